@@ -1,0 +1,26 @@
+#!/bin/sh
+# Installs the Debian packages the build, the tests and the program need,
+# skipping those already present. Runs apt as root or through sudo.
+set -eu
+
+packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-image-formats-plugins
+libgl-dev libmagick++-6.q16-dev fonts-dejavu-core"
+if [ "${1:-}" = "--tests" ]; then
+  # valgrind for the decoder corpus, Xvfb/ImageMagick for screenshots and fixtures.
+  packages="$packages valgrind xvfb xauth"
+fi
+
+missing=""
+for p in $packages; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  apt_get="apt-get"
+else
+  apt_get="sudo apt-get"
+fi
+echo "Installing:$missing"
+$apt_get update -q
+DEBIAN_FRONTEND=noninteractive $apt_get install -y -q $missing

@@ -1,0 +1,75 @@
+#pragma once
+// The buffered raster every graphic control draws on: a QImage of exactly the
+// control's drawing area, 8 bits per channel, painted with QPainter. Nothing
+// drawn shows until the owning view repaints (ShowSurface).
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace dw {
+
+// The desktop colours the drawing relies on. The main window paints its face
+// in the same grey, so previews and the canvas match it on every desktop.
+inline QColor ButtonFaceColour() { return QColor(240, 240, 240); }
+inline QColor WindowTextColour() { return QColor(0, 0, 0); }
+
+enum class PenStyle { Solid, Dotted };
+enum class FillStyle { Solid, DiagonalCrossHatch };
+
+// Width x height pixels, row by row from the top, each red * 65536 +
+// green * 256 + blue; the top byte is ignored on write and 0 on read.
+struct PixelBlock {
+    int width = 0;
+    int height = 0;
+    std::vector<quint32> pixels;
+};
+
+class DrawingSurface {
+public:
+    explicit DrawingSurface(QSize size = {});
+
+    const QImage& image() const { return m_image; }
+    QSize GetSurfaceSize() const { return m_image.size(); }
+
+    void SetForeground(std::optional<QColor> colour);  // nullopt: window text
+    void SetBackground(std::optional<QColor> colour);  // nullopt: button face
+    void SetPenWidth(int pixels);
+    void SetPenStyle(PenStyle style);
+    // Fills the whole surface; a hatch draws its lines in `colour` over the
+    // background colour. The text position returns to (0, 0).
+    void ClearSurface(QColor colour, FillStyle fill);
+    // Outline along columns x1 and x2 - 1 and rows y1 and y2 - 1; the right
+    // and bottom coordinates are exclusive. Clipped to the surface.
+    void DrawBox(int x1, int y1, int x2, int y2, QColor outline, std::optional<QColor> fill);
+    void SetPixel(int x, int y, QColor colour);
+    void MoveTo(int x, int y);
+    // Foreground text on an opaque background, clipped; the position moves
+    // to the end of the text.
+    void PrintText(const QString& text);
+    // x = 0, one line lower.
+    void EndLine();
+    QPoint textPosition() const { return m_textPos; }
+
+    PixelBlock ReadSurfacePixels() const;
+    void WriteSurfacePixels(const PixelBlock& block);
+    // Copies source rectangle (x1, y1)-(x2, y2), corners included, to (tx, ty).
+    void CopySurfaceRect(const DrawingSurface& source, int x1, int y1, int x2, int y2, int tx, int ty);
+    void DrawBitmapAt(const DrawingSurface& bitmap, int x, int y);
+    // Draws a picture unscaled at (0, 0), its transparency blended over what
+    // the surface holds.
+    void DrawPicture(const QImage& picture);
+
+private:
+    QImage m_image;
+    QColor m_foreground;
+    QColor m_background;
+    int m_penWidth = 1;
+    PenStyle m_penStyle = PenStyle::Solid;
+    QPoint m_textPos;
+};
+
+}  // namespace dw

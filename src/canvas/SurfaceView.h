@@ -1,0 +1,34 @@
+#pragma once
+// A graphic control: a framed widget that shows its DrawingSurface. Drawing
+// goes to the surface; ShowSurface() repaints the widget once.
+#include <QFrame>
+
+#include "canvas/DrawingSurface.h"
+
+namespace dw {
+
+class SurfaceView : public QFrame {
+    Q_OBJECT
+public:
+    // `outerSize` includes the one-pixel frame on each side, so the surface is
+    // two pixels narrower and lower.
+    SurfaceView(QSize outerSize, QWidget* parent = nullptr);
+
+    DrawingSurface& surface() { return m_surface; }
+    const DrawingSurface& surface() const { return m_surface; }
+    void ShowSurface();
+
+signals:
+    void clicked();
+    void doubleClicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    DrawingSurface m_surface;
+};
+
+}  // namespace dw

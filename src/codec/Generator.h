@@ -1,0 +1,24 @@
+#pragma once
+// Writes the slots as C array initialisers (CR LF line breaks).
+#include <string>
+
+#include "bitmap/ImageSlots.h"
+
+namespace dw {
+
+struct CodeOptions {
+    bool binary = false;  // "B" and eight digits, else "0x" and two digits
+    bool size = true;     // width and height as the first two values
+    bool wrap = true;     // one line per pixel row
+    bool operator==(const CodeOptions&) const = default;
+};
+
+inline constexpr const char* kDefaultDefinition = "PROGMEM const unsigned char Bmp[] =";
+
+// One array per bitmap slot i (1 <= i <= number of FileList entries), named
+// after entry i. Failure and empty slots write nothing. The caller leaves the
+// code box alone when there are no slots at all.
+std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileList,
+                             const std::string& definition, const CodeOptions& options);
+
+}  // namespace dw

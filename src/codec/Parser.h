@@ -1,0 +1,31 @@
+#pragma once
+// Reads the first C array of a code text back into a bitmap record.
+#include <optional>
+#include <string>
+
+#include "bitmap/PackedBitmap.h"
+#include "codec/Generator.h"
+
+namespace dw {
+
+struct ParseResult {
+    bool ok = false;
+    PackedBitmap record;                 // when ok
+    std::optional<CodeOptions> options;  // set once the table's shape is known, also for value errors
+    std::string message;                 // the size summary when ok, else the error message
+    int k = 0;                           // the value to select on an error: 0, or its index from 1
+};
+
+// `code` may use CR LF or LF line breaks.
+ParseResult ParseCode(const std::string& code);
+
+struct TextSelection {
+    std::size_t start = 0;   // 0-based byte offset into the text
+    std::size_t length = 0;  // 0 for a bare caret
+};
+
+// Where value k of the first array lies in `code`: k = 0 gives the caret at
+// the start. Offsets are bytes of `code` as given.
+TextSelection SelectValueRange(const std::string& code, int k);
+
+}  // namespace dw

@@ -1,0 +1,25 @@
+#pragma once
+// Writing a bitmap out: the BMP file and the clipboard picture, both in the
+// natural layout and at W x H.
+#include <QImage>
+#include <QString>
+
+#include "bitmap/PackedBitmap.h"
+
+namespace dw {
+
+// W x H, 32 bits per pixel, black for set pixels and white for clear ones.
+QImage SnapshotImage(const PackedBitmap& naturalRecord);
+
+struct WriteResult {
+    bool ok = false;
+    QString error;  // what went wrong, for the status line
+};
+
+// Written whole through QSaveFile or not at all: an old file survives a failure.
+WriteResult WriteBmpFile(const QString& path, const PackedBitmap& naturalRecord);
+
+// Empties the clipboard and puts the snapshot on it.
+void CopyBitmapToClipboard(const PackedBitmap& naturalRecord);
+
+}  // namespace dw
