@@ -1,2 +1,28 @@
 #include <QApplication>
-int main(int argc, char** argv) { QApplication app(argc, argv); return 0; }
+#include <string>
+#include <vector>
+
+#include "app/MainWindow.h"
+#include "bitmap/FileList.h"
+#include "import/PictureDecoder.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("dotwright"));
+    QApplication::setApplicationVersion(QStringLiteral("0.3"));
+
+    // The shell has split the arguments already: each non-empty one is a
+    // picture path as given, blanks included. Qt takes its own options
+    // (such as -platform) out of argv first.
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    std::string fileList = dw::FileListFromArguments(args);
+
+    dw::StartPictureDecoder();
+    dw::MainWindow window(std::move(fileList));
+    window.show();
+    window.raise();
+    window.activateWindow();
+    app.exec();
+    return 0;
+}

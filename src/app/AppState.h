@@ -1,0 +1,38 @@
+#pragma once
+// The application state the window and its commands share. One instance,
+// owned by the MainWindow, touched only by the interface thread.
+#include <QImage>
+#include <QSize>
+#include <string>
+
+#include "bitmap/ImageSlots.h"
+
+namespace dw {
+
+// The picture being converted. The design's handle values 0 (none) and
+// 65535 (the file dialog was cancelled) are the states None and
+// DialogCancelled here.
+struct CurrentPicture {
+    enum class State { None, DialogCancelled, Held };
+    State state = State::None;
+    QImage image;  // null when the header already told the picture is too large
+    QSize size;
+
+    bool isNone() const { return state == State::None; }
+    void release() { *this = {}; }
+};
+
+enum SourceKindValue { kSourcePictureFile = 0, kSourceClipboard = 1, kSourceSettingControls = 999 };
+
+struct AppState {
+    std::string fileList;      // paths (UTF-8 bytes as the system gives them), each followed by CR
+    int zoomFactor = 2;
+    int showFrames = 1;
+    int outputFormat = 0;      // the layout the slots are in: 0 Gamebuino, 1 Arduboy
+    int batchThreshold = -1;
+    int sourceKind = kSourcePictureFile;
+    CurrentPicture currentPicture;
+    ImageSlots imageSlots;
+};
+
+}  // namespace dw

@@ -1,0 +1,35 @@
+#pragma once
+// Command and control ids of the main window, for events and tests.
+
+namespace dw::ids {
+
+inline constexpr int Canvas = 1000;
+inline constexpr int ZoomLabel = 1001;
+inline constexpr int StatusLabel = 1002;
+inline constexpr int LoadButton = 1101;
+inline constexpr int PasteButton = 1102;
+inline constexpr int ParseButton = 1103;
+inline constexpr int SavePrefsButton = 1104;
+inline constexpr int LoadPrefsButton = 1105;
+inline constexpr int ZoomSlider = 1500;
+inline constexpr int BinOption = 2101;
+inline constexpr int HexOption = 2102;
+inline constexpr int SizeCheck = 2103;
+inline constexpr int WrapCheck = 2104;
+inline constexpr int DefinitionBox = 2105;
+inline constexpr int GoButton = 2106;
+inline constexpr int FormatCombo = 2107;
+inline constexpr int CodeBox = 2201;
+inline constexpr int SelectAllCode = 2299;
+inline constexpr int ProcessFileList = 1524;
+
+// Items of the canvas popup menu.
+inline constexpr int MenuSaveBitmap = 1;
+inline constexpr int MenuCopyToClipboard = 2;
+
+// Notification codes a command carries.
+inline constexpr int NotifyClick = 0;
+inline constexpr int NotifyAccelerator = 1;  // also a double click
+inline constexpr int NotifySelectionConfirmed = 9;
+
+}  // namespace dw::ids

@@ -1,0 +1,262 @@
+#include "app/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSlider>
+#include <QUrl>
+
+#include "canvas/SurfaceView.h"
+#include "codec/Generator.h"
+
+namespace dw {
+
+namespace {
+
+const QColor kFaceGrey(240, 240, 240);
+
+// "Lucida Console" 8 pt where it exists, otherwise the system's fixed-width
+// face, never a proportional fallback.
+QFont CodeFont() {
+    QFont font;
+    if (QFontDatabase::families().contains(QStringLiteral("Lucida Console")))
+        font = QFont(QStringLiteral("Lucida Console"));
+    else
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(8);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    return font;
+}
+
+template <typename Widget>
+Widget* Place(Widget* widget, int id, int x, int y, int width, int height) {
+    widget->setObjectName(QString::number(id));
+    widget->setGeometry(x, y, width, height);
+    return widget;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(std::string fileList, std::unique_ptr<Prompts> prompts)
+    : m_prompts(prompts ? std::move(prompts) : std::make_unique<Prompts>()) {
+    m_state.fileList = std::move(fileList);
+    setWindowTitle(QStringLiteral("Dotwright (%1)  %2").arg(QLatin1String(kVersionText), QLatin1String(kMakerAddress)));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(kClientWidth, kClientHeight);
+    QPalette face = palette();
+    face.setColor(QPalette::Window, kFaceGrey);
+    face.setColor(QPalette::WindowText, Qt::black);
+    setPalette(face);
+    setAutoFillBackground(true);
+    QFont windowFont = font();
+    windowFont.setPointSize(8);
+    setFont(windowFont);
+    setWindowIcon(QIcon(QStringLiteral(":/dotwright/icon.png")));
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(std::max(0, (area.left() + area.right() - width()) / 2),
+             std::max(0, (area.top() + area.bottom() - height()) / 2));
+    }
+
+    createControls();
+    connectControls();
+    setUp();
+}
+
+MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
+
+void MainWindow::createControls() {
+    LoadButton = Place(new QPushButton(QStringLiteral("Load 1-bpp image"), this), ids::LoadButton, 10, 4, 112, 20);
+    PasteButton = Place(new QPushButton(QStringLiteral("Paste from clipboard"), this), ids::PasteButton, 126, 4, 112, 20);
+    Canvas = Place(new SurfaceView(QSize(344, 520), this), ids::Canvas, 10, 29, 344, 520);
+    Canvas->setFocusPolicy(Qt::NoFocus);
+    ZoomLabel = Place(new QLabel(QStringLiteral("zoom x%1").arg(m_state.zoomFactor), this), ids::ZoomLabel, 64, 554, 50, 18);
+    ZoomLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    StatusLabel = Place(new QLabel(this), ids::StatusLabel, 220, 554, 486, 18);
+    StatusLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ZoomSlider = Place(new QSlider(Qt::Horizontal, this), ids::ZoomSlider, 4, 552, 60, 20);
+    ZoomSlider->setTickPosition(QSlider::NoTicks);
+    ZoomSlider->setRange(1, 4);
+    ZoomSlider->setValue(m_state.zoomFactor);
+    ZoomSlider->setPageStep(1);
+    DefinitionLabel = Place(new QLabel(QStringLiteral("Definition :"), this), 2099, 366, 8, 60, 18);
+    DefinitionBox = Place(new QLineEdit(QString::fromLatin1(kDefaultDefinition), this), ids::DefinitionBox, 426, 6, 267, 18);
+    GoButton = Place(new QPushButton(this), ids::GoButton, 693, 6, 18, 18);
+    GoButton->setIcon(QIcon(QStringLiteral(":/dotwright/go.png")));
+    GoButton->setIconSize(QSize(13, 13));
+    OutputFormatGroup = Place(new QGroupBox(QStringLiteral("Output format"), this), 2097, 366, 31, 120, 72);
+    FormatCombo = Place(new QComboBox(this), ids::FormatCombo, 380, 51, 92, 22);
+    FormatCombo->addItems({QStringLiteral("Gamebuino"), QStringLiteral("Arduboy")});
+    FormatCombo->setCurrentIndex(0);
+    FormatCombo->setEditable(false);
+    BinOption = Place(new QRadioButton(QStringLiteral("Bin"), this), ids::BinOption, 382, 79, 40, 16);
+    HexOption = Place(new QRadioButton(QStringLiteral("Hex"), this), ids::HexOption, 426, 79, 40, 16);
+    HexOption->setChecked(true);
+    TableOptionsGroup = Place(new QGroupBox(QStringLiteral("Table options"), this), 2098, 491, 31, 120, 72);
+    SizeCheck = Place(new QCheckBox(QStringLiteral("include size"), this), ids::SizeCheck, 512, 53, 80, 16);
+    SizeCheck->setChecked(true);
+    WrapCheck = Place(new QCheckBox(QStringLiteral("wrap lines"), this), ids::WrapCheck, 512, 77, 80, 16);
+    WrapCheck->setChecked(true);
+    SavePrefsButton = Place(new QPushButton(QStringLiteral("-> Save prefs"), this), ids::SavePrefsButton, 616, 37, 77, 20);
+    LoadPrefsButton = Place(new QPushButton(QStringLiteral("<- Load prefs"), this), ids::LoadPrefsButton, 616, 60, 77, 20);
+    ParseButton = Place(new QPushButton(QStringLiteral("Bitmap <-- Code"), this), ids::ParseButton, 616, 83, 95, 20);
+    CodeBox = Place(new QPlainTextEdit(this), ids::CodeBox, 366, 112, 344, 437);
+    CodeBox->setLineWrapMode(QPlainTextEdit::NoWrap);
+    CodeBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    CodeBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    CodeBox->setPlainText(QStringLiteral("\n/* --resulting code-- */"));
+
+    const QFont codeFont = CodeFont();
+    DefinitionBox->setFont(codeFont);
+    CodeBox->setFont(codeFont);
+    for (QWidget* box : {static_cast<QWidget*>(DefinitionBox), static_cast<QWidget*>(CodeBox)}) {
+        QPalette p = box->palette();
+        p.setColor(QPalette::Base, Qt::white);
+        p.setColor(QPalette::Text, Qt::black);
+        box->setPalette(p);
+    }
+    // The keyboard walks the controls in the order they were created.
+    QWidget* previous = nullptr;
+    for (QWidget* w : std::initializer_list<QWidget*>{LoadButton, PasteButton, ZoomSlider, DefinitionBox, GoButton,
+                                                     FormatCombo, BinOption, HexOption, SizeCheck, WrapCheck,
+                                                     SavePrefsButton, LoadPrefsButton, ParseButton, CodeBox}) {
+        if (previous) setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+void MainWindow::connectControls() {
+    connect(LoadButton, &QPushButton::clicked, this, [this] { command(ids::LoadButton); });
+    connect(PasteButton, &QPushButton::clicked, this, [this] { command(ids::PasteButton); });
+    connect(ParseButton, &QPushButton::clicked, this, [this] { command(ids::ParseButton); });
+    connect(SavePrefsButton, &QPushButton::clicked, this, [this] { command(ids::SavePrefsButton); });
+    connect(LoadPrefsButton, &QPushButton::clicked, this, [this] { command(ids::LoadPrefsButton); });
+    connect(BinOption, &QRadioButton::clicked, this, [this] { command(ids::BinOption); });
+    connect(HexOption, &QRadioButton::clicked, this, [this] { command(ids::HexOption); });
+    connect(SizeCheck, &QCheckBox::clicked, this, [this] { command(ids::SizeCheck); });
+    connect(WrapCheck, &QCheckBox::clicked, this, [this] { command(ids::WrapCheck); });
+    connect(GoButton, &QPushButton::clicked, this, [this] { command(ids::GoButton); });
+    connect(FormatCombo, &QComboBox::activated, this,
+            [this] { command(ids::FormatCombo, ids::NotifySelectionConfirmed); });
+    connect(ZoomSlider, &QSlider::valueChanged, this, &MainWindow::onZoomMoved);
+    connect(Canvas, &SurfaceView::clicked, this, [this] { command(ids::Canvas, ids::NotifyClick); });
+    connect(Canvas, &SurfaceView::doubleClicked, this, [this] { command(ids::Canvas, ids::NotifyAccelerator); });
+}
+
+void MainWindow::setUp() {
+    // Dropped files are taken from here until the window closes.
+    m_dropFileObject = std::make_unique<DropFileC>(m_state);
+    setAcceptDrops(true);
+    // The accelerators act before any control sees the key.
+    qApp->installEventFilter(this);
+
+    CanvasMenu = new QMenu(this);
+    CanvasMenu->addAction(QStringLiteral("Save 1-bpp bitmap"))->setData(ids::MenuSaveBitmap);
+    CanvasMenu->addAction(QStringLiteral("Copy to clipboard"))->setData(ids::MenuCopyToClipboard);
+
+    LoadPreferences();
+    m_state.outputFormat = FormatCombo->currentIndex();
+    DrawCanvas();
+
+    const int entries = EntryCount(m_state.fileList);
+    if (entries == 0) return;
+    if (entries == 1) LoadPicture(SinglePath(m_state.fileList));
+    postProcessFileList();
+}
+
+void MainWindow::postProcessFileList() {
+    QMetaObject::invokeMethod(this, &MainWindow::ProcessFileList, Qt::QueuedConnection);
+}
+
+bool MainWindow::handleAccelerator(QKeyEvent* key) {
+    if (key->modifiers() != Qt::ControlModifier) return false;
+    switch (key->key()) {
+    case Qt::Key_O: command(ids::LoadButton, ids::NotifyAccelerator); return true;
+    case Qt::Key_V: command(ids::PasteButton, ids::NotifyAccelerator); return true;
+    case Qt::Key_A: command(ids::SelectAllCode, ids::NotifyAccelerator); return true;
+    default: return false;
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this || !isActiveWindow()) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() != Qt::ControlModifier ||
+        (key->key() != Qt::Key_O && key->key() != Qt::Key_V && key->key() != Qt::Key_A))
+        return false;
+    if (type == QEvent::ShortcutOverride) {
+        // Claim the key so no text box's own paste or select-all runs.
+        event->accept();
+        return true;
+    }
+    return handleAccelerator(key);
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) { contextMenuAt(event->globalPos()); }
+
+void MainWindow::contextMenuAt(QPoint globalPos) { ExportBitmap(globalPos); }
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!m_acceptDrops || !event->mimeData()->hasUrls()) return;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) {
+            event->acceptProposedAction();
+            return;
+        }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    if (paths.isEmpty()) return;
+    event->acceptProposedAction();
+    dropFiles(paths);
+}
+
+void MainWindow::dropFiles(const QStringList& localPaths) {
+    m_state.fileList.clear();
+    for (const QString& path : localPaths) m_dropFileObject->AddFile(QFile::encodeName(path).toStdString());
+    if (localPaths.size() == 1) LoadPicture(SinglePath(m_state.fileList));
+    postProcessFileList();
+}
+
+QString MainWindow::codeText() const {
+    QString text = CodeBox->toPlainText();
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    return text;
+}
+
+void MainWindow::setCodeText(const QString& crlfText) {
+    QString text = crlfText;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    CodeBox->setPlainText(text);
+}
+
+}  // namespace dw

@@ -1,0 +1,154 @@
+// The main window as it stands after start-up: its controls, their
+// captions and states, and the three accelerators.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+
+#include "AppFixture.h"
+#include "app/ControlIds.h"
+#include "canvas/SurfaceView.h"
+
+using namespace dw;
+using namespace dw::test;
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void controlsStandWhereTheyBelong_data();
+    void controlsStandWhereTheyBelong();
+    void startsWithItsDefaults();
+    void acceleratorsActBeforeTheTextBoxes_data();
+    void acceleratorsActBeforeTheTextBoxes();
+    void ctrlAWithFocusOnAButtonSelectsTheCode();
+};
+
+void TestMainWindow::controlsStandWhereTheyBelong_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("LoadButton") << ids::LoadButton << QRect(10, 4, 112, 20) << "Load 1-bpp image";
+    QTest::newRow("PasteButton") << ids::PasteButton << QRect(126, 4, 112, 20) << "Paste from clipboard";
+    QTest::newRow("Canvas") << ids::Canvas << QRect(10, 29, 344, 520) << "";
+    QTest::newRow("ZoomLabel") << ids::ZoomLabel << QRect(64, 554, 50, 18) << "zoom x2";
+    QTest::newRow("StatusLabel") << ids::StatusLabel << QRect(220, 554, 486, 18) << "";
+    QTest::newRow("ZoomSlider") << ids::ZoomSlider << QRect(4, 552, 60, 20) << "";
+    QTest::newRow("Definition label") << 2099 << QRect(366, 8, 60, 18) << "Definition :";
+    QTest::newRow("DefinitionBox") << ids::DefinitionBox << QRect(426, 6, 267, 18)
+                                   << "PROGMEM const unsigned char Bmp[] =";
+    QTest::newRow("GoButton") << ids::GoButton << QRect(693, 6, 18, 18) << "";
+    QTest::newRow("Output format") << 2097 << QRect(366, 31, 120, 72) << "Output format";
+    QTest::newRow("BinOption") << ids::BinOption << QRect(382, 79, 40, 16) << "Bin";
+    QTest::newRow("HexOption") << ids::HexOption << QRect(426, 79, 40, 16) << "Hex";
+    QTest::newRow("Table options") << 2098 << QRect(491, 31, 120, 72) << "Table options";
+    QTest::newRow("SizeCheck") << ids::SizeCheck << QRect(512, 53, 80, 16) << "include size";
+    QTest::newRow("WrapCheck") << ids::WrapCheck << QRect(512, 77, 80, 16) << "wrap lines";
+    QTest::newRow("SavePrefsButton") << ids::SavePrefsButton << QRect(616, 37, 77, 20) << "-> Save prefs";
+    QTest::newRow("LoadPrefsButton") << ids::LoadPrefsButton << QRect(616, 60, 77, 20) << "<- Load prefs";
+    QTest::newRow("ParseButton") << ids::ParseButton << QRect(616, 83, 95, 20) << "Bitmap <-- Code";
+    QTest::newRow("CodeBox") << ids::CodeBox << QRect(366, 112, 344, 437) << "";
+}
+
+void TestMainWindow::controlsStandWhereTheyBelong() {
+    QFETCH(int, id);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+    AppFixture app;
+    MainWindow& window = app.open();
+    QWidget* control = window.findChild<QWidget*>(QString::number(id), Qt::FindDirectChildrenOnly);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), geometry);
+    QString text;
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) text = button->text();
+    if (auto* label = qobject_cast<QLabel*>(control)) text = label->text();
+    if (auto* group = qobject_cast<QGroupBox*>(control)) text = group->title();
+    if (auto* line = qobject_cast<QLineEdit*>(control)) text = line->text();
+    QCOMPARE(text, caption);
+}
+
+void TestMainWindow::startsWithItsDefaults() {
+    AppFixture app;
+    MainWindow& window = app.open();
+    QCOMPARE(window.size(), QSize(720, 576));
+    QCOMPARE(window.minimumSize(), window.maximumSize());
+    QVERIFY(window.windowTitle().startsWith("Dotwright (v0.3)  "));
+    QCOMPARE(window.codeText(), QString("\r\n/* --resulting code-- */"));
+    QVERIFY(window.HexOption->isChecked());
+    QVERIFY(!window.BinOption->isChecked());
+    QVERIFY(window.SizeCheck->isChecked());
+    QVERIFY(window.WrapCheck->isChecked());
+    QCOMPARE(window.FormatCombo->count(), 2);
+    QCOMPARE(window.FormatCombo->itemText(0), QString("Gamebuino"));
+    QCOMPARE(window.FormatCombo->itemText(1), QString("Arduboy"));
+    QCOMPARE(window.FormatCombo->currentIndex(), 0);
+    QCOMPARE(window.ZoomSlider->minimum(), 1);
+    QCOMPARE(window.ZoomSlider->maximum(), 4);
+    QCOMPARE(window.ZoomSlider->value(), 2);
+    QCOMPARE(window.StatusLabel->text(), QString());
+    QCOMPARE(window.state().zoomFactor, 2);
+    QCOMPARE(window.state().showFrames, 1);
+    QCOMPARE(window.state().outputFormat, 0);
+    QVERIFY(window.state().imageSlots.empty());
+    QVERIFY(window.CodeBox->font().fixedPitch() || QFontInfo(window.CodeBox->font()).fixedPitch());
+    QCOMPARE(window.CodeBox->font().pointSize(), 8);
+    QCOMPARE(window.DefinitionBox->font(), window.CodeBox->font());
+    const QList<QAction*> menu = window.CanvasMenu->actions();
+    QCOMPARE(menu.size(), 2);
+    QCOMPARE(menu[0]->text(), QString("Save 1-bpp bitmap"));
+    QCOMPARE(menu[1]->text(), QString("Copy to clipboard"));
+    QVERIFY(window.acceptDrops());
+}
+
+void TestMainWindow::acceleratorsActBeforeTheTextBoxes_data() {
+    QTest::addColumn<QString>("box");
+    QTest::newRow("CodeBox") << "CodeBox";
+    QTest::newRow("DefinitionBox") << "DefinitionBox";
+}
+
+void TestMainWindow::acceleratorsActBeforeTheTextBoxes() {
+    QFETCH(QString, box);
+    AppFixture app;
+    MainWindow& window = app.open();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QWidget* focus = box == "CodeBox" ? static_cast<QWidget*>(window.CodeBox) : window.DefinitionBox;
+    focus->setFocus();
+
+    // Ctrl+V runs the paste command, which puts the clipboard text into the
+    // code box, whichever box has the focus, with LF turned into CR LF.
+    QGuiApplication::clipboard()->setText("a\nb");
+    window.CodeBox->clear();
+    QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(window.CodeBox->toPlainText(), QString("a\nb"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("a\r\nb"));
+    QCOMPARE(window.DefinitionBox->text(), QString("PROGMEM const unsigned char Bmp[] ="));
+
+    // Ctrl+A selects the whole code box, not the focused box's text.
+    window.DefinitionBox->deselect();
+    QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(window.CodeBox->textCursor().selectedText(), QString("a") + QChar(0x2029) + "b");
+    QVERIFY(!window.DefinitionBox->hasSelectedText());
+
+    // Ctrl+O opens the picture dialog (cancelled here: nothing is shown).
+    QTest::keyClick(focus, Qt::Key_O, Qt::ControlModifier);
+    AppFixture::settle();
+    QCOMPARE(window.state().fileList, std::string("Bmp\r"));
+    QVERIFY(app.prompts->errors.isEmpty());
+}
+
+void TestMainWindow::ctrlAWithFocusOnAButtonSelectsTheCode() {
+    AppFixture app;
+    MainWindow& window = app.open();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.LoadButton->setFocus();
+    QTest::keyClick(window.LoadButton, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(window.CodeBox->textCursor().selectedText().size(), window.CodeBox->toPlainText().size());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
