@@ -49,6 +49,19 @@ QFont CodeFont() {
     return font;
 }
 
+// The controls are laid out for an 8-point face of Arial's width; DejaVu
+// Sans, the usual Linux default, is too wide for their captions.
+QFont WindowFont() {
+    QFont font(QStringLiteral("Sans Serif"));
+    for (const char* family : {"MS Sans Serif", "Liberation Sans", "Arial"})
+        if (QFontDatabase::families().contains(QLatin1String(family))) {
+            font = QFont(QLatin1String(family));
+            break;
+        }
+    font.setPointSize(8);
+    return font;
+}
+
 template <typename Widget>
 Widget* Place(Widget* widget, int id, int x, int y, int width, int height) {
     widget->setObjectName(QString::number(id));
@@ -70,9 +83,7 @@ MainWindow::MainWindow(std::string fileList, std::unique_ptr<Prompts> prompts)
     face.setColor(QPalette::WindowText, Qt::black);
     setPalette(face);
     setAutoFillBackground(true);
-    QFont windowFont = font();
-    windowFont.setPointSize(8);
-    setFont(windowFont);
+    setFont(WindowFont());
     setWindowIcon(QIcon(QStringLiteral(":/dotwright/icon.png")));
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

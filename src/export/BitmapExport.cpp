@@ -1,1 +1,46 @@
-// to be written
+#include "export/BitmapExport.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "bitmap/PixelRows.h"
+#include "export/BmpFile.h"
+#include "export/WholeFile.h"
+
+namespace dw {
+
+QImage SnapshotImage(const PackedBitmap& naturalRecord) {
+    const int w = BitmapWidth(naturalRecord);
+    const int h = BitmapHeight(naturalRecord);
+    if (w == 0 || h == 0) return {};
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const PixelRows rows = ExpandSlot(naturalRecord);
+    for (int y = 1; y <= h; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y - 1));
+        for (int x = 1; x <= w; ++x)
+            if (PixelSet(rows, y, x)) line[x - 1] = qRgb(0, 0, 0);
+    }
+    return image;
+}
+
+WriteResult WriteBmpFile(const QString& path, const PackedBitmap& naturalRecord) {
+    const int w = BitmapWidth(naturalRecord);
+    const int h = BitmapHeight(naturalRecord);
+    if (w == 0 || h == 0) return {false, QStringLiteral("no bitmap to save")};
+    if (path.isEmpty()) return {false, QStringLiteral("no file name")};
+
+    const std::vector<std::uint8_t> bytes = EncodeBmp1bpp(ExpandSlot(naturalRecord), w, h);
+    const QString reason =
+        WriteWholeFile(path, reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    if (!reason.isEmpty()) return {false, reason};
+    return {true, {}};
+}
+
+void CopyBitmapToClipboard(const PackedBitmap& naturalRecord) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setImage(SnapshotImage(naturalRecord));
+}
+
+}  // namespace dw

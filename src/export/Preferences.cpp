@@ -1,1 +1,171 @@
-// to be written
+#include "export/Preferences.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <cerrno>
+#include <climits>
+
+#include "export/IniText.h"
+#include "export/WholeFile.h"
+
+namespace dw {
+
+namespace {
+
+constexpr const char* kSection = "Pref";
+constexpr std::size_t kLongestValue = 259;      // what the profile reader's buffer holds
+constexpr off_t kLargestFile = 64 * 1024;       // far more than six keys need
+
+// Reads a regular file of ours without following a link or blocking on a FIFO.
+std::optional<std::string> ReadOwnFile(const QByteArray& nativePath) {
+    const int fd = ::open(nativePath.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> result;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_size <= kLargestFile) {
+        std::string text;
+        char buffer[4096];
+        bool failed = false;
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n == 0) break;
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                failed = true;
+                break;
+            }
+            text.append(buffer, static_cast<std::size_t>(n));
+            if (text.size() > static_cast<std::size_t>(kLargestFile)) {  // grew while we read
+                failed = true;
+                break;
+            }
+        }
+        if (!failed) result = std::move(text);
+    }
+    ::close(fd);
+    return result;
+}
+
+bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// At most kLongestValue bytes, never ending inside a UTF-8 sequence.
+std::string CutValue(std::string value) {
+    if (value.size() <= kLongestValue) return value;
+    std::size_t end = kLongestValue;
+    while (end > 0 && IsUtf8Continuation(value[end])) --end;
+    value.resize(end);
+    return value;
+}
+
+// The leading decimal number, with an optional sign; 0 when there is none,
+// clamped to the int range.
+int LeadingNumber(const std::string& value) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < value.size() && (value[i] == '+' || value[i] == '-')) negative = value[i++] == '-';
+    long long n = 0;
+    for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
+        n = n * 10 + (value[i] - '0');
+        if (n > static_cast<long long>(INT_MAX) + 1) n = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative) n = -n;
+    if (n > INT_MAX) n = INT_MAX;
+    return static_cast<int>(n);
+}
+
+std::string TrimSpaces(const std::string& s) {
+    const std::size_t first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+void ReadNumber(const std::string& text, const char* key, int& field) {
+    if (const std::optional<std::string> v = IniRead(text, kSection, key)) field = LeadingNumber(CutValue(*v));
+}
+
+// Creates the missing folders of dir, each private to us.
+bool MakeFolders(const QString& dir) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(dir).constData(), &st) == 0) return S_ISDIR(st.st_mode);
+    if (errno != ENOENT) return false;
+    const QString parent = QFileInfo(dir).path();
+    if (parent != dir && !MakeFolders(parent)) return false;
+    return ::mkdir(QFile::encodeName(dir).constData(), 0700) == 0 || errno == EEXIST;
+}
+
+}  // namespace
+
+QString PreferencesBaseName(const QString& executablePath) {
+    const QString name = QFileInfo(executablePath).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.left(dot);
+}
+
+QString PreferencesPathFor(const QString& programBaseName) {
+    QString folder = qEnvironmentVariable("TEMP");
+    if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    if (folder.isEmpty()) return {};
+    return folder + QLatin1Char('/') + programBaseName + QStringLiteral(".cfg");
+}
+
+QString PreferencesPath() { return PreferencesPathFor(PreferencesBaseName(QCoreApplication::applicationFilePath())); }
+
+bool PathExists(const QString& path) {
+    if (path.isEmpty()) return false;
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+std::optional<PreferenceValues> LoadPreferencesFile(const QString& path) {
+    if (path.isEmpty()) return std::nullopt;
+    const std::optional<std::string> text = ReadOwnFile(QFile::encodeName(path));
+    if (!text) return std::nullopt;
+
+    PreferenceValues values;
+    ReadNumber(*text, "Hexadecimal", values.hexadecimal);
+    ReadNumber(*text, "Size_header", values.sizeHeader);
+    ReadNumber(*text, "Wrap_lines", values.wrapLines);
+    ReadNumber(*text, "Rotate_90d", values.rotate90d);
+    if (const std::optional<std::string> v = IniRead(*text, kSection, "Definition"))
+        values.definition = CutValue(*v);
+    values.definition = TrimSpaces(values.definition);
+    ReadNumber(*text, "Zoom_level", values.zoomLevel);
+    return values;
+}
+
+bool SavePreferencesFile(const QString& path, const PreferenceValues& values) {
+    if (path.isEmpty()) return false;
+    const QByteArray native = QFile::encodeName(path);
+
+    // QSaveFile would follow a link, so the name is checked first.
+    std::string text;
+    bool isNew = false;
+    struct stat st {};
+    if (::lstat(native.constData(), &st) == 0) {
+        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return false;
+        const std::optional<std::string> existing = ReadOwnFile(native);
+        if (!existing) return false;
+        text = *existing;
+    } else {
+        if (errno != ENOENT) return false;
+        if (!MakeFolders(QFileInfo(path).path())) return false;
+        isNew = true;
+    }
+
+    text = IniWrite(text, kSection, "Hexadecimal", std::to_string(values.hexadecimal));
+    text = IniWrite(text, kSection, "Size_header", std::to_string(values.sizeHeader));
+    text = IniWrite(text, kSection, "Wrap_lines", std::to_string(values.wrapLines));
+    text = IniWrite(text, kSection, "Definition", TrimSpaces(values.definition));
+    text = IniWrite(text, kSection, "Zoom_level", std::to_string(values.zoomLevel));
+    text = IniWrite(text, kSection, "Rotate_90d", std::to_string(values.rotate90d));
+
+    return WriteWholeFile(path, text.data(), static_cast<qint64>(text.size()), isNew).isEmpty();
+}
+
+}  // namespace dw

@@ -16,8 +16,17 @@ struct PreferenceValues {
     bool operator==(const PreferenceValues&) const = default;
 };
 
-// $TEMP/<base>.cfg, or the per-user configuration folder when TEMP is unset.
+// $TEMP/<base>.cfg, or the per-user configuration folder when TEMP is unset
+// or empty. <base> is PreferencesBaseName of the running executable.
 QString PreferencesPath();
+// The same folder, for the program named `programBaseName` (the command line
+// reads the window's file). The configuration folder follows the
+// application name, so set it to the window's.
+QString PreferencesPathFor(const QString& programBaseName);
+
+// The file name without its folder and its last extension ("a/dw.bin" ->
+// "dw"); the whole name when it has no dot.
+QString PreferencesBaseName(const QString& executablePath);
 
 // True when the path names a file or a folder.
 bool PathExists(const QString& path);
@@ -27,7 +36,10 @@ bool PathExists(const QString& path);
 // user's, too large).
 std::optional<PreferenceValues> LoadPreferencesFile(const QString& path);
 
-// Keeps the rest of an existing file. False when the file could not be written.
+// Keeps the rest of an existing file and creates missing folders (mode 0700)
+// and a new file (mode 0600). False when the file could not be written, and
+// also, touching nothing, when the name holds anything but a regular file of
+// ours (a link, a FIFO, a folder, another user's file).
 bool SavePreferencesFile(const QString& path, const PreferenceValues& values);
 
 }  // namespace dw

@@ -1,0 +1,151 @@
+// The BMP file on disk and the clipboard picture, from a packed record.
+#include <unistd.h>
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "export/BitmapExport.h"
+#include "export/FileSizeLimit.h"
+
+namespace {
+
+dw::PackedBitmap Record(std::initializer_list<int> bytes) {
+    dw::PackedBitmap r;
+    for (int b : bytes) r.push_back(static_cast<char>(b));
+    return r;
+}
+
+// 3 x 2, top row black-white-black, bottom row white-black-white; the low
+// padding bits are set, so they must not reach the picture.
+const dw::PackedBitmap kThreeByTwo = Record({3, 2, 0xA7, 0x5F});
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
+class TestBitmapExport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void snapshotIsBlackAndWhiteAtNaturalSize_data() {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("padding bits ignored") << QByteArray::fromStdString(kThreeByTwo)
+                                              << QStringList{"101", "010"};
+        QTest::newRow("9 wide reaches the second byte")
+            << QByteArray::fromStdString(Record({9, 1, 0x00, 0x80})) << QStringList{"000000001"};
+        QTest::newRow("missing data bytes are white")
+            << QByteArray::fromStdString(Record({2, 3, 0xC0})) << QStringList{"11", "00", "00"};
+    }
+    void snapshotIsBlackAndWhiteAtNaturalSize() {
+        QFETCH(QByteArray, record);
+        QFETCH(QStringList, rows);
+        const QImage image = dw::SnapshotImage(record.toStdString());
+        QCOMPARE(image.size(), QSize(static_cast<int>(rows[0].size()), static_cast<int>(rows.size())));
+        QCOMPARE(image.depth(), 32);
+        QCOMPARE(image.format(), QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                QCOMPARE(image.pixel(x, y), rows[y][x] == '1' ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    }
+
+    void writesTheFileAndReplacesAnOldOne() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("NewBitmap.bmp");
+        QVERIFY(WriteAll(path, QByteArray(5000, 'x')));
+
+        const dw::WriteResult result = dw::WriteBmpFile(path, kThreeByTwo);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        const QByteArray file = ReadAll(path);
+        QCOMPARE(file.size(), 1098);
+        QCOMPARE(file.left(2), QByteArray("BM"));
+        QCOMPARE(file.mid(1090).toHex(' '), QByteArray("a0 00 00 00 40 00 00 00"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"NewBitmap.bmp"});
+    }
+
+    void pathLongerThan259Characters() {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QString(100, 'a') + "/" + QString(100, 'b'));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + "/" + QString(80, 'c') + ".bmp";
+        QVERIFY(path.size() > 259);
+        QVERIFY(dw::WriteBmpFile(path, Record({1, 1, 0x80})).ok);
+        QCOMPARE(QFileInfo(path).size(), 1094);
+    }
+
+    void failureIsReported_data() {
+        QTest::addColumn<QString>("relativePath");
+        QTest::newRow("folder missing") << "missing/out.bmp";
+        QTest::newRow("under a regular file") << "plain.txt/out.bmp";
+        QTest::newRow("name is a folder") << "folder";
+    }
+    void failureIsReported() {
+        QFETCH(QString, relativePath);
+        QTemporaryDir dir;
+        QVERIFY(WriteAll(dir.filePath("plain.txt"), "text"));
+        QVERIFY(QDir(dir.path()).mkdir("folder"));
+        const dw::WriteResult result = dw::WriteBmpFile(dir.filePath(relativePath), kThreeByTwo);
+        QVERIFY(!result.ok);
+        QVERIFY(!result.error.isEmpty());
+        QCOMPARE(ReadAll(dir.filePath("plain.txt")), QByteArray("text"));
+    }
+
+    void unwritableFolderKeepsTheOldFile() {
+        if (::geteuid() == 0) QSKIP("root writes into any folder");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("old.bmp");
+        QVERIFY(WriteAll(path, "old"));
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const dw::WriteResult result = dw::WriteBmpFile(path, kThreeByTwo);
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(!result.ok);
+        QCOMPARE(ReadAll(path), QByteArray("old"));
+    }
+
+    // A write cut short (here by a file size limit, which binds root too)
+    // leaves the old file whole and no partial file behind.
+    void failedWriteKeepsTheOldFile() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("old.bmp");
+        QVERIFY(WriteAll(path, "old"));
+
+        dw::WriteResult result;
+        {
+            const FileSizeLimit limit(2000);
+            QVERIFY(limit.ok());
+            result = dw::WriteBmpFile(path, Record({255, 255}));  // 9250 bytes
+        }
+        QVERIFY(!result.ok);
+        QVERIFY(!result.error.isEmpty());
+        QCOMPARE(ReadAll(path), QByteArray("old"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.bmp"});
+    }
+
+    void clipboardHoldsTheSnapshotOnly() {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->setText("stale text");
+        const dw::PackedBitmap record = Record({9, 2, 0x80, 0x80, 0x00, 0x00});
+        dw::CopyBitmapToClipboard(record);
+
+        const QImage image = clipboard->image();
+        QCOMPARE(image.size(), QSize(9, 2));
+        QCOMPARE(image.convertToFormat(QImage::Format_RGB32), dw::SnapshotImage(record));
+        QVERIFY(clipboard->text().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestBitmapExport)
+#include "test_bitmap_export.moc"

@@ -1,0 +1,244 @@
+// The preferences file: its exact text, reading back, and names we refuse.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <climits>
+
+#include "export/FileSizeLimit.h"
+#include "export/Preferences.h"
+
+using dw::PreferenceValues;
+
+namespace {
+
+const QByteArray kFromScratch =
+    "[Pref]\r\nHexadecimal=1\r\nSize_header=1\r\nWrap_lines=0\r\n"
+    "Definition=PROGMEM const unsigned char Bmp[] =\r\nZoom_level=3\r\nRotate_90d=1\r\n";
+
+PreferenceValues Values(int hex, int size, int wrap, std::string definition, int zoom, int rotate) {
+    return {hex, size, wrap, std::move(definition), zoom, rotate};
+}
+
+QString Describe(const std::optional<PreferenceValues>& v) {
+    if (!v) return QStringLiteral("<no file>");
+    return QStringLiteral("hex %1 size %2 wrap %3 zoom %4 rotate %5 definition [%6]")
+        .arg(v->hexadecimal)
+        .arg(v->sizeHeader)
+        .arg(v->wrapLines)
+        .arg(v->zoomLevel)
+        .arg(v->rotate90d)
+        .arg(QString::fromStdString(v->definition));
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+mode_t Mode(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+}  // namespace
+
+class TestPreferences : public QObject {
+    Q_OBJECT
+
+private slots:
+    void savedFromScratchAndLoadedBack() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("dotwright.cfg");
+        const PreferenceValues values = Values(1, 1, 0, "PROGMEM const unsigned char Bmp[] =", 3, 1);
+        QVERIFY(dw::SavePreferencesFile(path, values));
+        QCOMPARE(ReadAll(path), kFromScratch);
+        QCOMPARE(Mode(path), mode_t(0600));
+        QCOMPARE(Describe(dw::LoadPreferencesFile(path)), Describe(values));
+    }
+
+    void missingFoldersAreCreatedPrivately() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("config/dotwright/dotwright.cfg");
+        QVERIFY(dw::SavePreferencesFile(path, PreferenceValues{}));
+        QCOMPARE(Mode(dir.filePath("config")), mode_t(0700));
+        QCOMPARE(Mode(dir.filePath("config/dotwright")), mode_t(0700));
+        QCOMPARE(Describe(dw::LoadPreferencesFile(path)), Describe(PreferenceValues{}));
+    }
+
+    void definitionSavedAndLoadedWithoutOuterSpaces() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("p.cfg");
+        PreferenceValues values;
+        values.definition = "   const uint8_t Bmp[] =  ";
+        QVERIFY(dw::SavePreferencesFile(path, values));
+        QVERIFY(ReadAll(path).contains("\r\nDefinition=const uint8_t Bmp[] =\r\n"));
+        QCOMPARE(dw::LoadPreferencesFile(path)->definition, std::string("const uint8_t Bmp[] ="));
+    }
+
+    void saveKeepsTheRestOfTheFile() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("p.cfg");
+        QVERIFY(WriteAll(path, "; mine\n[Other]\nZoom_level=7\n[PREF]\nzoom_level=1\nExtra=x\n"));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        QVERIFY(dw::SavePreferencesFile(path, Values(0, 0, 1, "x", 3, 0)));
+        QCOMPARE(ReadAll(path), QByteArray("; mine\r\n[Other]\r\nZoom_level=7\r\n[PREF]\r\nzoom_level=3\r\nExtra=x\r\n"
+                                           "Hexadecimal=0\r\nSize_header=0\r\nWrap_lines=1\r\nDefinition=x\r\n"
+                                           "Rotate_90d=0\r\n"));
+        QCOMPARE(Mode(path), mode_t(0644));
+    }
+
+    void failedWriteKeepsTheOldFile() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("p.cfg");
+        QVERIFY(WriteAll(path, kFromScratch));
+        bool saved = true;
+        {
+            const FileSizeLimit limit(40);
+            QVERIFY(limit.ok());
+            saved = dw::SavePreferencesFile(path, Values(0, 0, 0, std::string(200, 'd'), 1, 0));
+        }
+        QVERIFY(!saved);
+        QCOMPARE(ReadAll(path), kFromScratch);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"p.cfg"});
+    }
+
+    void load_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("expected");
+        const std::string def = PreferenceValues{}.definition;
+        auto row = [](const char* name, const QByteArray& text, const PreferenceValues& v) {
+            QTest::newRow(name) << text << Describe(v);
+        };
+        row("empty file", "", PreferenceValues{});
+        row("missing section", "[Other]\r\nZoom_level=4\r\n", PreferenceValues{});
+        row("missing keys take defaults", "[Pref]\r\nZoom_level=4\r\n", Values(1, 1, 1, def, 4, 0));
+        row("empty values are empty, not defaults",
+            "[Pref]\r\nHexadecimal=\r\nSize_header=\r\nWrap_lines=\r\nDefinition=\r\nZoom_level=\r\nRotate_90d=\r\n",
+            Values(0, 0, 0, "", 0, 0));
+        row("no range tests", "[Pref]\r\nHexadecimal=5\r\nZoom_level=9\r\nRotate_90d=2\r\n", Values(5, 1, 1, def, 9, 2));
+        row("leading decimal number",
+            "[Pref]\r\nZoom_level=3abc\r\nHexadecimal=abc\r\nSize_header=-1\r\nWrap_lines=+2\r\nRotate_90d=1.5\r\n",
+            Values(0, -1, 2, def, 3, 1));
+        row("no hexadecimal or sign alone", "[Pref]\r\nZoom_level=0x4\r\nHexadecimal=-\r\n", Values(0, 1, 1, def, 0, 0));
+        row("huge numbers clamped",
+            "[Pref]\r\nZoom_level=99999999999999999999999\r\nHexadecimal=-99999999999999999999\r\n"
+            "Size_header=-2147483648\r\n",
+            Values(INT_MIN, INT_MIN, 1, def, INT_MAX, 0));
+        row("definition cut to 259 characters", "[Pref]\r\nDefinition=" + QByteArray(300, 'd') + "\r\n",
+            Values(1, 1, 1, std::string(259, 'd'), 2, 0));
+        row("definition cut, then trimmed", "[Pref]\r\nDefinition=" + QByteArray(258, 'd') + " tail\r\n",
+            Values(1, 1, 1, std::string(258, 'd'), 2, 0));
+        row("cut never splits a character", "[Pref]\r\nDefinition=" + QByteArray(258, 'd') + "\xC3\xA9\r\n",
+            Values(1, 1, 1, std::string(258, 'd'), 2, 0));
+        row("quoted definition", "[Pref]\r\nDefinition=\" const char Bmp[] = \"\r\n",
+            Values(1, 1, 1, "const char Bmp[] =", 2, 0));
+        row("LF file, names in any case", "[pref]\nzoom_LEVEL=4\nDEFINITION=x\n", Values(1, 1, 1, "x", 4, 0));
+    }
+    void load() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("p.cfg");
+        QVERIFY(WriteAll(path, text));
+        QCOMPARE(Describe(dw::LoadPreferencesFile(path)), expected);
+    }
+
+    // Someone else may plant anything at the name in a shared temporary folder.
+    void refusedNames_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to a file of ours") << "link";
+        QTest::newRow("dangling link") << "dangling";
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("too large") << "large";
+        QTest::newRow("missing") << "missing";
+    }
+    void refusedNames() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("p.cfg");
+        const QString target = dir.filePath("target.cfg");
+        QVERIFY(WriteAll(target, kFromScratch));
+        const QByteArray native = QFile::encodeName(path);
+        if (kind == "link") QVERIFY(QFile::link(target, path));
+        if (kind == "dangling") QVERIFY(QFile::link(dir.filePath("nowhere"), path));
+        if (kind == "fifo") QVERIFY(::mkfifo(native.constData(), 0600) == 0);
+        if (kind == "folder") QVERIFY(QDir().mkdir(path));
+        if (kind == "large") QVERIFY(WriteAll(path, kFromScratch + QByteArray(70000, ';')));
+        const mode_t before = Mode(path);
+
+        QCOMPARE(Describe(dw::LoadPreferencesFile(path)), QStringLiteral("<no file>"));
+        if (kind == "missing") return;
+        QVERIFY(!dw::SavePreferencesFile(path, PreferenceValues{}));
+        QCOMPARE(Mode(path), before);
+        QCOMPARE(ReadAll(target), kFromScratch);
+        QVERIFY(!QFile::exists(dir.filePath("nowhere")));
+    }
+
+    void fileOfAnotherUserRefused() {
+        if (::geteuid() != 0) QSKIP("only root can give a file to another user");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("p.cfg");
+        QVERIFY(WriteAll(path, kFromScratch));
+        QVERIFY(::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
+        QCOMPARE(Describe(dw::LoadPreferencesFile(path)), QStringLiteral("<no file>"));
+        QVERIFY(!dw::SavePreferencesFile(path, Values(0, 0, 0, "x", 1, 0)));
+        QCOMPARE(ReadAll(path), kFromScratch);
+    }
+
+    void pathExists() {
+        QTemporaryDir dir;
+        QVERIFY(WriteAll(dir.filePath("file"), "x"));
+        QVERIFY(QFile::link(dir.filePath("nowhere"), dir.filePath("dangling")));
+        QVERIFY(dw::PathExists(dir.filePath("file")));
+        QVERIFY(dw::PathExists(dir.path()));
+        QVERIFY(dw::PathExists(dir.filePath("dangling")));
+        QVERIFY(!dw::PathExists(dir.filePath("nowhere")));
+        QVERIFY(!dw::PathExists(dir.filePath("file/below")));
+        QVERIFY(!dw::PathExists(QString()));
+    }
+
+    void baseName_data() {
+        QTest::addColumn<QString>("executable");
+        QTest::addColumn<QString>("base");
+        QTest::newRow("no dot") << "/usr/bin/dotwright" << "dotwright";
+        QTest::newRow("last extension only") << "/opt/my.tool.bin" << "my.tool";
+        QTest::newRow("dot in the folder") << "/opt/v1.2/dotwright" << "dotwright";
+    }
+    void baseName() {
+        QFETCH(QString, executable);
+        QFETCH(QString, base);
+        QCOMPARE(dw::PreferencesBaseName(executable), base);
+    }
+
+    void pathFollowsTemp() {
+        const QByteArray saved = qgetenv("TEMP");
+        const bool hadTemp = qEnvironmentVariableIsSet("TEMP");
+        QStandardPaths::setTestModeEnabled(true);
+        const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+
+        qputenv("TEMP", "/some/temp");
+        QCOMPARE(dw::PreferencesPath(), QStringLiteral("/some/temp/test_preferences.cfg"));
+        qputenv("TEMP", "");
+        QCOMPARE(dw::PreferencesPath(), config + "/test_preferences.cfg");
+        qunsetenv("TEMP");
+        QCOMPARE(dw::PreferencesPath(), config + "/test_preferences.cfg");
+
+        if (hadTemp) qputenv("TEMP", saved);
+        QVERIFY(!config.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPreferences)
+#include "test_preferences.moc"
