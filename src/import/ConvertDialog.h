@@ -36,6 +36,7 @@ ConvertOutcome RunConvertDialog(QWidget* owner, const ConvertRequest& request);
 class ConvertDialog : public QDialog {
     Q_OBJECT
 public:
+    // Built hidden, laid out for the picture, both boxes drawn.
     ConvertDialog(QWidget* owner, const ConvertRequest& request);
 
     QSlider* trackbar() const { return m_trackbar; }
@@ -46,13 +47,38 @@ public:
     SurfaceView* originalBox() const { return m_originalBox; }
     SurfaceView* monoBox() const { return m_monoBox; }
 
-    // ...
+    // True when the result is known without asking: the picture is already
+    // black and white, or a batch threshold is remembered for it.
+    bool TakeWithoutWaiting();
+
+    const std::optional<PackedBitmap>& result() const { return m_result; }
+    int batchThreshold() const { return m_batchThreshold; }
+
+public slots:
+    void UpdateMonoPreview(int threshold);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void FitDialogToPicture(int w, int h);
+    void DrawOriginalPreview(const QImage& picture);
+    void ResetThreshold();
+    void Confirm();
+
+    bool m_batch = false;
+    bool m_fromClipboard = false;
+    int m_batchThreshold = -1;
+    std::optional<PackedBitmap> m_result;
+
+    QLabel* m_notMonoLabel = nullptr;
     QSlider* m_trackbar = nullptr;
+    QLabel* m_resetLabel = nullptr;
+    QLabel* m_originalCaption = nullptr;
+    QLabel* m_monoCaption = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
     QCheckBox* m_applyToNext = nullptr;
-    QLabel* m_resetLabel = nullptr;
     SurfaceView* m_originalBox = nullptr;
     SurfaceView* m_monoBox = nullptr;
 };

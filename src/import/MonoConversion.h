@@ -17,14 +17,15 @@ DrawingSurface ComposeOriginal(const QImage& picture);
 void ApplyThreshold(DrawingSurface& bitmap, int threshold);
 
 // The bitmap of a surface that holds only pure black and pure white pixels;
-// nullopt at the first other colour.
+// nullopt at the first other colour, and for a surface no record can hold
+// (a side of 0 or above 255).
 std::optional<PackedBitmap> TakeMonoBitmap(const DrawingSurface& box);
 
 // The "1 bpp" box's content for a threshold: the original thresholded.
 DrawingSurface MonoPreview(const DrawingSurface& original, int threshold);
 
 // Without a dialog: a pure black-and-white picture as it is, any other at
-// the threshold.
+// the threshold. Empty for a picture with a side of 0 or above 255.
 PackedBitmap ConvertPicture(const QImage& picture, int threshold);
 
 }  // namespace dw

@@ -90,11 +90,11 @@ void TestFlows::batchListsItsFailures() {
     const QString wide = app.writePicture("wide.png", 300, 2, Black);
     window.dropFiles({good, bad, wide});
     AppFixture::settle();
-    const ImageSlots& slots = window.state().imageSlots;
-    QCOMPARE(slots.size(), std::size_t(3));
-    QCOMPARE(slots[0], Slot::Bitmap(std::string("\x08\x01\xFF", 3)));
-    QCOMPARE(slots[1], Slot::Failure("ko: bad image"));
-    QCOMPARE(slots[2], Slot::Failure("ko dim > 255"));
+    const ImageSlots& got = window.state().imageSlots;
+    QCOMPARE(got.size(), std::size_t(3));
+    QCOMPARE(got[0], Slot::Bitmap(std::string("\x08\x01\xFF", 3)));
+    QCOMPARE(got[1], Slot::Failure("ko: bad image"));
+    QCOMPARE(got[2], Slot::Failure("ko dim > 255"));
     QCOMPARE(ArrayCount(window.codeText()), 1);
     QVERIFY(window.codeText().contains("unsigned char good[]"));
     QVERIFY(app.prompts->errors.isEmpty());  // a batch shows no message box
@@ -109,9 +109,9 @@ void TestFlows::batchInTheArduboyFormatKeepsItsFailureTexts() {
     const QString bad = app.writeNotAPicture("two.gif");
     window.dropFiles({one, bad});
     AppFixture::settle();
-    const ImageSlots& slots = window.state().imageSlots;
-    QCOMPARE(slots[0].text, std::string("\x02\x03\x01\x02\x01", 5));  // turned a quarter clockwise
-    QCOMPARE(slots[1], Slot::Failure("ko: bad image"));
+    const ImageSlots& got = window.state().imageSlots;
+    QCOMPARE(got[0].text, std::string("\x02\x03\x01\x02\x01", 5));  // turned a quarter clockwise
+    QCOMPARE(got[1], Slot::Failure("ko: bad image"));
     QVERIFY(window.codeText().contains("  2,3,\r\n"));
 }
 

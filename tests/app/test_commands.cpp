@@ -1,0 +1,224 @@
+// The code box commands, the canvas menu and the preference buttons, as a
+// user drives them.
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+
+#include "AppFixture.h"
+#include "app/ControlIds.h"
+#include "bitmap/FileList.h"
+#include "canvas/SurfaceView.h"
+
+using namespace dw;
+using namespace dw::test;
+
+namespace {
+bool Checker(int x, int y) { return (x + y) % 2 == 0; }
+
+QPoint OnCanvas(MainWindow& window) { return window.Canvas->mapToGlobal(QPoint(20, 20)); }
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+}  // namespace
+
+class TestCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void parsedCodeBecomesTheBitmap();
+    void parseErrorSelectsTheFaultyValue();
+    void canvasMenuOnlyForOneBitmapOnTheCanvas();
+    void savedBitmapIsTheNaturalPicture();
+    void failedSaveIsReportedAsFailure();
+    void copiedBitmapIsWxH();
+    void preferencesRoundTrip();
+    void preferencesLoadedAtStartUp();
+    void preferencesButtonTurnsTheSlots();
+};
+
+void TestCommands::parsedCodeBecomesTheBitmap() {
+    AppFixture app;
+    MainWindow& window = app.open();
+    QGuiApplication::clipboard()->setText("const char x[] = {\n  B10100000,B11000000,\n  B01000000,B00000001\n};");
+    window.CodeBox->clear();
+    window.command(ids::PasteButton);
+    QTest::mouseClick(window.ParseButton, Qt::LeftButton);
+    QCOMPARE(window.StatusLabel->text(), QString("16x2 pixels, 4 bytes"));
+    QVERIFY(window.BinOption->isChecked());
+    QVERIFY(!window.SizeCheck->isChecked());
+    QVERIFY(window.WrapCheck->isChecked());
+    QCOMPARE(window.state().fileList, std::string("Bmp\r"));
+    QCOMPARE(window.state().imageSlots[0].text, std::string("\x10\x02\xA0\xC0\x40\x01", 6));
+    // The parsed picture is on the canvas at zoom 2: pixel (1, 1) is black, (2, 1) white.
+    const QImage& canvas = window.Canvas->surface().image();
+    QCOMPARE(QColor(canvas.pixel(2, 2)), QColor(Qt::black));
+    QCOMPARE(QColor(canvas.pixel(4, 2)), QColor(Qt::white));
+    // The user's text stays until an option regenerates it, named "Bmp".
+    QVERIFY(window.CodeBox->toPlainText().startsWith("const char x[]"));
+    QTest::mouseClick(window.HexOption, Qt::LeftButton);
+    QCOMPARE(window.codeText(),
+             QString("\r\nPROGMEM const unsigned char Bmp[] = \r\n{\r\n  0xA0,0xC0,\r\n  0x40,0x01,\r\n}; \r\n"));
+}
+
+void TestCommands::parseErrorSelectsTheFaultyValue() {
+    AppFixture app;
+    MainWindow& window = app.open();
+    window.CodeBox->setPlainText("x[] = {\n  8,2,\n  0xG1,\n  0xFF\n};");
+    window.command(ids::ParseButton);
+    QCOMPARE(window.StatusLabel->text(), QString("Error, invalid value: 0xG1"));
+    QCOMPARE(window.CodeBox->textCursor().selectedText(), QString("0xG1"));
+    QVERIFY(window.CodeBox->hasFocus() || !window.isActiveWindow());
+    QVERIFY(window.SizeCheck->isChecked());  // set before the values were checked
+    QVERIFY(window.state().imageSlots.empty());
+}
+
+void TestCommands::canvasMenuOnlyForOneBitmapOnTheCanvas() {
+    AppFixture app;
+    MainWindow& window = app.open();
+    window.contextMenuAt(OnCanvas(window));  // no bitmap yet
+    QCOMPARE(app.prompts->menusShown, 0);
+
+    window.dropFiles({app.writePicture("a.png", 3, 2, Checker), app.writePicture("b.png", 3, 2, Checker)});
+    AppFixture::settle();
+    window.contextMenuAt(OnCanvas(window));  // a batch
+    QCOMPARE(app.prompts->menusShown, 0);
+
+    window.dropFiles({app.writePicture("c.png", 3, 2, Checker)});
+    AppFixture::settle();
+    window.contextMenuAt(window.CodeBox->mapToGlobal(QPoint(5, 5)));  // outside the canvas
+    QCOMPARE(app.prompts->menusShown, 0);
+    window.contextMenuAt(OnCanvas(window));
+    QCOMPARE(app.prompts->menusShown, 1);
+}
+
+void TestCommands::savedBitmapIsTheNaturalPicture() {
+    AppFixture app;
+    MainWindow& window = app.open();
+    window.FormatCombo->setCurrentIndex(1);
+    window.command(ids::FormatCombo, ids::NotifySelectionConfirmed);
+    window.dropFiles({app.writePicture("p.png", 3, 2, Checker)});
+    AppFixture::settle();
+    const std::string turned = window.state().imageSlots[0].text;
+
+    const QString target = app.path("out.bmp");
+    app.prompts->menuAnswers << ids::MenuSaveBitmap;
+    app.prompts->saveAnswers << target;
+    window.contextMenuAt(OnCanvas(window));
+    QCOMPARE(window.StatusLabel->text(), "Saved as " + QString::fromStdString(ShortenPath(target.toStdString())));
+    const QImage saved(target);
+    QCOMPARE(saved.size(), QSize(3, 2));
+    QCOMPARE(QColor(saved.pixel(0, 0)), QColor(Qt::black));
+    QCOMPARE(QColor(saved.pixel(1, 0)), QColor(Qt::white));
+    QCOMPARE(QColor(saved.pixel(1, 1)), QColor(Qt::black));
+    QCOMPARE(ReadFile(target).size(), 1098);
+    QCOMPARE(window.state().imageSlots[0].text, turned);  // back in the Arduboy layout
+}
+
+void TestCommands::failedSaveIsReportedAsFailure() {
+    AppFixture app;
+    MainWindow& window = app.open();
+    window.dropFiles({app.writePicture("p.png", 3, 2, Checker)});
+    AppFixture::settle();
+    // A folder that does not exist cannot take the file, even for root.
+    app.prompts->menuAnswers << ids::MenuSaveBitmap;
+    app.prompts->saveAnswers << app.path("no/such/folder/x.bmp");
+    window.contextMenuAt(OnCanvas(window));
+    QVERIFY(window.StatusLabel->text().startsWith("Error: could not save "));
+
+    app.prompts->menuAnswers << ids::MenuSaveBitmap;  // a cancelled save dialog does nothing
+    window.StatusLabel->clear();
+    window.contextMenuAt(OnCanvas(window));
+    QCOMPARE(window.StatusLabel->text(), QString());
+}
+
+void TestCommands::copiedBitmapIsWxH() {
+    AppFixture app;
+    MainWindow& window = app.open();
+    window.dropFiles({app.writePicture("p.png", 9, 3, Checker)});
+    AppFixture::settle();
+    app.prompts->menuAnswers << ids::MenuCopyToClipboard;
+    window.contextMenuAt(OnCanvas(window));
+    QCOMPARE(window.StatusLabel->text(), QString("1-bpp bitmap copied to clipboard."));
+    const QImage copied = QGuiApplication::clipboard()->image();
+    QCOMPARE(copied.size(), QSize(9, 3));
+    QCOMPARE(copied.depth(), 32);
+    QCOMPARE(QColor(copied.pixel(0, 0)), QColor(Qt::black));
+    QCOMPARE(QColor(copied.pixel(8, 1)), QColor(Qt::white));
+}
+
+void TestCommands::preferencesRoundTrip() {
+    AppFixture app;
+    MainWindow& window = app.open();
+    window.HexOption->setChecked(true);
+    window.WrapCheck->setChecked(false);
+    window.DefinitionBox->setText("  const uint8_t Bmp[] =  ");
+    window.ZoomSlider->setValue(3);
+    window.FormatCombo->setCurrentIndex(1);
+    window.command(ids::SavePrefsButton);
+    QCOMPARE(window.StatusLabel->text(), QString("Preferences saved."));
+    QCOMPARE(ReadFile(app.path("test_commands.cfg")),
+             QByteArray("[Pref]\r\nHexadecimal=1\r\nSize_header=1\r\nWrap_lines=0\r\n"
+                        "Definition=const uint8_t Bmp[] =\r\nZoom_level=3\r\nRotate_90d=1\r\n"));
+
+    AppFixture fresh;  // a new window over the same file
+    WriteFile(fresh.path("test_commands.cfg"), ReadFile(app.path("test_commands.cfg")));
+    MainWindow& second = fresh.open();
+    QCOMPARE(second.StatusLabel->text(), QString("Preferences loaded."));
+    QVERIFY(second.HexOption->isChecked());
+    QVERIFY(!second.WrapCheck->isChecked());
+    QCOMPARE(second.DefinitionBox->text(), QString("const uint8_t Bmp[] ="));
+    QCOMPARE(second.ZoomSlider->value(), 3);
+    QCOMPARE(second.ZoomLabel->text(), QString("zoom x3"));
+    QCOMPARE(second.FormatCombo->currentIndex(), 1);
+    QCOMPARE(second.state().outputFormat, 1);
+    QCOMPARE(second.codeText(), QString("\r\n/* --resulting code-- */"));  // no slots: untouched
+}
+
+void TestCommands::preferencesLoadedAtStartUp() {
+    AppFixture app;
+    WriteFile(app.path("test_commands.cfg"), "[Pref]\r\nZoom_level=9\r\nHexadecimal=0\r\n");
+    MainWindow& window = app.open();
+    QCOMPARE(window.state().zoomFactor, 9);  // values are taken as they are
+    QCOMPARE(window.ZoomSlider->value(), 4);
+    QCOMPARE(window.ZoomLabel->text(), QString("zoom x9"));
+    QVERIFY(window.BinOption->isChecked());
+    QVERIFY(window.SizeCheck->isChecked());  // missing keys give the defaults
+    window.command(ids::SavePrefsButton);
+    QVERIFY(ReadFile(app.path("test_commands.cfg")).contains("Zoom_level=4\r\n"));
+
+    AppFixture none;  // no file: nothing is said
+    MainWindow& plain = none.open();
+    QCOMPARE(plain.StatusLabel->text(), QString());
+}
+
+void TestCommands::preferencesButtonTurnsTheSlots() {
+    AppFixture app;
+    MainWindow& window = app.open();
+    window.dropFiles({app.writePicture("p.png", 3, 2, Checker)});
+    AppFixture::settle();
+    WriteFile(app.path("test_commands.cfg"), "[Pref]\r\nRotate_90d=1\r\n");
+    window.command(ids::LoadPrefsButton);
+    QCOMPARE(window.FormatCombo->currentIndex(), 1);
+    QCOMPARE(window.state().outputFormat, 1);
+    QCOMPARE(window.state().imageSlots[0].text, std::string("\x02\x03\x01\x02\x01", 5));
+    QVERIFY(window.codeText().contains("  2,3,\r\n"));
+    QCOMPARE(window.StatusLabel->text(), QString("Preferences loaded."));
+}
+
+QTEST_MAIN(TestCommands)
+#include "test_commands.moc"
