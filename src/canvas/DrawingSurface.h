@@ -43,12 +43,15 @@ public:
     // background colour. The text position returns to (0, 0).
     void ClearSurface(QColor colour, FillStyle fill);
     // Outline along columns x1 and x2 - 1 and rows y1 and y2 - 1; the right
-    // and bottom coordinates are exclusive. Clipped to the surface.
+    // and bottom coordinates are exclusive. Clipped to the surface; a box
+    // with x2 <= x1 or y2 <= y1 draws nothing. A wider pen grows inwards.
+    // Dotted outlines light the pixels whose x + y is even.
     void DrawBox(int x1, int y1, int x2, int y2, QColor outline, std::optional<QColor> fill);
     void SetPixel(int x, int y, QColor colour);
     void MoveTo(int x, int y);
     // Foreground text on an opaque background, clipped; the position moves
-    // to the end of the text.
+    // to the end of the text. The font is an 8-point sans-serif at 96 dpi,
+    // not antialiased.
     void PrintText(const QString& text);
     // x = 0, one line lower.
     void EndLine();

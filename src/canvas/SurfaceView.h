@@ -19,6 +19,7 @@ public:
     void ShowSurface();
 
 signals:
+    // A double click reports clicked() for its first click, then doubleClicked().
     void clicked();
     void doubleClicked();
 
@@ -29,6 +30,8 @@ protected:
 
 private:
     DrawingSurface m_surface;
+    // The release that ends a double click is not a further click.
+    bool m_releaseEndsDoubleClick = false;
 };
 
 }  // namespace dw

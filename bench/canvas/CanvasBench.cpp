@@ -1,0 +1,32 @@
+// Mean time of one canvas redraw for the heaviest single picture: 255 x 255
+// all black at zoom 4 with the frames, on the main window's 342 x 518 surface.
+// The redraw should stay well under one frame (16 ms).
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <cstdio>
+
+#include "bitmap/PixelRows.h"
+#include "canvas/DrawCanvas.h"
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    const dw::PixelRows rows(255, std::string(255, '1'));
+    const std::string fileList = "Bmp\r";
+    for (int format : {0, 1}) {
+        dw::ImageSlots images{dw::Slot::Bitmap(dw::PackRows(rows, 255, 255))};
+        dw::DrawingSurface surface(QSize(342, 518));
+        const dw::CanvasState state{fileList, images, 4, true, format};
+        dw::DrawCanvas(surface, state);  // warm the font cache
+
+        constexpr int kRuns = 200;
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < kRuns; ++i) dw::DrawCanvas(surface, state);
+        const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6 / kRuns;
+        std::printf("DrawCanvas 255x255 black, zoom 4, %s format: %.3f ms per call\n",
+                    format == 0 ? "Gamebuino" : "Arduboy", ms);
+    }
+    return 0;
+}
