@@ -1,0 +1,96 @@
+// Arbitrary bytes into the parser; every result must keep its promises and
+// every selection must stay inside the text.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "codec/Generator.h"
+#include "codec/Parser.h"
+
+namespace {
+
+void Require(bool condition, const char* what) {
+    if (condition) return;
+    std::fprintf(stderr, "broken promise: %s\n", what);
+    std::abort();
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string WithoutBlanks(std::string_view text) {
+    std::string out;
+    for (char c : text)
+        if (!IsBlank(c)) out += c;
+    return out;
+}
+
+// Commas plus one in the trimmed table: the number of values, found without
+// the parser. Removing CR before LF never joins or splits "[]", "{", "};".
+std::size_t TableValueCount(std::string_view code) {
+    const std::size_t brackets = code.find("[]");
+    const std::size_t brace = code.find('{', brackets + 2);
+    const std::size_t closing = code.find("};", brace + 1);
+    std::string_view table = code.substr(brace + 1, closing - brace - 1);
+    while (!table.empty() && (IsBlank(table.front()) || table.front() == ',')) table.remove_prefix(1);
+    while (!table.empty() && (IsBlank(table.back()) || table.back() == ',')) table.remove_suffix(1);
+    std::size_t count = 1;
+    for (char c : table)
+        if (c == ',') ++count;
+    return count;
+}
+
+void CheckSuccess(const std::string& code, const dw::ParseResult& r) {
+    Require(r.k == 0, "no value selected on success");
+    Require(r.record.size() >= 2, "record has width and height");
+    const int w = dw::BitmapWidth(r.record);
+    const int h = dw::BitmapHeight(r.record);
+    Require(w >= 1 && w <= 255 && h >= 1 && h <= 255, "dimensions 1 to 255");
+    Require(r.options.has_value(), "options known on success");
+    const std::size_t header = r.options->size ? 2 : 0;
+    Require(r.record.size() == 2 + TableValueCount(code) - header, "one byte per value after the header");
+    Require(r.message == dw::SizeSummary(w, h, dw::DataByteCount(r.record)), "size summary");
+
+    // With a size header and hexadecimal values every stored byte is written,
+    // so the record must come back unchanged.
+    dw::CodeOptions options = *r.options;
+    options.size = true;
+    options.binary = false;
+    const std::string again =
+        dw::GenerateCodeText({dw::Slot::Bitmap(r.record)}, "Bmp\r", dw::kDefaultDefinition, options);
+    const dw::ParseResult back = dw::ParseCode(again);
+    Require(back.ok && back.record == r.record, "generated code parses back to the record");
+}
+
+void CheckFailure(const std::string& code, const dw::ParseResult& r, const dw::TextSelection& sel) {
+    Require(!r.message.empty(), "failure has a message");
+    Require(r.k >= 0, "k not negative");
+    const bool invalid = r.message.starts_with("Error, invalid value: ");
+    const bool empty = r.message == "Error, empty value";
+    Require(r.options.has_value() == (invalid || empty), "options known exactly for value errors");
+    if (!invalid && !empty) Require(r.k <= 2, "only the header values are selected before the data");
+
+    // A selection that ends at a comma inside the table is the value itself.
+    const std::string_view selected = std::string_view(code).substr(sel.start, sel.length);
+    const std::size_t end = sel.start + sel.length;
+    const bool endsAtComma = end < code.size() && code[end] == ',';
+    if (empty) Require(selected == ",", "empty value selects its comma");
+    if (invalid && endsAtComma && selected.find("};") == std::string_view::npos)
+        Require("Error, invalid value: " + WithoutBlanks(selected) == r.message, "selection is the invalid value");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string code(reinterpret_cast<const char*>(data), size);
+    const dw::ParseResult r = dw::ParseCode(code);
+    const dw::TextSelection sel = dw::SelectValueRange(code, r.k);
+    Require(sel.start <= code.size() && sel.length <= code.size() - sel.start, "selection inside the text");
+    if (r.ok)
+        CheckSuccess(code, r);
+    else
+        CheckFailure(code, r, sel);
+    return 0;
+}

@@ -1,0 +1,103 @@
+// Generated code read back: what survives with and without the size header
+// and with and without line wrapping.
+#include <QTest>
+
+#include "codec/parser/ParserTestSupport.h"
+
+using dwtest::Bytes;
+using dwtest::CodeFor;
+using dwtest::Options;
+using dwtest::TestPicture;
+
+class ParserRoundTripTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void withSizeHeader_data();
+    void withSizeHeader();
+    void withoutSizeHeader_data();
+    void withoutSizeHeader();
+    void onlyFirstArrayIsRead();
+};
+
+namespace {
+void AddSizes() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("binary");
+    const struct {
+        const char* name;
+        int w, h;
+    } sizes[] = {
+        {"1x1", 1, 1},     {"3x2", 3, 2},         {"8x8", 8, 8},         {"9x2", 9, 2},
+        {"84x48", 84, 48}, {"128x64", 128, 64},   {"107x111", 107, 111}, {"248x3", 248, 3},
+        {"250x2", 250, 2}, {"255x255", 255, 255}, {"255x1", 255, 1},     {"1x255", 1, 255},
+    };
+    for (const auto& s : sizes)
+        for (bool binary : {false, true})
+            QTest::addRow("%s %s", s.name, binary ? "binary" : "hex") << s.w << s.h << binary;
+}
+}  // namespace
+
+void ParserRoundTripTest::withSizeHeader_data() { AddSizes(); }
+
+void ParserRoundTripTest::withSizeHeader() {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, binary);
+    const dw::PackedBitmap record = TestPicture(width, height);
+
+    for (bool wrap : {true, false}) {
+        const dw::CodeOptions options = Options(binary, true, wrap);
+        const dw::ParseResult r = dw::ParseCode(CodeFor(record, options));
+        QVERIFY2(r.ok, r.message.c_str());
+        QCOMPARE(Bytes(r.record), Bytes(record));
+        QCOMPARE(r.options.value(), options);
+        QCOMPARE(r.message, dw::SizeSummary(width, height, dw::DataByteCount(record)));
+    }
+}
+
+void ParserRoundTripTest::withoutSizeHeader_data() { AddSizes(); }
+
+void ParserRoundTripTest::withoutSizeHeader() {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, binary);
+    const dw::PackedBitmap record = TestPicture(width, height);
+    const int rowBytes = dw::RowBytes(width);
+
+    // Wrapped: the width comes back as 8 pixels a value of the first line.
+    const dw::ParseResult wrapped = dw::ParseCode(CodeFor(record, Options(binary, false, true)));
+    if (height == 1 && rowBytes == 1) {
+        QCOMPARE(wrapped.message, std::string("Syntax Error: ',' not found or misplaced"));
+    } else if (height == 1) {
+        QCOMPARE(wrapped.message, std::string("Error: unknown dimensions (WxH)"));
+    } else if (8 * rowBytes > 255) {
+        QCOMPARE(wrapped.message, std::string("Error: first dimension (W) must be 255 or less"));
+    } else {
+        QVERIFY2(wrapped.ok, wrapped.message.c_str());
+        QCOMPARE(dw::BitmapWidth(wrapped.record), 8 * rowBytes);
+        QCOMPARE(Bytes(wrapped.record.substr(1)), Bytes(record.substr(1)));
+        QCOMPARE(wrapped.options.value(), Options(binary, false, true));
+    }
+
+    // One line: nothing tells the width.
+    const dw::ParseResult oneLine = dw::ParseCode(CodeFor(record, Options(binary, false, false)));
+    QVERIFY(!oneLine.ok);
+    QCOMPARE(oneLine.message, dw::DataByteCount(record) == 1 ? std::string("Syntax Error: ',' not found or misplaced")
+                                                             : std::string("Error: unknown dimensions (WxH)"));
+}
+
+void ParserRoundTripTest::onlyFirstArrayIsRead() {
+    const dw::PackedBitmap first = TestPicture(9, 3);
+    const dw::PackedBitmap second = TestPicture(16, 2);
+    const std::string code = dw::GenerateCodeText({dw::Slot::Bitmap(first), dw::Slot::Bitmap(second)},
+                                                  "C:\\a.png\rC:\\b.png\r", dw::kDefaultDefinition,
+                                                  Options(false, true, true));
+    const dw::ParseResult r = dw::ParseCode(code);
+    QVERIFY2(r.ok, r.message.c_str());
+    QCOMPARE(Bytes(r.record), Bytes(first));
+}
+
+QTEST_APPLESS_MAIN(ParserRoundTripTest)
+#include "ParserRoundTripTest.moc"

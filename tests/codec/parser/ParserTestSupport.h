@@ -1,0 +1,65 @@
+#pragma once
+// Shared bits of the parser tests: readable options and the selected text.
+#include <QByteArray>
+#include <QMetaType>
+#include <QTest>
+#include <cstdint>
+#include <string>
+
+#include "bitmap/ImageSlots.h"
+#include "codec/Generator.h"
+#include "codec/Parser.h"
+
+namespace dw {
+
+inline char* toString(const CodeOptions& o) {
+    const QByteArray text = QByteArray(o.binary ? "binary" : "hex") + (o.size ? " size" : " nosize") +
+                            (o.wrap ? " wrap" : " nowrap");
+    return qstrdup(text.constData());
+}
+
+}  // namespace dw
+
+Q_DECLARE_METATYPE(dw::CodeOptions)
+
+namespace dwtest {
+
+inline dw::CodeOptions Options(bool binary, bool size, bool wrap) {
+    dw::CodeOptions o;
+    o.binary = binary;
+    o.size = size;
+    o.wrap = wrap;
+    return o;
+}
+
+inline QByteArray Bytes(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
+
+// The text SelectValueRange picks for value k, checked to lie inside the code.
+inline QByteArray SelectedText(const std::string& code, int k) {
+    const dw::TextSelection sel = dw::SelectValueRange(code, k);
+    if (sel.start > code.size() || sel.length > code.size() - sel.start) return QByteArray("<out of range>");
+    return Bytes(code.substr(sel.start, sel.length));
+}
+
+// A W x H record of fixed pseudo-random pixels with the row padding clear.
+inline dw::PackedBitmap TestPicture(int width, int height) {
+    dw::PackedBitmap record{static_cast<char>(width), static_cast<char>(height)};
+    std::uint32_t state = 0x9E3779B9u ^ static_cast<std::uint32_t>(width * 256 + height);
+    const int rowBytes = dw::RowBytes(width);
+    const unsigned padding = static_cast<unsigned>(rowBytes * 8 - width);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < rowBytes; ++x) {
+            state = state * 1664525u + 1013904223u;
+            unsigned byte = state >> 24;
+            if (x == rowBytes - 1) byte &= 0xFFu << padding;
+            record += static_cast<char>(byte);
+        }
+    }
+    return record;
+}
+
+inline std::string CodeFor(const dw::PackedBitmap& record, const dw::CodeOptions& options) {
+    return dw::GenerateCodeText({dw::Slot::Bitmap(record)}, "Bmp\r", dw::kDefaultDefinition, options);
+}
+
+}  // namespace dwtest
