@@ -17,11 +17,15 @@ struct DecodedPicture {
     QSize size;    // when Ok or TooLarge
 };
 
-// Once at start-up: allocation limits and the Magick++ security policy.
+// Once at start-up: the Magick++ security policy and resource limits (Qt's
+// 1 MB allocation limit is set around each read only, so that the clipboard
+// keeps Qt's own). DecodePictureFile calls it when nobody has.
 void StartPictureDecoder();
 
 // Never throws, crashes or hangs: anything that is not a readable regular
-// file holding a picture is NoPicture.
+// file holding a picture is NoPicture. The content chooses the reader; the
+// name only for TGA, WBMP and CUT, which have no signature. TooLarge comes
+// from the header wherever it tells the size, before any pixel is decoded.
 DecodedPicture DecodePictureFile(const QString& path);
 
 // True for a picture of at most 255 x 255 pixels.

@@ -1,0 +1,184 @@
+#include "import/MagickDecoder.h"
+
+#include <QList>
+#include <QtEndian>
+
+#include <Magick++.h>
+#ifdef DOTWRIGHT_LIMIT_OPENMP
+#include <omp.h>
+#endif
+
+#include <climits>
+#include <cstring>
+#include <exception>
+
+namespace dw {
+namespace {
+
+// Everything refused but the raster coders we name. JNG reads its colour
+// and alpha streams through the JPEG and PNG coders. The policy guards
+// against a coder ever reaching a script or vector format (SVG, MVG, MSL,
+// TEXT...), a delegate program, or an "@file" name.
+constexpr const char kPolicy[] = R"(<policymap>
+  <policy domain="delegate" rights="none" pattern="*"/>
+  <policy domain="filter" rights="none" pattern="*"/>
+  <policy domain="path" rights="none" pattern="@*"/>
+  <policy domain="coder" rights="none" pattern="*"/>
+  <policy domain="coder" rights="read" pattern="{PCX,PCD,CUT,SUN,JNG,JPEG,PNG,PSD,HDR,TGA}"/>
+</policymap>)";
+
+// Backstops only: a picture larger than 255 x 255 is refused on its pinged
+// size before these matter.
+void LimitResources() {
+    Magick::ResourceLimits::width(4096);
+    Magick::ResourceLimits::height(4096);
+    Magick::ResourceLimits::area(16 * 1024 * 1024);
+    Magick::ResourceLimits::memory(256 * 1024 * 1024);
+    Magick::ResourceLimits::map(256 * 1024 * 1024);
+    Magick::ResourceLimits::disk(0);  // no pixel cache spilled to disk
+    Magick::ResourceLimits::listLength(16);
+    Magick::ResourceLimits::thread(1);
+#ifdef DOTWRIGHT_LIMIT_OPENMP
+    // The thread limit does not reach every parallel loop (the colour space
+    // conversions use them all); a picture of 255 x 255 needs no pool.
+    omp_set_num_threads(1);
+#endif
+}
+
+bool InstallPolicy() {
+    MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
+    const bool installed =
+        MagickCore::SetMagickSecurityPolicy(kPolicy, exception) != MagickCore::MagickFalse;
+    MagickCore::DestroyExceptionInfo(exception);
+    return installed;
+}
+
+// A path that can exist for no one (its parent is a device).
+constexpr const char kNoSuchFile[] = "/dev/null/picture";
+
+bool gUsable = false;
+
+bool Is(const char* coder, const char* name) { return std::strcmp(coder, name) == 0; }
+
+int Side(quint64 pixels) { return pixels > INT_MAX ? INT_MAX : static_cast<int>(pixels); }
+
+// The Radiance resolution line, "-Y rows +X columns" (or another order of
+// the axes), follows the first empty line.
+QSize RadianceSize(const QByteArray& bytes) {
+    const qsizetype blank = bytes.left(64 * 1024).indexOf("\n\n");
+    if (blank < 0) return {};
+    const qsizetype start = blank + 2;
+    const qsizetype end = bytes.indexOf('\n', start);
+    const QList<QByteArray> fields = bytes.mid(start, end < 0 ? -1 : end - start).simplified().split(' ');
+    if (fields.size() != 4 || fields[0].size() != 2 || fields[2].size() != 2) return {};
+    bool firstOk = false;
+    bool secondOk = false;
+    const quint64 first = fields[1].toULongLong(&firstOk);
+    const quint64 second = fields[3].toULongLong(&secondOk);
+    if (!firstOk || !secondOk) return {};
+    return fields[0].endsWith('Y') ? QSize(Side(second), Side(first)) : QSize(Side(first), Side(second));
+}
+
+// The PSD and HDR coders check the resource limits while pinging, so the
+// ping of a large picture fails before telling its size, and the JNG coder
+// needs the whole colour stream to ping: their headers are read here.
+QSize StatedSize(const QByteArray& bytes, const char* coder) {
+    if (Is(coder, kMagickPhotoshop) && bytes.size() >= 26 && bytes.startsWith("8BPS"))
+        return QSize(Side(qFromBigEndian<quint32>(bytes.constData() + 18)),
+                     Side(qFromBigEndian<quint32>(bytes.constData() + 14)));
+    if (Is(coder, kMagickJng) && bytes.size() >= 24 && bytes.mid(12, 4) == "JHDR")
+        return QSize(Side(qFromBigEndian<quint32>(bytes.constData() + 16)),
+                     Side(qFromBigEndian<quint32>(bytes.constData() + 20)));
+    if (Is(coder, kMagickRadiance)) return RadianceSize(bytes);
+    return {};
+}
+
+void Prepare(Magick::Image& image, const char* coder) {
+    image.quiet(true);  // warnings (a stray chunk, odd padding) do not throw
+    image.magick(coder);
+    // The CUT coder looks for a palette file named after the picture (with
+    // an empty name: "PAL" in the working directory, which could be a FIFO).
+    // Under a path that cannot exist it finds none.
+    image.fileName(kNoSuchFile);
+    if (Is(coder, kMagickPhotoCd)) {
+        // A Photo CD holds five sizes; this hint selects Base/16, 192 x 128.
+        image.size(Magick::Geometry(192, 128));
+    } else {
+        image.subImage(0);
+        image.subRange(1);
+    }
+}
+
+QImage ToArgb32(Magick::Image& image, QSize size) {
+    if (image.colorSpace() != Magick::sRGBColorspace) image.colorSpace(Magick::sRGBColorspace);
+    const int width = size.width();
+    const int height = size.height();
+    QImage result(size, QImage::Format_ARGB32);
+    if (result.isNull()) return {};
+    // Format_ARGB32 is one native-endian 0xAARRGGBB word per pixel.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    const char* order = "BGRA";
+#else
+    const char* order = "ARGB";
+#endif
+    for (int y = 0; y < height; ++y)
+        image.write(0, y, width, 1, order, Magick::CharPixel, result.scanLine(y));
+    if (!image.matte()) {
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(result.scanLine(y));
+            for (int x = 0; x < width; ++x) row[x] |= 0xff000000u;
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+bool StartMagickDecoder() {
+    try {
+        Magick::InitializeMagick(nullptr);
+        gUsable = InstallPolicy();
+        if (gUsable) LimitResources();
+    } catch (const std::exception&) {
+        gUsable = false;
+    }
+    return gUsable;
+}
+
+DecodedPicture DecodeWithMagick(const QByteArray& bytes, const char* coder) {
+    DecodedPicture result;
+    if (!gUsable || bytes.isEmpty()) return result;
+    auto tooLarge = [&result](QSize size) {
+        result.status = DecodedPicture::Status::TooLarge;
+        result.size = size;
+        return result;
+    };
+    const QSize peeked = StatedSize(bytes, coder);
+    if (peeked.isValid() && !FitsPictureLimit(peeked)) return tooLarge(peeked);
+    try {
+        const Magick::Blob blob(bytes.constData(), static_cast<size_t>(bytes.size()));
+        Magick::Image header;
+        Prepare(header, coder);
+        header.ping(blob);
+        const QSize stated(Side(header.columns()), Side(header.rows()));
+        if (stated.isEmpty()) return result;
+        if (!FitsPictureLimit(stated)) return tooLarge(stated);
+        Magick::Image image;
+        Prepare(image, coder);
+        image.read(blob);
+        // Checked again: a Photo CD turns upright only when read.
+        const QSize decoded(Side(image.columns()), Side(image.rows()));
+        if (decoded.isEmpty()) return result;
+        if (!FitsPictureLimit(decoded)) return tooLarge(decoded);
+        QImage picture = ToArgb32(image, decoded);
+        if (picture.isNull()) return result;
+        result.status = DecodedPicture::Status::Ok;
+        result.size = decoded;
+        result.image = std::move(picture);
+    } catch (const std::exception&) {
+        return {};
+    }
+    return result;
+}
+
+}  // namespace dw

@@ -1,0 +1,28 @@
+#pragma once
+// The second decoder, behind DecodePictureFile: Magick++ for the formats of
+// the open dialog that Qt does not read. Built only with DOTWRIGHT_HAVE_MAGICK.
+#include <QByteArray>
+
+#include "import/PictureDecoder.h"
+
+namespace dw {
+
+// Coders named to ImageMagick; the only ones its policy lets it read.
+inline constexpr const char* kMagickPcx = "PCX";
+inline constexpr const char* kMagickPhotoCd = "PCD";
+inline constexpr const char* kMagickDrHalo = "CUT";
+inline constexpr const char* kMagickSunRaster = "SUN";
+inline constexpr const char* kMagickJng = "JNG";
+inline constexpr const char* kMagickPhotoshop = "PSD";
+inline constexpr const char* kMagickRadiance = "HDR";
+inline constexpr const char* kMagickTarga = "TGA";
+
+// Installs the coder allowlist and the resource limits. False when the policy
+// could not be installed: Magick++ is then never used.
+bool StartMagickDecoder();
+
+// Decodes the bytes with the named coder only (never guessed from the
+// content). The size is pinged from the header first. Never throws.
+DecodedPicture DecodeWithMagick(const QByteArray& bytes, const char* coder);
+
+}  // namespace dw

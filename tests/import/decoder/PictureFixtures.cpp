@@ -1,0 +1,658 @@
+#include "import/decoder/PictureFixtures.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QHash>
+#include <QImageWriter>
+#include <QtEndian>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+namespace fixtures {
+namespace {
+
+constexpr int kWidth = 13;
+constexpr int kHeight = 7;
+
+void PutU8(QByteArray& out, int value) { out.append(static_cast<char>(value & 0xff)); }
+
+void PutU16Le(QByteArray& out, quint32 value) {
+    PutU8(out, value);
+    PutU8(out, value >> 8);
+}
+
+void PutU32Le(QByteArray& out, quint32 value) {
+    PutU16Le(out, value);
+    PutU16Le(out, value >> 16);
+}
+
+void PutU16Be(QByteArray& out, quint32 value) {
+    PutU8(out, value >> 8);
+    PutU8(out, value);
+}
+
+void PutU32Be(QByteArray& out, quint32 value) {
+    PutU16Be(out, value >> 16);
+    PutU16Be(out, value);
+}
+
+quint32 Crc32(const QByteArray& bytes) {
+    static const std::array<quint32, 256> table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    quint32 crc = 0xffffffffu;
+    for (char byte : bytes) crc = table[(crc ^ static_cast<quint8>(byte)) & 0xff] ^ (crc >> 8);
+    return crc ^ 0xffffffffu;
+}
+
+QImage Argb(const QImage& picture) { return picture.convertToFormat(QImage::Format_ARGB32); }
+
+// The IHDR, IDAT and IEND chunks of a PNG written by Qt (its other chunks
+// dropped), without the signature.
+QByteArray PngCoreChunks(const QImage& picture) {
+    const QByteArray png = QtWritten(picture.convertToFormat(QImage::Format_RGB32), "png");
+    QByteArray chunks;
+    qsizetype at = 8;
+    while (at + 12 <= png.size()) {
+        const quint32 length = qFromBigEndian<quint32>(png.constData() + at);
+        const QByteArray type = png.mid(at + 4, 4);
+        const qsizetype whole = 12 + static_cast<qsizetype>(length);
+        if (type == "IHDR" || type == "IDAT" || type == "IEND") chunks += png.mid(at, whole);
+        at += whole;
+    }
+    return chunks;
+}
+
+// PCX and CUT both pack a row as runs; PCX marks a run by its two top bits.
+void PutPcxRow(QByteArray& out, const QByteArray& row) {
+    qsizetype x = 0;
+    while (x < row.size()) {
+        qsizetype run = 1;
+        while (x + run < row.size() && run < 63 && row[x + run] == row[x]) ++run;
+        const int value = static_cast<quint8>(row[x]);
+        if (run > 1 || value >= 0xc0) PutU8(out, 0xc0 | static_cast<int>(run));
+        PutU8(out, value);
+        x += run;
+    }
+}
+
+float SrgbToLinear(int value) {
+    const float v = static_cast<float>(value) / 255.0f;
+    return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+}
+
+void PutRgbe(QByteArray& out, float r, float g, float b) {
+    const float largest = std::max({r, g, b});
+    if (largest < 1e-32f) {
+        out.append(4, '\0');
+        return;
+    }
+    int exponent = 0;
+    const float scale = std::frexp(largest, &exponent) * 256.0f / largest;
+    PutU8(out, static_cast<int>(r * scale));
+    PutU8(out, static_cast<int>(g * scale));
+    PutU8(out, static_cast<int>(b * scale));
+    PutU8(out, exponent + 128);
+}
+
+}  // namespace
+
+QImage ColourPicture() {
+    QImage picture(kWidth, kHeight, QImage::Format_ARGB32);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            picture.setPixel(x, y, qRgb(30 + x * 15, 40 + y * 30, 200 - x * 8 - y * 10));
+    return picture;
+}
+
+QImage GreyPicture() {
+    QImage picture(kWidth, kHeight, QImage::Format_ARGB32);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const int grey = y == 0 ? 90 : 20 + x * 12 + y * 15;
+            picture.setPixel(x, y, qRgb(grey, grey, grey));
+        }
+    return picture;
+}
+
+QImage BandedPicture() {
+    QImage picture = ColourPicture();
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < kWidth; ++x) picture.setPixel(x, y, qRgba(10, 200, 30, 128));
+    return picture;
+}
+
+QImage MonoPicture() {
+    QImage picture(kWidth, kHeight, QImage::Format_ARGB32);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            picture.setPixel(x, y, (x * 3 + y * 5) % 7 < 3 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    return picture;
+}
+
+QImage PlainPicture(int width, int height, QRgb colour) {
+    QImage picture(width, height, QImage::Format_ARGB32);
+    picture.fill(colour);
+    return picture;
+}
+
+QByteArray QtWritten(const QImage& picture, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (QByteArray(format) == "jpeg") writer.setQuality(100);
+    QImage source = picture;
+    if (QByteArray(format) == "pgm") source = picture.convertToFormat(QImage::Format_Grayscale8);
+    if (QByteArray(format) == "pbm") source = picture.convertToFormat(QImage::Format_Mono);
+    if (!writer.write(source)) return {};
+    return bytes;
+}
+
+QByteArray PngChunk(const char type[4], const QByteArray& data) {
+    QByteArray typed(type, 4);
+    typed += data;
+    QByteArray chunk;
+    PutU32Be(chunk, static_cast<quint32>(data.size()));
+    chunk += typed;
+    PutU32Be(chunk, Crc32(typed));
+    return chunk;
+}
+
+QByteArray GifFile(const QList<QImage>& frames) {
+    QList<QRgb> palette;
+    QHash<QRgb, int> indexOf;
+    for (const QImage& frame : frames) {
+        const QImage argb = Argb(frame);
+        for (int y = 0; y < argb.height(); ++y)
+            for (int x = 0; x < argb.width(); ++x) {
+                const QRgb colour = argb.pixel(x, y);
+                if (!indexOf.contains(colour)) {
+                    indexOf.insert(colour, static_cast<int>(palette.size()));
+                    palette.append(colour);
+                }
+            }
+    }
+    if (palette.size() > 128 || frames.isEmpty()) return {};
+    QByteArray out("GIF89a");
+    PutU16Le(out, frames[0].width());
+    PutU16Le(out, frames[0].height());
+    PutU8(out, 0xf6);  // a global table of 128 entries
+    PutU8(out, 0);
+    PutU8(out, 0);
+    for (int i = 0; i < 128; ++i) {
+        const QRgb colour = i < palette.size() ? palette[i] : 0;
+        PutU8(out, qRed(colour));
+        PutU8(out, qGreen(colour));
+        PutU8(out, qBlue(colour));
+    }
+    for (const QImage& frame : frames) {
+        const QImage argb = Argb(frame);
+        out += QByteArray("\x21\xf9\x04\x04\x0a\x00\x00\x00", 8);  // 0.1 s, keep the frame
+        PutU8(out, 0x2c);
+        PutU16Le(out, 0);
+        PutU16Le(out, 0);
+        PutU16Le(out, argb.width());
+        PutU16Le(out, argb.height());
+        PutU8(out, 0);
+        // Codes of a 7-bit LZW start 8 bits wide; a clear code before the
+        // table grows keeps every code one byte.
+        constexpr int kClear = 128;
+        constexpr int kEnd = 129;
+        QByteArray codes;
+        codes.append(static_cast<char>(kClear));
+        int sinceClear = 0;
+        for (int y = 0; y < argb.height(); ++y)
+            for (int x = 0; x < argb.width(); ++x) {
+                if (sinceClear == 120) {
+                    codes.append(static_cast<char>(kClear));
+                    sinceClear = 0;
+                }
+                codes.append(static_cast<char>(indexOf.value(argb.pixel(x, y))));
+                ++sinceClear;
+            }
+        codes.append(static_cast<char>(kEnd));
+        PutU8(out, 7);
+        for (qsizetype at = 0; at < codes.size(); at += 255) {
+            const QByteArray block = codes.mid(at, 255);
+            PutU8(out, static_cast<int>(block.size()));
+            out += block;
+        }
+        PutU8(out, 0);
+    }
+    PutU8(out, 0x3b);
+    return out;
+}
+
+QByteArray MngFile(const QImage& picture) {
+    QByteArray out("\x8aMNG\r\n\x1a\n", 8);
+    QByteArray header;
+    PutU32Be(header, picture.width());
+    PutU32Be(header, picture.height());
+    PutU32Be(header, 1);  // ticks per second
+    for (int i = 0; i < 4; ++i) PutU32Be(header, 0);
+    out += PngChunk("MHDR", header);
+    out += PngCoreChunks(picture);
+    out += PngChunk("MEND", {});
+    return out;
+}
+
+QByteArray JngFile(const QImage& picture) {
+    QByteArray out("\x8bJNG\r\n\x1a\n", 8);
+    QByteArray header;
+    PutU32Be(header, picture.width());
+    PutU32Be(header, picture.height());
+    PutU8(header, 10);  // colour
+    PutU8(header, 8);
+    PutU8(header, 8);   // JPEG
+    header.append(5, '\0');
+    out += PngChunk("JHDR", header);
+    out += PngChunk("JDAT", QtWritten(picture.convertToFormat(QImage::Format_RGB32), "jpeg"));
+    out += PngChunk("IEND", {});
+    return out;
+}
+
+QByteArray TgaTrueVision(const QImage& picture) {
+    const QImage argb = Argb(picture);
+    QByteArray out;
+    PutU8(out, 0);
+    PutU8(out, 0);
+    PutU8(out, 2);  // uncompressed true colour
+    out.append(9, '\0');
+    PutU16Le(out, argb.width());
+    PutU16Le(out, argb.height());
+    PutU8(out, 24);
+    PutU8(out, 0);  // bottom row first
+    for (int y = argb.height() - 1; y >= 0; --y)
+        for (int x = 0; x < argb.width(); ++x) {
+            const QRgb c = argb.pixel(x, y);
+            PutU8(out, qBlue(c));
+            PutU8(out, qGreen(c));
+            PutU8(out, qRed(c));
+        }
+    out.append(8, '\0');
+    out.append("TRUEVISION-XFILE.", 17);
+    out.append('\0');
+    return out;
+}
+
+QByteArray TgaRle(const QImage& picture) {
+    const QImage argb = Argb(picture);
+    QByteArray out;
+    PutU8(out, 0);
+    PutU8(out, 0);
+    PutU8(out, 10);  // RLE true colour
+    out.append(9, '\0');
+    PutU16Le(out, argb.width());
+    PutU16Le(out, argb.height());
+    PutU8(out, 32);
+    PutU8(out, 0x28);  // top row first, 8 alpha bits
+    auto putPixel = [&out](QRgb c) {
+        PutU8(out, qBlue(c));
+        PutU8(out, qGreen(c));
+        PutU8(out, qRed(c));
+        PutU8(out, qAlpha(c));
+    };
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        int x = 0;
+        while (x < argb.width()) {
+            int run = 1;
+            while (x + run < argb.width() && run < 128 && row[x + run] == row[x]) ++run;
+            if (run > 1) {
+                PutU8(out, 0x80 | (run - 1));
+                putPixel(row[x]);
+            } else {
+                // Raw pixels up to the start of the next run.
+                int raw = 1;
+                while (x + raw < argb.width() && raw < 128 &&
+                       !(x + raw + 1 < argb.width() && row[x + raw + 1] == row[x + raw]))
+                    ++raw;
+                PutU8(out, raw - 1);
+                for (int i = 0; i < raw; ++i) putPixel(row[x + i]);
+                run = raw;
+            }
+            x += run;
+        }
+    }
+    return out;
+}
+
+QByteArray PcxFile(const QImage& picture) {
+    const QImage argb = Argb(picture);
+    const int lineBytes = (argb.width() + 1) & ~1;
+    QByteArray out;
+    PutU8(out, 0x0a);
+    PutU8(out, 5);
+    PutU8(out, 1);
+    PutU8(out, 8);
+    PutU16Le(out, 0);
+    PutU16Le(out, 0);
+    PutU16Le(out, argb.width() - 1);
+    PutU16Le(out, argb.height() - 1);
+    PutU16Le(out, 72);
+    PutU16Le(out, 72);
+    out.append(48, '\0');
+    PutU8(out, 0);
+    PutU8(out, 3);
+    PutU16Le(out, lineBytes);
+    PutU16Le(out, 1);
+    out.append(128 - out.size(), '\0');
+    for (int y = 0; y < argb.height(); ++y)
+        for (int plane = 0; plane < 3; ++plane) {
+            QByteArray line(lineBytes, '\0');
+            for (int x = 0; x < argb.width(); ++x) {
+                const QRgb c = argb.pixel(x, y);
+                line[x] = static_cast<char>(plane == 0 ? qRed(c) : plane == 1 ? qGreen(c) : qBlue(c));
+            }
+            PutPcxRow(out, line);
+        }
+    return out;
+}
+
+QByteArray SunRasterFile(const QImage& picture) {
+    const QImage argb = Argb(picture);
+    const int rowBytes = (argb.width() * 3 + 1) & ~1;
+    QByteArray out;
+    PutU32Be(out, 0x59a66a95u);
+    PutU32Be(out, argb.width());
+    PutU32Be(out, argb.height());
+    PutU32Be(out, 24);
+    PutU32Be(out, rowBytes * argb.height());
+    PutU32Be(out, 1);  // standard: blue, green, red
+    PutU32Be(out, 0);
+    PutU32Be(out, 0);
+    for (int y = 0; y < argb.height(); ++y) {
+        QByteArray row;
+        for (int x = 0; x < argb.width(); ++x) {
+            const QRgb c = argb.pixel(x, y);
+            PutU8(row, qBlue(c));
+            PutU8(row, qGreen(c));
+            PutU8(row, qRed(c));
+        }
+        row.resize(rowBytes, '\0');
+        out += row;
+    }
+    return out;
+}
+
+QByteArray PsdFile(const QImage& picture) {
+    const QImage argb = Argb(picture);
+    QByteArray out("8BPS");
+    PutU16Be(out, 1);
+    out.append(6, '\0');
+    PutU16Be(out, 3);
+    PutU32Be(out, argb.height());
+    PutU32Be(out, argb.width());
+    PutU16Be(out, 8);
+    PutU16Be(out, 3);  // RGB
+    PutU32Be(out, 0);  // colour mode data
+    PutU32Be(out, 0);  // image resources
+    PutU32Be(out, 0);  // layers and masks
+    PutU16Be(out, 0);  // raw
+    for (int plane = 0; plane < 3; ++plane)
+        for (int y = 0; y < argb.height(); ++y)
+            for (int x = 0; x < argb.width(); ++x) {
+                const QRgb c = argb.pixel(x, y);
+                PutU8(out, plane == 0 ? qRed(c) : plane == 1 ? qGreen(c) : qBlue(c));
+            }
+    return out;
+}
+
+QByteArray HdrFile(const QImage& picture) {
+    const QImage argb = Argb(picture);
+    QByteArray out = "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y " + QByteArray::number(argb.height()) +
+                     " +X " + QByteArray::number(argb.width()) + "\n";
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x) {
+            const QRgb c = argb.pixel(x, y);
+            PutRgbe(out, SrgbToLinear(qRed(c)), SrgbToLinear(qGreen(c)), SrgbToLinear(qBlue(c)));
+        }
+    return out;
+}
+
+QByteArray CutFile(const QImage& grey) {
+    const QImage argb = Argb(grey);
+    QByteArray out;
+    PutU16Le(out, argb.width());
+    PutU16Le(out, argb.height());
+    PutU16Le(out, 0);
+    const int width = argb.width();
+    for (int y = 0; y < argb.height(); ++y) {
+        auto grey = [&](int x) { return qRed(argb.pixel(x, y)); };
+        auto runAt = [&](int x) {
+            int run = 1;
+            while (x + run < width && run < 127 && grey(x + run) == grey(x)) ++run;
+            return run;
+        };
+        QByteArray packed;
+        int x = 0;
+        while (x < width) {
+            int count = runAt(x);
+            if (count >= 3) {
+                PutU8(packed, 0x80 | count);
+                PutU8(packed, grey(x));
+            } else {
+                count = 1;
+                while (x + count < width && count < 127 && runAt(x + count) < 3) ++count;
+                PutU8(packed, count);
+                for (int i = 0; i < count; ++i) PutU8(packed, grey(x + i));
+            }
+            x += count;
+        }
+        PutU8(packed, 0);
+        PutU16Le(out, static_cast<quint32>(packed.size()));
+        out += packed;
+    }
+    return out;
+}
+
+QByteArray PhotoCdFile(quint8 topLuma, quint8 bottomLuma) {
+    constexpr int kSector = 0x800;
+    constexpr int kBaseWidth = 192;
+    constexpr int kBaseHeight = 128;
+    QByteArray out(4 * kSector, '\0');
+    out.replace(kSector, 7, "PCD_IPI");
+    // Rows in pairs: two of luma, then one of each chroma at half width.
+    for (int y = 0; y < kBaseHeight; y += 2) {
+        const char luma = static_cast<char>(y < kBaseHeight / 2 ? topLuma : bottomLuma);
+        out.append(2 * kBaseWidth, luma);
+        out.append(kBaseWidth / 2, static_cast<char>(156));  // neutral chroma
+        out.append(kBaseWidth / 2, static_cast<char>(137));
+    }
+    out.append(kSector, '\0');  // a real disc has the larger sizes here
+    return out;
+}
+
+QByteArray IlbmFile(const QImage& mono) {
+    const QImage argb = Argb(mono);
+    const int rowBytes = ((argb.width() + 15) / 16) * 2;
+    QByteArray header;
+    PutU16Be(header, argb.width());
+    PutU16Be(header, argb.height());
+    PutU32Be(header, 0);
+    PutU8(header, 1);  // planes
+    PutU8(header, 0);
+    PutU8(header, 0);  // uncompressed
+    PutU8(header, 0);
+    PutU16Be(header, 0);
+    PutU8(header, 1);
+    PutU8(header, 1);
+    PutU16Be(header, argb.width());
+    PutU16Be(header, argb.height());
+    QByteArray body;
+    for (int y = 0; y < argb.height(); ++y) {
+        QByteArray row(rowBytes, '\0');
+        for (int x = 0; x < argb.width(); ++x)
+            if (qRed(argb.pixel(x, y)) < 128) row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
+        body += row;
+    }
+    auto chunk = [](const char* type, const QByteArray& data) {
+        QByteArray c(type, 4);
+        PutU32Be(c, static_cast<quint32>(data.size()));
+        c += data;
+        if (data.size() % 2) c.append('\0');
+        return c;
+    };
+    const QByteArray form = "ILBM" + chunk("BMHD", header) +
+                            chunk("CMAP", QByteArray("\xff\xff\xff\x00\x00\x00", 6)) + chunk("BODY", body);
+    QByteArray out("FORM");
+    PutU32Be(out, static_cast<quint32>(form.size()));
+    return out + form;
+}
+
+QByteArray PngHeaderOnly(quint32 width, quint32 height) {
+    QByteArray header;
+    PutU32Be(header, width);
+    PutU32Be(header, height);
+    PutU8(header, 8);
+    PutU8(header, 6);  // RGBA
+    header.append(3, '\0');
+    // The start of an IDAT lets the reader finish the header; no rows follow.
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) +
+           PngChunk("IDAT", QByteArray("\x78\x9c", 2));
+}
+
+QByteArray BmpHeaderOnly(qint32 width, qint32 height) {
+    QByteArray out("BM");
+    PutU32Le(out, 54 + 3u * static_cast<quint32>(std::abs(width)) * static_cast<quint32>(std::abs(height)));
+    PutU32Le(out, 0);
+    PutU32Le(out, 54);
+    PutU32Le(out, 40);
+    PutU32Le(out, static_cast<quint32>(width));
+    PutU32Le(out, static_cast<quint32>(height));
+    PutU16Le(out, 1);
+    PutU16Le(out, 24);
+    out.append(24, '\0');
+    return out;
+}
+
+QByteArray GifHeaderOnly(quint16 width, quint16 height) {
+    QByteArray out("GIF89a");
+    PutU16Le(out, width);
+    PutU16Le(out, height);
+    PutU8(out, 0x80);  // a global table of 2 entries
+    PutU8(out, 0);
+    PutU8(out, 0);
+    out += QByteArray("\0\0\0\xff\xff\xff", 6);
+    PutU8(out, 0x2c);
+    PutU16Le(out, 0);
+    PutU16Le(out, 0);
+    PutU16Le(out, width);
+    PutU16Le(out, height);
+    PutU8(out, 0);
+    PutU8(out, 2);
+    return out;
+}
+
+QByteArray MngHeaderOnly(quint32 width, quint32 height) {
+    QByteArray header;
+    PutU32Be(header, width);
+    PutU32Be(header, height);
+    PutU32Be(header, 1);
+    for (int i = 0; i < 4; ++i) PutU32Be(header, 0);
+    return QByteArray("\x8aMNG\r\n\x1a\n", 8) + PngChunk("MHDR", header);
+}
+
+QByteArray PsdHeaderOnly(quint32 width, quint32 height) {
+    QByteArray out("8BPS");
+    PutU16Be(out, 1);
+    out.append(6, '\0');
+    PutU16Be(out, 3);
+    PutU32Be(out, height);
+    PutU32Be(out, width);
+    PutU16Be(out, 8);
+    PutU16Be(out, 3);
+    PutU32Be(out, 0);
+    PutU32Be(out, 0);
+    PutU32Be(out, 0);
+    PutU16Be(out, 0);
+    return out;
+}
+
+QByteArray HdrHeaderOnly(int width, int height) {
+    return "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y " + QByteArray::number(height) + " +X " +
+           QByteArray::number(width) + "\n";
+}
+
+QByteArray PcxHeaderOnly(quint16 width, quint16 height) {
+    QByteArray out = PcxFile(PlainPicture(2, 1)).left(128);
+    qToLittleEndian<quint16>(width - 1, out.data() + 8);
+    qToLittleEndian<quint16>(height - 1, out.data() + 10);
+    qToLittleEndian<quint16>((width + 1) & ~1, out.data() + 66);
+    return out;
+}
+
+QByteArray SunHeaderOnly(quint32 width, quint32 height) {
+    QByteArray out = SunRasterFile(PlainPicture(1, 1)).left(32);
+    qToBigEndian<quint32>(width, out.data() + 4);
+    qToBigEndian<quint32>(height, out.data() + 8);
+    qToBigEndian<quint32>(((width * 3 + 1) & ~1u) * height, out.data() + 16);
+    return out;
+}
+
+QByteArray TgaHeaderOnly(quint16 width, quint16 height) {
+    QByteArray out = TgaRle(PlainPicture(1, 1)).left(18);
+    qToLittleEndian<quint16>(width, out.data() + 12);
+    qToLittleEndian<quint16>(height, out.data() + 14);
+    return out;
+}
+
+QByteArray JngHeaderOnly(quint32 width, quint32 height) {
+    QByteArray header;
+    PutU32Be(header, width);
+    PutU32Be(header, height);
+    PutU8(header, 10);
+    PutU8(header, 8);
+    PutU8(header, 8);
+    header.append(5, '\0');
+    return QByteArray("\x8bJNG\r\n\x1a\n", 8) + PngChunk("JHDR", header);
+}
+
+QByteArray IcoOverPng(const QImage& picture, int statedSide) {
+    const QByteArray png = QtWritten(picture, "png");
+    QByteArray out;
+    PutU16Le(out, 0);
+    PutU16Le(out, 1);
+    PutU16Le(out, 1);
+    PutU8(out, statedSide);  // 256 wraps to 0, as the format wants
+    PutU8(out, statedSide);
+    PutU8(out, 0);
+    PutU8(out, 0);
+    PutU16Le(out, 1);
+    PutU16Le(out, 32);
+    PutU32Le(out, static_cast<quint32>(png.size()));
+    PutU32Le(out, 22);
+    return out + png;
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+int MaxChannelDifference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return -1;
+    const QImage left = Argb(a);
+    const QImage right = Argb(b);
+    int largest = 0;
+    for (int y = 0; y < left.height(); ++y)
+        for (int x = 0; x < left.width(); ++x) {
+            const QRgb p = left.pixel(x, y);
+            const QRgb q = right.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return largest;
+}
+
+}  // namespace fixtures

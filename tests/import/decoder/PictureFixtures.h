@@ -1,0 +1,66 @@
+#pragma once
+// Small picture files made at test time: Qt's writers for what Qt writes,
+// the bytes of the other formats laid out here by hand. Nothing outside the
+// test build is needed.
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+namespace fixtures {
+
+// 13 x 7, opaque, a smooth colour ramp (kind to JPEG) with 91 distinct
+// colours (fits a GIF palette).
+QImage ColourPicture();
+// The same size: three rows of one half-transparent colour over the ramp.
+QImage BandedPicture();
+// The same size, greys only, the top row plain.
+QImage GreyPicture();
+// The same size, black and white only.
+QImage MonoPicture();
+// Any size, one colour.
+QImage PlainPicture(int width, int height, QRgb colour = qRgb(200, 40, 90));
+
+// Through QImageWriter ("bmp", "png", "jpeg", "tiff", "ico", "ppm", "pgm",
+// "pbm", "xpm", "wbmp").
+QByteArray QtWritten(const QImage& picture, const char* format);
+
+QByteArray GifFile(const QList<QImage>& frames);  // at most 128 colours in all
+QByteArray MngFile(const QImage& picture);        // one PNG frame
+QByteArray JngFile(const QImage& picture);        // baseline JPEG stream, no alpha
+QByteArray TgaTrueVision(const QImage& picture);  // uncompressed 24-bit with the 2.0 footer
+QByteArray TgaRle(const QImage& picture);         // RLE 32-bit, no footer
+QByteArray PcxFile(const QImage& picture);        // 24-bit, three RLE planes
+QByteArray SunRasterFile(const QImage& picture);  // 24-bit standard type
+QByteArray PsdFile(const QImage& picture);        // 8-bit RGB, raw
+QByteArray HdrFile(const QImage& picture);        // flat RGBE
+QByteArray CutFile(const QImage& grey);           // 8-bit RLE, no palette file
+// 192 x 128 Base/16 image: the top half at one luma, the bottom at another.
+QByteArray PhotoCdFile(quint8 topLuma, quint8 bottomLuma);
+QByteArray IlbmFile(const QImage& mono);          // IFF ILBM, one bit plane
+
+// Headers stating a size, with no pixel data after them.
+QByteArray PngHeaderOnly(quint32 width, quint32 height);
+QByteArray BmpHeaderOnly(qint32 width, qint32 height);
+QByteArray GifHeaderOnly(quint16 width, quint16 height);
+QByteArray MngHeaderOnly(quint32 width, quint32 height);
+QByteArray PsdHeaderOnly(quint32 width, quint32 height);
+QByteArray HdrHeaderOnly(int width, int height);
+QByteArray PcxHeaderOnly(quint16 width, quint16 height);
+QByteArray SunHeaderOnly(quint32 width, quint32 height);
+QByteArray TgaHeaderOnly(quint16 width, quint16 height);
+QByteArray JngHeaderOnly(quint32 width, quint32 height);
+// An icon whose directory states a square side (256 is written as 0) over
+// an embedded PNG of any size.
+QByteArray IcoOverPng(const QImage& picture, int statedSide);
+
+// The chunk framing PNG, MNG and JNG share.
+QByteArray PngChunk(const char type[4], const QByteArray& data);
+
+bool WriteFile(const QString& path, const QByteArray& bytes);
+
+// The largest difference of one channel (alpha included) between two
+// pictures of the same size, -1 when the sizes differ.
+int MaxChannelDifference(const QImage& a, const QImage& b);
+
+}  // namespace fixtures

@@ -1,0 +1,269 @@
+// Broken and hostile files: each gives its one expected outcome, never a
+// crash or a hang. Under valgrind every pixel of what decodes is checked
+// for uninitialised memory. Header bombs hold no pixel data, so a TooLarge
+// with the stated size shows the refusal came from the header.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <sys/stat.h>
+#include <unistd.h>
+#if __has_include(<valgrind/memcheck.h>)
+#include <valgrind/memcheck.h>
+#endif
+
+#include "import/PictureDecoder.h"
+#include "import/decoder/PictureFixtures.h"
+
+using dw::DecodedPicture;
+using Status = DecodedPicture::Status;
+
+namespace {
+
+constexpr bool kHaveMagick =
+#ifdef DOTWRIGHT_HAVE_MAGICK
+    true;
+#else
+    false;
+#endif
+
+// Under memcheck: an error for every pixel byte that was never written
+// (the valgrind package brings the header). Elsewhere nothing.
+void CheckPixelsWritten(const QImage& image) {
+#if __has_include(<valgrind/memcheck.h>)
+    VALGRIND_CHECK_MEM_IS_DEFINED(image.constBits(), image.sizeInBytes());
+#else
+    Q_UNUSED(image);
+#endif
+}
+
+QByteArray Head(const QByteArray& bytes, qsizetype keep) { return bytes.left(keep); }
+
+QImage Gradient(int width, int height) {
+    QImage picture(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) picture.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) % 256));
+    return picture;
+}
+
+QByteArray HalfOf(const QByteArray& bytes) { return bytes.left(bytes.size() / 2); }
+
+// A Qt-written JPEG whose frame header states another size.
+QByteArray JpegStating(quint16 width, quint16 height) {
+    QByteArray jpeg = fixtures::QtWritten(fixtures::ColourPicture(), "jpeg");
+    const qsizetype frame = jpeg.indexOf("\xff\xc0");
+    if (frame < 0) return {};
+    qToBigEndian<quint16>(height, jpeg.data() + frame + 5);
+    qToBigEndian<quint16>(width, jpeg.data() + frame + 7);
+    return jpeg;
+}
+
+// A Qt-written TIFF whose directory states another size.
+QByteArray TiffStating(quint16 width, quint16 height) {
+    QByteArray tiff = fixtures::QtWritten(fixtures::ColourPicture(), "tiff");
+    if (!tiff.startsWith("II*")) return {};
+    const quint32 directory = qFromLittleEndian<quint32>(tiff.constData() + 4);
+    const quint16 entries = qFromLittleEndian<quint16>(tiff.constData() + directory);
+    for (quint16 i = 0; i < entries; ++i) {
+        char* entry = tiff.data() + directory + 2 + 12 * i;
+        const quint16 tag = qFromLittleEndian<quint16>(entry);
+        const quint16 type = qFromLittleEndian<quint16>(entry + 2);
+        const quint16 value = tag == 256 ? width : tag == 257 ? height : 0;
+        if (value == 0) continue;
+        if (type == 3) qToLittleEndian<quint16>(value, entry + 8);
+        else qToLittleEndian<quint32>(value, entry + 8);
+    }
+    return tiff;
+}
+
+QByteArray XpmStating(int width, int height) {
+    return "/* XPM */\nstatic const char *a[] = {\n\"" + QByteArray::number(width) + " " +
+           QByteArray::number(height) + " 1 1\",\n\"a c #000000\",\n";
+}
+
+}  // namespace
+
+class PictureCorpusTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+    QString Write(const QString& name, const QByteArray& bytes) {
+        const QString path = dir_.filePath(name);
+        if (!fixtures::WriteFile(path, bytes)) qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+    void AddRow(const char* row, const QString& name, const QByteArray& bytes, Status status,
+                QSize size = {}, bool magick = false) {
+        QTest::newRow(row) << Write(name, bytes) << status << size << magick;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        dw::StartPictureDecoder();
+    }
+
+    void notAPicture_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("needsNonRoot");
+        QTest::newRow("missing file") << dir_.filePath("missing.png") << false;
+        QTest::newRow("empty file") << Write("empty.png", {}) << false;
+        const QString folder = dir_.filePath("folder.png");
+        QDir().mkpath(folder);
+        QTest::newRow("folder") << folder << false;
+        const QString fifo = dir_.filePath("fifo.bmp");
+        ::mkfifo(QFile::encodeName(fifo).constData(), 0600);
+        QTest::newRow("fifo") << fifo << false;
+        QTest::newRow("character device") << QString("/dev/zero") << false;
+        const QString locked = Write("locked.png", fixtures::QtWritten(fixtures::ColourPicture(), "png"));
+        QFile::setPermissions(locked, {});
+        QTest::newRow("unreadable file") << locked << true;
+        // A sparse file past the size any picture of 255 x 255 needs.
+        const QString huge = Write("huge.png", fixtures::QtWritten(fixtures::ColourPicture(), "png"));
+        QFile(huge).resize(65 * 1024 * 1024);
+        QTest::newRow("oversized file") << huge << false;
+        QTest::newRow("empty path") << QString() << false;
+    }
+
+    void notAPicture() {
+        QFETCH(QString, path);
+        QFETCH(bool, needsNonRoot);
+        if (needsNonRoot && ::geteuid() == 0) QSKIP("root reads every file");
+        const DecodedPicture decoded = dw::DecodePictureFile(path);
+        QCOMPARE(decoded.status, Status::NoPicture);
+        QVERIFY(decoded.image.isNull());
+        QVERIFY(!decoded.size.isValid());
+    }
+
+    void corpus_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<Status>("status");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("magick");
+        using namespace fixtures;
+        const QImage colour = ColourPicture();
+        const QSize small = colour.size();
+        const QByteArray text("This is not a picture.\nJust text.\n");
+
+        // The content chooses the reader, never the name.
+        AddRow("text named .bmp", "text.bmp", text, Status::NoPicture);
+        AddRow("text named .tga", "text.tga", text, Status::NoPicture);
+        AddRow("png named .jpg", "png.jpg", QtWritten(colour, "png"), Status::Ok, small);
+        AddRow("jpeg named .png", "jpeg.png", QtWritten(colour, "jpeg"), Status::Ok, small);
+        AddRow("tga 2.0 named .png", "tga.png", TgaTrueVision(colour), Status::Ok, small);
+        AddRow("pcx named .bmp", "pcx.bmp", PcxFile(colour), Status::Ok, small, true);
+        AddRow("photo cd overview pack", "overview.pcd", "PCD_OPA" + PhotoCdFile(9, 9).mid(7), Status::NoPicture);
+
+        // Header bombs.
+        AddRow("png 60000x60000", "bomb.png", PngHeaderOnly(60000, 60000), Status::TooLarge, {60000, 60000});
+        AddRow("bmp 60000x60000", "bomb.bmp", BmpHeaderOnly(60000, 60000), Status::TooLarge, {60000, 60000});
+        AddRow("bmp 60000x60000 top-down", "bomb2.bmp", BmpHeaderOnly(60000, -60000), Status::TooLarge,
+               {60000, 60000});
+        AddRow("gif 60000x60000", "bomb.gif", GifHeaderOnly(60000, 60000), Status::TooLarge, {60000, 60000});
+        AddRow("mng 60000x60000", "bomb.mng", MngHeaderOnly(60000, 60000), Status::TooLarge, {60000, 60000});
+        AddRow("jpeg 60000x60000", "bomb.jpg", JpegStating(60000, 60000), Status::TooLarge, {60000, 60000});
+        AddRow("tiff 60000x60000", "bomb.tif", TiffStating(60000, 60000), Status::TooLarge, {60000, 60000});
+        AddRow("xpm 30000x30000", "bomb.xpm", XpmStating(30000, 30000), Status::TooLarge, {30000, 30000});
+        AddRow("pbm 30000x30000", "bomb.pbm", "P4\n30000 30000\n", Status::TooLarge, {30000, 30000});
+        AddRow("psd 30000x30000", "bomb.psd", PsdHeaderOnly(30000, 30000), Status::TooLarge, {30000, 30000}, true);
+        AddRow("hdr 60000x60000", "bomb.hdr", HdrHeaderOnly(60000, 60000), Status::TooLarge, {60000, 60000}, true);
+        AddRow("pcx 60000x60000", "bomb.pcx", PcxHeaderOnly(60000, 60000), Status::TooLarge, {60000, 60000}, true);
+        AddRow("ras 60000x60000", "bomb.ras", SunHeaderOnly(60000, 60000), Status::TooLarge, {60000, 60000}, true);
+        AddRow("tga 60000x60000", "bomb.tga", TgaHeaderOnly(60000, 60000), Status::TooLarge, {60000, 60000}, true);
+        AddRow("jng 60000x60000", "bomb.jng", JngHeaderOnly(60000, 60000), Status::TooLarge, {60000, 60000}, true);
+        // Qt itself refuses a PNM header past 32767.
+        AddRow("pbm 60000x60000", "bomb2.pbm", "P4\n60000 60000\n", Status::NoPicture);
+        // An icon's directory may understate its picture: the decoded size
+        // is checked again.
+        AddRow("ico stating 256 over 300x300", "big.ico", IcoOverPng(PlainPicture(300, 300), 256),
+               Status::TooLarge, {256, 256});
+        AddRow("ico stating 16 over 300x300", "big2.ico", IcoOverPng(PlainPicture(300, 300), 16),
+               Status::TooLarge, {300, 300});
+        // Past Qt's 1 MB allocation limit the hidden picture is never made.
+        AddRow("ico stating 16 over 1000x1000", "big3.ico", IcoOverPng(PlainPicture(1000, 1000), 16),
+               Status::NoPicture);
+
+        // Truncations.
+        const QByteArray bmp = QtWritten(colour, "bmp");
+        AddRow("bmp cut in its rows", "cut1.bmp", Head(bmp, bmp.size() - 20), Status::NoPicture);
+        AddRow("bmp cut after its header", "cut2.bmp", Head(bmp, 54), Status::NoPicture);
+        // 16 wide: Qt's writer leaves the padding of shorter 8-bit rows unset.
+        AddRow("bmp 8-bit cut in its rows", "cut3.bmp",
+               Head(QtWritten(Gradient(16, 7).convertToFormat(QImage::Format_Indexed8), "bmp"), 54 + 1024 + 40),
+               Status::NoPicture);
+        AddRow("bmp cut in its header", "cut4.bmp", Head(bmp, 30), Status::NoPicture);
+        AddRow("png cut in its data", "cut.png", HalfOf(QtWritten(colour, "png")), Status::NoPicture);
+        // Qt fills what is missing of a JPEG's scan (grey) or a GIF's
+        // (the background): such a picture is taken as Qt gives it.
+        const QByteArray jpeg = QtWritten(Gradient(64, 48), "jpeg");
+        AddRow("jpeg cut in its header", "cut1.jpg", Head(jpeg, jpeg.indexOf("\xff\xda")), Status::NoPicture);
+        AddRow("jpeg cut in its scan", "cut2.jpg", Head(jpeg, jpeg.indexOf("\xff\xda") + 200), Status::Ok,
+               {64, 48});
+        AddRow("gif cut in its data", "cut.gif", Head(GifFile({colour}), 6 + 7 + 384 + 8 + 10 + 40),
+               Status::Ok, small);
+        AddRow("tiff cut", "cut.tif", HalfOf(QtWritten(colour, "tiff")), Status::NoPicture);
+        AddRow("ico cut", "cut.ico", HalfOf(QtWritten(colour, "ico")), Status::NoPicture);
+        AddRow("ppm cut", "cut.ppm", HalfOf(QtWritten(colour, "ppm")), Status::NoPicture);
+        AddRow("pbm cut", "cut.pbm", HalfOf(QtWritten(MonoPicture(), "pbm")), Status::NoPicture);
+        AddRow("xpm cut", "cut.xpm", HalfOf(QtWritten(colour, "xpm")), Status::NoPicture);
+        AddRow("wbmp cut", "cut.wbmp", HalfOf(QtWritten(MonoPicture(), "wbmp")), Status::NoPicture);
+        AddRow("mng cut", "cut.mng", HalfOf(MngFile(colour)), Status::NoPicture);
+        AddRow("tga 2.0 cut", "cut.tga", HalfOf(TgaTrueVision(colour)), Status::NoPicture);
+        AddRow("tga rle cut", "cut2.tga", HalfOf(TgaRle(BandedPicture())), Status::NoPicture, {}, true);
+        AddRow("pcx cut", "cut.pcx", HalfOf(PcxFile(colour)), Status::NoPicture, {}, true);
+        AddRow("ras cut", "cut.ras", HalfOf(SunRasterFile(colour)), Status::NoPicture, {}, true);
+        AddRow("psd cut", "cut.psd", HalfOf(PsdFile(colour)), Status::NoPicture, {}, true);
+        AddRow("hdr cut", "cut.hdr", HalfOf(HdrFile(colour)), Status::NoPicture, {}, true);
+        AddRow("jng cut", "cut.jng", HalfOf(JngFile(colour)), Status::NoPicture, {}, true);
+        AddRow("cut cut", "cut.cut", HalfOf(CutFile(GreyPicture())), Status::NoPicture, {}, true);
+        AddRow("pcd cut", "cut.pcd", HalfOf(PhotoCdFile(200, 50)), Status::NoPicture, {}, true);
+    }
+
+    void corpus() {
+        QFETCH(QString, path);
+        QFETCH(Status, status);
+        QFETCH(QSize, size);
+        QFETCH(bool, magick);
+        if (magick && !kHaveMagick) QSKIP("built without Magick++");
+        const DecodedPicture decoded = dw::DecodePictureFile(path);
+        QCOMPARE(decoded.status, status);
+        QCOMPARE(decoded.size, size);
+        QCOMPARE(decoded.image.isNull(), status != Status::Ok);
+        if (status == Status::Ok) {
+            QCOMPARE(decoded.image.size(), size);
+            CheckPixelsWritten(decoded.image);
+        }
+    }
+
+    // A script or a drawing under a picture's name reaches no reader: the
+    // content chooses, and none of these has a picture's signature.
+    void scriptsUnderPictureNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("script");
+        const struct { const char* kind; QByteArray text; } scripts[] = {
+            {"mvg", "viewbox 0 0 4 4\nfill black\nrectangle 0,0 3,3\n"},
+            {"svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"><rect width=\"4\" "
+                    "height=\"4\"/></svg>"},
+            {"msl", "<?xml version=\"1.0\"?><image><read filename=\"rose:\"/></image>"},
+            {"txt", "# ImageMagick pixel enumeration: 1,1,255,srgb\n0,0: (255,0,0)  #FF0000  red\n"},
+        };
+        for (const auto& script : scripts)
+            for (const char* suffix : {"png", "bmp", "tga", "cut", "pcx", "psd", "hdr", "pcd", "wbmp"})
+                QTest::newRow(qPrintable(QString("%1 named .%2").arg(script.kind, suffix)))
+                    << QString("%1.%2").arg(script.kind, suffix) << script.text;
+    }
+
+    void scriptsUnderPictureNames() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, script);
+        const DecodedPicture decoded = dw::DecodePictureFile(Write(name, script));
+        QCOMPARE(decoded.status, Status::NoPicture);
+    }
+};
+
+QTEST_MAIN(PictureCorpusTest)
+#include "test_picture_corpus.moc"

@@ -1,0 +1,247 @@
+// Every format of the open dialog that a reader is there for decodes, the
+// 255 x 255 limit holds in both directions, and the first frame and the
+// transparency come through.
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include "import/PictureDecoder.h"
+#include "import/decoder/PictureFixtures.h"
+#ifdef DOTWRIGHT_HAVE_MAGICK
+#include "import/MagickDecoder.h"
+#endif
+
+using dw::DecodedPicture;
+using Status = DecodedPicture::Status;
+
+namespace {
+
+constexpr bool kHaveMagick =
+#ifdef DOTWRIGHT_HAVE_MAGICK
+    true;
+#else
+    false;
+#endif
+
+}  // namespace
+
+class PictureFormatsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+    QString Write(const QString& name, const QByteArray& bytes) {
+        const QString path = dir_.filePath(name);
+        if (!fixtures::WriteFile(path, bytes)) qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        dw::StartPictureDecoder();
+    }
+
+    void decodesEachFormat_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QImage>("expected");
+        QTest::addColumn<int>("tolerance");
+        QTest::addColumn<bool>("magick");
+        using namespace fixtures;
+        const QImage colour = ColourPicture();
+        const QImage grey = GreyPicture();
+        const QImage mono = MonoPicture();
+        const QImage banded = BandedPicture();
+        QTest::newRow("bmp") << "a.bmp" << QtWritten(colour, "bmp") << colour << 0 << false;
+        QTest::newRow("ico") << "a.ico" << QtWritten(colour, "ico") << colour << 0 << false;
+        QTest::newRow("png") << "a.png" << QtWritten(colour, "png") << colour << 0 << false;
+        QTest::newRow("jpg") << "a.jpg" << QtWritten(colour, "jpeg") << colour << 24 << false;
+        QTest::newRow("jif") << "a.jif" << QtWritten(colour, "jpeg") << colour << 24 << false;
+        QTest::newRow("gif") << "a.gif" << GifFile({colour}) << colour << 0 << false;
+        QTest::newRow("tif") << "a.tif" << QtWritten(colour, "tiff") << colour << 0 << false;
+        QTest::newRow("pbm") << "a.pbm" << QtWritten(mono, "pbm") << mono << 0 << false;
+        QTest::newRow("pgm") << "a.pgm" << QtWritten(grey, "pgm") << grey << 0 << false;
+        QTest::newRow("ppm") << "a.ppm" << QtWritten(colour, "ppm") << colour << 0 << false;
+        QTest::newRow("xpm") << "a.xpm" << QtWritten(colour, "xpm") << colour << 0 << false;
+        QTest::newRow("wbmp") << "a.wbmp" << QtWritten(mono, "wbmp") << mono << 0 << false;
+        QTest::newRow("mng") << "a.mng" << MngFile(colour) << colour << 0 << false;
+        QTest::newRow("tga 2.0 uncompressed (Qt)") << "a.tga" << TgaTrueVision(colour) << colour << 0 << false;
+        QTest::newRow("tga rle with alpha (Magick)") << "b.tga" << TgaRle(banded) << banded << 0 << true;
+        QTest::newRow("pcx") << "a.pcx" << PcxFile(colour) << colour << 0 << true;
+        QTest::newRow("ras") << "a.ras" << SunRasterFile(colour) << colour << 0 << true;
+        QTest::newRow("psd") << "a.psd" << PsdFile(colour) << colour << 0 << true;
+        // RGBE keeps 8 bits for the largest channel only.
+        QTest::newRow("hdr") << "a.hdr" << HdrFile(colour) << colour << 4 << true;
+        QTest::newRow("jng") << "a.jng" << JngFile(colour) << colour << 24 << true;
+        QTest::newRow("cut") << "a.cut" << CutFile(grey) << grey << 0 << true;
+    }
+
+    void decodesEachFormat() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QImage, expected);
+        QFETCH(int, tolerance);
+        QFETCH(bool, magick);
+        if (magick && !kHaveMagick) QSKIP("built without Magick++");
+        QVERIFY(!bytes.isEmpty());
+        const DecodedPicture decoded = dw::DecodePictureFile(Write(name, bytes));
+        QCOMPARE(decoded.status, Status::Ok);
+        QCOMPARE(decoded.size, expected.size());
+        QCOMPARE(decoded.image.format(), QImage::Format_ARGB32);
+        QCOMPARE(decoded.image.size(), expected.size());
+        const int difference = fixtures::MaxChannelDifference(decoded.image, expected);
+        QVERIFY2(difference <= tolerance, qPrintable(QString("channels differ by %1").arg(difference)));
+    }
+
+    void photoCdIsReadAtItsSmallestSize() {
+        if (!kHaveMagick) QSKIP("built without Magick++");
+        const DecodedPicture decoded = dw::DecodePictureFile(Write("a.pcd", fixtures::PhotoCdFile(220, 40)));
+        QCOMPARE(decoded.status, Status::Ok);
+        QCOMPARE(decoded.size, QSize(192, 128));
+        const QRgb top = decoded.image.pixel(96, 10);
+        const QRgb bottom = decoded.image.pixel(96, 118);
+        QVERIFY2(qGray(top) > qGray(bottom) + 100, "the bright half must stay brighter");
+        // Neutral chroma gives a grey.
+        QVERIFY(std::abs(qRed(top) - qGreen(top)) < 24 && std::abs(qBlue(top) - qGreen(top)) < 24);
+    }
+
+    // Neither Qt nor ImageMagick has an IFF/ILBM reader.
+    void interleavedBitmapHasNoReader_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("iff") << "a.iff";
+        QTest::newRow("lbm") << "a.lbm";
+    }
+
+    void interleavedBitmapHasNoReader() {
+        QFETCH(QString, name);
+        const DecodedPicture decoded = dw::DecodePictureFile(Write(name, fixtures::IlbmFile(fixtures::MonoPicture())));
+        QCOMPARE(decoded.status, Status::NoPicture);
+        QVERIFY(decoded.image.isNull());
+    }
+
+    void sizeLimit_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Status>("status");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("magick");
+        using namespace fixtures;
+        const struct { int w, h; Status status; } cases[] = {
+            {255, 255, Status::Ok}, {256, 1, Status::TooLarge}, {1, 256, Status::TooLarge},
+            {256, 256, Status::TooLarge}};
+        for (const auto& c : cases) {
+            const QImage picture = PlainPicture(c.w, c.h);
+            const QString size = QString("%1x%2").arg(c.w).arg(c.h);
+            QTest::newRow(qPrintable("png " + size)) << "s.png" << QtWritten(picture, "png") << c.status
+                                                      << QSize(c.w, c.h) << false;
+            QTest::newRow(qPrintable("mng " + size)) << "s.mng" << MngFile(picture) << c.status
+                                                      << QSize(c.w, c.h) << false;
+            QTest::newRow(qPrintable("pcx " + size)) << "s.pcx" << PcxFile(picture) << c.status
+                                                      << QSize(c.w, c.h) << true;
+        }
+    }
+
+    void sizeLimit() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(Status, status);
+        QFETCH(QSize, size);
+        QFETCH(bool, magick);
+        if (magick && !kHaveMagick) QSKIP("built without Magick++");
+        const DecodedPicture decoded = dw::DecodePictureFile(Write(name, bytes));
+        QCOMPARE(decoded.status, status);
+        QCOMPARE(decoded.size, size);
+        QCOMPARE(decoded.image.isNull(), status != Status::Ok);
+    }
+
+    void multiFrameGifGivesItsFirstFrame() {
+        const QImage first = fixtures::PlainPicture(4, 3, qRgb(250, 0, 0));
+        const QImage second = fixtures::PlainPicture(4, 3, qRgb(0, 0, 250));
+        const DecodedPicture decoded = dw::DecodePictureFile(Write("frames.gif", fixtures::GifFile({first, second})));
+        QCOMPARE(decoded.status, Status::Ok);
+        QCOMPARE(fixtures::MaxChannelDifference(decoded.image, first), 0);
+    }
+
+    void transparencyIsKept() {
+        QImage picture(8, 2, QImage::Format_ARGB32);
+        for (int x = 0; x < 8; ++x) {
+            picture.setPixel(x, 0, qRgba(200, 10, 60, x * 36));
+            picture.setPixel(x, 1, qRgba(10, 90, 250, 255 - x * 36));
+        }
+        const DecodedPicture decoded = dw::DecodePictureFile(Write("alpha.png", fixtures::QtWritten(picture, "png")));
+        QCOMPARE(decoded.status, Status::Ok);
+        QCOMPARE(decoded.image.format(), QImage::Format_ARGB32);
+        QCOMPARE(fixtures::MaxChannelDifference(decoded.image, picture), 0);
+    }
+
+    // The 1 MB limit holds for our reads only: the clipboard's pictures go
+    // through Qt's readers too.
+    void qtAllocationLimitIsRestored() {
+        const int before = QImageReader::allocationLimit();
+        dw::DecodePictureFile(Write("limit.png", fixtures::QtWritten(fixtures::ColourPicture(), "png")));
+        QCOMPARE(QImageReader::allocationLimit(), before);
+    }
+
+#ifdef DOTWRIGHT_HAVE_MAGICK
+    // The CUT coder opens a palette file named after the picture; with no
+    // name it opens "PAL" in the working directory (a FIFO there would hang
+    // it). Every open in that directory is watched.
+    void cutOpensNothingInTheWorkingDirectory() {
+        Write("PAL", QByteArray(64, 'A'));
+        Write("pal", QByteArray(64, 'A'));
+        const QString cut = Write("palette.cut", fixtures::CutFile(fixtures::GreyPicture()));
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        QVERIFY(::inotify_add_watch(watch, QFile::encodeName(dir_.path()).constData(), IN_OPEN) >= 0);
+        const QString saved = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir_.path()));
+        const DecodedPicture decoded = dw::DecodePictureFile(cut);
+        QDir::setCurrent(saved);
+        QStringList opened;
+        alignas(inotify_event) char events[8192];
+        for (ssize_t got; (got = ::read(watch, events, sizeof events)) > 0;)
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                if (event->len > 0) opened << QFile::decodeName(event->name);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        ::close(watch);
+        QCOMPARE(opened, QStringList{"palette.cut"});
+        QCOMPARE(decoded.status, Status::Ok);
+    }
+
+    // Even when named, no script, vector or text coder runs. Without the
+    // policy the first three decode and the last two crash ImageMagick.
+    void magickPolicyRefusesScripts_data() {
+        QTest::addColumn<QByteArray>("coder");
+        QTest::addColumn<QByteArray>("script");
+        const QByteArray png = QFile::encodeName(Write("read-me.png", fixtures::QtWritten(fixtures::PlainPicture(4, 4), "png")));
+        QTest::newRow("MVG") << QByteArray("MVG") << QByteArray("viewbox 0 0 4 4\nfill black\nrectangle 0,0 3,3\n");
+        QTest::newRow("SVG") << QByteArray("SVG")
+                             << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
+                                           "<rect width=\"4\" height=\"4\"/></svg>");
+        QTest::newRow("TXT") << QByteArray("TXT")
+                             << QByteArray("# ImageMagick pixel enumeration: 1,1,255,srgb\n0,0: (255,0,0)  #FF0000  red\n");
+        QTest::newRow("MSL") << QByteArray("MSL")
+                             << "<?xml version=\"1.0\"?><image><read filename=\"" + png + "\"/></image>";
+        QTest::newRow("TEXT") << QByteArray("TEXT") << QByteArray("hello\n");
+    }
+
+    void magickPolicyRefusesScripts() {
+        QFETCH(QByteArray, coder);
+        QFETCH(QByteArray, script);
+        const DecodedPicture decoded = dw::DecodeWithMagick(script, coder.constData());
+        QCOMPARE(decoded.status, Status::NoPicture);
+        QVERIFY(decoded.image.isNull());
+    }
+#endif
+};
+
+QTEST_MAIN(PictureFormatsTest)
+#include "test_picture_formats.moc"
