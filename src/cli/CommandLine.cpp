@@ -1,0 +1,168 @@
+#include "cli/CommandLine.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace dw::cli {
+
+namespace {
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::optional<int> ReadThreshold(const std::string& text) {
+    if (text.empty() || text.size() > 3) return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value > 255) return std::nullopt;
+    return value;
+}
+
+enum class Takes { Nothing, Value };
+
+struct LongOption {
+    const char* name;
+    Takes takes;
+};
+
+constexpr LongOption kLongOptions[] = {
+    {"help", Takes::Nothing},     {"version", Takes::Nothing}, {"format", Takes::Value},
+    {"hex", Takes::Nothing},      {"bin", Takes::Nothing},     {"size", Takes::Nothing},
+    {"no-size", Takes::Nothing},  {"wrap", Takes::Nothing},    {"no-wrap", Takes::Nothing},
+    {"definition", Takes::Value}, {"prefs", Takes::Nothing},   {"threshold", Takes::Value},
+    {"lf", Takes::Nothing},       {"bmp", Takes::Value},       {"parse", Takes::Value},
+    {"output", Takes::Value},
+};
+
+const LongOption* FindLongOption(const std::string& name) {
+    for (const LongOption& option : kLongOptions)
+        if (name == option.name) return &option;
+    return nullptr;
+}
+
+struct Requests {
+    bool help = false;
+    bool version = false;
+};
+
+// Applies one option; returns the usage error, or an empty text.
+std::string Apply(CommandLine& line, Requests& requests, const std::string& name, const std::string& value) {
+    if (name == "help") requests.help = true;
+    else if (name == "version") requests.version = true;
+    else if (name == "format") {
+        const std::string format = Lower(value);
+        if (format == "gamebuino") line.format = 0;
+        else if (format == "arduboy") line.format = 1;
+        else return "invalid format '" + value + "' (use gamebuino or arduboy)";
+    } else if (name == "hex") line.binary = false;
+    else if (name == "bin") line.binary = true;
+    else if (name == "size") line.size = true;
+    else if (name == "no-size") line.size = false;
+    else if (name == "wrap") line.wrap = true;
+    else if (name == "no-wrap") line.wrap = false;
+    else if (name == "definition") line.definition = value;
+    else if (name == "prefs") line.usePreferences = true;
+    else if (name == "threshold") {
+        const std::optional<int> threshold = ReadThreshold(value);
+        if (!threshold) return "invalid threshold '" + value + "' (a whole number from 0 to 255)";
+        line.threshold = *threshold;
+    } else if (name == "lf") line.lineFeeds = true;
+    else if (name == "bmp") {
+        if (value.empty()) return "empty folder name for '--bmp'";
+        line.bmpFolder = value;
+    } else if (name == "parse") {
+        if (value.empty()) return "empty file name for '--parse'";
+        line.parseInput = value;
+    } else if (name == "output") {
+        if (value.empty()) return "empty output file name";
+        line.output = value;
+    }
+    return {};
+}
+
+}  // namespace
+
+CommandLineResult ReadCommandLine(const std::vector<std::string>& args) {
+    CommandLineResult result;
+    CommandLine& line = result.commandLine;
+    Requests requests;
+    bool onlyPictures = false;
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        std::string error;
+        if (onlyPictures || arg.size() < 2 || arg[0] != '-') {
+            // An empty argument names no picture, as on the window's command line.
+            if (!arg.empty()) line.pictures.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            onlyPictures = true;
+            continue;
+        }
+        if (arg[1] == '-') {
+            const std::size_t equals = arg.find('=');
+            const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+            const LongOption* option = FindLongOption(name);
+            if (option == nullptr) {
+                result.usageError = "unrecognized option '--" + name + "'";
+                return result;
+            }
+            std::string value;
+            if (option->takes == Takes::Nothing) {
+                if (equals != std::string::npos) {
+                    result.usageError = "option '--" + name + "' doesn't allow an argument";
+                    return result;
+                }
+            } else if (equals != std::string::npos) {
+                value = arg.substr(equals + 1);
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                result.usageError = "option '--" + name + "' requires an argument";
+                return result;
+            }
+            error = Apply(line, requests, name, value);
+        } else if (arg[1] == 'h' && arg.size() == 2) {
+            requests.help = true;
+        } else if (arg[1] == 'o') {
+            std::string value;
+            if (arg.size() > 2) value = arg.substr(2);
+            else if (i + 1 < args.size()) value = args[++i];
+            else error = "option '-o' requires an argument";
+            if (error.empty()) error = Apply(line, requests, "output", value);
+        } else {
+            error = "invalid option '" + arg + "'";
+        }
+        if (!error.empty()) {
+            result.usageError = error;
+            return result;
+        }
+    }
+
+    // Help and version win over everything else that was asked for.
+    if (requests.help) {
+        line.mode = CommandLine::Mode::Help;
+        return result;
+    }
+    if (requests.version) {
+        line.mode = CommandLine::Mode::Version;
+        return result;
+    }
+    if (line.parseInput) {
+        line.mode = CommandLine::Mode::Parse;
+        if (!line.pictures.empty()) result.usageError = "--parse reads code, not pictures";
+        else if (line.bmpFolder) result.usageError = "--bmp is for pictures; with --parse, -o names the BMP file";
+        return result;
+    }
+    if (line.pictures.empty()) result.usageError = "no picture given";
+    return result;
+}
+
+}  // namespace dw::cli

@@ -1,0 +1,42 @@
+#pragma once
+// The options of dotwright-cli, read the GNU way: long options with "=VALUE"
+// or the next argument as their value, "-o FILE" or "-oFILE", options and
+// pictures in any order, and "--" before pictures whose names begin with '-'.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dw::cli {
+
+inline constexpr int kDefaultThreshold = 128;
+
+struct CommandLine {
+    enum class Mode { Convert, Parse, Help, Version };
+    Mode mode = Mode::Convert;
+
+    // Settings given explicitly; unset ones come from --prefs or the defaults.
+    std::optional<int> format;  // 0 Gamebuino, 1 Arduboy
+    std::optional<bool> binary;
+    std::optional<bool> size;
+    std::optional<bool> wrap;
+    std::optional<std::string> definition;
+    bool usePreferences = false;
+
+    int threshold = kDefaultThreshold;
+    bool lineFeeds = false;                 // LF instead of CR LF
+    std::optional<std::string> bmpFolder;   // --bmp
+    std::optional<std::string> parseInput;  // --parse: a file, or "-" for standard input
+    std::optional<std::string> output;      // -o: a file, or "-" for standard output
+
+    std::vector<std::string> pictures;  // the bytes as given
+};
+
+struct CommandLineResult {
+    CommandLine commandLine;
+    std::string usageError;  // one line; empty when the command line is fine
+};
+
+// `args` are the arguments after the program name.
+CommandLineResult ReadCommandLine(const std::vector<std::string>& args);
+
+}  // namespace dw::cli

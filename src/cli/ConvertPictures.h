@@ -1,0 +1,37 @@
+#pragma once
+// The window's flow for pictures named on its command line or dropped on it,
+// without the window: one picture is a single conversion, more are a batch.
+// The code is streamed array by array, which gives the same text as
+// generating it for all slots at once.
+#include <string>
+#include <vector>
+
+#include "cli/Settings.h"
+
+namespace dw::cli {
+
+class BmpFolder;
+class OutputStream;
+
+struct ConversionJob {
+    std::vector<std::string> pictures;  // FileList entries, the bytes as given
+    Settings settings;
+    int threshold = 128;
+    bool lineFeeds = false;
+    BmpFolder* bmpFolder = nullptr;  // --bmp, or null
+};
+
+struct ConversionTally {
+    int converted = 0;
+    int failed = 0;  // pictures that gave no bitmap
+    bool bmpFailed = false;
+};
+
+// Writes the code of every converted picture to `out` and one line on
+// standard error for every failure.
+ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out);
+
+// CR LF line breaks to LF.
+std::string ToLineFeeds(std::string text);
+
+}  // namespace dw::cli

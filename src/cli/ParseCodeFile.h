@@ -1,0 +1,25 @@
+#pragma once
+// --parse: the first C array of a code file back into a bitmap, as the
+// window's "Bitmap <-- Code" reads its code box.
+#include <string>
+
+namespace dw::cli {
+
+struct ParseJob {
+    std::string input;   // a file, or "-" for standard input
+    std::string output;  // the BMP file ("-": standard output); empty: print the size summary
+    int format = 0;      // the layout the table is in: 0 Gamebuino, 1 Arduboy
+};
+
+// True when the code parsed and its result was written.
+bool ParseCodeFile(const ParseJob& job);
+
+struct TextPosition {
+    int line = 1;    // from 1
+    int column = 1;  // from 1, in characters (UTF-8 code points)
+};
+
+// Where a byte offset of a text lies; LF ends a line (a CR before it too).
+TextPosition PositionOf(const std::string& text, std::size_t offset);
+
+}  // namespace dw::cli

@@ -1,0 +1,89 @@
+#include "cli/RunCli.h"
+
+#include <cstdio>
+
+#include "cli/BmpFolder.h"
+#include "cli/CommandLine.h"
+#include "cli/ConvertPictures.h"
+#include "cli/Diagnostics.h"
+#include "cli/HelpText.h"
+#include "cli/OutputStream.h"
+#include "cli/ParseCodeFile.h"
+#include "cli/Settings.h"
+#include "import/PictureDecoder.h"
+
+namespace dw::cli {
+
+namespace {
+
+int PrintAndSucceed(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kAllConverted : kSomethingFailed;
+}
+
+int Convert(const CommandLine& line) {
+    ConversionJob job;
+    job.pictures = line.pictures;
+    job.settings = ResolveSettings(line, line.usePreferences ? LoadWindowPreferences() : std::nullopt);
+    job.threshold = line.threshold;
+    job.lineFeeds = line.lineFeeds;
+
+    BmpFolder bmpFolder;
+    if (line.bmpFolder) {
+        const std::string error = bmpFolder.open(*line.bmpFolder, line.pictures);
+        if (!error.empty()) {
+            Report(*line.bmpFolder, error);
+            return kSomethingFailed;
+        }
+        job.bmpFolder = &bmpFolder;
+    }
+
+    const std::string outputPath = line.output.value_or("-");
+    OutputStream out;
+    if (const std::string error = out.open(outputPath); !error.empty()) {
+        Report(outputPath, error);
+        return kSomethingFailed;
+    }
+
+    StartPictureDecoder();
+    const ConversionTally tally = ConvertPictures(job, out);
+
+    // A single picture that fails leaves the code alone, as the window's
+    // code box keeps its text; a batch always has its code, empty or not.
+    if (line.pictures.size() == 1 && tally.converted == 0) {
+        out.discard();
+        return kSomethingFailed;
+    }
+    if (const std::string error = out.commit(); !error.empty()) {
+        Report(out.isStandardOutput() ? "standard output" : outputPath, error);
+        return kSomethingFailed;
+    }
+    return tally.failed == 0 && !tally.bmpFailed ? kAllConverted : kSomethingFailed;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args) {
+    const CommandLineResult read = ReadCommandLine(args);
+    if (!read.usageError.empty()) {
+        ReportUsage(read.usageError);
+        return kUsageError;
+    }
+    const CommandLine& line = read.commandLine;
+    switch (line.mode) {
+    case CommandLine::Mode::Help:
+        return PrintAndSucceed(HelpText());
+    case CommandLine::Mode::Version:
+        return PrintAndSucceed(VersionText());
+    case CommandLine::Mode::Parse: {
+        const Settings settings = ResolveSettings(line, line.usePreferences ? LoadWindowPreferences() : std::nullopt);
+        return ParseCodeFile({*line.parseInput, line.output.value_or(""), settings.format}) ? kAllConverted
+                                                                                             : kSomethingFailed;
+    }
+    case CommandLine::Mode::Convert:
+        break;
+    }
+    return Convert(line);
+}
+
+}  // namespace dw::cli

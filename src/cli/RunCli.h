@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace dw::cli {
+
+enum ExitStatus { kAllConverted = 0, kSomethingFailed = 1, kUsageError = 2 };
+
+// The whole program after start-up; `args` are the arguments after the
+// program name, as given. Needs a Qt application object.
+int RunCli(const std::vector<std::string>& args);
+
+}  // namespace dw::cli

@@ -1,0 +1,26 @@
+#pragma once
+// The output settings of one run: explicit options, else the window's
+// preferences file when asked for, else the window's defaults.
+#include <optional>
+#include <string>
+
+#include "cli/CommandLine.h"
+#include "codec/Generator.h"
+#include "export/Preferences.h"
+
+namespace dw::cli {
+
+struct Settings {
+    int format = 0;  // 0 Gamebuino, 1 Arduboy
+    CodeOptions code;
+    std::string definition = kDefaultDefinition;
+    bool operator==(const Settings&) const = default;
+};
+
+// `preferences` as LoadPreferencesFile gives them: nullopt for no file.
+Settings ResolveSettings(const CommandLine& line, const std::optional<PreferenceValues>& preferences);
+
+// The window's preferences file, read as the window reads it at start-up.
+std::optional<PreferenceValues> LoadWindowPreferences();
+
+}  // namespace dw::cli

@@ -1,0 +1,442 @@
+// dotwright-cli run as a process on pictures the tests make: its options,
+// the batch, the failures and exit codes, and reading code back.
+#include <QFileInfo>
+#include <QTest>
+
+#include "CliRunner.h"
+#include "canvas/DrawingSurface.h"
+
+using namespace dw::test;
+
+namespace {
+
+const QByteArray kTryHelp = "Try 'dotwright-cli --help' for more information.\n";
+
+// The worked example, hexadecimal, size header, wrapped: what the window
+// writes for a picture called "pic.png" with its default settings.
+const QByteArray kPicDefault =
+    "\r\nPROGMEM const unsigned char pic[] = \r\n{\r\n  3,2,\r\n  0xA0,\r\n  0x40,\r\n}; \r\n";
+
+}  // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+private slots:
+    void singlePictureWithTheWindowDefaults();
+    void settings_data();
+    void settings();
+    void batchNamesArraysAfterFilesAndSkipsFailures();
+    void singlePictureFailure_data();
+    void singlePictureFailure();
+    void largestPictureIsTaken();
+    void thresholdAppliesOnlyToPicturesNotBlackAndWhite_data();
+    void thresholdAppliesOnlyToPicturesNotBlackAndWhite();
+    void usageErrors_data();
+    void usageErrors();
+    void helpAndVersion();
+    void picturesAfterDoubleDashAreTakenLiterally();
+    void outputFileIsWrittenWhole();
+    void bmpFolderHoldsTheNaturalPictures();
+    void bmpFolderNeverReplacesWhatTheRunNeeds();
+    void preferencesOfTheWindow();
+    void parseRoundTrip_data();
+    void parseRoundTrip();
+    void parseSummaryAndErrors_data();
+    void parseSummaryAndErrors();
+};
+
+void TestCli::singlePictureWithTheWindowDefaults() {
+    CliFixture cli;
+    cli.writePicture("pic.png", 3, 2, ThreeByTwo);
+    const CliRun run = cli.run({"pic.png"});
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, kPicDefault);
+}
+
+void TestCli::settings_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("code");
+    const QByteArray decl = "PROGMEM const unsigned char pic[] =";
+
+    QTest::newRow("hex, no size, no wrap") << QStringList{"--no-size", "--no-wrap"}
+                                           << "\r\n" + decl + " { 0xA0,0x40 }; \r\n";
+    QTest::newRow("hex, size, no wrap") << QStringList{"--no-wrap"} << "\r\n" + decl + " { 3,2,0xA0,0x40 }; \r\n";
+    QTest::newRow("binary, no size, no wrap")
+        << QStringList{"--bin", "--no-size", "--no-wrap"} << "\r\n" + decl + " { B10100000,B01000000 }; \r\n";
+    QTest::newRow("binary, size, wrap") << QStringList{"--bin"}
+                                        << "\r\n" + decl + " \r\n{\r\n  3,2,\r\n  B10100000,\r\n  B01000000,\r\n}; \r\n";
+    QTest::newRow("explicit defaults") << QStringList{"--hex", "--size", "--wrap", "--format", "gamebuino"}
+                                       << kPicDefault;
+    QTest::newRow("the last of two options wins") << QStringList{"--bin", "--hex", "--no-size", "--size"}
+                                                  << kPicDefault;
+    // Turned a quarter turn clockwise: 2 x 3, one byte per column.
+    QTest::newRow("arduboy") << QStringList{"--format", "arduboy"}
+                             << "\r\n" + decl + " \r\n{\r\n  2,3,\r\n  0x01,\r\n  0x02,\r\n  0x01,\r\n}; \r\n";
+    QTest::newRow("arduboy, binary, no wrap, =value")
+        << QStringList{"--format=arduboy", "--bin", "--no-wrap"}
+        << "\r\n" + decl + " { 2,3,B00000001,B00000010,B00000001 }; \r\n";
+    QTest::newRow("definition, every Bmp named") << QStringList{"--definition", "const uint8_t Bmp_Bmp[] PROGMEM =", "--no-wrap"}
+                                                 << QByteArray("\r\nconst uint8_t pic_pic[] PROGMEM = { 3,2,0xA0,0x40 }; \r\n");
+    QTest::newRow("definition without Bmp") << QStringList{"--definition=static char bmp[] ="}
+                                            << QByteArray("\r\nstatic char bmp[] = \r\n{\r\n  3,2,\r\n  0xA0,\r\n  0x40,\r\n}; \r\n");
+    QTest::newRow("lf") << QStringList{"--lf"} << QByteArray(kPicDefault).replace("\r\n", "\n");
+    QTest::newRow("lf, no wrap") << QStringList{"--lf", "--no-wrap"} << "\n" + decl + " { 3,2,0xA0,0x40 }; \n";
+}
+
+void TestCli::settings() {
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, code);
+    CliFixture cli;
+    cli.writePicture("pic.png", 3, 2, ThreeByTwo);
+    // Options before and after the picture are the same options.
+    const CliRun before = cli.run(options + QStringList{"pic.png"});
+    QCOMPARE(before.err, QByteArray());
+    QCOMPARE(before.exitCode, 0);
+    QCOMPARE(before.out, code);
+    QCOMPARE(cli.run(QStringList{"pic.png"} + options).out, code);
+}
+
+void TestCli::batchNamesArraysAfterFilesAndSkipsFailures() {
+    CliFixture cli;
+    cli.writePicture("sprites/my sprite-1.png", 3, 2, ThreeByTwo);
+    cli.writeFile("sprites/notes.png", "not a picture\n");
+    cli.writePicture("big.png", 256, 1, ThreeByTwo);
+    cli.writePicture("(2).bmp", 9, 1, [](int x, int) { return x == 8; });
+    const CliRun run = cli.run({"--no-wrap", "sprites/my sprite-1.png", "sprites/notes.png", "missing.png",
+                                "big.png", "(2).bmp"});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray("\r\nPROGMEM const unsigned char mysprite1[] = { 3,2,0xA0,0x40 }; \r\n"
+                                 "\r\nPROGMEM const unsigned char 2[] = { 9,1,0x00,0x80 }; \r\n"));
+    QCOMPARE(run.err, QByteArray("dotwright-cli: sprites/notes.png: ko: bad image\n"
+                                 "dotwright-cli: missing.png: ko: bad image\n"
+                                 "dotwright-cli: big.png: ko dim > 255\n"));
+
+    // Every picture failing still gives the batch's code: none.
+    const CliRun none = cli.run({"-o", "code.h", "missing.png", "big.png"});
+    QCOMPARE(none.exitCode, 1);
+    QVERIFY(QFileInfo::exists(cli.path("code.h")));
+    QCOMPARE(cli.read("code.h"), QByteArray());
+}
+
+void TestCli::singlePictureFailure_data() {
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QByteArray>("failure");
+    QTest::newRow("missing file") << "missing.png" << QByteArray("ko: bad image");
+    QTest::newRow("not a picture") << "notes.png" << QByteArray("ko: bad image");
+    QTest::newRow("a folder") << "folder" << QByteArray("ko: bad image");
+    QTest::newRow("256 wide") << "wide.png" << QByteArray("ko dim > 255");
+    QTest::newRow("256 high") << "high.png" << QByteArray("ko dim > 255");
+}
+
+void TestCli::singlePictureFailure() {
+    QFETCH(QString, picture);
+    QFETCH(QByteArray, failure);
+    CliFixture cli;
+    cli.writeFile("notes.png", "not a picture\n");
+    QDir(cli.dir.path()).mkdir("folder");
+    cli.writePicture("wide.png", 256, 1, ThreeByTwo);
+    cli.writePicture("high.png", 1, 256, ThreeByTwo);
+
+    const CliRun run = cli.run({picture});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.err, "dotwright-cli: " + picture.toUtf8() + ": " + failure + "\n");
+
+    // Like the window's code box, the code file keeps what it held.
+    cli.writeFile("code.h", "old code");
+    QCOMPARE(cli.run({"-o", "code.h", picture}).exitCode, 1);
+    QCOMPARE(cli.read("code.h"), QByteArray("old code"));
+}
+
+void TestCli::largestPictureIsTaken() {
+    CliFixture cli;
+    cli.writePicture("full.png", 255, 255, [](int, int) { return true; });
+    const CliRun run = cli.run({"--no-wrap", "full.png"});
+    QCOMPARE(run.exitCode, 0);
+    // 31 bytes of 0xFF and one of 0xFE a row: the last bit is padding.
+    const QByteArray row = QByteArray("0xFF,").repeated(31) + "0xFE,";
+    QByteArray table = row.repeated(255);
+    table.chop(1);
+    QCOMPARE(run.out, "\r\nPROGMEM const unsigned char full[] = { 255,255," + table + " }; \r\n");
+}
+
+void TestCli::thresholdAppliesOnlyToPicturesNotBlackAndWhite_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("greys");    // the two grey pixels, then the transparent one
+    QTest::addColumn<QByteArray>("checker");  // the black-and-white picture
+    const int face = dw::ButtonFaceColour().red();
+    QTest::newRow("default 128") << QStringList{} << QByteArray("0x80") << QByteArray("0xA0,0x40");
+    QTest::newRow("128 given") << QStringList{"--threshold", "128"} << QByteArray("0x80") << QByteArray("0xA0,0x40");
+    QTest::newRow("129") << QStringList{"--threshold=129"} << QByteArray("0xC0") << QByteArray("0xA0,0x40");
+    QTest::newRow("0: all white") << QStringList{"--threshold", "0"} << QByteArray("0x00") << QByteArray("0xA0,0x40");
+    // A transparent pixel shows the button face the dialog's boxes are cleared with.
+    QTest::newRow("face grey") << QStringList{"--threshold", QString::number(face)} << QByteArray("0xC0")
+                               << QByteArray("0xA0,0x40");
+    QTest::newRow("above face grey") << QStringList{"--threshold", QString::number(face + 1)} << QByteArray("0xE0")
+                                     << QByteArray("0xA0,0x40");
+    QTest::newRow("255") << QStringList{"--threshold", "255"} << QByteArray("0xE0") << QByteArray("0xA0,0x40");
+}
+
+void TestCli::thresholdAppliesOnlyToPicturesNotBlackAndWhite() {
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, greys);
+    QFETCH(QByteArray, checker);
+    CliFixture cli;
+    QImage grey(3, 1, QImage::Format_ARGB32);
+    grey.setPixel(0, 0, qRgb(127, 127, 127));
+    grey.setPixel(1, 0, qRgb(128, 128, 128));
+    grey.setPixel(2, 0, qRgba(0, 0, 0, 0));
+    cli.save("grey.png", grey);
+    cli.writePicture("bw.png", 3, 2, ThreeByTwo);
+    const CliRun run = cli.run(options + QStringList{"--no-wrap", "--no-size", "grey.png", "bw.png"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, "\r\nPROGMEM const unsigned char grey[] = { " + greys + " }; \r\n"
+                      "\r\nPROGMEM const unsigned char bw[] = { " + checker + " }; \r\n");
+}
+
+void TestCli::usageErrors_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("reason");
+    QTest::newRow("unknown option") << QStringList{"--colour", "p.png"} << QByteArray("unrecognized option '--colour'");
+    QTest::newRow("unknown short option") << QStringList{"-x", "p.png"} << QByteArray("invalid option '-x'");
+    QTest::newRow("no picture") << QStringList{"--hex"} << QByteArray("no picture given");
+    QTest::newRow("only an empty argument") << QStringList{""} << QByteArray("no picture given");
+    QTest::newRow("threshold 256") << QStringList{"--threshold", "256", "p.png"}
+                                   << QByteArray("invalid threshold '256' (a whole number from 0 to 255)");
+    QTest::newRow("threshold -1") << QStringList{"--threshold=-1", "p.png"}
+                                  << QByteArray("invalid threshold '-1' (a whole number from 0 to 255)");
+    QTest::newRow("threshold not a number") << QStringList{"--threshold", "12a", "p.png"}
+                                            << QByteArray("invalid threshold '12a' (a whole number from 0 to 255)");
+    QTest::newRow("threshold missing") << QStringList{"p.png", "--threshold"}
+                                       << QByteArray("option '--threshold' requires an argument");
+    QTest::newRow("format") << QStringList{"--format", "pico", "p.png"}
+                            << QByteArray("invalid format 'pico' (use gamebuino or arduboy)");
+    QTest::newRow("value for a switch") << QStringList{"--hex=1", "p.png"}
+                                        << QByteArray("option '--hex' doesn't allow an argument");
+    QTest::newRow("-o without file") << QStringList{"p.png", "-o"} << QByteArray("option '-o' requires an argument");
+    QTest::newRow("parse with pictures") << QStringList{"--parse", "code.h", "p.png"}
+                                         << QByteArray("--parse reads code, not pictures");
+}
+
+void TestCli::usageErrors() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, reason);
+    CliFixture cli;
+    cli.writePicture("p.png", 3, 2, ThreeByTwo);
+    const CliRun run = cli.run(args);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.err, "dotwright-cli: " + reason + "\n" + kTryHelp);
+}
+
+void TestCli::helpAndVersion() {
+    CliFixture cli;
+    const CliRun help = cli.run({"--help"});
+    QCOMPARE(help.exitCode, 0);
+    QVERIFY(help.out.startsWith("Usage: dotwright-cli [OPTION]... PICTURE...\n"));
+    for (const char* option : {"--format", "--hex", "--bin", "--size", "--no-size", "--wrap", "--no-wrap",
+                               "--definition", "--prefs", "--threshold", "--lf", "--bmp", "--parse", "-o", "--version"})
+        QVERIFY2(help.out.contains(option), option);
+    QCOMPARE(cli.run({"-h"}).out, help.out);
+    QCOMPARE(cli.run({"p.png", "--help", "--bogus-after-help"}).exitCode, 2);  // a usage error is never hidden
+
+    const CliRun version = cli.run({"--version"});
+    QCOMPARE(version.exitCode, 0);
+    QVERIFY(version.out.startsWith("dotwright-cli "));
+    QVERIFY(version.out.endsWith("\n"));
+    QCOMPARE(version.out.count('\n'), 1);
+}
+
+void TestCli::picturesAfterDoubleDashAreTakenLiterally() {
+    CliFixture cli;
+    cli.writePicture("-dash.png", 3, 2, ThreeByTwo);
+    cli.writePicture("--hex.png", 3, 2, ThreeByTwo);
+    const CliRun run = cli.run({"--no-wrap", "--", "-dash.png", "--hex.png"});
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("\r\nPROGMEM const unsigned char dash[] = { 3,2,0xA0,0x40 }; \r\n"
+                                 "\r\nPROGMEM const unsigned char hex[] = { 3,2,0xA0,0x40 }; \r\n"));
+    QCOMPARE(cli.run({"-dash.png"}).exitCode, 2);
+}
+
+void TestCli::outputFileIsWrittenWhole() {
+    CliFixture cli;
+    cli.writePicture("pic.png", 3, 2, ThreeByTwo);
+    cli.writeFile("code.h", "old code that is longer than the new code, all of it replaced");
+    for (const QStringList& form : {QStringList{"-o", "code.h"}, QStringList{"-ocode.h"},
+                                    QStringList{"--output=code.h"}}) {
+        const CliRun run = cli.run(form + QStringList{"pic.png"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(cli.read("code.h"), kPicDefault);
+    }
+    QCOMPARE(cli.run({"-o", "-", "pic.png"}).out, kPicDefault);
+
+    const CliRun nowhere = cli.run({"-o", "no/such/folder/code.h", "pic.png"});
+    QCOMPARE(nowhere.exitCode, 1);
+    QCOMPARE(nowhere.out, QByteArray());
+    QVERIFY(nowhere.err.startsWith("dotwright-cli: no/such/folder/code.h: "));
+}
+
+void TestCli::bmpFolderHoldsTheNaturalPictures() {
+    CliFixture cli;
+    cli.writePicture("pic.png", 3, 2, ThreeByTwo);
+    cli.writePicture("in/logo.final.gif.png", 1, 1, [](int, int) { return true; });
+    QDir(cli.dir.path()).mkdir("out");
+    // The Arduboy code is turned, the BMP file keeps the picture's own layout.
+    const CliRun run = cli.run({"--format", "arduboy", "--bmp", "out", "pic.png", "in/logo.final.gif.png"});
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.contains("2,3,"));
+
+    const QByteArray bmp = cli.read("out/pic.bmp");
+    QCOMPARE(bmp.size(), 1090 + 2 * 4);
+    QVERIFY(bmp.startsWith("BM"));
+    QCOMPARE(bmp.mid(18, 8), QByteArray("\x03\0\0\0\x02\0\0\0", 8));
+    // Bottom row first, a set pixel as a 0 bit.
+    QCOMPARE(bmp.mid(1090), QByteArray("\xA0\0\0\0\x40\0\0\0", 8));
+    const QByteArray dot = cli.read("out/logo.final.gif.bmp");
+    QCOMPARE(dot.size(), 1094);
+    QCOMPARE(dot.mid(1090), QByteArray(4, '\0'));
+
+    const CliRun missing = cli.run({"--bmp", "nowhere", "pic.png"});
+    QCOMPARE(missing.exitCode, 1);
+    QCOMPARE(missing.out, QByteArray());
+    QCOMPARE(missing.err, QByteArray("dotwright-cli: nowhere: not a folder\n"));
+}
+
+void TestCli::bmpFolderNeverReplacesWhatTheRunNeeds() {
+    CliFixture cli;
+    cli.writePicture("a/hero.png", 3, 2, ThreeByTwo);
+    cli.writePicture("b/hero.png", 3, 2, [](int, int) { return true; });
+    const CliRun twins = cli.run({"--no-wrap", "--no-size", "--bmp", ".", "a/hero.png", "b/hero.png"});
+    QCOMPARE(twins.exitCode, 1);
+    QCOMPARE(twins.err, QByteArray("dotwright-cli: b/hero.png: ./hero.bmp already holds a/hero.png; not replaced\n"));
+    // Both arrays are written; the BMP file is the first picture's.
+    QCOMPARE(twins.out.count("hero[]"), 2);
+    QCOMPARE(cli.read("hero.bmp").mid(1090), QByteArray("\xA0\0\0\0\x40\0\0\0", 8));
+
+    // A picture of the run is never replaced by the BMP file of another.
+    const QByteArray original = cli.read("hero.bmp");
+    const CliRun self = cli.run({"--bmp", ".", "b/hero.png", "hero.bmp"});
+    QCOMPARE(self.exitCode, 1);
+    QCOMPARE(self.err, QByteArray("dotwright-cli: b/hero.png: ./hero.bmp is a picture of this run; not replaced\n"
+                                  "dotwright-cli: hero.bmp: ./hero.bmp is a picture of this run; not replaced\n"));
+    QCOMPARE(cli.read("hero.bmp"), original);
+
+    // A file left by an earlier run is replaced.
+    QCOMPARE(cli.run({"--bmp", ".", "b/hero.png"}).exitCode, 0);
+    QCOMPARE(cli.read("hero.bmp").mid(1090), QByteArray(8, '\0'));
+}
+
+void TestCli::preferencesOfTheWindow() {
+    CliFixture cli;
+    cli.writePicture("pic.png", 3, 2, ThreeByTwo);
+    // No file: the defaults, silently.
+    QCOMPARE(cli.run({"--prefs", "pic.png"}).out, kPicDefault);
+
+    cli.writeFile("dotwright.cfg", "[Pref]\r\nHexadecimal=0\r\nSize_header=0\r\nWrap_lines=0\r\n"
+                                   "Definition=  const char Bmp[] =  \r\nZoom_level=3\r\nRotate_90d=1\r\n");
+    // The CLI's own name must not matter: the window's file is read.
+    cli.writeFile("dotwright-cli.cfg", "[Pref]\r\nHexadecimal=1\r\n");
+    const CliRun run = cli.run({"--prefs", "pic.png"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("\r\nconst char pic[] = { B00000001,B00000010,B00000001 }; \r\n"));
+    // Options given on the command line win, in any order.
+    QCOMPARE(cli.run({"--hex", "--size", "--format", "gamebuino", "--prefs", "pic.png"}).out,
+             QByteArray("\r\nconst char pic[] = { 3,2,0xA0,0x40 }; \r\n"));
+    // Without --prefs the file is not read.
+    QCOMPARE(cli.run({"pic.png"}).out, kPicDefault);
+
+    // Without TEMP the window keeps its file in its own configuration folder.
+    cli.writeFile("config/dotwright/dotwright.cfg", "[Pref]\r\nWrap_lines=0\r\n");
+    cli.writeFile("config/dotwright-cli/dotwright.cfg", "[Pref]\r\nHexadecimal=0\r\n");
+    const CliRun noTemp = cli.run({"--prefs", "pic.png"}, {}, {{"TEMP", ""}, {"XDG_CONFIG_HOME", cli.path("config")}});
+    QCOMPARE(noTemp.out, QByteArray("\r\nPROGMEM const unsigned char pic[] = { 3,2,0xA0,0x40 }; \r\n"));
+}
+
+void TestCli::parseRoundTrip_data() {
+    QTest::addColumn<QStringList>("settings");
+    QTest::newRow("gamebuino, hex") << QStringList{};
+    QTest::newRow("gamebuino, binary, no wrap") << QStringList{"--bin", "--no-wrap"};
+    QTest::newRow("arduboy, hex") << QStringList{"--format", "arduboy"};
+    QTest::newRow("arduboy, binary, lf") << QStringList{"--format", "arduboy", "--bin", "--lf"};
+}
+
+void TestCli::parseRoundTrip() {
+    QFETCH(QStringList, settings);
+    CliFixture cli;
+    // 11 x 10: neither side a multiple of 8, so the padding must land right.
+    cli.writePicture("sprite.png", 11, 10, [](int x, int y) { return (x * 3 + y * y) % 5 == 0 || x == 10; });
+    const CliRun code = cli.run(settings + QStringList{"-o", "sprite.h", "sprite.png"});
+    QCOMPARE(code.exitCode, 0);
+
+    QDir(cli.dir.path()).mkdir("back");
+    const CliRun parsed = cli.run(settings + QStringList{"--parse", "sprite.h", "-o", "back/sprite.bmp"});
+    QCOMPARE(parsed.err, QByteArray());
+    QCOMPARE(parsed.exitCode, 0);
+    QCOMPARE(parsed.out, QByteArray());
+    QCOMPARE(QImage(cli.path("back/sprite.bmp")).size(), QSize(11, 10));
+
+    const CliRun again = cli.run(settings + QStringList{"back/sprite.bmp"});
+    QCOMPARE(again.exitCode, 0);
+    QCOMPARE(again.out, cli.read("sprite.h"));
+
+    // The BMP file of the parsed code is the one --bmp writes for the picture.
+    QCOMPARE(cli.run({"--bmp", ".", "sprite.png"}).exitCode, 0);
+    QCOMPARE(cli.read("back/sprite.bmp"), cli.read("sprite.bmp"));
+}
+
+void TestCli::parseSummaryAndErrors_data() {
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("size summary") << QByteArray("const char x[] = {\r\n  B10100000,B11000000,\r\n  B01000000,B00000001\r\n};")
+                                  << 0 << QByteArray("16x2 pixels, 4 bytes\n") << QByteArray();
+    QTest::newRow("header, no data") << QByteArray("x[] = { 3,2 };") << 0 << QByteArray("3x2 pixels, 0 bytes\n")
+                                     << QByteArray();
+    QTest::newRow("only the first array") << QByteArray("a[] = {8,1,0xFF};\nb[] = {8,2,0xFF,0xFF};") << 0
+                                          << QByteArray("8x1 pixels, 1 bytes\n") << QByteArray();
+    QTest::newRow("invalid value, line and column")
+        << QByteArray("x[] = {\n  8,2,\n  0xG1,\n  0xFF\n};") << 1 << QByteArray()
+        << QByteArray("dotwright-cli: CODE:3:3: Error, invalid value: 0xG1\n");
+    QTest::newRow("CR LF lines") << QByteArray("x[] = {\r\n8,2,\r\n0x01,  0x1FF };") << 1 << QByteArray()
+                                 << QByteArray("dotwright-cli: CODE:3:8: Error, invalid value: 0x1FF\n");
+    QTest::newRow("columns count characters")
+        << QByteArray("const char \xC3\xA9t\xC3\xA9[] = { 8,1,0x01,0xG1 };") << 1 << QByteArray()
+        << QByteArray("dotwright-cli: CODE:1:31: Error, invalid value: 0xG1\n");
+    QTest::newRow("empty value") << QByteArray("x[] = { 8,1,,0x01 };") << 1 << QByteArray()
+                                 << QByteArray("dotwright-cli: CODE:1:13: Error, empty value\n");
+    QTest::newRow("no position for a syntax error") << QByteArray("x[8] = { 0x01, 0x02 };") << 1 << QByteArray()
+                                                    << QByteArray("dotwright-cli: CODE: Syntax Error: '[]' not found\n");
+    QTest::newRow("width 0") << QByteArray("x[] = {\n  0,2,0x01 };") << 1 << QByteArray()
+                             << QByteArray("dotwright-cli: CODE:2:3: Error: first dimension (W) must be positive\n");
+}
+
+void TestCli::parseSummaryAndErrors() {
+    QFETCH(QByteArray, code);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    CliFixture cli;
+    cli.writeFile("code.h", code);
+    const CliRun fromFile = cli.run({"--parse", "code.h"});
+    QCOMPARE(fromFile.exitCode, exitCode);
+    QCOMPARE(fromFile.out, out);
+    QCOMPARE(fromFile.err, QByteArray(err).replace("CODE", "code.h"));
+
+    const CliRun fromInput = cli.run({"--parse", "-"}, code);
+    QCOMPARE(fromInput.exitCode, exitCode);
+    QCOMPARE(fromInput.out, out);
+    QCOMPARE(fromInput.err, QByteArray(err).replace("CODE", "<stdin>"));
+
+    // A failed parse leaves the BMP file alone.
+    cli.writeFile("old.bmp", "old");
+    QCOMPARE(cli.run({"--parse", "code.h", "-o", "old.bmp"}).exitCode, exitCode);
+    if (exitCode != 0) QCOMPARE(cli.read("old.bmp"), QByteArray("old"));
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "test_cli.moc"
