@@ -140,6 +140,10 @@ void MainWindow::createControls() {
     CodeBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     CodeBox->setPlainText(QStringLiteral("\n/* --resulting code-- */"));
 
+    // Files dropped on the text boxes go to the window, as anywhere else.
+    for (QWidget* box : {static_cast<QWidget*>(DefinitionBox), static_cast<QWidget*>(CodeBox), CodeBox->viewport()})
+        box->setAcceptDrops(false);
+
     const QFont codeFont = CodeFont();
     DefinitionBox->setFont(codeFont);
     CodeBox->setFont(codeFont);
