@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -238,7 +239,7 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) { contextMenuAt(even
 void MainWindow::contextMenuAt(QPoint globalPos) { ExportBitmap(globalPos); }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (!m_acceptDrops || !event->mimeData()->hasUrls()) return;
+    if (!event->mimeData()->hasUrls()) return;
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile()) {
             event->acceptProposedAction();
@@ -253,6 +254,11 @@ void MainWindow::dropEvent(QDropEvent* event) {
     if (paths.isEmpty()) return;
     event->acceptProposedAction();
     dropFiles(paths);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    setAcceptDrops(false);  // no more dropped files once the window goes
+    QWidget::closeEvent(event);
 }
 
 void MainWindow::dropFiles(const QStringList& localPaths) {

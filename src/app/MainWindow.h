@@ -95,6 +95,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void createControls();
@@ -112,7 +113,6 @@ private:
     AppState m_state;
     std::unique_ptr<Prompts> m_prompts;
     std::unique_ptr<DropFileC> m_dropFileObject;
-    bool m_acceptDrops = true;
 };
 
 }  // namespace dw
