@@ -1,7 +1,12 @@
 // Times dotwright-cli on batches of 10 to 10,000 sprites of 16 x 16 to
-// 64 x 64 pixels (half black and white, half colour), one call each, and
+// 64 x 64 pixels (half black and white, half colour), one call each, on all
+// the CPUs the bench may use and again on two of them (the CI machine), and
 // ImageMagick's convert on a single sprite for comparison.
-// Usage: bench_cli [--convert PROGRAM] [--runs N] [--largest N]
+// Usage: bench_cli [--cli PROGRAM] [--convert PROGRAM] [--runs N] [--largest N] [--keep DIR]
+//   --cli PROGRAM  times another dotwright-cli (an older build) instead of this tree's
+//   --keep DIR     writes the sprites to DIR and leaves them there (for profiling)
+#include <sched.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,6 +16,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -24,13 +30,14 @@ QImage Sprite(std::mt19937& rng, bool colour) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const quint32 noise = rng();
-            image.setPixel(x, y, colour ? (0xFF000000u | (noise & 0xFFFFFFu)) : ((noise & 1u) ? 0xFF000000u : 0xFFFFFFFFu));
+            image.setPixel(x, y,
+                           colour ? (0xFF000000u | (noise & 0xFFFFFFu)) : ((noise & 1u) ? 0xFF000000u : 0xFFFFFFFFu));
         }
     return image;
 }
 
-// Median wall-clock milliseconds of `runs` runs; negative when it failed.
-double MedianRun(const QString& program, const QStringList& args, const QString& folder, int runs) {
+// Median wall-clock milliseconds of `runs` runs; nullopt when a run failed.
+std::optional<double> MedianRun(const QString& program, const QStringList& args, const QString& folder, int runs) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         QProcess process;
@@ -40,13 +47,79 @@ double MedianRun(const QString& program, const QStringList& args, const QString&
         QElapsedTimer clock;
         clock.start();
         process.start(program, args);
-        if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit ||
-            process.exitCode() != 0)
-            return -1;
+        if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+            return std::nullopt;
         times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// The CPUs this process may run on; child processes inherit the set.
+cpu_set_t CurrentCpus() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    sched_getaffinity(0, sizeof set, &set);
+    return set;
+}
+
+// The first two CPUs of `all`.
+cpu_set_t FirstTwo(const cpu_set_t& all) {
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    int taken = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &two);
+            ++taken;
+        }
+    return two;
+}
+
+struct Batch {
+    int sprites = 0;
+    double ms = 0;
+};
+
+struct CliFigures {
+    double startUp = 0;    // --version
+    double oneSprite = 0;  // start-up and one PNG
+    std::vector<Batch> batches;
+};
+
+// Every figure of dotwright-cli on the CPUs the process runs on now.
+std::optional<CliFigures> MeasureCli(const QString& cli, const QStringList& sprites, const QString& folder, int runs,
+                                     int largest) {
+    CliFigures figures;
+    const std::optional<double> startUp = MedianRun(cli, {QStringLiteral("--version")}, folder, runs);
+    const std::optional<double> one =
+        MedianRun(cli, {QStringLiteral("-o"), QStringLiteral("out.h"), sprites[1]}, folder, runs);
+    if (!startUp || !one) return std::nullopt;
+    figures.startUp = *startUp;
+    figures.oneSprite = *one;
+    for (int n = 10; n <= largest; n *= 10) {
+        const QStringList batch = QStringList{QStringLiteral("-o"), QStringLiteral("out.h")} + sprites.mid(0, n);
+        const std::optional<double> total = MedianRun(cli, batch, folder, runs);
+        if (!total) return std::nullopt;
+        figures.batches.push_back({n, *total});
+    }
+    return figures;
+}
+
+void PrintCli(const char* title, const CliFigures& figures) {
+    std::printf("%s\n", title);
+    std::printf("  start-up (--version):          %8.2f ms\n", figures.startUp);
+    std::printf("  one colour sprite:             %8.2f ms\n", figures.oneSprite);
+    std::printf("  %8s %12s %16s %24s\n", "sprites", "total ms", "us per sprite", "us per sprite - start-up");
+    for (const Batch& b : figures.batches)
+        std::printf("  %8d %12.2f %16.2f %24.2f\n", b.sprites, b.ms, 1000 * b.ms / b.sprites,
+                    1000 * (b.ms - figures.startUp) / b.sprites);
+}
+
+double BatchMs(const CliFigures& figures, int sprites) {
+    for (const Batch& b : figures.batches)
+        if (b.sprites == sprites) return b.ms;
+    return -1;
 }
 
 }  // namespace
@@ -56,51 +129,87 @@ int main(int argc, char** argv) {
     QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
     int runs = 5;
     int largest = 10000;
+    QString keep;
+    QString cli = QStringLiteral(DOTWRIGHT_CLI);
     const QStringList args = QCoreApplication::arguments();
     for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--convert")) convert = args[i + 1];
-        else if (args[i] == QLatin1String("--runs")) runs = std::max(1, args[i + 1].toInt());
-        else if (args[i] == QLatin1String("--largest")) largest = std::max(10, args[i + 1].toInt());
+        if (args[i] == QLatin1String("--convert"))
+            convert = args[i + 1];
+        else if (args[i] == QLatin1String("--runs"))
+            runs = std::max(1, args[i + 1].toInt());
+        else if (args[i] == QLatin1String("--largest"))
+            largest = std::max(10, args[i + 1].toInt());
+        else if (args[i] == QLatin1String("--keep"))
+            keep = args[i + 1];
+        else if (args[i] == QLatin1String("--cli"))
+            cli = args[i + 1];
     }
 
-    QTemporaryDir dir;
+    QTemporaryDir temporary;
+    const QString folder = keep.isEmpty() ? temporary.path() : QDir(keep).absolutePath();
+    if (!keep.isEmpty()) QDir().mkpath(folder);
     std::mt19937 rng(20240601);  // the same sprites on every run
     QStringList sprites;
     for (int i = 0; i < largest; ++i) {
         const QString name = QStringLiteral("s%1.png").arg(i, 5, 10, QLatin1Char('0'));
-        Sprite(rng, i % 2 == 1).save(dir.filePath(name));
+        Sprite(rng, i % 2 == 1).save(QDir(folder).filePath(name));
         sprites << name;
     }
 
-    const QString cli = QStringLiteral(DOTWRIGHT_CLI);
-    const double startUp = MedianRun(cli, {QStringLiteral("--version")}, dir.path(), runs);
-    std::printf("dotwright-cli start-up (--version): %8.2f ms\n", startUp);
-    std::printf("%8s %12s %16s %22s\n", "sprites", "total ms", "us per sprite", "us per sprite - start");
-    for (int n = 10; n <= largest; n *= 10) {
-        const QStringList batch = QStringList{QStringLiteral("-o"), QStringLiteral("out.h")} + sprites.mid(0, n);
-        const double total = MedianRun(cli, batch, dir.path(), runs);
-        if (total < 0) {
-            std::printf("%8d  dotwright-cli failed\n", n);
+    std::printf("%s\n", qPrintable(cli));
+    const cpu_set_t all = CurrentCpus();
+    const int cpuCount = CPU_COUNT(&all);
+
+    const std::optional<CliFigures> onAll = MeasureCli(cli, sprites, folder, runs, largest);
+    if (!onAll) {
+        std::printf("dotwright-cli failed\n");
+        return 1;
+    }
+    PrintCli(qPrintable(QStringLiteral("dotwright-cli on %1 CPUs").arg(cpuCount)), *onAll);
+
+    std::optional<CliFigures> onTwo;
+    if (cpuCount > 2) {
+        const cpu_set_t two = FirstTwo(all);
+        sched_setaffinity(0, sizeof two, &two);
+        onTwo = MeasureCli(cli, sprites, folder, runs, largest);
+        sched_setaffinity(0, sizeof all, &all);
+        if (!onTwo) {
+            std::printf("dotwright-cli failed on 2 CPUs\n");
             return 1;
         }
-        std::printf("%8d %12.2f %16.2f %22.2f\n", n, total, 1000 * total / n, 1000 * (total - startUp) / n);
+        PrintCli("dotwright-cli on 2 CPUs", *onTwo);
     }
 
     if (convert.isEmpty()) {
         std::printf("convert not found: no comparison\n");
         return 0;
     }
-    // One sprite thresholded, written as a 24-bit BMP (the least convert
-    // can do) and as a 1-bpp XBM file (C source, what we write).
-    const struct {
-        const char* what;
-        const char* output;
-    } jobs[] = {{"thresholded to a 24-bit BMP", "out.bmp"}, {"thresholded to a 1-bpp XBM", "out.xbm"}};
-    for (const auto& job : jobs) {
-        const double single = MedianRun(
-            convert, {sprites[1], QStringLiteral("-threshold"), QStringLiteral("50%"), QString::fromLatin1(job.output)},
-            dir.path(), runs);
-        std::printf("%s, one sprite %s: %8.2f ms\n", qPrintable(convert), job.what, single);
+    // One colour sprite thresholded: written as a 24-bit BMP (the least
+    // convert can do) and as a 1-bpp BMP (what we write).
+    const QString input = sprites[1];
+    const QStringList threshold{input, QStringLiteral("-threshold"), QStringLiteral("50%")};
+    const std::optional<double> minimal =
+        MedianRun(convert, threshold + QStringList{QStringLiteral("out.bmp")}, folder, runs);
+    const std::optional<double> bilevel = MedianRun(
+        convert,
+        threshold + QStringList{QStringLiteral("-type"), QStringLiteral("bilevel"), QStringLiteral("out1.bmp")}, folder,
+        runs);
+    if (!minimal || !bilevel) {
+        std::printf("%s failed: no comparison\n", qPrintable(convert));
+        return 0;
     }
+    std::printf("%s, one sprite\n", qPrintable(convert));
+    std::printf("  -threshold 50%% to a 24-bit BMP:               %8.2f ms\n", *minimal);
+    std::printf("  -threshold 50%% -type bilevel to a 1-bpp BMP:  %8.2f ms\n", *bilevel);
+
+    std::printf("1000 sprites in one call against one convert of one sprite (below 1 meets the goal)\n");
+    auto compare = [&](const char* where, const CliFigures& figures) {
+        const double thousand = BatchMs(figures, 1000);
+        if (thousand < 0) return;
+        std::printf("  %-12s %8.2f ms: %5.2f x the 24-bit convert, %5.2f x the 1-bpp convert\n", where, thousand,
+                    thousand / *minimal, thousand / *bilevel);
+    };
+    compare("all CPUs", *onAll);
+    if (onTwo) compare("2 CPUs", *onTwo);
     return 0;
 }

@@ -1,11 +1,16 @@
 #include "cli/ConvertPictures.h"
 
 #include <QFile>
+#include <QThread>
+
+#include <algorithm>
 
 #include "bitmap/FileList.h"
 #include "bitmap/ImageSlots.h"
 #include "cli/BmpFolder.h"
+#include "cli/DeferredQtMessages.h"
 #include "cli/Diagnostics.h"
+#include "cli/OrderedWork.h"
 #include "cli/OutputStream.h"
 #include "codec/Rotation.h"
 #include "import/MonoConversion.h"
@@ -27,6 +32,36 @@ Slot ConvertOne(const std::string& path, int threshold) {
     return Slot::Bitmap(std::move(record));
 }
 
+// One picture's share of the run, worked out on any thread.
+struct ConvertedPicture {
+    Slot natural;         // for --bmp
+    std::string code;     // its array as written to the output
+    QtMessages messages;  // what Qt's readers said while decoding it
+};
+
+ConvertedPicture Convert(const ConversionJob& job, const std::string& path) {
+    DeferredQtMessages::Collect collect;
+    ConvertedPicture converted;
+    converted.natural = ConvertOne(path, job.threshold);
+    if (!converted.natural.isFailure()) {
+        ImageSlots slot{converted.natural};
+        if (job.settings.format != 0) RotateSlots(slot, kToArduboy);
+        std::string entry;
+        AppendEntry(entry, path);
+        converted.code = GenerateCodeText(slot, entry, job.settings.definition, job.settings.code);
+        if (job.lineFeeds) converted.code = ToLineFeeds(std::move(converted.code));
+    }
+    converted.messages = collect.take();
+    return converted;
+}
+
+// Threads besides this one, which works too: together one for each CPU
+// this process may use, and none for a single picture.
+int HelperThreads(std::size_t pictures) {
+    const auto cpus = static_cast<std::size_t>(std::max(1, QThread::idealThreadCount()));
+    return static_cast<int>(std::min(cpus, pictures)) - 1;
+}
+
 }  // namespace
 
 std::string ToLineFeeds(std::string text) {
@@ -41,29 +76,30 @@ std::string ToLineFeeds(std::string text) {
 
 ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out) {
     ConversionTally tally;
-    const Settings& settings = job.settings;
-    ImageSlots slot(1);
-    std::string entry;
-    for (const std::string& path : job.pictures) {
-        slot[0] = ConvertOne(path, job.threshold);
-        if (slot[0].isFailure()) {
+    // The output, the reports and the BMP files follow the order of the
+    // pictures; only the decoding and the conversion run ahead.
+    const ParallelDecoding parallel;
+    const DeferredQtMessages qtMessages;
+    OrderedWork<ConvertedPicture> work(job.pictures.size(), HelperThreads(job.pictures.size()),
+                                       [&job](std::size_t i) { return Convert(job, job.pictures[i]); });
+    for (std::size_t i = 0; i < job.pictures.size(); ++i) {
+        const std::string& path = job.pictures[i];
+        const ConvertedPicture converted = work.take(i);
+        qtMessages.pass(converted.messages);
+        if (converted.natural.isFailure()) {
             ++tally.failed;
-            Report(path, slot[0].text);
+            Report(path, converted.natural.text);
             continue;
         }
         ++tally.converted;
         if (job.bmpFolder != nullptr) {
-            const std::string error = job.bmpFolder->write(path, slot[0].text);
+            const std::string error = job.bmpFolder->write(path, converted.natural.text);
             if (!error.empty()) {
                 tally.bmpFailed = true;
                 Report(path, error);
             }
         }
-        if (settings.format != 0) RotateSlots(slot, kToArduboy);
-        entry.clear();
-        AppendEntry(entry, path);
-        std::string code = GenerateCodeText(slot, entry, settings.definition, settings.code);
-        out.write(job.lineFeeds ? ToLineFeeds(std::move(code)) : code);
+        out.write(converted.code);
     }
     return tally;
 }

@@ -2,7 +2,8 @@
 // The window's flow for pictures named on its command line or dropped on it,
 // without the window: one picture is a single conversion, more are a batch.
 // The code is streamed array by array, which gives the same text as
-// generating it for all slots at once.
+// generating it for all slots at once. Several pictures are decoded and
+// converted on one thread per CPU; everything written keeps their order.
 #include <string>
 #include <vector>
 

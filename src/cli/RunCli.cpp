@@ -10,7 +10,6 @@
 #include "cli/OutputStream.h"
 #include "cli/ParseCodeFile.h"
 #include "cli/Settings.h"
-#include "import/PictureDecoder.h"
 
 namespace dw::cli {
 
@@ -45,7 +44,8 @@ int Convert(const CommandLine& line) {
         return kSomethingFailed;
     }
 
-    StartPictureDecoder();
+    // The decoder is not started beforehand: Magick++ starts with the first
+    // picture that needs it, so a run of PNG files never pays for it.
     const ConversionTally tally = ConvertPictures(job, out);
 
     // A single picture that fails leaves the code alone, as the window's

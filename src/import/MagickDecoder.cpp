@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstring>
 #include <exception>
+#include <mutex>
 
 namespace dw {
 namespace {
@@ -38,9 +39,13 @@ void LimitResources() {
     Magick::ResourceLimits::disk(0);  // no pixel cache spilled to disk
     Magick::ResourceLimits::listLength(16);
     Magick::ResourceLimits::thread(1);
+}
+
+// The thread limit does not reach every parallel loop (the colour space
+// conversions use them all); a picture of 255 x 255 needs no pool. OpenMP
+// keeps this setting per thread, so it is made by every decoding thread.
+void OneOpenMpThread() {
 #ifdef DOTWRIGHT_LIMIT_OPENMP
-    // The thread limit does not reach every parallel loop (the colour space
-    // conversions use them all); a picture of 255 x 255 needs no pool.
     omp_set_num_threads(1);
 #endif
 }
@@ -56,7 +61,11 @@ bool InstallPolicy() {
 // A path that can exist for no one (its parent is a device).
 constexpr const char kNoSuchFile[] = "/dev/null/picture";
 
-bool gUsable = false;
+bool gUsable = false;  // written once, under gStart
+std::once_flag gStart;
+// One decode at a time: pictures Magick++ reads are rare in a batch, and
+// its coders then never share their state between threads.
+std::mutex gDecoding;
 
 bool Is(const char* coder, const char* name) { return std::strcmp(coder, name) == 0; }
 
@@ -135,19 +144,23 @@ QImage ToArgb32(Magick::Image& image, QSize size) {
 }  // namespace
 
 bool StartMagickDecoder() {
-    try {
-        Magick::InitializeMagick(nullptr);
-        gUsable = InstallPolicy();
-        if (gUsable) LimitResources();
-    } catch (const std::exception&) {
-        gUsable = false;
-    }
+    std::call_once(gStart, [] {
+        try {
+            Magick::InitializeMagick(nullptr);
+            gUsable = InstallPolicy();
+            if (gUsable) LimitResources();
+        } catch (const std::exception&) {
+            gUsable = false;
+        }
+    });
     return gUsable;
 }
 
 DecodedPicture DecodeWithMagick(const QByteArray& bytes, const char* coder) {
     DecodedPicture result;
-    if (!gUsable || bytes.isEmpty()) return result;
+    if (!StartMagickDecoder() || bytes.isEmpty()) return result;
+    const std::lock_guard<std::mutex> decoding(gDecoding);
+    OneOpenMpThread();
     auto tooLarge = [&result](QSize size) {
         result.status = DecodedPicture::Status::TooLarge;
         result.size = size;

@@ -17,12 +17,14 @@ inline constexpr const char* kMagickPhotoshop = "PSD";
 inline constexpr const char* kMagickRadiance = "HDR";
 inline constexpr const char* kMagickTarga = "TGA";
 
-// Installs the coder allowlist and the resource limits. False when the policy
+// Installs the coder allowlist and the resource limits, once: later calls,
+// from any thread, return the first one's answer. False when the policy
 // could not be installed: Magick++ is then never used.
 bool StartMagickDecoder();
 
 // Decodes the bytes with the named coder only (never guessed from the
-// content). The size is pinged from the header first. Never throws.
+// content). The size is pinged from the header first. Never throws. Starts
+// Magick++ when nobody has; any thread, one decode at a time.
 DecodedPicture DecodeWithMagick(const QByteArray& bytes, const char* coder);
 
 }  // namespace dw

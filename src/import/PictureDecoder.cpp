@@ -233,7 +233,11 @@ QSize MngFrameSize(const QByteArray& bytes) {
 }
 
 // Global in Qt: raised only while one of our pictures is read, so that the
-// clipboard and the resources keep Qt's own limit.
+// clipboard and the resources keep Qt's own limit. While a ParallelDecoding
+// holds it for all reads, a read leaves it alone.
+int gParallelHolders = 0;  // changed only while no picture is being read
+int gSavedLimit = 0;
+
 class QtAllocationLimit {
 public:
     QtAllocationLimit() : saved_(QImageReader::allocationLimit()) {
@@ -255,7 +259,8 @@ DecodedPicture TooLarge(QSize size) {
 }
 
 DecodedPicture DecodeWithQt(QByteArray bytes, Format format) {
-    QtAllocationLimit limit;
+    std::optional<QtAllocationLimit> limit;
+    if (gParallelHolders == 0) limit.emplace();
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, QtFormatName(format));
@@ -288,20 +293,26 @@ DecodedPicture DecodeWithQt(QByteArray bytes, Format format) {
     return result;
 }
 
-bool gStarted = false;
-
 }  // namespace
 
 void StartPictureDecoder() {
-    if (gStarted) return;
-    gStarted = true;
 #ifdef DOTWRIGHT_HAVE_MAGICK
     StartMagickDecoder();
 #endif
 }
 
+ParallelDecoding::ParallelDecoding() {
+    if (gParallelHolders++ == 0) {
+        gSavedLimit = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(kQtAllocationLimitMb);
+    }
+}
+
+ParallelDecoding::~ParallelDecoding() {
+    if (--gParallelHolders == 0) QImageReader::setAllocationLimit(gSavedLimit);
+}
+
 DecodedPicture DecodePictureFile(const QString& path) {
-    StartPictureDecoder();
     try {
         const std::optional<QByteArray> bytes = ReadRegularFile(path);
         if (!bytes || bytes->isEmpty()) return {};

@@ -17,15 +17,29 @@ struct DecodedPicture {
     QSize size;    // when Ok or TooLarge
 };
 
-// Once at start-up: the Magick++ security policy and resource limits (Qt's
-// 1 MB allocation limit is set around each read only, so that the clipboard
-// keeps Qt's own). DecodePictureFile calls it when nobody has.
+// Starts Magick++ (its security policy and resource limits) now; otherwise
+// it starts on the first picture that needs it, so a run of pictures that
+// Qt reads never pays for it. Once, from any thread.
 void StartPictureDecoder();
+
+// Qt's 1 MB allocation limit is one setting for the whole process, so each
+// read sets it and puts the old value back (the clipboard keeps Qt's own).
+// While a ParallelDecoding lives the limit stays set instead, and
+// DecodePictureFile may run on several threads at once. Make and destroy it
+// while no picture is being read.
+class ParallelDecoding {
+public:
+    ParallelDecoding();
+    ~ParallelDecoding();
+    ParallelDecoding(const ParallelDecoding&) = delete;
+    ParallelDecoding& operator=(const ParallelDecoding&) = delete;
+};
 
 // Never throws, crashes or hangs: anything that is not a readable regular
 // file holding a picture is NoPicture. The content chooses the reader; the
 // name only for TGA, WBMP and CUT, which have no signature. TooLarge comes
 // from the header wherever it tells the size, before any pixel is decoded.
+// Several threads at once only under a ParallelDecoding.
 DecodedPicture DecodePictureFile(const QString& path);
 
 // True for a picture of at most 255 x 255 pixels.

@@ -1,5 +1,6 @@
 // dotwright-cli run as a process on pictures the tests make: its options,
 // the batch, the failures and exit codes, and reading code back.
+#include <QBuffer>
 #include <QFileInfo>
 #include <QTest>
 
@@ -26,6 +27,7 @@ private slots:
     void settings_data();
     void settings();
     void batchNamesArraysAfterFilesAndSkipsFailures();
+    void batchWritesWhatEachPictureAloneWrites();
     void singlePictureFailure_data();
     void singlePictureFailure();
     void largestPictureIsTaken();
@@ -117,6 +119,67 @@ void TestCli::batchNamesArraysAfterFilesAndSkipsFailures() {
     QCOMPARE(none.exitCode, 1);
     QVERIFY(QFileInfo::exists(cli.path("code.h")));
     QCOMPARE(cli.read("code.h"), QByteArray());
+}
+
+namespace {
+
+// A PNG file whose comment chunk fails its checksum: Qt's reader says so on
+// standard error and reads the picture all the same.
+QByteArray WithBrokenComment(const QByteArray& png) {
+    const QByteArray text = "Comment\0broken";
+    QByteArray chunk;
+    chunk.append(char(0)).append(char(0)).append(char(0)).append(static_cast<char>(text.size()));
+    chunk.append("tEXt").append(text).append(QByteArray(4, '\0'));
+    constexpr int kAfterHeader = 8 + 25;  // the signature and the IHDR chunk
+    return png.left(kAfterHeader) + chunk + png.mid(kAfterHeader);
+}
+
+QByteArray PngBytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+}  // namespace
+
+// The pictures of a batch are worked on side by side; what comes out keeps
+// their order: the code, the failures and what Qt's readers say. Large
+// pictures early make the small ones after them finish first.
+void TestCli::batchWritesWhatEachPictureAloneWrites() {
+    CliFixture cli;
+    QStringList batch;
+    for (int k = 0; k < 30; ++k) {
+        const QString name = QString("p%1.png").arg(k);
+        if (k % 7 == 3) {
+            batch << "missing" + name;
+        } else if (k % 6 == 0) {
+            QImage noise(255, 255 - k, QImage::Format_RGB32);
+            for (int y = 0; y < noise.height(); ++y)
+                for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, qRgb(x ^ k, y * 7, (x * y + k) % 256));
+            batch << cli.save(name, noise).section('/', -1);
+        } else if (k % 5 == 1) {
+            QImage grey(k + 1, 2, QImage::Format_RGB32);
+            grey.fill(QColor(k * 8, k * 8, k * 8));
+            batch << cli.writeFile(name, WithBrokenComment(PngBytes(grey))).section('/', -1);
+        } else {
+            batch << cli.writePicture(name, k + 1, 3, [k](int x, int y) { return (x + y + k) % 3 == 0; }).section('/', -1);
+        }
+    }
+    QByteArray out;
+    QByteArray err;
+    for (const QString& picture : batch) {
+        const CliRun alone = cli.run({"--no-wrap", picture});
+        out += alone.out;
+        err += alone.err;
+    }
+    QVERIFY2(err.contains("tEXt"), "Qt's reader says nothing about the broken chunk");
+
+    const CliRun run = cli.run(QStringList{"--no-wrap"} + batch);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.err, err);
 }
 
 void TestCli::singlePictureFailure_data() {

@@ -1,5 +1,8 @@
 #include <QtTest>
 
+#include <cstdint>
+#include <random>
+
 #include "ConvertFixtures.h"
 #include "bitmap/Grey.h"
 #include "import/MonoConversion.h"
@@ -18,8 +21,34 @@ private slots:
     void transparencyShowsTheFace();
     void convertPicture_data();
     void convertPicture();
+    void convertPictureGivesTheDialogsBitmap_data();
+    void convertPictureGivesTheDialogsBitmap();
     void largestPicture();
 };
+
+namespace {
+
+// Pixels of every colour and transparency, the same on every run.
+QImage Noise(int w, int h, QImage::Format format, bool opaque, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    QImage image(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t bits = random();
+            image.setPixel(x, y, opaque ? (0xFF000000u | bits) : bits);
+        }
+    return image.convertToFormat(format);
+}
+
+// Black and white only, so that the picture is taken as it is.
+QImage Checks(int w, int h, QImage::Format format) {
+    QImage image(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) image.setPixel(x, y, (x * 3 + y) % 5 < 2 ? kBlack : kWhite);
+    return image.convertToFormat(format);
+}
+
+}  // namespace
 
 void MonoConversionTest::greyLevel_data() {
     QTest::addColumn<int>("red");
@@ -128,6 +157,42 @@ void MonoConversionTest::convertPicture() {
     QFETCH(int, threshold);
     QFETCH(QByteArray, record);
     QCOMPARE(QByteArray::fromStdString(dw::ConvertPicture(picture, threshold)), record);
+}
+
+// ConvertPicture packs without painting the boxes; the dialog reads them.
+void MonoConversionTest::convertPictureGivesTheDialogsBitmap_data() {
+    QTest::addColumn<QImage>("picture");
+    const QSize sizes[] = {{1, 1}, {7, 3}, {8, 2}, {9, 4}, {17, 5}, {64, 64}, {255, 3}};
+    std::uint32_t seed = 1;
+    for (const QSize size : sizes) {
+        const int w = size.width();
+        const int h = size.height();
+        QTest::addRow("opaque ARGB32 %dx%d", w, h) << Noise(w, h, QImage::Format_ARGB32, true, seed++);
+        QTest::addRow("RGB32 %dx%d", w, h) << Noise(w, h, QImage::Format_RGB32, true, seed++);
+        QTest::addRow("transparent ARGB32 %dx%d", w, h) << Noise(w, h, QImage::Format_ARGB32, false, seed++);
+        QTest::addRow("black and white %dx%d", w, h) << Checks(w, h, QImage::Format_ARGB32);
+    }
+    QTest::newRow("premultiplied, opaque") << Noise(13, 6, QImage::Format_ARGB32_Premultiplied, true, seed++);
+    QTest::newRow("premultiplied, transparent") << Noise(13, 6, QImage::Format_ARGB32_Premultiplied, false, seed++);
+    QTest::newRow("RGB888") << Noise(13, 6, QImage::Format_RGB888, true, seed++);
+    QTest::newRow("indexed") << Noise(13, 6, QImage::Format_Indexed8, false, seed++);
+    QTest::newRow("black and white RGB32") << Checks(13, 6, QImage::Format_RGB32);
+    QTest::newRow("black and white mono") << Checks(13, 6, QImage::Format_Mono);
+    // One pixel of the face grey, nearly white or nearly black.
+    QTest::newRow("clear pixel on black and white") << Picture(3, 1, {kBlack, kClear, kWhite});
+    QTest::newRow("near white on black and white") << Picture(3, 1, {kBlack, 0xFFFEFEFEu, kWhite});
+    QTest::newRow("near black on black and white") << Picture(3, 1, {kBlack, 0xFE000000u, kWhite});
+}
+
+void MonoConversionTest::convertPictureGivesTheDialogsBitmap() {
+    QFETCH(QImage, picture);
+    const dw::DrawingSurface original = dw::ComposeOriginal(picture);
+    for (const int threshold : {0, 1, 77, 128, 240, 241, 255}) {
+        std::optional<dw::PackedBitmap> expected = dw::TakeMonoBitmap(original);
+        if (!expected) expected = dw::TakeMonoBitmap(dw::MonoPreview(original, threshold));
+        QVERIFY(expected.has_value());
+        QCOMPARE(QByteArray::fromStdString(dw::ConvertPicture(picture, threshold)), Bytes(expected));
+    }
 }
 
 void MonoConversionTest::largestPicture() {

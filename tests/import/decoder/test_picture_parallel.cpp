@@ -1,0 +1,123 @@
+// The decoder as dotwright-cli uses it: never started beforehand, and
+// reading on several threads at once under one ParallelDecoding.
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QTest>
+#include <thread>
+#include <vector>
+
+#include "import/PictureDecoder.h"
+#include "import/decoder/PictureFixtures.h"
+#ifdef DOTWRIGHT_HAVE_MAGICK
+#include "import/MagickDecoder.h"
+#endif
+
+using dw::DecodedPicture;
+using Status = DecodedPicture::Status;
+
+namespace {
+
+constexpr bool kHaveMagick =
+#ifdef DOTWRIGHT_HAVE_MAGICK
+    true;
+#else
+    false;
+#endif
+
+bool SameDecoding(const DecodedPicture& a, const DecodedPicture& b) {
+    return a.status == b.status && a.size == b.size && a.image == b.image;
+}
+
+}  // namespace
+
+class PictureParallelTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+    QString Write(const QString& name, const QByteArray& bytes) {
+        const QString path = dir_.filePath(name);
+        if (!fixtures::WriteFile(path, bytes)) qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+private slots:
+    // First of all: nothing has started Magick++ when it reads its first
+    // picture, and that picture already meets the policy.
+    void magickStartsWithItsPolicyOnFirstUse() {
+        if (!kHaveMagick) QSKIP("built without Magick++");
+#ifdef DOTWRIGHT_HAVE_MAGICK
+        const DecodedPicture script = dw::DecodeWithMagick("viewbox 0 0 4 4\nfill black\nrectangle 0,0 3,3\n", "MVG");
+        QCOMPARE(script.status, Status::NoPicture);
+        const DecodedPicture pcx =
+            dw::DecodePictureFile(Write("first.pcx", fixtures::PcxFile(fixtures::ColourPicture())));
+        QCOMPARE(pcx.status, Status::Ok);
+#endif
+    }
+
+    // Every thread gets what one thread alone gets, the 1 MB limit included
+    // (the icon's hidden picture is made only past it).
+    void threadsDecodeAsOneThreadDoes() {
+        using namespace fixtures;
+        const QImage colour = ColourPicture();
+        const QString hiddenLarge = Write("big3.ico", IcoOverPng(PlainPicture(1000, 1000), 16));
+        QStringList paths{
+            hiddenLarge,
+            Write("a.png", QtWritten(colour, "png")),
+            Write("a.gif", GifFile({colour})),
+            Write("a.jpg", QtWritten(colour, "jpeg")),
+            Write("a.bmp", QtWritten(colour, "bmp")),
+            Write("a.tif", QtWritten(colour, "tiff")),
+            Write("a.pbm", QtWritten(MonoPicture(), "pbm")),
+            Write("banded.png", QtWritten(BandedPicture(), "png")),
+            Write("bomb.png", PngHeaderOnly(60000, 60000)),
+            Write("notes.png", "not a picture\n"),
+        };
+        if (kHaveMagick) {
+            paths << Write("a.pcx", PcxFile(colour)) << Write("a.psd", PsdFile(colour))
+                  << Write("b.tga", TgaRle(BandedPicture()));
+        }
+        std::vector<DecodedPicture> alone;
+        for (const QString& path : paths) alone.push_back(dw::DecodePictureFile(path));
+        QCOMPARE(alone.front().status, Status::NoPicture);
+
+        constexpr int kThreads = 6;
+        constexpr int kRounds = 4;
+        std::vector<std::vector<DecodedPicture>> seen(kThreads);
+        {
+            const dw::ParallelDecoding parallel;
+            std::vector<std::thread> threads;
+            for (int t = 0; t < kThreads; ++t)
+                threads.emplace_back([&, t] {
+                    // Each thread starts at another picture.
+                    for (qsizetype i = 0; i < kRounds * paths.size(); ++i)
+                        seen[t].push_back(dw::DecodePictureFile(paths[(t + i) % paths.size()]));
+                });
+            for (std::thread& thread : threads) thread.join();
+        }
+        for (int t = 0; t < kThreads; ++t)
+            for (qsizetype i = 0; i < kRounds * paths.size(); ++i) {
+                const qsizetype picture = (t + i) % paths.size();
+                QVERIFY2(SameDecoding(seen[t][static_cast<std::size_t>(i)], alone[static_cast<std::size_t>(picture)]),
+                         qPrintable(paths[picture]));
+            }
+    }
+
+    void allocationLimitHeldThenRestored() {
+        const int before = QImageReader::allocationLimit();
+        const QString png = Write("limit.png", fixtures::QtWritten(fixtures::ColourPicture(), "png"));
+        {
+            const dw::ParallelDecoding outer;
+            QCOMPARE(QImageReader::allocationLimit(), 1);
+            {
+                const dw::ParallelDecoding inner;
+                QCOMPARE(dw::DecodePictureFile(png).status, Status::Ok);
+            }
+            QCOMPARE(QImageReader::allocationLimit(), 1);
+        }
+        QCOMPARE(QImageReader::allocationLimit(), before);
+    }
+};
+
+QTEST_MAIN(PictureParallelTest)
+#include "test_picture_parallel.moc"
