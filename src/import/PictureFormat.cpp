@@ -1,0 +1,149 @@
+#include "import/PictureFormat.h"
+
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "import/PictureDecoder.h"
+
+namespace dw {
+
+namespace {
+
+bool HasAt(const QByteArray& bytes, qsizetype at, const char* magic, qsizetype length) {
+    return bytes.size() >= at + length && std::memcmp(bytes.constData() + at, magic, length) == 0;
+}
+
+template <size_t N>
+bool HasAt(const QByteArray& bytes, qsizetype at, const char (&magic)[N]) {
+    return HasAt(bytes, at, magic, N - 1);
+}
+
+quint32 U32Le(const QByteArray& bytes, qsizetype at) {
+    return qFromLittleEndian<quint32>(bytes.constData() + at);
+}
+
+quint16 U16Le(const QByteArray& bytes, qsizetype at) {
+    return qFromLittleEndian<quint16>(bytes.constData() + at);
+}
+
+bool IsPnm(const QByteArray& bytes) {
+    if (bytes.size() < 3 || bytes[0] != 'P' || bytes[1] < '1' || bytes[1] > '6') return false;
+    const char next = bytes[2];
+    return next == ' ' || next == '\t' || next == '\n' || next == '\r' || next == '#';
+}
+
+bool IsPcx(const QByteArray& bytes) {
+    if (bytes.size() < 128 || bytes[0] != 0x0a) return false;
+    const int version = static_cast<unsigned char>(bytes[1]);
+    const int encoding = static_cast<unsigned char>(bytes[2]);
+    return (version == 0 || (version >= 2 && version <= 5)) && encoding <= 1;
+}
+
+}  // namespace
+
+PictureFormat DetectPictureFormat(const QByteArray& bytes, const QString& path) {
+    if (HasAt(bytes, 0, "\x89PNG\r\n\x1a\n")) return PictureFormat::Png;
+    if (HasAt(bytes, 0, "\x8aMNG\r\n\x1a\n")) return PictureFormat::Mng;
+    if (HasAt(bytes, 0, "\x8bJNG\r\n\x1a\n")) return PictureFormat::Jng;
+    if (HasAt(bytes, 0, "\xff\xd8\xff")) return PictureFormat::Jpeg;
+    if (HasAt(bytes, 0, "GIF87a") || HasAt(bytes, 0, "GIF89a")) return PictureFormat::Gif;
+    if (HasAt(bytes, 0, "BM")) return PictureFormat::Bmp;
+    if (HasAt(bytes, 0, "\0\0\1\0", 4) && bytes.size() >= 6 && U16Le(bytes, 4) > 0) return PictureFormat::Ico;
+    if (HasAt(bytes, 0, "II*\0", 4) || HasAt(bytes, 0, "MM\0*", 4)) return PictureFormat::Tiff;
+    if (IsPnm(bytes)) return PictureFormat::Pnm;
+    if (HasAt(bytes, 0, "/* XPM */")) return PictureFormat::Xpm;
+    if (HasAt(bytes, 0, "\x59\xa6\x6a\x95")) return PictureFormat::SunRaster;
+    if (HasAt(bytes, 0, "8BPS")) return PictureFormat::Photoshop;
+    if (HasAt(bytes, 0, "#?RADIANCE") || HasAt(bytes, 0, "#?RGBE")) return PictureFormat::Radiance;
+    if (IsPcx(bytes)) return PictureFormat::Pcx;
+    // An image pack; an overview pack (PCD_OPA) would be a contact sheet.
+    if (HasAt(bytes, 0x800, "PCD_IPI") && !HasAt(bytes, 0, "PCD_OPA")) return PictureFormat::PhotoCd;
+    if (bytes.size() >= 26 && HasAt(bytes, bytes.size() - 18, "TRUEVISION-XFILE.\0", 18))
+        return PictureFormat::Tga;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("tga")) return PictureFormat::Tga;
+    if (suffix == QLatin1String("wbmp")) return PictureFormat::Wbmp;
+    if (suffix == QLatin1String("cut")) return PictureFormat::DrHalo;
+    return PictureFormat::Unknown;
+}
+
+std::optional<BmpHeader> ParseBmpHeader(const QByteArray& bytes) {
+    if (bytes.size() < 18) return std::nullopt;
+    const quint32 dataOffset = U32Le(bytes, 10);
+    const quint32 headerSize = U32Le(bytes, 14);
+    qint64 width = 0;
+    qint64 height = 0;
+    quint32 bitsPerPixel = 0;
+    quint32 compression = 0;
+    qint64 paletteEntry = 4;
+    if (headerSize == 12) {
+        if (bytes.size() < 26) return std::nullopt;
+        width = U16Le(bytes, 18);
+        height = U16Le(bytes, 20);
+        bitsPerPixel = U16Le(bytes, 24);
+        paletteEntry = 3;
+    } else if (headerSize >= 40) {
+        if (bytes.size() < 54) return std::nullopt;
+        width = static_cast<qint32>(U32Le(bytes, 18));
+        height = static_cast<qint32>(U32Le(bytes, 22));
+        bitsPerPixel = U16Le(bytes, 28);
+        compression = U32Le(bytes, 30);
+    } else {
+        return BmpHeader{};
+    }
+    width = std::abs(width);
+    height = std::abs(height);  // negative: rows top to bottom
+    BmpHeader header;
+    header.size = QSize(static_cast<int>(std::min<qint64>(width, INT_MAX)),
+                        static_cast<int>(std::min<qint64>(height, INT_MAX)));
+    constexpr quint32 kUncompressed = 0;
+    constexpr quint32 kBitFields = 3;
+    if ((compression != kUncompressed && compression != kBitFields) || bitsPerPixel == 0 ||
+        bitsPerPixel > 32 || !FitsPictureLimit(header.size))
+        return header;
+    qint64 start = dataOffset;
+    if (start == 0) {  // the rows follow the masks and the palette
+        start = 14 + static_cast<qint64>(headerSize);
+        if (headerSize == 40 && compression == kBitFields) start += 12;
+        if (bitsPerPixel <= 8) {
+            const qint64 used = headerSize >= 40 ? U32Le(bytes, 46) : 0;
+            start += paletteEntry * (used != 0 ? used : (qint64{1} << bitsPerPixel));
+        }
+    }
+    const qint64 rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
+    header.pixelsEnd = start + rowBytes * height;
+    return header;
+}
+
+QSize MngFrameSize(const QByteArray& bytes) {
+    if (bytes.size() < 24 || !HasAt(bytes, 12, "MHDR")) return {};
+    const quint32 width = qFromBigEndian<quint32>(bytes.constData() + 16);
+    const quint32 height = qFromBigEndian<quint32>(bytes.constData() + 20);
+    if (width == 0 || height == 0) return {};
+    auto side = [](quint32 v) { return v > 0x7fffffffu ? 0x7fffffff : static_cast<int>(v); };
+    return QSize(side(width), side(height));
+}
+
+const char* QtFormatName(PictureFormat format) {
+    switch (format) {
+        case PictureFormat::Bmp: return "bmp";
+        case PictureFormat::Ico: return "ico";
+        case PictureFormat::Png: return "png";
+        case PictureFormat::Jpeg: return "jpeg";
+        case PictureFormat::Gif: return "gif";
+        case PictureFormat::Tiff: return "tiff";
+        case PictureFormat::Pnm: return "ppm";  // Qt's one reader for P1 to P6
+        case PictureFormat::Xpm: return "xpm";
+        case PictureFormat::Mng: return "mng";
+        case PictureFormat::Wbmp: return "wbmp";
+        case PictureFormat::Tga: return "tga";
+        default: return nullptr;
+    }
+}
+
+}  // namespace dw
