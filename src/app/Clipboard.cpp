@@ -2,13 +2,12 @@
 // picture through the conversion dialog.
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QComboBox>
 #include <QPlainTextEdit>
 
 #include "app/MainWindow.h"
+#include "app/Messages.h"
 #include "bitmap/FileList.h"
 #include "import/ConvertDialog.h"
-#include "codec/Rotation.h"
 #include "import/PictureDecoder.h"
 
 namespace dw {
@@ -27,7 +26,7 @@ void MainWindow::PasteFromClipboard() {
     const QImage image = clipboard->image();
     if (image.isNull()) return;
     if (!FitsPictureLimit(image.size())) {
-        m_prompts->showError(this, QStringLiteral("Error: image cannot be bigger than 255x255"));
+        m_prompts->showError(this, kTooLargeMessage);
         return;
     }
     m_state.sourceKind = kSourceClipboard;
@@ -35,12 +34,8 @@ void MainWindow::PasteFromClipboard() {
         RunConvertDialog(this, {image, IsBatch(m_state.fileList), m_state.batchThreshold, true});
     m_state.batchThreshold = outcome.batchThreshold;
     if (!outcome.result) return;
-    m_state.imageSlots = {Slot::Bitmap(*outcome.result)};
-    if (FormatCombo->currentIndex() != 0) RotateSlots(m_state.imageSlots, 1);
-    m_state.fileList.clear();
-    AppendEntry(m_state.fileList, kPlaceholderEntry);
-    DrawCanvas();
-    GenerateCode();
+    replaceFileList(kPlaceholderEntry);
+    takeSingleConversion(*outcome.result);
 }
 
 }  // namespace dw

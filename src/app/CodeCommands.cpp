@@ -42,8 +42,7 @@ void MainWindow::ParseCodeCommand() {
         SelectValue(code, result.k);
         return;
     }
-    m_state.fileList.clear();
-    AppendEntry(m_state.fileList, kPlaceholderEntry);
+    replaceFileList(kPlaceholderEntry);
     m_state.imageSlots = {Slot::Bitmap(result.record)};
     StatusLabel->setText(QString::fromStdString(result.message));
     DrawCanvas();

@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "app/Messages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -105,7 +106,7 @@ void MainWindow::createControls() {
     PasteButton = Place(new QPushButton(QStringLiteral("Paste from clipboard"), this), ids::PasteButton, 126, 4, 112, 20);
     Canvas = Place(new SurfaceView(QSize(344, 520), this), ids::Canvas, 10, 29, 344, 520);
     Canvas->setFocusPolicy(Qt::NoFocus);
-    ZoomLabel = Place(new QLabel(QStringLiteral("zoom x%1").arg(m_state.zoomFactor), this), ids::ZoomLabel, 64, 554, 50, 18);
+    ZoomLabel = Place(new QLabel(ZoomLabelText(m_state.zoomFactor), this), ids::ZoomLabel, 64, 554, 50, 18);
     ZoomLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     StatusLabel = Place(new QLabel(this), ids::StatusLabel, 220, 554, 486, 18);
     StatusLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

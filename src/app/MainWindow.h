@@ -103,11 +103,15 @@ private:
     void setUp();
     CodeOptions codeOptions() const;
     void onZoomMoved(int position);
-    void onFormatConfirmed();
+    // Turns the slots when the combo's layout differs from theirs, then
+    // regenerates the code (the format change and the preferences button).
+    void followFormatCombo();
+    void replaceFileList(const std::string& entry);
     void onLoadButton();
     // Whether a key press is one of the three accelerators; runs it if so.
     bool handleAccelerator(QKeyEvent* key);
-    // Shows the conversion result as the only slot (after a file or a paste).
+    // Shows the conversion result as the only slot (after a file or a paste),
+    // turned into the Arduboy layout when that is selected.
     void takeSingleConversion(const PackedBitmap& record);
 
     AppState m_state;

@@ -9,6 +9,7 @@
 #include <QSlider>
 
 #include "app/MainWindow.h"
+#include "app/Messages.h"
 #include "bitmap/FileList.h"
 #include "codec/Rotation.h"
 #include "import/PictureDecoder.h"
@@ -42,12 +43,7 @@ void MainWindow::command(int id, int notification) {
     case ids::LoadPrefsButton:
         if (!IsClickOrAccelerator(notification)) break;
         LoadPreferences();
-        if (FormatCombo->currentIndex() != m_state.outputFormat) {
-            const int before = LayoutOf(m_state.outputFormat);
-            m_state.outputFormat = FormatCombo->currentIndex();
-            if (LayoutOf(m_state.outputFormat) != before) RotateSlots(m_state.imageSlots, LayoutOf(m_state.outputFormat));
-            GenerateCode();
-        }
+        followFormatCombo();
         break;
     case ids::BinOption:
     case ids::HexOption:
@@ -58,7 +54,7 @@ void MainWindow::command(int id, int notification) {
         break;
     case ids::FormatCombo:
         if (notification == ids::NotifySelectionConfirmed && m_state.sourceKind != kSourceSettingControls)
-            onFormatConfirmed();
+            followFormatCombo();
         break;
     case ids::SelectAllCode:
         CodeBox->selectAll();
@@ -76,11 +72,11 @@ void MainWindow::command(int id, int notification) {
 
 void MainWindow::onZoomMoved(int position) {
     m_state.zoomFactor = position;
-    ZoomLabel->setText(QStringLiteral("zoom x%1").arg(m_state.zoomFactor));
+    ZoomLabel->setText(ZoomLabelText(m_state.zoomFactor));
     DrawCanvas();
 }
 
-void MainWindow::onFormatConfirmed() {
+void MainWindow::followFormatCombo() {
     const int index = FormatCombo->currentIndex();
     if (index == m_state.outputFormat) return;
     const int before = LayoutOf(m_state.outputFormat);
@@ -89,9 +85,13 @@ void MainWindow::onFormatConfirmed() {
     GenerateCode();
 }
 
-void MainWindow::onLoadButton() {
+void MainWindow::replaceFileList(const std::string& entry) {
     m_state.fileList.clear();
-    AppendEntry(m_state.fileList, kPlaceholderEntry);
+    AppendEntry(m_state.fileList, entry);
+}
+
+void MainWindow::onLoadButton() {
+    replaceFileList(kPlaceholderEntry);
     const QString path = m_prompts->openPicturePath(this);
     if (path.isEmpty()) {
         m_state.currentPicture = {};
@@ -99,10 +99,7 @@ void MainWindow::onLoadButton() {
     } else {
         const std::string entry = QFile::encodeName(path).toStdString();
         LoadPicture(entry);
-        if (!m_state.currentPicture.isNone()) {
-            m_state.fileList.clear();
-            AppendEntry(m_state.fileList, entry);
-        }
+        if (!m_state.currentPicture.isNone()) replaceFileList(entry);
     }
     postProcessFileList();
 }

@@ -8,19 +8,11 @@
 #include <QSlider>
 
 #include "app/MainWindow.h"
+#include "app/Messages.h"
 #include "bitmap/FileList.h"
 #include "export/Preferences.h"
 
 namespace dw {
-
-namespace {
-// Only spaces are trimmed from the definition, as it has always been stored.
-std::string TrimSpaces(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-}  // namespace
 
 void MainWindow::SavePreferences() {
     PreferenceValues values;
@@ -28,7 +20,7 @@ void MainWindow::SavePreferences() {
     values.sizeHeader = SizeCheck->isChecked() ? 1 : 0;
     values.wrapLines = WrapCheck->isChecked() ? 1 : 0;
     values.rotate90d = FormatCombo->currentIndex();
-    values.definition = TrimSpaces(DefinitionBox->text().toStdString());
+    values.definition = DefinitionBox->text().toStdString();  // the file keeps it trimmed
     values.zoomLevel = ZoomSlider->value();
     const QString path = PreferencesPath();
     if (SavePreferencesFile(path, values))
@@ -54,7 +46,7 @@ void MainWindow::LoadPreferences() {
             ZoomSlider->setValue(m_state.zoomFactor);  // stops at the ends of its range
         }
         ZoomSlider->repaint();
-        ZoomLabel->setText(QStringLiteral("zoom x%1").arg(m_state.zoomFactor));
+        ZoomLabel->setText(ZoomLabelText(m_state.zoomFactor));
         DrawCanvas();
     }
 

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "app/MainWindow.h"
+#include "app/Messages.h"
 #include "bitmap/FileList.h"
 #include "canvas/SurfaceView.h"
 #include "codec/Rotation.h"
@@ -11,11 +12,6 @@
 #include "import/PictureDecoder.h"
 
 namespace dw {
-
-namespace {
-const QString kLoadError = QStringLiteral("Error loading image");
-const QString kTooLargeError = QStringLiteral("Error: image cannot be bigger than 255x255");
-}  // namespace
 
 void MainWindow::LoadPicture(const std::string& path) {
     const DecodedPicture decoded = DecodePictureFile(QFile::decodeName(QByteArray::fromStdString(path)));
@@ -62,7 +58,7 @@ void MainWindow::ProcessFileList() {
     }
 
     if (picture.state == CurrentPicture::State::None) {
-        m_prompts->showError(this, kLoadError);
+        m_prompts->showError(this, kLoadErrorMessage);
         return;
     }
     if (picture.state == CurrentPicture::State::DialogCancelled) {
@@ -71,7 +67,7 @@ void MainWindow::ProcessFileList() {
     }
     if (!FitsPictureLimit(picture.size) || picture.image.isNull()) {
         picture.release();
-        m_prompts->showError(this, kTooLargeError);
+        m_prompts->showError(this, kTooLargeMessage);
         return;
     }
     m_state.sourceKind = kSourcePictureFile;
