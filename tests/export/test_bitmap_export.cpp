@@ -11,6 +11,7 @@
 
 #include "export/BitmapExport.h"
 #include "export/FileSizeLimit.h"
+#include "export/WholeFiles.h"
 
 namespace {
 
@@ -23,16 +24,6 @@ dw::PackedBitmap Record(std::initializer_list<int> bytes) {
 // 3 x 2, top row black-white-black, bottom row white-black-white; the low
 // padding bits are set, so they must not reach the picture.
 const dw::PackedBitmap kThreeByTwo = Record({3, 2, 0xA7, 0x5F});
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 }  // namespace
 

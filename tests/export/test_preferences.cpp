@@ -10,6 +10,7 @@
 #include <climits>
 
 #include "export/FileSizeLimit.h"
+#include "export/WholeFiles.h"
 #include "export/Preferences.h"
 
 using dw::PreferenceValues;
@@ -33,16 +34,6 @@ QString Describe(const std::optional<PreferenceValues>& v) {
         .arg(v->zoomLevel)
         .arg(v->rotate90d)
         .arg(QString::fromStdString(v->definition));
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 mode_t Mode(const QString& path) {

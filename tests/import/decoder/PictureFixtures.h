@@ -9,6 +9,14 @@
 
 namespace fixtures {
 
+// Whether the decoder was built with Magick++ (and so reads PCX, PSD, ...).
+inline constexpr bool kHaveMagick =
+#ifdef DOTWRIGHT_HAVE_MAGICK
+    true;
+#else
+    false;
+#endif
+
 // 13 x 7, opaque, a smooth colour ramp (kind to JPEG) with 91 distinct
 // colours (fits a GIF palette).
 QImage ColourPicture();

@@ -22,12 +22,7 @@ using Status = DecodedPicture::Status;
 
 namespace {
 
-constexpr bool kHaveMagick =
-#ifdef DOTWRIGHT_HAVE_MAGICK
-    true;
-#else
-    false;
-#endif
+using fixtures::kHaveMagick;
 
 // Under memcheck: an error for every pixel byte that was never written
 // (the valgrind package brings the header). Elsewhere nothing.

@@ -21,12 +21,7 @@ using Status = DecodedPicture::Status;
 
 namespace {
 
-constexpr bool kHaveMagick =
-#ifdef DOTWRIGHT_HAVE_MAGICK
-    true;
-#else
-    false;
-#endif
+using fixtures::kHaveMagick;
 
 }  // namespace
 

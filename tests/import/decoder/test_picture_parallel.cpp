@@ -17,12 +17,7 @@ using Status = DecodedPicture::Status;
 
 namespace {
 
-constexpr bool kHaveMagick =
-#ifdef DOTWRIGHT_HAVE_MAGICK
-    true;
-#else
-    false;
-#endif
+using fixtures::kHaveMagick;
 
 bool SameDecoding(const DecodedPicture& a, const DecodedPicture& b) {
     return a.status == b.status && a.size == b.size && a.image == b.image;
