@@ -3,6 +3,7 @@
 // dropped files, and the commands behind them.
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "app/AppState.h"
 #include "app/DropFileC.h"
@@ -113,6 +114,9 @@ private:
     // Shows the conversion result as the only slot (after a file or a paste),
     // turned into the Arduboy layout when that is selected.
     void takeSingleConversion(const PackedBitmap& record);
+    // The held picture through the conversion dialog, which releases it;
+    // nullopt when the user cancelled.
+    std::optional<PackedBitmap> convertCurrentPicture(bool batch);
 
     AppState m_state;
     std::unique_ptr<Prompts> m_prompts;

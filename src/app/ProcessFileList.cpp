@@ -44,11 +44,8 @@ void MainWindow::ProcessFileList() {
                 slot = Slot::Failure(kTooLarge);
                 continue;
             }
-            const ConvertOutcome outcome =
-                RunConvertDialog(this, {picture.image, true, m_state.batchThreshold, false});
-            picture.release();
-            m_state.batchThreshold = outcome.batchThreshold;
-            slot = outcome.result ? Slot::Bitmap(*outcome.result) : Slot::Failure(kCancelled);
+            const std::optional<PackedBitmap> result = convertCurrentPicture(true);
+            slot = result ? Slot::Bitmap(*result) : Slot::Failure(kCancelled);
         }
         picture.release();
         DrawCanvas();
@@ -71,11 +68,15 @@ void MainWindow::ProcessFileList() {
         return;
     }
     m_state.sourceKind = kSourcePictureFile;
-    const ConvertOutcome outcome = RunConvertDialog(this, {picture.image, false, m_state.batchThreshold, false});
-    picture.release();
+    if (const std::optional<PackedBitmap> result = convertCurrentPicture(false)) takeSingleConversion(*result);
+}
+
+std::optional<PackedBitmap> MainWindow::convertCurrentPicture(bool batch) {
+    const ConvertOutcome outcome =
+        RunConvertDialog(this, {m_state.currentPicture.image, batch, m_state.batchThreshold, false});
+    m_state.currentPicture.release();  // the dialog is done with it
     m_state.batchThreshold = outcome.batchThreshold;
-    if (!outcome.result) return;
-    takeSingleConversion(*outcome.result);
+    return outcome.result;
 }
 
 void MainWindow::takeSingleConversion(const PackedBitmap& record) {
