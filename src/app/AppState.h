@@ -25,10 +25,10 @@ struct CurrentPicture {
 enum SourceKindValue { kSourcePictureFile = 0, kSourceClipboard = 1, kSourceSettingControls = 999 };
 
 struct AppState {
-    std::string fileList;      // paths (UTF-8 bytes as the system gives them), each followed by CR
+    std::string fileList;  // paths (UTF-8 bytes as the system gives them), each followed by CR
     int zoomFactor = 2;
     int showFrames = 1;
-    int outputFormat = 0;      // the layout the slots are in: 0 Gamebuino, 1 Arduboy
+    int outputFormat = 0;  // the layout the slots are in: 0 Gamebuino, 1 Arduboy
     int batchThreshold = -1;
     int sourceKind = kSourcePictureFile;
     CurrentPicture currentPicture;

@@ -20,8 +20,8 @@ CodeOptions MainWindow::codeOptions() const {
 
 void MainWindow::GenerateCode() {
     if (m_state.imageSlots.empty()) return;
-    const std::string code = GenerateCodeText(m_state.imageSlots, m_state.fileList,
-                                              DefinitionBox->text().toStdString(), codeOptions());
+    const std::string code =
+        GenerateCodeText(m_state.imageSlots, m_state.fileList, DefinitionBox->text().toStdString(), codeOptions());
     setCodeText(QString::fromStdString(code));
 }
 

@@ -1,5 +1,4 @@
 #include "app/MainWindow.h"
-#include "app/Messages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +23,7 @@
 #include <QSlider>
 #include <QUrl>
 
+#include "app/Messages.h"
 #include "canvas/SurfaceView.h"
 #include "codec/Generator.h"
 
@@ -103,7 +103,8 @@ MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
 
 void MainWindow::createControls() {
     LoadButton = Place(new QPushButton(QStringLiteral("Load 1-bpp image"), this), ids::LoadButton, 10, 4, 112, 20);
-    PasteButton = Place(new QPushButton(QStringLiteral("Paste from clipboard"), this), ids::PasteButton, 126, 4, 112, 20);
+    PasteButton =
+        Place(new QPushButton(QStringLiteral("Paste from clipboard"), this), ids::PasteButton, 126, 4, 112, 20);
     Canvas = Place(new SurfaceView(QSize(344, 520), this), ids::Canvas, 10, 29, 344, 520);
     Canvas->setFocusPolicy(Qt::NoFocus);
     ZoomLabel = Place(new QLabel(ZoomLabelText(m_state.zoomFactor), this), ids::ZoomLabel, 64, 554, 50, 18);
@@ -116,7 +117,8 @@ void MainWindow::createControls() {
     ZoomSlider->setValue(m_state.zoomFactor);
     ZoomSlider->setPageStep(1);
     DefinitionLabel = Place(new QLabel(QStringLiteral("Definition :"), this), 2099, 366, 8, 60, 18);
-    DefinitionBox = Place(new QLineEdit(QString::fromLatin1(kDefaultDefinition), this), ids::DefinitionBox, 426, 6, 267, 18);
+    DefinitionBox =
+        Place(new QLineEdit(QString::fromLatin1(kDefaultDefinition), this), ids::DefinitionBox, 426, 6, 267, 18);
     GoButton = Place(new QPushButton(this), ids::GoButton, 693, 6, 18, 18);
     GoButton->setIcon(QIcon(QStringLiteral(":/dotwright/go.png")));
     GoButton->setIconSize(QSize(13, 13));
@@ -133,8 +135,10 @@ void MainWindow::createControls() {
     SizeCheck->setChecked(true);
     WrapCheck = Place(new QCheckBox(QStringLiteral("wrap lines"), this), ids::WrapCheck, 512, 77, 80, 16);
     WrapCheck->setChecked(true);
-    SavePrefsButton = Place(new QPushButton(QStringLiteral("-> Save prefs"), this), ids::SavePrefsButton, 616, 37, 77, 20);
-    LoadPrefsButton = Place(new QPushButton(QStringLiteral("<- Load prefs"), this), ids::LoadPrefsButton, 616, 60, 77, 20);
+    SavePrefsButton =
+        Place(new QPushButton(QStringLiteral("-> Save prefs"), this), ids::SavePrefsButton, 616, 37, 77, 20);
+    LoadPrefsButton =
+        Place(new QPushButton(QStringLiteral("<- Load prefs"), this), ids::LoadPrefsButton, 616, 60, 77, 20);
     ParseButton = Place(new QPushButton(QStringLiteral("Bitmap <-- Code"), this), ids::ParseButton, 616, 83, 95, 20);
     CodeBox = Place(new QPlainTextEdit(this), ids::CodeBox, 366, 112, 344, 437);
     CodeBox->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -158,8 +162,8 @@ void MainWindow::createControls() {
     // The keyboard walks the controls in the order they were created.
     QWidget* previous = nullptr;
     for (QWidget* w : std::initializer_list<QWidget*>{LoadButton, PasteButton, ZoomSlider, DefinitionBox, GoButton,
-                                                     FormatCombo, BinOption, HexOption, SizeCheck, WrapCheck,
-                                                     SavePrefsButton, LoadPrefsButton, ParseButton, CodeBox}) {
+                                                      FormatCombo, BinOption, HexOption, SizeCheck, WrapCheck,
+                                                      SavePrefsButton, LoadPrefsButton, ParseButton, CodeBox}) {
         if (previous) setTabOrder(previous, w);
         previous = w;
     }
@@ -211,10 +215,17 @@ void MainWindow::postProcessFileList() {
 bool MainWindow::handleAccelerator(QKeyEvent* key) {
     if (key->modifiers() != Qt::ControlModifier) return false;
     switch (key->key()) {
-    case Qt::Key_O: command(ids::LoadButton, ids::NotifyAccelerator); return true;
-    case Qt::Key_V: command(ids::PasteButton, ids::NotifyAccelerator); return true;
-    case Qt::Key_A: command(ids::SelectAllCode, ids::NotifyAccelerator); return true;
-    default: return false;
+        case Qt::Key_O:
+            command(ids::LoadButton, ids::NotifyAccelerator);
+            return true;
+        case Qt::Key_V:
+            command(ids::PasteButton, ids::NotifyAccelerator);
+            return true;
+        case Qt::Key_A:
+            command(ids::SelectAllCode, ids::NotifyAccelerator);
+            return true;
+        default:
+            return false;
     }
 }
 

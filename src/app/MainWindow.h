@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "app/AppState.h"
-#include "app/DropFileC.h"
 #include "app/ControlIds.h"
+#include "app/DropFileC.h"
 #include "app/Prompts.h"
 #include "bitmap/PackedBitmap.h"
 

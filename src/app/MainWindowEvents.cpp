@@ -28,45 +28,45 @@ int LayoutOf(int formatIndex) { return formatIndex == 0 ? kToNatural : kToArdubo
 
 void MainWindow::command(int id, int notification) {
     switch (id) {
-    case ids::LoadButton:
-        if (IsClickOrAccelerator(notification)) onLoadButton();
-        break;
-    case ids::PasteButton:
-        if (IsClickOrAccelerator(notification)) PasteFromClipboard();
-        break;
-    case ids::ParseButton:
-        if (IsClickOrAccelerator(notification)) ParseCodeCommand();
-        break;
-    case ids::SavePrefsButton:
-        if (IsClickOrAccelerator(notification)) SavePreferences();
-        break;
-    case ids::LoadPrefsButton:
-        if (!IsClickOrAccelerator(notification)) break;
-        LoadPreferences();
-        followFormatCombo();
-        break;
-    case ids::BinOption:
-    case ids::HexOption:
-    case ids::SizeCheck:
-    case ids::WrapCheck:
-    case ids::GoButton:
-        if (notification == ids::NotifyClick && m_state.sourceKind != kSourceSettingControls) GenerateCode();
-        break;
-    case ids::FormatCombo:
-        if (notification == ids::NotifySelectionConfirmed && m_state.sourceKind != kSourceSettingControls)
+        case ids::LoadButton:
+            if (IsClickOrAccelerator(notification)) onLoadButton();
+            break;
+        case ids::PasteButton:
+            if (IsClickOrAccelerator(notification)) PasteFromClipboard();
+            break;
+        case ids::ParseButton:
+            if (IsClickOrAccelerator(notification)) ParseCodeCommand();
+            break;
+        case ids::SavePrefsButton:
+            if (IsClickOrAccelerator(notification)) SavePreferences();
+            break;
+        case ids::LoadPrefsButton:
+            if (!IsClickOrAccelerator(notification)) break;
+            LoadPreferences();
             followFormatCombo();
-        break;
-    case ids::SelectAllCode:
-        CodeBox->selectAll();
-        break;
-    case ids::Canvas:
-        if (IsClickOrAccelerator(notification) && EntryCount(m_state.fileList) <= 1) {
-            m_state.showFrames = 1 - m_state.showFrames;
-            DrawCanvas();
-        }
-        break;
-    default:
-        break;
+            break;
+        case ids::BinOption:
+        case ids::HexOption:
+        case ids::SizeCheck:
+        case ids::WrapCheck:
+        case ids::GoButton:
+            if (notification == ids::NotifyClick && m_state.sourceKind != kSourceSettingControls) GenerateCode();
+            break;
+        case ids::FormatCombo:
+            if (notification == ids::NotifySelectionConfirmed && m_state.sourceKind != kSourceSettingControls)
+                followFormatCombo();
+            break;
+        case ids::SelectAllCode:
+            CodeBox->selectAll();
+            break;
+        case ids::Canvas:
+            if (IsClickOrAccelerator(notification) && EntryCount(m_state.fileList) <= 1) {
+                m_state.showFrames = 1 - m_state.showFrames;
+                DrawCanvas();
+            }
+            break;
+        default:
+            break;
     }
 }
 

@@ -15,7 +15,7 @@ inline constexpr const char* kTooLarge = "ko dim > 255";
 inline constexpr const char* kCancelled = "ko: cancelled";
 
 struct Slot {
-    std::string text;     // the PackedBitmap, or the failure text
+    std::string text;  // the PackedBitmap, or the failure text
     bool failed = false;
 
     static Slot Bitmap(PackedBitmap record) { return {std::move(record), false}; }

@@ -14,7 +14,7 @@ struct CanvasState {
     // Turned to natural and back around the drawing in the Arduboy format.
     // (Not called "slots": Qt takes that word for a macro.)
     ImageSlots& imageSlots;
-    int zoom = 2;         // any value; drawing is clipped to the surface, below 1 no bitmap
+    int zoom = 2;  // any value; drawing is clipped to the surface, below 1 no bitmap
     bool showFrames = true;
     int formatIndex = 0;  // the FormatCombo selection: not 0 = slots in the Arduboy layout
 };

@@ -80,8 +80,7 @@ const QPaintDevice* MetricsDevice() {
 
 }  // namespace
 
-DrawingSurface::DrawingSurface(QSize size)
-    : m_foreground(WindowTextColour()), m_background(ButtonFaceColour()) {
+DrawingSurface::DrawingSurface(QSize size) : m_foreground(WindowTextColour()), m_background(ButtonFaceColour()) {
     if (size.width() <= 0 || size.height() <= 0) return;
     m_image = QImage(size, QImage::Format_RGB32);
     m_image.setDotsPerMeterX(kDotsPerMeter);
@@ -201,12 +200,24 @@ void DrawingSurface::CopySurfaceRect(const DrawingSurface& source, int x1, int y
     // then cut it to the target.
     std::int64_t sx1 = x1, sy1 = y1, sx2 = static_cast<std::int64_t>(x2) + 1, sy2 = static_cast<std::int64_t>(y2) + 1;
     std::int64_t dx = tx, dy = ty;
-    if (sx1 < 0) { dx -= sx1; sx1 = 0; }
-    if (sy1 < 0) { dy -= sy1; sy1 = 0; }
+    if (sx1 < 0) {
+        dx -= sx1;
+        sx1 = 0;
+    }
+    if (sy1 < 0) {
+        dy -= sy1;
+        sy1 = 0;
+    }
     sx2 = std::min<std::int64_t>(sx2, from.width());
     sy2 = std::min<std::int64_t>(sy2, from.height());
-    if (dx < 0) { sx1 -= dx; dx = 0; }
-    if (dy < 0) { sy1 -= dy; dy = 0; }
+    if (dx < 0) {
+        sx1 -= dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        sy1 -= dy;
+        dy = 0;
+    }
     sx2 = std::min<std::int64_t>(sx2, sx1 + (m_image.width() - dx));
     sy2 = std::min<std::int64_t>(sy2, sy1 + (m_image.height() - dy));
     if (sx2 <= sx1 || sy2 <= sy1) return;

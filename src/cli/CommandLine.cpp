@@ -32,12 +32,10 @@ struct LongOption {
 };
 
 constexpr LongOption kLongOptions[] = {
-    {"help", Takes::Nothing},     {"version", Takes::Nothing}, {"format", Takes::Value},
-    {"hex", Takes::Nothing},      {"bin", Takes::Nothing},     {"size", Takes::Nothing},
-    {"no-size", Takes::Nothing},  {"wrap", Takes::Nothing},    {"no-wrap", Takes::Nothing},
-    {"definition", Takes::Value}, {"prefs", Takes::Nothing},   {"threshold", Takes::Value},
-    {"lf", Takes::Nothing},       {"bmp", Takes::Value},       {"parse", Takes::Value},
-    {"output", Takes::Value},
+    {"help", Takes::Nothing},    {"version", Takes::Nothing},  {"format", Takes::Value},    {"hex", Takes::Nothing},
+    {"bin", Takes::Nothing},     {"size", Takes::Nothing},     {"no-size", Takes::Nothing}, {"wrap", Takes::Nothing},
+    {"no-wrap", Takes::Nothing}, {"definition", Takes::Value}, {"prefs", Takes::Nothing},   {"threshold", Takes::Value},
+    {"lf", Takes::Nothing},      {"bmp", Takes::Value},        {"parse", Takes::Value},     {"output", Takes::Value},
 };
 
 const LongOption* FindLongOption(const std::string& name) {
@@ -53,26 +51,40 @@ struct Requests {
 
 // Applies one option; returns the usage error, or an empty text.
 std::string Apply(CommandLine& line, Requests& requests, const std::string& name, const std::string& value) {
-    if (name == "help") requests.help = true;
-    else if (name == "version") requests.version = true;
+    if (name == "help")
+        requests.help = true;
+    else if (name == "version")
+        requests.version = true;
     else if (name == "format") {
         const std::string format = Lower(value);
-        if (format == "gamebuino") line.format = 0;
-        else if (format == "arduboy") line.format = 1;
-        else return "invalid format '" + value + "' (use gamebuino or arduboy)";
-    } else if (name == "hex") line.binary = false;
-    else if (name == "bin") line.binary = true;
-    else if (name == "size") line.size = true;
-    else if (name == "no-size") line.size = false;
-    else if (name == "wrap") line.wrap = true;
-    else if (name == "no-wrap") line.wrap = false;
-    else if (name == "definition") line.definition = value;
-    else if (name == "prefs") line.usePreferences = true;
+        if (format == "gamebuino")
+            line.format = 0;
+        else if (format == "arduboy")
+            line.format = 1;
+        else
+            return "invalid format '" + value + "' (use gamebuino or arduboy)";
+    } else if (name == "hex")
+        line.binary = false;
+    else if (name == "bin")
+        line.binary = true;
+    else if (name == "size")
+        line.size = true;
+    else if (name == "no-size")
+        line.size = false;
+    else if (name == "wrap")
+        line.wrap = true;
+    else if (name == "no-wrap")
+        line.wrap = false;
+    else if (name == "definition")
+        line.definition = value;
+    else if (name == "prefs")
+        line.usePreferences = true;
     else if (name == "threshold") {
         const std::optional<int> threshold = ReadThreshold(value);
         if (!threshold) return "invalid threshold '" + value + "' (a whole number from 0 to 255)";
         line.threshold = *threshold;
-    } else if (name == "lf") line.lineFeeds = true;
+    } else if (name == "lf")
+        line.lineFeeds = true;
     else if (name == "bmp") {
         if (value.empty()) return "empty folder name for '--bmp'";
         line.bmpFolder = value;
@@ -133,9 +145,12 @@ CommandLineResult ReadCommandLine(const std::vector<std::string>& args) {
             requests.help = true;
         } else if (arg[1] == 'o') {
             std::string value;
-            if (arg.size() > 2) value = arg.substr(2);
-            else if (i + 1 < args.size()) value = args[++i];
-            else error = "option '-o' requires an argument";
+            if (arg.size() > 2)
+                value = arg.substr(2);
+            else if (i + 1 < args.size())
+                value = args[++i];
+            else
+                error = "option '-o' requires an argument";
             if (error.empty()) error = Apply(line, requests, "output", value);
         } else {
             error = "invalid option '" + arg + "'";
@@ -157,8 +172,10 @@ CommandLineResult ReadCommandLine(const std::vector<std::string>& args) {
     }
     if (line.parseInput) {
         line.mode = CommandLine::Mode::Parse;
-        if (!line.pictures.empty()) result.usageError = "--parse reads code, not pictures";
-        else if (line.bmpFolder) result.usageError = "--bmp is for pictures; with --parse, -o names the BMP file";
+        if (!line.pictures.empty())
+            result.usageError = "--parse reads code, not pictures";
+        else if (line.bmpFolder)
+            result.usageError = "--bmp is for pictures; with --parse, -o names the BMP file";
         return result;
     }
     if (line.pictures.empty()) result.usageError = "no picture given";

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QThread>
-
 #include <algorithm>
 
 #include "bitmap/FileList.h"
@@ -24,8 +23,7 @@ namespace {
 Slot ConvertOne(const std::string& path, int threshold) {
     const DecodedPicture decoded = DecodePictureFile(QFile::decodeName(QByteArray::fromStdString(path)));
     if (decoded.status == DecodedPicture::Status::NoPicture) return Slot::Failure(kBadImage);
-    if (decoded.status == DecodedPicture::Status::TooLarge || !FitsPictureLimit(decoded.size) ||
-        decoded.image.isNull())
+    if (decoded.status == DecodedPicture::Status::TooLarge || !FitsPictureLimit(decoded.size) || decoded.image.isNull())
         return Slot::Failure(kTooLarge);
     PackedBitmap record = ConvertPicture(decoded.image, threshold);
     if (record.empty()) return Slot::Failure(kBadImage);  // a side of 0: nothing a record can hold

@@ -71,17 +71,18 @@ int RunCli(const std::vector<std::string>& args) {
     }
     const CommandLine& line = read.commandLine;
     switch (line.mode) {
-    case CommandLine::Mode::Help:
-        return PrintAndSucceed(HelpText());
-    case CommandLine::Mode::Version:
-        return PrintAndSucceed(VersionText());
-    case CommandLine::Mode::Parse: {
-        const Settings settings = ResolveSettings(line, line.usePreferences ? LoadWindowPreferences() : std::nullopt);
-        return ParseCodeFile({*line.parseInput, line.output.value_or(""), settings.format}) ? kAllConverted
-                                                                                             : kSomethingFailed;
-    }
-    case CommandLine::Mode::Convert:
-        break;
+        case CommandLine::Mode::Help:
+            return PrintAndSucceed(HelpText());
+        case CommandLine::Mode::Version:
+            return PrintAndSucceed(VersionText());
+        case CommandLine::Mode::Parse: {
+            const Settings settings =
+                ResolveSettings(line, line.usePreferences ? LoadWindowPreferences() : std::nullopt);
+            return ParseCodeFile({*line.parseInput, line.output.value_or(""), settings.format}) ? kAllConverted
+                                                                                                : kSomethingFailed;
+        }
+        case CommandLine::Mode::Convert:
+            break;
     }
     return Convert(line);
 }

@@ -13,8 +13,7 @@ std::string MakeArrayName(const std::string& entry) {
     std::string_view name = entry;
     if (const std::size_t slash = name.find_last_of("\\/"); slash != std::string_view::npos)
         name.remove_prefix(slash + 1);
-    if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos)
-        name = name.substr(0, dot);
+    if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos) name = name.substr(0, dot);
     // Every dropped character is ASCII, and no byte of a UTF-8 sequence is,
     // so working byte by byte leaves other letters whole.
     std::string result;

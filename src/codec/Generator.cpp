@@ -99,8 +99,8 @@ void AppendArray(std::string& out, const PackedBitmap& record, const std::string
 
 }  // namespace
 
-std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileList,
-                             const std::string& definition, const CodeOptions& options) {
+std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileList, const std::string& definition,
+                             const CodeOptions& options) {
     std::string out;
     const std::size_t count = std::min(slots.size(), static_cast<std::size_t>(EntryCount(fileList)));
     for (std::size_t i = 0; i < count; ++i) {

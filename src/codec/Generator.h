@@ -18,7 +18,7 @@ inline constexpr const char* kDefaultDefinition = "PROGMEM const unsigned char B
 // One array per bitmap slot i (1 <= i <= number of FileList entries), named
 // after entry i. Failure and empty slots write nothing. The caller leaves the
 // code box alone when there are no slots at all.
-std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileList,
-                             const std::string& definition, const CodeOptions& options);
+std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileList, const std::string& definition,
+                             const CodeOptions& options);
 
 }  // namespace dw

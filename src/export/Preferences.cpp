@@ -19,8 +19,8 @@ namespace dw {
 namespace {
 
 constexpr const char* kSection = "Pref";
-constexpr std::size_t kLongestValue = 259;      // what the profile reader's buffer holds
-constexpr off_t kLargestFile = 64 * 1024;       // far more than six keys need
+constexpr std::size_t kLongestValue = 259;  // what the profile reader's buffer holds
+constexpr off_t kLargestFile = 64 * 1024;   // far more than six keys need
 
 // Reads a regular file of ours without following a link or blocking on a FIFO.
 std::optional<std::string> ReadOwnFile(const QByteArray& nativePath) {
@@ -132,8 +132,7 @@ std::optional<PreferenceValues> LoadPreferencesFile(const QString& path) {
     ReadNumber(*text, "Size_header", values.sizeHeader);
     ReadNumber(*text, "Wrap_lines", values.wrapLines);
     ReadNumber(*text, "Rotate_90d", values.rotate90d);
-    if (const std::optional<std::string> v = IniRead(*text, kSection, "Definition"))
-        values.definition = CutValue(*v);
+    if (const std::optional<std::string> v = IniRead(*text, kSection, "Definition")) values.definition = CutValue(*v);
     values.definition = TrimSpaces(values.definition);
     ReadNumber(*text, "Zoom_level", values.zoomLevel);
     return values;

@@ -75,7 +75,8 @@ SurfaceView* MakeBox(int w, int h, QWidget* parent) {
 
 // Where the dialog starts: centred in the work area, never off its top-left.
 QPoint CentredPosition(const QWidget* owner, QSize size) {
-    const QScreen* screen = owner != nullptr && owner->screen() != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen =
+        owner != nullptr && owner->screen() != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr) return {};
     const QRect area = screen->availableGeometry();
     const int x = (2 * area.left() + area.width() - size.width()) / 2;

@@ -17,9 +17,9 @@ namespace dw {
 class SurfaceView;
 
 struct ConvertRequest {
-    QImage picture;           // at most 255 x 255
-    bool batch = false;       // the FileList holds two or more entries
-    int batchThreshold = -1;  // -1, or the threshold remembered in this batch
+    QImage picture;              // at most 255 x 255
+    bool batch = false;          // the FileList holds two or more entries
+    int batchThreshold = -1;     // -1, or the threshold remembered in this batch
     bool fromClipboard = false;  // a clipboard picture never takes the remembered threshold
 };
 

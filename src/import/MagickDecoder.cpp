@@ -1,9 +1,9 @@
 #include "import/MagickDecoder.h"
 
+#include <Magick++.h>
+
 #include <QList>
 #include <QtEndian>
-
-#include <Magick++.h>
 #ifdef DOTWRIGHT_LIMIT_OPENMP
 #include <omp.h>
 #endif
@@ -52,8 +52,7 @@ void OneOpenMpThread() {
 
 bool InstallPolicy() {
     MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
-    const bool installed =
-        MagickCore::SetMagickSecurityPolicy(kPolicy, exception) != MagickCore::MagickFalse;
+    const bool installed = MagickCore::SetMagickSecurityPolicy(kPolicy, exception) != MagickCore::MagickFalse;
     MagickCore::DestroyExceptionInfo(exception);
     return installed;
 }
@@ -124,14 +123,13 @@ QImage ToArgb32(Magick::Image& image, QSize size) {
     const int height = size.height();
     QImage result(size, QImage::Format_ARGB32);
     if (result.isNull()) return {};
-    // Format_ARGB32 is one native-endian 0xAARRGGBB word per pixel.
+        // Format_ARGB32 is one native-endian 0xAARRGGBB word per pixel.
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
     const char* order = "BGRA";
 #else
     const char* order = "ARGB";
 #endif
-    for (int y = 0; y < height; ++y)
-        image.write(0, y, width, 1, order, Magick::CharPixel, result.scanLine(y));
+    for (int y = 0; y < height; ++y) image.write(0, y, width, 1, order, Magick::CharPixel, result.scanLine(y));
     if (!image.matte()) {
         for (int y = 0; y < height; ++y) {
             auto* row = reinterpret_cast<QRgb*>(result.scanLine(y));

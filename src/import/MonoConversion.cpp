@@ -12,8 +12,7 @@ constexpr quint32 kWhite = 0xFFFFFFu;
 constexpr int kLargestSide = 255;  // a record holds each side in one byte
 
 bool FitsRecord(QSize size) {
-    return size.width() >= 1 && size.height() >= 1 && size.width() <= kLargestSide &&
-           size.height() <= kLargestSide;
+    return size.width() >= 1 && size.height() >= 1 && size.width() <= kLargestSide && size.height() <= kLargestSide;
 }
 
 // The record of a picture of 32 bits a pixel (RGB32 or ARGB32), packed

@@ -1,13 +1,12 @@
 #include "import/PictureDecoder.h"
 
-#include <QBuffer>
-#include <QFile>
-#include <QImageReader>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
 #include <algorithm>
 #include <cerrno>
 #include <exception>
@@ -30,19 +29,27 @@ constexpr qsizetype kMaxFileBytes = 64 * 1024 * 1024;
 // 512 x 512 ARGB still fits, a lying header costs no more.
 constexpr int kQtAllocationLimitMb = 1;
 
-
 #ifdef DOTWRIGHT_HAVE_MAGICK
 const char* MagickCoder(PictureFormat format) {
     switch (format) {
-        case PictureFormat::Jng: return kMagickJng;
-        case PictureFormat::Pcx: return kMagickPcx;
-        case PictureFormat::PhotoCd: return kMagickPhotoCd;
-        case PictureFormat::DrHalo: return kMagickDrHalo;
-        case PictureFormat::SunRaster: return kMagickSunRaster;
-        case PictureFormat::Photoshop: return kMagickPhotoshop;
-        case PictureFormat::Radiance: return kMagickRadiance;
-        case PictureFormat::Tga: return kMagickTarga;  // what Qt's TGA reader refuses
-        default: return nullptr;
+        case PictureFormat::Jng:
+            return kMagickJng;
+        case PictureFormat::Pcx:
+            return kMagickPcx;
+        case PictureFormat::PhotoCd:
+            return kMagickPhotoCd;
+        case PictureFormat::DrHalo:
+            return kMagickDrHalo;
+        case PictureFormat::SunRaster:
+            return kMagickSunRaster;
+        case PictureFormat::Photoshop:
+            return kMagickPhotoshop;
+        case PictureFormat::Radiance:
+            return kMagickRadiance;
+        case PictureFormat::Tga:
+            return kMagickTarga;  // what Qt's TGA reader refuses
+        default:
+            return nullptr;
     }
 }
 #endif
@@ -52,8 +59,7 @@ const char* MagickCoder(PictureFormat format) {
 std::optional<QByteArray> ReadRegularFile(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
     struct stat info {};
-    if (native.isEmpty() || ::stat(native.constData(), &info) != 0 || !S_ISREG(info.st_mode))
-        return std::nullopt;
+    if (native.isEmpty() || ::stat(native.constData(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     // The path may have been replaced between stat and open.
@@ -78,7 +84,6 @@ std::optional<QByteArray> ReadRegularFile(const QString& path) {
     bytes.truncate(filled);
     return bytes;
 }
-
 
 // Global in Qt: raised only while one of our pictures is read, so that the
 // clipboard and the resources keep Qt's own limit. While a ParallelDecoding
@@ -171,8 +176,7 @@ DecodedPicture DecodePictureFile(const QString& path) {
 #ifdef DOTWRIGHT_HAVE_MAGICK
         const bool qtRefused = QtFormatName(format) == nullptr ||
                                (format == PictureFormat::Tga && result.status == DecodedPicture::Status::NoPicture);
-        if (qtRefused && MagickCoder(format) != nullptr)
-            result = DecodeWithMagick(*bytes, MagickCoder(format));
+        if (qtRefused && MagickCoder(format) != nullptr) result = DecodeWithMagick(*bytes, MagickCoder(format));
 #endif
         return result;
     } catch (const std::exception&) {

@@ -43,8 +43,6 @@ public:
 DecodedPicture DecodePictureFile(const QString& path);
 
 // True for a picture of at most 255 x 255 pixels.
-inline bool FitsPictureLimit(QSize size) {
-    return size.width() <= kMaxPictureSide && size.height() <= kMaxPictureSide;
-}
+inline bool FitsPictureLimit(QSize size) { return size.width() <= kMaxPictureSide && size.height() <= kMaxPictureSide; }
 
 }  // namespace dw

@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QtEndian>
-
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -23,13 +22,9 @@ bool HasAt(const QByteArray& bytes, qsizetype at, const char (&magic)[N]) {
     return HasAt(bytes, at, magic, N - 1);
 }
 
-quint32 U32Le(const QByteArray& bytes, qsizetype at) {
-    return qFromLittleEndian<quint32>(bytes.constData() + at);
-}
+quint32 U32Le(const QByteArray& bytes, qsizetype at) { return qFromLittleEndian<quint32>(bytes.constData() + at); }
 
-quint16 U16Le(const QByteArray& bytes, qsizetype at) {
-    return qFromLittleEndian<quint16>(bytes.constData() + at);
-}
+quint16 U16Le(const QByteArray& bytes, qsizetype at) { return qFromLittleEndian<quint16>(bytes.constData() + at); }
 
 bool IsPnm(const QByteArray& bytes) {
     if (bytes.size() < 3 || bytes[0] != 'P' || bytes[1] < '1' || bytes[1] > '6') return false;
@@ -63,8 +58,7 @@ PictureFormat DetectPictureFormat(const QByteArray& bytes, const QString& path) 
     if (IsPcx(bytes)) return PictureFormat::Pcx;
     // An image pack; an overview pack (PCD_OPA) would be a contact sheet.
     if (HasAt(bytes, 0x800, "PCD_IPI") && !HasAt(bytes, 0, "PCD_OPA")) return PictureFormat::PhotoCd;
-    if (bytes.size() >= 26 && HasAt(bytes, bytes.size() - 18, "TRUEVISION-XFILE.\0", 18))
-        return PictureFormat::Tga;
+    if (bytes.size() >= 26 && HasAt(bytes, bytes.size() - 18, "TRUEVISION-XFILE.\0", 18)) return PictureFormat::Tga;
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("tga")) return PictureFormat::Tga;
     if (suffix == QLatin1String("wbmp")) return PictureFormat::Wbmp;
@@ -99,12 +93,12 @@ std::optional<BmpHeader> ParseBmpHeader(const QByteArray& bytes) {
     width = std::abs(width);
     height = std::abs(height);  // negative: rows top to bottom
     BmpHeader header;
-    header.size = QSize(static_cast<int>(std::min<qint64>(width, INT_MAX)),
-                        static_cast<int>(std::min<qint64>(height, INT_MAX)));
+    header.size =
+        QSize(static_cast<int>(std::min<qint64>(width, INT_MAX)), static_cast<int>(std::min<qint64>(height, INT_MAX)));
     constexpr quint32 kUncompressed = 0;
     constexpr quint32 kBitFields = 3;
-    if ((compression != kUncompressed && compression != kBitFields) || bitsPerPixel == 0 ||
-        bitsPerPixel > 32 || !FitsPictureLimit(header.size))
+    if ((compression != kUncompressed && compression != kBitFields) || bitsPerPixel == 0 || bitsPerPixel > 32 ||
+        !FitsPictureLimit(header.size))
         return header;
     qint64 start = dataOffset;
     if (start == 0) {  // the rows follow the masks and the palette
@@ -131,18 +125,30 @@ QSize MngFrameSize(const QByteArray& bytes) {
 
 const char* QtFormatName(PictureFormat format) {
     switch (format) {
-        case PictureFormat::Bmp: return "bmp";
-        case PictureFormat::Ico: return "ico";
-        case PictureFormat::Png: return "png";
-        case PictureFormat::Jpeg: return "jpeg";
-        case PictureFormat::Gif: return "gif";
-        case PictureFormat::Tiff: return "tiff";
-        case PictureFormat::Pnm: return "ppm";  // Qt's one reader for P1 to P6
-        case PictureFormat::Xpm: return "xpm";
-        case PictureFormat::Mng: return "mng";
-        case PictureFormat::Wbmp: return "wbmp";
-        case PictureFormat::Tga: return "tga";
-        default: return nullptr;
+        case PictureFormat::Bmp:
+            return "bmp";
+        case PictureFormat::Ico:
+            return "ico";
+        case PictureFormat::Png:
+            return "png";
+        case PictureFormat::Jpeg:
+            return "jpeg";
+        case PictureFormat::Gif:
+            return "gif";
+        case PictureFormat::Tiff:
+            return "tiff";
+        case PictureFormat::Pnm:
+            return "ppm";  // Qt's one reader for P1 to P6
+        case PictureFormat::Xpm:
+            return "xpm";
+        case PictureFormat::Mng:
+            return "mng";
+        case PictureFormat::Wbmp:
+            return "wbmp";
+        case PictureFormat::Tga:
+            return "tga";
+        default:
+            return nullptr;
     }
 }
 

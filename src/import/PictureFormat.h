@@ -11,9 +11,25 @@ namespace dw {
 enum class PictureFormat {
     Unknown,
     // Qt's readers
-    Bmp, Ico, Png, Jpeg, Gif, Tiff, Pnm, Xpm, Mng, Wbmp, Tga,
+    Bmp,
+    Ico,
+    Png,
+    Jpeg,
+    Gif,
+    Tiff,
+    Pnm,
+    Xpm,
+    Mng,
+    Wbmp,
+    Tga,
     // Magick++
-    Jng, Pcx, PhotoCd, DrHalo, SunRaster, Photoshop, Radiance,
+    Jng,
+    Pcx,
+    PhotoCd,
+    DrHalo,
+    SunRaster,
+    Photoshop,
+    Radiance,
 };
 
 // The format from the content; only the three formats that have no

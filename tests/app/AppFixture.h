@@ -7,8 +7,8 @@
 #include <QTest>
 #include <memory>
 
-#include "app/MainWindow.h"
 #include "ScriptedPrompts.h"
+#include "app/MainWindow.h"
 
 namespace dw::test {
 

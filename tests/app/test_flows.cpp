@@ -78,7 +78,8 @@ void TestFlows::droppedPictureIsConvertedAndNamedAfterItsFile() {
     QCOMPARE(window.state().fileList, file.toStdString() + "\r");
     const QString code = window.codeText();
     QCOMPARE(ArrayCount(code), 1);
-    QVERIFY(code.contains("PROGMEM const unsigned char mysprite1[] = \r\n{\r\n  3,2,\r\n  0xA0,\r\n  0x40,\r\n}; \r\n"));
+    QVERIFY(
+        code.contains("PROGMEM const unsigned char mysprite1[] = \r\n{\r\n  3,2,\r\n  0xA0,\r\n  0x40,\r\n}; \r\n"));
     QCOMPARE(window.StatusLabel->text(), QString("3x2 pixels, 2 bytes"));
 }
 
@@ -159,11 +160,16 @@ void TestFlows::formatComboTurnsTheSlots() {
 void TestFlows::singlePictureErrors_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
-    QTest::newRow("not a picture") << "bad" << "Error loading image";
-    QTest::newRow("missing file") << "missing" << "Error loading image";
-    QTest::newRow("256 wide") << "wide" << "Error: image cannot be bigger than 255x255";
-    QTest::newRow("256 high") << "high" << "Error: image cannot be bigger than 255x255";
-    QTest::newRow("255 x 255") << "largest" << "";
+    QTest::newRow("not a picture") << "bad"
+                                   << "Error loading image";
+    QTest::newRow("missing file") << "missing"
+                                  << "Error loading image";
+    QTest::newRow("256 wide") << "wide"
+                              << "Error: image cannot be bigger than 255x255";
+    QTest::newRow("256 high") << "high"
+                              << "Error: image cannot be bigger than 255x255";
+    QTest::newRow("255 x 255") << "largest"
+                               << "";
 }
 
 void TestFlows::singlePictureErrors() {
@@ -247,9 +253,12 @@ void TestFlows::commandLineRunsOnceTheWindowIsShown() {
 void TestFlows::clipboardText_data() {
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QString>("pasted");
-    QTest::newRow("LF becomes CR LF") << "a\nb" << "a\r\nb";
-    QTest::newRow("CR LF present: unchanged") << "a\r\nb\nc" << "a\r\nb\nc";
-    QTest::newRow("lone CRs unchanged") << "a\rb" << "a\rb";
+    QTest::newRow("LF becomes CR LF") << "a\nb"
+                                      << "a\r\nb";
+    QTest::newRow("CR LF present: unchanged") << "a\r\nb\nc"
+                                              << "a\r\nb\nc";
+    QTest::newRow("lone CRs unchanged") << "a\rb"
+                                        << "a\rb";
 }
 
 void TestFlows::clipboardText() {

@@ -1,10 +1,10 @@
 // The main window as it stands after start-up: its controls, their
 // captions and states, and the three accelerators.
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>

@@ -1,6 +1,5 @@
 // The packed record, its expansion into text rows and the packing back.
 #include <QTest>
-
 #include <initializer_list>
 
 #include "bitmap/ImageSlots.h"
@@ -59,17 +58,17 @@ void TestBitmap::packRows_data() {
     QTest::newRow("3x2 rows of W characters") << QStringList{"101", "010"} << 3 << 2 << Bytes({3, 2, 0xA0, 0x40});
     QTest::newRow("3x2 expanded rows") << QStringList{"10100000", "01000000"} << 3 << 2 << Bytes({3, 2, 0xA0, 0x40});
     QTest::newRow("1x1 black") << QStringList{"1"} << 1 << 1 << Bytes({1, 1, 128});
-    QTest::newRow("width 8: one byte a row") << QStringList{"10000001", "01111110"} << 8 << 2
-                                             << Bytes({8, 2, 0x81, 0x7E});
-    QTest::newRow("width 9: pixel 9 in the top bit of byte 2") << QStringList{"000000001"} << 9 << 1
-                                                               << Bytes({9, 1, 0x00, 0x80});
+    QTest::newRow("width 8: one byte a row")
+        << QStringList{"10000001", "01111110"} << 8 << 2 << Bytes({8, 2, 0x81, 0x7E});
+    QTest::newRow("width 9: pixel 9 in the top bit of byte 2")
+        << QStringList{"000000001"} << 9 << 1 << Bytes({9, 1, 0x00, 0x80});
     // The rotation's leading padding reaches the record this way.
     QTest::newRow("characters between W and the byte end packed as they stand")
         << QStringList{"00000001", "00000110"} << 3 << 2 << Bytes({3, 2, 0x01, 0x06});
-    QTest::newRow("characters beyond the last byte never read") << QStringList{"1111111111111111"} << 8 << 1
-                                                                << Bytes({8, 1, 0xFF});
-    QTest::newRow("short row completed white") << QStringList{"11", ""} << 12 << 2
-                                               << Bytes({12, 2, 0xC0, 0x00, 0x00, 0x00});
+    QTest::newRow("characters beyond the last byte never read")
+        << QStringList{"1111111111111111"} << 8 << 1 << Bytes({8, 1, 0xFF});
+    QTest::newRow("short row completed white")
+        << QStringList{"11", ""} << 12 << 2 << Bytes({12, 2, 0xC0, 0x00, 0x00, 0x00});
     QTest::newRow("missing rows white") << QStringList{"1"} << 1 << 3 << Bytes({1, 3, 0x80, 0x00, 0x00});
 }
 
@@ -89,13 +88,13 @@ void TestBitmap::expandSlot_data() {
 
     QTest::newRow("3x2 example") << Bytes({3, 2, 0xA0, 0x40}) << QStringList{"10100000", "01000000"};
     QTest::newRow("1x1 black") << Bytes({1, 1, 128}) << QStringList{"10000000"};
-    QTest::newRow("width 9: two bytes a row") << Bytes({9, 2, 0xFF, 0x80, 0x00, 0x01})
-                                              << QStringList{"1111111110000000", "0000000000000001"};
-    QTest::newRow("zero bytes stay zero bytes") << Bytes({8, 3, 0x00, 0x00, 0x00})
-                                                << QStringList{"00000000", "00000000", "00000000"};
+    QTest::newRow("width 9: two bytes a row")
+        << Bytes({9, 2, 0xFF, 0x80, 0x00, 0x01}) << QStringList{"1111111110000000", "0000000000000001"};
+    QTest::newRow("zero bytes stay zero bytes")
+        << Bytes({8, 3, 0x00, 0x00, 0x00}) << QStringList{"00000000", "00000000", "00000000"};
     QTest::newRow("surplus bytes ignored") << Bytes({8, 1, 0x0F, 0xFF, 0xFF}) << QStringList{"00001111"};
-    QTest::newRow("missing bytes: short and empty rows") << Bytes({9, 3, 0xFF, 0x80, 0x01})
-                                                         << QStringList{"1111111110000000", "00000001", ""};
+    QTest::newRow("missing bytes: short and empty rows")
+        << Bytes({9, 3, 0xFF, 0x80, 0x01}) << QStringList{"1111111110000000", "00000001", ""};
     QTest::newRow("no data bytes: all rows empty") << Bytes({4, 2}) << QStringList{"", ""};
 }
 

@@ -47,7 +47,8 @@ void TestFileList::shortenPath_data() {
     const QString of47 = QString(22, 'h') + "MID" + QString(22, 't');
     QTest::newRow("46 characters unchanged") << of46 << of46;
     QTest::newRow("47 characters shortened") << of47 << QString(22, 'h') + "..." + QString(22, 't');
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("empty") << ""
+                           << "";
     // Counted in characters, so a letter beyond ASCII is never cut apart.
     const QString accented = QString(30, QChar(0xE9)) + QString(30, 'z');
     QTest::newRow("UTF-8") << accented << QString(22, QChar(0xE9)) + "..." + QString(22, 'z');

@@ -39,13 +39,20 @@ dw::PackedBitmap Gamebuino() {
 
 QString Name(QRgb colour) {
     switch (colour) {
-    case kWhite: return QStringLiteral("white");
-    case kFace: return QStringLiteral("face");
-    case kBlack: return QStringLiteral("black");
-    case kGreen: return QStringLiteral("green");
-    case kRed: return QStringLiteral("red");
-    case kBlue: return QStringLiteral("blue");
-    default: return QString::number(colour, 16);
+        case kWhite:
+            return QStringLiteral("white");
+        case kFace:
+            return QStringLiteral("face");
+        case kBlack:
+            return QStringLiteral("black");
+        case kGreen:
+            return QStringLiteral("green");
+        case kRed:
+            return QStringLiteral("red");
+        case kBlue:
+            return QStringLiteral("blue");
+        default:
+            return QString::number(colour, 16);
     }
 }
 
@@ -139,8 +146,10 @@ void DrawCanvasTest::bitmapArea() {
     const QRect box(QPoint(zoom - 1, zoom - 1), QPoint(zoom * 4, zoom * 3));
     QCOMPARE(Picture(canvas.surface, box), expected);
     // Just outside the box is background again.
-    QVERIFY(!Colours(canvas.surface, QRect(box.right() + 1, box.top(), 1, box.height())).contains(QStringLiteral("green")));
-    QVERIFY(!Colours(canvas.surface, QRect(box.left(), box.bottom() + 1, box.width(), 1)).contains(QStringLiteral("green")));
+    QVERIFY(
+        !Colours(canvas.surface, QRect(box.right() + 1, box.top(), 1, box.height())).contains(QStringLiteral("green")));
+    QVERIFY(!Colours(canvas.surface, QRect(box.left(), box.bottom() + 1, box.width(), 1))
+                 .contains(QStringLiteral("green")));
     QCOMPARE(canvas.status, std::optional<std::string>("3x2 pixels, 2 bytes"));
 }
 
@@ -158,7 +167,7 @@ void DrawCanvasTest::gamebuinoAtZoom2() {
         QCOMPARE(At(s, x, 1), kGreen);
         QCOMPARE(At(s, x, 98), kGreen);
     }
-    QCOMPARE(Colours(s, QRect(2, 2, 4, 2)), (QStringList{"black"}));  // pixels (1, 1) and (2, 1)
+    QCOMPARE(Colours(s, QRect(2, 2, 4, 2)), (QStringList{"black"}));     // pixels (1, 1) and (2, 1)
     QCOMPARE(Colours(s, QRect(168, 96, 2, 2)), (QStringList{"black"}));  // pixel (84, 48)
     QCOMPARE(Colours(s, QRect(6, 2, 162, 94)), (QStringList{"white"}));
     QCOMPARE(Colours(s, QRect(166, 96, 2, 2)), (QStringList{"white"}));
@@ -193,7 +202,7 @@ void DrawCanvasTest::framesAtZoom4() {
     QCOMPARE(Colours(s, label), (QStringList{"blue", "face"}));
     QCOMPARE(At(s, 281, 197), kFace);
     QVERIFY(Colours(s, QRect(280, 197, 1, line)).contains(QStringLiteral("white")));  // hatch left of it
-    QVERIFY(Colours(s, QRect(281, 196, 40, 1)).contains(QStringLiteral("blue")));      // the frame right above
+    QVERIFY(Colours(s, QRect(281, 196, 40, 1)).contains(QStringLiteral("blue")));     // the frame right above
 }
 
 void DrawCanvasTest::emptyCanvasShowsFramesAndKeepsStatus() {
@@ -210,7 +219,7 @@ void DrawCanvasTest::emptyCanvasShowsFramesAndKeepsStatus() {
     // The four labels at (141, 99), (149, 115), (133, 179) and (133, 195).
     const int line = LineHeight();
     for (const auto& [at, colour] : {std::pair{QPoint(141, 99), kBlue}, std::pair{QPoint(149, 115), kBlue},
-                                      std::pair{QPoint(133, 179), kRed}, std::pair{QPoint(133, 195), kRed}}) {
+                                     std::pair{QPoint(133, 179), kRed}, std::pair{QPoint(133, 195), kRed}}) {
         QCOMPARE(At(s, at.x(), at.y()), kFace);
         QVERIFY(Colours(s, QRect(at, QSize(30, line - 2))).contains(Name(colour)));
     }
@@ -326,7 +335,8 @@ void DrawCanvasTest::batchListing_data() {
         << "a.png\rbad.png\rc.png\r" << ImageSlots{done, Slot::Failure(dw::kBadImage), Slot{}} << "b|kg|kr|k|-";
     QTest::newRow("more names than slots") << "a.png\rb.png\rc.png\r" << ImageSlots{done, done} << "b|kg|kg|k|-";
     QTest::newRow("a bitmap that reads ko is OK")
-        << "a.png\rb.png\r" << ImageSlots{Slot::Bitmap(Filled(107, 111, '0')), Slot::Failure(dw::kTooLarge)} << "b|kg|kr|-";
+        << "a.png\rb.png\r" << ImageSlots{Slot::Bitmap(Filled(107, 111, '0')), Slot::Failure(dw::kTooLarge)}
+        << "b|kg|kr|-";
 }
 
 void DrawCanvasTest::batchListing() {
@@ -347,7 +357,8 @@ void DrawCanvasTest::batchListing() {
     }
     // The rest of the canvas is white.
     const int below = static_cast<int>(expected.size()) * height;
-    QCOMPARE(Colours(canvas.surface, QRect(0, below, kCanvas.width(), kCanvas.height() - below)), (QStringList{"white"}));
+    QCOMPARE(Colours(canvas.surface, QRect(0, below, kCanvas.width(), kCanvas.height() - below)),
+             (QStringList{"white"}));
 }
 
 void DrawCanvasTest::batchWithoutSlotsLeavesCanvas() {

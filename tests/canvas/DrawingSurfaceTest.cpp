@@ -87,23 +87,31 @@ void DrawingSurfaceTest::drawBox_data() {
     QTest::newRow("outline only") << box(1, 1, 6, 5) << false << false
                                   << Lines({"........", ".ooooo..", ".o...o..", ".o...o..", ".ooooo..", "........"});
     QTest::newRow("2x2 is all outline") << box(2, 2, 4, 4) << true << false
-                                        << Lines({"........", "........", "..oo....", "..oo....", "........", "........"});
+                                        << Lines({"........", "........", "..oo....", "..oo....", "........",
+                                                  "........"});
     QTest::newRow("1x1 is one pixel") << box(3, 3, 4, 4) << true << false
-                                      << Lines({"........", "........", "........", "...o....", "........", "........"});
+                                      << Lines(
+                                             {"........", "........", "........", "...o....", "........", "........"});
     QTest::newRow("x2 == x1 is empty") << box(3, 1, 3, 5) << true << false
-                                       << Lines({"........", "........", "........", "........", "........", "........"});
-    QTest::newRow("reversed corners draw nothing") << box(6, 5, 1, 1) << true << false
-                                                   << Lines({"........", "........", "........", "........", "........", "........"});
+                                       << Lines(
+                                              {"........", "........", "........", "........", "........", "........"});
+    QTest::newRow("reversed corners draw nothing")
+        << box(6, 5, 1, 1) << true << false
+        << Lines({"........", "........", "........", "........", "........", "........"});
     QTest::newRow("negative top-left") << box(-2, -1, 3, 3) << true << false
-                                       << Lines({"ffo.....", "ffo.....", "ooo.....", "........", "........", "........"});
-    QTest::newRow("past right and bottom") << box(5, 3, 20, 20) << true << false
-                                           << Lines({"........", "........", "........", ".....ooo", ".....off", ".....off"});
+                                       << Lines(
+                                              {"ffo.....", "ffo.....", "ooo.....", "........", "........", "........"});
+    QTest::newRow("past right and bottom")
+        << box(5, 3, 20, 20) << true << false
+        << Lines({"........", "........", "........", ".....ooo", ".....off", ".....off"});
     QTest::newRow("wholly outside") << box(-20, -20, -1, -1) << true << false
                                     << Lines({"........", "........", "........", "........", "........", "........"});
     QTest::newRow("huge coordinates") << box(INT_MIN, INT_MIN, INT_MAX, INT_MAX) << true << false
-                                      << Lines({"ffffffff", "ffffffff", "ffffffff", "ffffffff", "ffffffff", "ffffffff"});
-    QTest::newRow("dotted every other pixel") << box(0, 0, 8, 6) << false << true
-                                              << Lines({"o.o.o.o.", ".......o", "o.......", ".......o", "o.......", ".o.o.o.o"});
+                                      << Lines(
+                                             {"ffffffff", "ffffffff", "ffffffff", "ffffffff", "ffffffff", "ffffffff"});
+    QTest::newRow("dotted every other pixel")
+        << box(0, 0, 8, 6) << false << true
+        << Lines({"o.o.o.o.", ".......o", "o.......", ".......o", "o.......", ".o.o.o.o"});
 }
 
 void DrawingSurfaceTest::drawBox() {
@@ -129,7 +137,8 @@ void DrawingSurfaceTest::clearSolidAndHatch() {
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x) {
             const QRgb p = At(s, x, y);
-            QVERIFY2(p == Rgb(kWhite) || p == Rgb(dw::ButtonFaceColour()), qPrintable(QString("at %1,%2").arg(x).arg(y)));
+            QVERIFY2(p == Rgb(kWhite) || p == Rgb(dw::ButtonFaceColour()),
+                     qPrintable(QString("at %1,%2").arg(x).arg(y)));
             (p == Rgb(kWhite) ? lines : gaps)++;
         }
     // Lines run both ways through the origin.
@@ -147,7 +156,8 @@ void DrawingSurfaceTest::setPixelClipsOutside() {
     DrawingSurface s(QSize(4, 4));
     s.ClearSurface(kWhite, dw::FillStyle::Solid);
     s.SetPixel(3, 0, kFill);
-    for (const QPoint p : {QPoint(-1, 0), QPoint(4, 0), QPoint(0, 4), QPoint(INT_MIN, INT_MAX)}) s.SetPixel(p.x(), p.y(), kOutline);
+    for (const QPoint p : {QPoint(-1, 0), QPoint(4, 0), QPoint(0, 4), QPoint(INT_MIN, INT_MAX)})
+        s.SetPixel(p.x(), p.y(), kOutline);
     QCOMPARE(ChangedArea(s, kWhite), QRect(3, 0, 1, 1));
     QCOMPARE(At(s, 3, 0), Rgb(kFill));
 }
@@ -242,9 +252,12 @@ void DrawingSurfaceTest::copySurfaceRect_data() {
     QTest::newRow("corners included") << corners(1, 1, 3, 2) << QPoint(2, 3) << QRect(2, 3, 3, 2) << QPoint(1, 2);
     QTest::newRow("one pixel") << corners(4, 0, 4, 0) << QPoint(0, 0) << QRect(0, 0, 1, 1) << QPoint(-4, 0);
     QTest::newRow("whole source") << corners(0, 0, 5, 4) << QPoint(0, 0) << QRect(0, 0, 6, 5) << QPoint(0, 0);
-    QTest::newRow("source past its edges") << corners(-2, -1, 9, 9) << QPoint(0, 0) << QRect(2, 1, 5, 5) << QPoint(2, 1);
-    QTest::newRow("target off the top-left") << corners(0, 0, 2, 2) << QPoint(-1, -2) << QRect(0, 0, 2, 1) << QPoint(-1, -2);
-    QTest::newRow("target past the bottom-right") << corners(0, 0, 5, 4) << QPoint(5, 4) << QRect(5, 4, 2, 2) << QPoint(5, 4);
+    QTest::newRow("source past its edges")
+        << corners(-2, -1, 9, 9) << QPoint(0, 0) << QRect(2, 1, 5, 5) << QPoint(2, 1);
+    QTest::newRow("target off the top-left")
+        << corners(0, 0, 2, 2) << QPoint(-1, -2) << QRect(0, 0, 2, 1) << QPoint(-1, -2);
+    QTest::newRow("target past the bottom-right")
+        << corners(0, 0, 5, 4) << QPoint(5, 4) << QRect(5, 4, 2, 2) << QPoint(5, 4);
     QTest::newRow("reversed corners") << corners(3, 3, 1, 1) << QPoint(0, 0) << QRect() << QPoint();
     QTest::newRow("huge target") << corners(0, 0, 5, 4) << QPoint(INT_MAX, INT_MIN) << QRect() << QPoint();
 }
@@ -285,7 +298,8 @@ void DrawingSurfaceTest::drawBitmapAt() {
     s.ClearSurface(kWhite, dw::FillStyle::Solid);
     s.DrawBitmapAt(bitmap, 1, 1);
     s.DrawBitmapAt(bitmap, 3, -1);
-    const std::vector<quint32> expected{0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 3, 0xFFFFFF, 1, 2, 0xFFFFFF, 0xFFFFFF, 3, 4, 0xFFFFFF};
+    const std::vector<quint32> expected{0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 3, 0xFFFFFF, 1,
+                                        2,        0xFFFFFF, 0xFFFFFF, 3, 4,        0xFFFFFF};
     QCOMPARE(s.ReadSurfacePixels().pixels, expected);
 }
 
@@ -297,7 +311,8 @@ void DrawingSurfaceTest::drawPictureBlendsTransparency() {
     DrawingSurface s(QSize(4, 2));
     s.DrawPicture(picture);
     const QRgb half = At(s, 0, 0);
-    for (int channel : {qRed(half), qGreen(half), qBlue(half)}) QVERIFY2(qAbs(channel - 120) <= 1, qPrintable(QString::number(channel)));
+    for (int channel : {qRed(half), qGreen(half), qBlue(half)})
+        QVERIFY2(qAbs(channel - 120) <= 1, qPrintable(QString::number(channel)));
     QCOMPARE(At(s, 1, 0), Rgb(QColor(255, 0, 0)));
     QCOMPARE(At(s, 2, 0), Rgb(dw::ButtonFaceColour()));
     QCOMPARE(At(s, 3, 0), Rgb(dw::ButtonFaceColour()));

@@ -61,27 +61,29 @@ void TestCli::settings_data() {
     QTest::addColumn<QByteArray>("code");
     const QByteArray decl = "PROGMEM const unsigned char pic[] =";
 
-    QTest::newRow("hex, no size, no wrap") << QStringList{"--no-size", "--no-wrap"}
-                                           << "\r\n" + decl + " { 0xA0,0x40 }; \r\n";
+    QTest::newRow("hex, no size, no wrap")
+        << QStringList{"--no-size", "--no-wrap"} << "\r\n" + decl + " { 0xA0,0x40 }; \r\n";
     QTest::newRow("hex, size, no wrap") << QStringList{"--no-wrap"} << "\r\n" + decl + " { 3,2,0xA0,0x40 }; \r\n";
     QTest::newRow("binary, no size, no wrap")
         << QStringList{"--bin", "--no-size", "--no-wrap"} << "\r\n" + decl + " { B10100000,B01000000 }; \r\n";
     QTest::newRow("binary, size, wrap") << QStringList{"--bin"}
-                                        << "\r\n" + decl + " \r\n{\r\n  3,2,\r\n  B10100000,\r\n  B01000000,\r\n}; \r\n";
+                                        << "\r\n" + decl +
+                                               " \r\n{\r\n  3,2,\r\n  B10100000,\r\n  B01000000,\r\n}; \r\n";
     QTest::newRow("explicit defaults") << QStringList{"--hex", "--size", "--wrap", "--format", "gamebuino"}
                                        << kPicDefault;
-    QTest::newRow("the last of two options wins") << QStringList{"--bin", "--hex", "--no-size", "--size"}
-                                                  << kPicDefault;
+    QTest::newRow("the last of two options wins")
+        << QStringList{"--bin", "--hex", "--no-size", "--size"} << kPicDefault;
     // Turned a quarter turn clockwise: 2 x 3, one byte per column.
     QTest::newRow("arduboy") << QStringList{"--format", "arduboy"}
                              << "\r\n" + decl + " \r\n{\r\n  2,3,\r\n  0x01,\r\n  0x02,\r\n  0x01,\r\n}; \r\n";
-    QTest::newRow("arduboy, binary, no wrap, =value")
-        << QStringList{"--format=arduboy", "--bin", "--no-wrap"}
-        << "\r\n" + decl + " { 2,3,B00000001,B00000010,B00000001 }; \r\n";
-    QTest::newRow("definition, every Bmp named") << QStringList{"--definition", "const uint8_t Bmp_Bmp[] PROGMEM =", "--no-wrap"}
-                                                 << QByteArray("\r\nconst uint8_t pic_pic[] PROGMEM = { 3,2,0xA0,0x40 }; \r\n");
-    QTest::newRow("definition without Bmp") << QStringList{"--definition=static char bmp[] ="}
-                                            << QByteArray("\r\nstatic char bmp[] = \r\n{\r\n  3,2,\r\n  0xA0,\r\n  0x40,\r\n}; \r\n");
+    QTest::newRow("arduboy, binary, no wrap, =value") << QStringList{"--format=arduboy", "--bin", "--no-wrap"}
+                                                      << "\r\n" + decl + " { 2,3,B00000001,B00000010,B00000001 }; \r\n";
+    QTest::newRow("definition, every Bmp named")
+        << QStringList{"--definition", "const uint8_t Bmp_Bmp[] PROGMEM =", "--no-wrap"}
+        << QByteArray("\r\nconst uint8_t pic_pic[] PROGMEM = { 3,2,0xA0,0x40 }; \r\n");
+    QTest::newRow("definition without Bmp")
+        << QStringList{"--definition=static char bmp[] ="}
+        << QByteArray("\r\nstatic char bmp[] = \r\n{\r\n  3,2,\r\n  0xA0,\r\n  0x40,\r\n}; \r\n");
     QTest::newRow("lf") << QStringList{"--lf"} << QByteArray(kPicDefault).replace("\r\n", "\n");
     QTest::newRow("lf, no wrap") << QStringList{"--lf", "--no-wrap"} << "\n" + decl + " { 3,2,0xA0,0x40 }; \n";
 }
@@ -105,8 +107,8 @@ void TestCli::batchNamesArraysAfterFilesAndSkipsFailures() {
     cli.writeFile("sprites/notes.png", "not a picture\n");
     cli.writePicture("big.png", 256, 1, ThreeByTwo);
     cli.writePicture("(2).bmp", 9, 1, [](int x, int) { return x == 8; });
-    const CliRun run = cli.run({"--no-wrap", "sprites/my sprite-1.png", "sprites/notes.png", "missing.png",
-                                "big.png", "(2).bmp"});
+    const CliRun run =
+        cli.run({"--no-wrap", "sprites/my sprite-1.png", "sprites/notes.png", "missing.png", "big.png", "(2).bmp"});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QByteArray("\r\nPROGMEM const unsigned char mysprite1[] = { 3,2,0xA0,0x40 }; \r\n"
                                  "\r\nPROGMEM const unsigned char 2[] = { 9,1,0x00,0x80 }; \r\n"));
@@ -164,7 +166,8 @@ void TestCli::batchWritesWhatEachPictureAloneWrites() {
             grey.fill(QColor(k * 8, k * 8, k * 8));
             batch << cli.writeFile(name, WithBrokenComment(PngBytes(grey))).section('/', -1);
         } else {
-            batch << cli.writePicture(name, k + 1, 3, [k](int x, int y) { return (x + y + k) % 3 == 0; }).section('/', -1);
+            batch << cli.writePicture(name, k + 1, 3, [k](int x, int y) { return (x + y + k) % 3 == 0; })
+                         .section('/', -1);
         }
     }
     QByteArray out;
@@ -254,8 +257,10 @@ void TestCli::thresholdAppliesOnlyToPicturesNotBlackAndWhite() {
     cli.writePicture("bw.png", 3, 2, ThreeByTwo);
     const CliRun run = cli.run(options + QStringList{"--no-wrap", "--no-size", "grey.png", "bw.png"});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, "\r\nPROGMEM const unsigned char grey[] = { " + greys + " }; \r\n"
-                      "\r\nPROGMEM const unsigned char bw[] = { " + checker + " }; \r\n");
+    QCOMPARE(run.out, "\r\nPROGMEM const unsigned char grey[] = { " + greys +
+                          " }; \r\n"
+                          "\r\nPROGMEM const unsigned char bw[] = { " +
+                          checker + " }; \r\n");
 }
 
 void TestCli::usageErrors_data() {
@@ -327,8 +332,8 @@ void TestCli::outputFileIsWrittenWhole() {
     CliFixture cli;
     cli.writePicture("pic.png", 3, 2, ThreeByTwo);
     cli.writeFile("code.h", "old code that is longer than the new code, all of it replaced");
-    for (const QStringList& form : {QStringList{"-o", "code.h"}, QStringList{"-ocode.h"},
-                                    QStringList{"--output=code.h"}}) {
+    for (const QStringList& form :
+         {QStringList{"-o", "code.h"}, QStringList{"-ocode.h"}, QStringList{"--output=code.h"}}) {
         const CliRun run = cli.run(form + QStringList{"pic.png"});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, QByteArray());
@@ -399,8 +404,9 @@ void TestCli::preferencesOfTheWindow() {
     // No file: the defaults, silently.
     QCOMPARE(cli.run({"--prefs", "pic.png"}).out, kPicDefault);
 
-    cli.writeFile("dotwright.cfg", "[Pref]\r\nHexadecimal=0\r\nSize_header=0\r\nWrap_lines=0\r\n"
-                                   "Definition=  const char Bmp[] =  \r\nZoom_level=3\r\nRotate_90d=1\r\n");
+    cli.writeFile("dotwright.cfg",
+                  "[Pref]\r\nHexadecimal=0\r\nSize_header=0\r\nWrap_lines=0\r\n"
+                  "Definition=  const char Bmp[] =  \r\nZoom_level=3\r\nRotate_90d=1\r\n");
     // The CLI's own name must not matter: the window's file is read.
     cli.writeFile("dotwright-cli.cfg", "[Pref]\r\nHexadecimal=1\r\n");
     const CliRun run = cli.run({"--prefs", "pic.png"});
@@ -456,7 +462,8 @@ void TestCli::parseSummaryAndErrors_data() {
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("out");
     QTest::addColumn<QByteArray>("err");
-    QTest::newRow("size summary") << QByteArray("const char x[] = {\r\n  B10100000,B11000000,\r\n  B01000000,B00000001\r\n};")
+    QTest::newRow("size summary") << QByteArray(
+                                         "const char x[] = {\r\n  B10100000,B11000000,\r\n  B01000000,B00000001\r\n};")
                                   << 0 << QByteArray("16x2 pixels, 4 bytes\n") << QByteArray();
     QTest::newRow("header, no data") << QByteArray("x[] = { 3,2 };") << 0 << QByteArray("3x2 pixels, 0 bytes\n")
                                      << QByteArray();
@@ -472,8 +479,9 @@ void TestCli::parseSummaryAndErrors_data() {
         << QByteArray("dotwright-cli: CODE:1:31: Error, invalid value: 0xG1\n");
     QTest::newRow("empty value") << QByteArray("x[] = { 8,1,,0x01 };") << 1 << QByteArray()
                                  << QByteArray("dotwright-cli: CODE:1:13: Error, empty value\n");
-    QTest::newRow("no position for a syntax error") << QByteArray("x[8] = { 0x01, 0x02 };") << 1 << QByteArray()
-                                                    << QByteArray("dotwright-cli: CODE: Syntax Error: '[]' not found\n");
+    QTest::newRow("no position for a syntax error")
+        << QByteArray("x[8] = { 0x01, 0x02 };") << 1 << QByteArray()
+        << QByteArray("dotwright-cli: CODE: Syntax Error: '[]' not found\n");
     QTest::newRow("width 0") << QByteArray("x[] = {\n  0,2,0x01 };") << 1 << QByteArray()
                              << QByteArray("dotwright-cli: CODE:2:3: Error: first dimension (W) must be positive\n");
 }

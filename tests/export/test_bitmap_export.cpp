@@ -34,8 +34,7 @@ private slots:
     void snapshotIsBlackAndWhiteAtNaturalSize_data() {
         QTest::addColumn<QByteArray>("record");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("padding bits ignored") << QByteArray::fromStdString(kThreeByTwo)
-                                              << QStringList{"101", "010"};
+        QTest::newRow("padding bits ignored") << QByteArray::fromStdString(kThreeByTwo) << QStringList{"101", "010"};
         QTest::newRow("9 wide reaches the second byte")
             << QByteArray::fromStdString(Record({9, 1, 0x00, 0x80})) << QStringList{"000000001"};
         QTest::newRow("missing data bytes are white")

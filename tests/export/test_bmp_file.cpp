@@ -33,9 +33,8 @@ QByteArray Repeat(const QByteArray& row, int times) { return row.repeated(times)
 
 void CompareWithQtReader(const PixelRows& rows, int w, int h) {
     const std::vector<std::uint8_t> file = dw::EncodeBmp1bpp(rows, w, h);
-    const QImage image = QImage::fromData(QByteArray(reinterpret_cast<const char*>(file.data()),
-                                                     static_cast<qsizetype>(file.size())),
-                                          "BMP");
+    const QImage image = QImage::fromData(
+        QByteArray(reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size())), "BMP");
     QVERIFY2(!image.isNull(), qPrintable(QStringLiteral("%1x%2 not readable").arg(w).arg(h)));
     QCOMPARE(image.size(), QSize(w, h));
     for (int y = 0; y < h; ++y)
@@ -103,8 +102,8 @@ private slots:
 
         QTest::newRow("1x1 set pixel is a 0 bit") << PixelRows{"1"} << 1 << 1 << QByteArray("\x00\x00\x00\x00", 4);
         QTest::newRow("1x1 clear pixel is a 1 bit") << PixelRows{"0"} << 1 << 1 << QByteArray("\x80\x00\x00\x00", 4);
-        QTest::newRow("bottom row first") << PixelRows{"101", "010"} << 3 << 2
-                                          << QByteArray("\xA0\x00\x00\x00\x40\x00\x00\x00", 8);
+        QTest::newRow("bottom row first")
+            << PixelRows{"101", "010"} << 3 << 2 << QByteArray("\xA0\x00\x00\x00\x40\x00\x00\x00", 8);
         QTest::newRow("characters past the width ignored")
             << PixelRows{"00011111", "11100000"} << 3 << 2 << QByteArray("\x00\x00\x00\x00\xE0\x00\x00\x00", 8);
         QTest::newRow("missing characters and rows white")
@@ -112,8 +111,7 @@ private slots:
         QTest::newRow("32 wide fills its word") << Filled(32, 1, '0') << 32 << 1 << QByteArray(4, '\xFF');
         QTest::newRow("33 wide pads a word")
             << Filled(33, 1, '0') << 33 << 1 << QByteArray("\xFF\xFF\xFF\xFF\x80\x00\x00\x00", 8);
-        QTest::newRow("255x255 white") << PixelRows{} << 255 << 255
-                                       << Repeat(QByteArray(31, '\xFF') + '\xFE', 255);
+        QTest::newRow("255x255 white") << PixelRows{} << 255 << 255 << Repeat(QByteArray(31, '\xFF') + '\xFE', 255);
         QTest::newRow("255x255 black") << Filled(255, 255, '1') << 255 << 255 << QByteArray(32 * 255, '\0');
 
         // 84x48: bottom row has its first and last pixel set, top row its second.

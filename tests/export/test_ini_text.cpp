@@ -19,33 +19,48 @@ private slots:
         QTest::addColumn<QByteArray>("value");
         const QByteArray missing = "<missing>";
 
-        QTest::newRow("plain") << QByteArray("[Pref]\r\nZoom_level=3\r\n") << "Pref" << "Zoom_level" << QByteArray("3");
-        QTest::newRow("names without regard to case")
-            << QByteArray("[pREF]\r\nzoom_LEVEL=3\r\n") << "Pref" << "Zoom_level" << QByteArray("3");
-        QTest::newRow("LF line ends, no final break")
-            << QByteArray("[A]\nx=1\n[Pref]\nk=v") << "Pref" << "k" << QByteArray("v");
+        QTest::newRow("plain") << QByteArray("[Pref]\r\nZoom_level=3\r\n") << "Pref"
+                               << "Zoom_level" << QByteArray("3");
+        QTest::newRow("names without regard to case") << QByteArray("[pREF]\r\nzoom_LEVEL=3\r\n") << "Pref"
+                                                      << "Zoom_level" << QByteArray("3");
+        QTest::newRow("LF line ends, no final break") << QByteArray("[A]\nx=1\n[Pref]\nk=v") << "Pref"
+                                                      << "k" << QByteArray("v");
         QTest::newRow("blanks around names and value")
-            << QByteArray("  [ Pref ]  \r\n  k  =  some value \t\r\n") << "Pref" << "k" << QByteArray("some value");
+            << QByteArray("  [ Pref ]  \r\n  k  =  some value \t\r\n") << "Pref"
+            << "k" << QByteArray("some value");
         QTest::newRow("value after the first equals sign")
-            << QByteArray("[Pref]\r\nDefinition=const char Bmp[] =\r\n") << "Pref" << "Definition"
-            << QByteArray("const char Bmp[] =");
-        QTest::newRow("double quotes removed") << QByteArray("[P]\r\nk=\" a b \"\r\n") << "P" << "k" << QByteArray(" a b ");
-        QTest::newRow("single quotes removed") << QByteArray("[P]\r\nk='x'\r\n") << "P" << "k" << QByteArray("x");
-        QTest::newRow("unmatched quote kept") << QByteArray("[P]\r\nk=\"x\r\n") << "P" << "k" << QByteArray("\"x");
-        QTest::newRow("lone quote kept") << QByteArray("[P]\r\nk=\"\r\n") << "P" << "k" << QByteArray("\"");
-        QTest::newRow("empty value is present") << QByteArray("[P]\r\nk=\r\n") << "P" << "k" << QByteArray("");
-        QTest::newRow("key in another section") << QByteArray("[A]\r\nk=1\r\n[P]\r\nj=2\r\n") << "P" << "k" << missing;
-        QTest::newRow("key before any section") << QByteArray("k=1\r\n[P]\r\n") << "P" << "k" << missing;
-        QTest::newRow("missing section") << QByteArray("[A]\r\nk=1\r\n") << "P" << "k" << missing;
-        QTest::newRow("empty text") << QByteArray() << "P" << "k" << missing;
-        QTest::newRow("comment is no key") << QByteArray("[P]\r\n;k=1\r\n") << "P" << ";k" << missing;
-        QTest::newRow("line without equals is no key") << QByteArray("[P]\r\nk\r\n") << "P" << "k" << missing;
-        QTest::newRow("first of two sections") << QByteArray("[P]\r\nk=1\r\n[P]\r\nk=2\r\nj=3\r\n") << "P" << "k"
-                                               << QByteArray("1");
-        QTest::newRow("first of two keys") << QByteArray("[P]\r\nk=1\r\nK=2\r\n") << "P" << "k" << QByteArray("1");
-        QTest::newRow("8-bit bytes kept") << QByteArray("[P]\r\nk=\xE9\xFF\r\n") << "P" << "k"
-                                          << QByteArray("\xE9\xFF");
-        QTest::newRow("bracket inside a section name") << QByteArray("[a]b]\r\nk=1\r\n") << "a]b" << "k" << QByteArray("1");
+            << QByteArray("[Pref]\r\nDefinition=const char Bmp[] =\r\n") << "Pref"
+            << "Definition" << QByteArray("const char Bmp[] =");
+        QTest::newRow("double quotes removed") << QByteArray("[P]\r\nk=\" a b \"\r\n") << "P"
+                                               << "k" << QByteArray(" a b ");
+        QTest::newRow("single quotes removed") << QByteArray("[P]\r\nk='x'\r\n") << "P"
+                                               << "k" << QByteArray("x");
+        QTest::newRow("unmatched quote kept") << QByteArray("[P]\r\nk=\"x\r\n") << "P"
+                                              << "k" << QByteArray("\"x");
+        QTest::newRow("lone quote kept") << QByteArray("[P]\r\nk=\"\r\n") << "P"
+                                         << "k" << QByteArray("\"");
+        QTest::newRow("empty value is present") << QByteArray("[P]\r\nk=\r\n") << "P"
+                                                << "k" << QByteArray("");
+        QTest::newRow("key in another section") << QByteArray("[A]\r\nk=1\r\n[P]\r\nj=2\r\n") << "P"
+                                                << "k" << missing;
+        QTest::newRow("key before any section") << QByteArray("k=1\r\n[P]\r\n") << "P"
+                                                << "k" << missing;
+        QTest::newRow("missing section") << QByteArray("[A]\r\nk=1\r\n") << "P"
+                                         << "k" << missing;
+        QTest::newRow("empty text") << QByteArray() << "P"
+                                    << "k" << missing;
+        QTest::newRow("comment is no key") << QByteArray("[P]\r\n;k=1\r\n") << "P"
+                                           << ";k" << missing;
+        QTest::newRow("line without equals is no key") << QByteArray("[P]\r\nk\r\n") << "P"
+                                                       << "k" << missing;
+        QTest::newRow("first of two sections") << QByteArray("[P]\r\nk=1\r\n[P]\r\nk=2\r\nj=3\r\n") << "P"
+                                               << "k" << QByteArray("1");
+        QTest::newRow("first of two keys") << QByteArray("[P]\r\nk=1\r\nK=2\r\n") << "P"
+                                           << "k" << QByteArray("1");
+        QTest::newRow("8-bit bytes kept") << QByteArray("[P]\r\nk=\xE9\xFF\r\n") << "P"
+                                          << "k" << QByteArray("\xE9\xFF");
+        QTest::newRow("bracket inside a section name") << QByteArray("[a]b]\r\nk=1\r\n") << "a]b"
+                                                       << "k" << QByteArray("1");
     }
     void read() {
         QFETCH(QByteArray, text);
@@ -61,27 +76,27 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QByteArray>("after");
 
-        QTest::newRow("from nothing") << QByteArray() << "Hexadecimal" << "1" << QByteArray("[Pref]\r\nHexadecimal=1\r\n");
+        QTest::newRow("from nothing") << QByteArray() << "Hexadecimal"
+                                      << "1" << QByteArray("[Pref]\r\nHexadecimal=1\r\n");
         QTest::newRow("replaced in place, keeping the stored name")
-            << QByteArray("[Pref]\r\na=1\r\nZOOM_LEVEL=2\r\nb=3\r\n") << "Zoom_level" << "4"
-            << QByteArray("[Pref]\r\na=1\r\nZOOM_LEVEL=4\r\nb=3\r\n");
+            << QByteArray("[Pref]\r\na=1\r\nZOOM_LEVEL=2\r\nb=3\r\n") << "Zoom_level"
+            << "4" << QByteArray("[Pref]\r\na=1\r\nZOOM_LEVEL=4\r\nb=3\r\n");
         QTest::newRow("new key after the last key of its section")
-            << QByteArray("[Pref]\r\na=1\r\n; note\r\n\r\n[Other]\r\nx=y\r\n") << "b" << "2"
-            << QByteArray("[Pref]\r\na=1\r\nb=2\r\n; note\r\n\r\n[Other]\r\nx=y\r\n");
-        QTest::newRow("new key in an empty section") << QByteArray("[pref]\r\n[Other]\r\n") << "b" << "2"
-                                                     << QByteArray("[pref]\r\nb=2\r\n[Other]\r\n");
+            << QByteArray("[Pref]\r\na=1\r\n; note\r\n\r\n[Other]\r\nx=y\r\n") << "b"
+            << "2" << QByteArray("[Pref]\r\na=1\r\nb=2\r\n; note\r\n\r\n[Other]\r\nx=y\r\n");
+        QTest::newRow("new key in an empty section") << QByteArray("[pref]\r\n[Other]\r\n") << "b"
+                                                     << "2" << QByteArray("[pref]\r\nb=2\r\n[Other]\r\n");
         QTest::newRow("new section at the end, comments and others kept")
-            << QByteArray("; top\r\n[Other]\r\nx = y \r\n") << "k" << "v"
-            << QByteArray("; top\r\n[Other]\r\nx = y \r\n[Pref]\r\nk=v\r\n");
+            << QByteArray("; top\r\n[Other]\r\nx = y \r\n") << "k"
+            << "v" << QByteArray("; top\r\n[Other]\r\nx = y \r\n[Pref]\r\nk=v\r\n");
         QTest::newRow("LF file written with CR LF, final break added")
-            << QByteArray("[Other]\nx=y\n[Pref]\nk=1") << "k" << "2"
-            << QByteArray("[Other]\r\nx=y\r\n[Pref]\r\nk=2\r\n");
+            << QByteArray("[Other]\nx=y\n[Pref]\nk=1") << "k"
+            << "2" << QByteArray("[Other]\r\nx=y\r\n[Pref]\r\nk=2\r\n");
         QTest::newRow("same name in another section untouched")
-            << QByteArray("[Other]\r\nk=1\r\n[Pref]\r\n") << "k" << "2"
-            << QByteArray("[Other]\r\nk=1\r\n[Pref]\r\nk=2\r\n");
-        QTest::newRow("value holding an equals sign")
-            << QByteArray("[Pref]\r\nDefinition=old\r\n") << "Definition" << "a[] ="
-            << QByteArray("[Pref]\r\nDefinition=a[] =\r\n");
+            << QByteArray("[Other]\r\nk=1\r\n[Pref]\r\n") << "k"
+            << "2" << QByteArray("[Other]\r\nk=1\r\n[Pref]\r\nk=2\r\n");
+        QTest::newRow("value holding an equals sign") << QByteArray("[Pref]\r\nDefinition=old\r\n") << "Definition"
+                                                      << "a[] =" << QByteArray("[Pref]\r\nDefinition=a[] =\r\n");
     }
     void write() {
         QFETCH(QByteArray, before);

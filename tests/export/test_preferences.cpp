@@ -10,8 +10,8 @@
 #include <climits>
 
 #include "export/FileSizeLimit.h"
-#include "export/WholeFiles.h"
 #include "export/Preferences.h"
+#include "export/WholeFiles.h"
 
 using dw::PreferenceValues;
 
@@ -80,8 +80,8 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("p.cfg");
         QVERIFY(WriteAll(path, "; mine\n[Other]\nZoom_level=7\n[PREF]\nzoom_level=1\nExtra=x\n"));
-        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        QVERIFY(QFile::setPermissions(
+            path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
         QVERIFY(dw::SavePreferencesFile(path, Values(0, 0, 1, "x", 3, 0)));
         QCOMPARE(ReadAll(path), QByteArray("; mine\r\n[Other]\r\nZoom_level=7\r\n[PREF]\r\nzoom_level=3\r\nExtra=x\r\n"
                                            "Hexadecimal=0\r\nSize_header=0\r\nWrap_lines=1\r\nDefinition=x\r\n"
@@ -117,11 +117,13 @@ private slots:
         row("empty values are empty, not defaults",
             "[Pref]\r\nHexadecimal=\r\nSize_header=\r\nWrap_lines=\r\nDefinition=\r\nZoom_level=\r\nRotate_90d=\r\n",
             Values(0, 0, 0, "", 0, 0));
-        row("no range tests", "[Pref]\r\nHexadecimal=5\r\nZoom_level=9\r\nRotate_90d=2\r\n", Values(5, 1, 1, def, 9, 2));
+        row("no range tests", "[Pref]\r\nHexadecimal=5\r\nZoom_level=9\r\nRotate_90d=2\r\n",
+            Values(5, 1, 1, def, 9, 2));
         row("leading decimal number",
             "[Pref]\r\nZoom_level=3abc\r\nHexadecimal=abc\r\nSize_header=-1\r\nWrap_lines=+2\r\nRotate_90d=1.5\r\n",
             Values(0, -1, 2, def, 3, 1));
-        row("no hexadecimal or sign alone", "[Pref]\r\nZoom_level=0x4\r\nHexadecimal=-\r\n", Values(0, 1, 1, def, 0, 0));
+        row("no hexadecimal or sign alone", "[Pref]\r\nZoom_level=0x4\r\nHexadecimal=-\r\n",
+            Values(0, 1, 1, def, 0, 0));
         row("huge numbers clamped",
             "[Pref]\r\nZoom_level=99999999999999999999999\r\nHexadecimal=-99999999999999999999\r\n"
             "Size_header=-2147483648\r\n",
@@ -203,9 +205,12 @@ private slots:
     void baseName_data() {
         QTest::addColumn<QString>("executable");
         QTest::addColumn<QString>("base");
-        QTest::newRow("no dot") << "/usr/bin/dotwright" << "dotwright";
-        QTest::newRow("last extension only") << "/opt/my.tool.bin" << "my.tool";
-        QTest::newRow("dot in the folder") << "/opt/v1.2/dotwright" << "dotwright";
+        QTest::newRow("no dot") << "/usr/bin/dotwright"
+                                << "dotwright";
+        QTest::newRow("last extension only") << "/opt/my.tool.bin"
+                                             << "my.tool";
+        QTest::newRow("dot in the folder") << "/opt/v1.2/dotwright"
+                                           << "dotwright";
     }
     void baseName() {
         QFETCH(QString, executable);

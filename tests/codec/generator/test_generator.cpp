@@ -1,6 +1,5 @@
 // The C array text: layout of every option, array names, batches.
 #include <QTest>
-
 #include <initializer_list>
 
 #include "bitmap/FileList.h"
@@ -48,8 +47,8 @@ QByteArray OneLineArray(const QByteArray& declaration, const QByteArray& values)
 
 QByteArray Repeat(const QByteArray& piece, int times) { return piece.repeated(times); }
 
-QByteArray Generate(const std::string& record, const CodeOptions& options,
-                    const std::string& fileList = "Bmp\r", const std::string& definition = kDefaultDefinition) {
+QByteArray Generate(const std::string& record, const CodeOptions& options, const std::string& fileList = "Bmp\r",
+                    const std::string& definition = kDefaultDefinition) {
     return Q(GenerateCodeText({Slot::Bitmap(record)}, fileList, definition, options));
 }
 
@@ -91,21 +90,26 @@ void TestGenerator::workedExample_data() {
     QTest::newRow("hex size") << Options(false, true, false)
                               << QByteArray("\r\nPROGMEM const unsigned char Bmp[] = { 3,2,0xA0,0x40 }; \r\n");
     QTest::newRow("hex wrap") << Options(false, false, true)
-                              << QByteArray("\r\nPROGMEM const unsigned char Bmp[] = \r\n{\r\n"
-                                            "  0xA0,\r\n  0x40,\r\n}; \r\n");
+                              << QByteArray(
+                                     "\r\nPROGMEM const unsigned char Bmp[] = \r\n{\r\n"
+                                     "  0xA0,\r\n  0x40,\r\n}; \r\n");
     QTest::newRow("hex size wrap") << Options(false, true, true)
-                                   << QByteArray("\r\nPROGMEM const unsigned char Bmp[] = \r\n{\r\n"
-                                                 "  3,2,\r\n  0xA0,\r\n  0x40,\r\n}; \r\n");
+                                   << QByteArray(
+                                          "\r\nPROGMEM const unsigned char Bmp[] = \r\n{\r\n"
+                                          "  3,2,\r\n  0xA0,\r\n  0x40,\r\n}; \r\n");
     QTest::newRow("binary") << Options(true, false, false)
                             << QByteArray("\r\nPROGMEM const unsigned char Bmp[] = { B10100000,B01000000 }; \r\n");
     QTest::newRow("binary size") << Options(true, true, false)
-                                 << QByteArray("\r\nPROGMEM const unsigned char Bmp[] = { 3,2,B10100000,B01000000 }; \r\n");
+                                 << QByteArray(
+                                        "\r\nPROGMEM const unsigned char Bmp[] = { 3,2,B10100000,B01000000 }; \r\n");
     QTest::newRow("binary wrap") << Options(true, false, true)
-                                 << QByteArray("\r\nPROGMEM const unsigned char Bmp[] = \r\n{\r\n"
-                                               "  B10100000,\r\n  B01000000,\r\n}; \r\n");
+                                 << QByteArray(
+                                        "\r\nPROGMEM const unsigned char Bmp[] = \r\n{\r\n"
+                                        "  B10100000,\r\n  B01000000,\r\n}; \r\n");
     QTest::newRow("binary size wrap") << Options(true, true, true)
-                                      << QByteArray("\r\nPROGMEM const unsigned char Bmp[] = \r\n{\r\n"
-                                                    "  3,2,\r\n  B10100000,\r\n  B01000000,\r\n}; \r\n");
+                                      << QByteArray(
+                                             "\r\nPROGMEM const unsigned char Bmp[] = \r\n{\r\n"
+                                             "  3,2,\r\n  B10100000,\r\n  B01000000,\r\n}; \r\n");
 }
 
 void TestGenerator::workedExample() {
@@ -182,8 +186,7 @@ void TestGenerator::arrayName_data() {
     QTest::newRow("slash path with UTF-8") << QByteArray("/home/zoë/Bilder/größe (2).png") << QByteArray("größe2");
     QTest::newRow("dotted folder, no extension") << QByteArray("/srv/v1.2/title") << QByteArray("title");
     QTest::newRow("mixed separators") << QByteArray("C:/games\\art/boss_01.gif") << QByteArray("boss_01");
-    QTest::newRow("every listed character dropped")
-        << QByteArray("/x/a ~&#,'-.!%$+=()[]{}b.png") << QByteArray("ab");
+    QTest::newRow("every listed character dropped") << QByteArray("/x/a ~&#,'-.!%$+=()[]{}b.png") << QByteArray("ab");
     QTest::newRow("only listed characters: empty") << QByteArray("/x/(-) [+].png") << QByteArray("");
     QTest::newRow("hidden file: empty") << QByteArray("/home/u/.png") << QByteArray("");
 }
@@ -199,19 +202,20 @@ void TestGenerator::declaration_data() {
     QTest::addColumn<QByteArray>("entry");
     QTest::addColumn<QByteArray>("written");
 
-    QTest::newRow("named after the file") << kDecl << QByteArray("/p/hero.png")
-                                          << QByteArray("PROGMEM const unsigned char hero[] =");
+    QTest::newRow("named after the file")
+        << kDecl << QByteArray("/p/hero.png") << QByteArray("PROGMEM const unsigned char hero[] =");
     QTest::newRow("empty name") << kDecl << QByteArray("C:\\pics\\(-).png")
                                 << QByteArray("PROGMEM const unsigned char [] =");
-    QTest::newRow("without Bmp: unchanged") << QByteArray("const uint8_t sprite[] PROGMEM =") << QByteArray("/p/hero.png")
-                                            << QByteArray("const uint8_t sprite[] PROGMEM =");
+    QTest::newRow("without Bmp: unchanged")
+        << QByteArray("const uint8_t sprite[] PROGMEM =") << QByteArray("/p/hero.png")
+        << QByteArray("const uint8_t sprite[] PROGMEM =");
     QTest::newRow("bmp only: unchanged") << QByteArray("const char bmp[] =") << QByteArray("/p/hero.png")
                                          << QByteArray("const char bmp[] =");
     QTest::newRow("Bmp twice") << QByteArray("const char Bmp[] = /* Bmp */") << QByteArray("/p/hero.png")
                                << QByteArray("const char hero[] = /* hero */");
     QTest::newRow("Bmp twice adjacent") << QByteArray("BmpBmp") << QByteArray("/p/ab.png") << QByteArray("abab");
-    QTest::newRow("name holding Bmp is not replaced again") << kDecl << QByteArray("/p/Bmp2.png")
-                                                            << QByteArray("PROGMEM const unsigned char Bmp2[] =");
+    QTest::newRow("name holding Bmp is not replaced again")
+        << kDecl << QByteArray("/p/Bmp2.png") << QByteArray("PROGMEM const unsigned char Bmp2[] =");
 }
 
 void TestGenerator::declaration() {
@@ -225,7 +229,7 @@ void TestGenerator::declaration() {
 
 void TestGenerator::batchSkipsTheFailedPicture() {
     const ImageSlots images{Slot::Bitmap(Record({3, 2, 0xA0, 0x40})), Slot::Failure(kBadImage),
-                           Slot::Bitmap(Record({1, 1, 0x80}))};
+                            Slot::Bitmap(Record({1, 1, 0x80}))};
     const std::string fileList = "/p/first.png\r/p/second.png\r/p/third.png\r";
     QCOMPARE(Q(GenerateCodeText(images, fileList, kDefaultDefinition, Options(false, true, true))),
              QByteArray("\r\nPROGMEM const unsigned char first[] = \r\n{\r\n  3,2,\r\n  0xA0,\r\n  0x40,\r\n}; \r\n"

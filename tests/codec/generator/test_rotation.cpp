@@ -1,6 +1,5 @@
 // Turning records between the natural and the Arduboy layout.
 #include <QTest>
-
 #include <initializer_list>
 
 #include "PatternRecord.h"
@@ -64,8 +63,8 @@ void TestRotation::examples() {
 void TestRotation::roundTrip_data() {
     QTest::addColumn<int>("w");
     QTest::addColumn<int>("h");
-    for (const auto& [w, h] : {std::pair{1, 1}, {7, 9}, {9, 7}, {8, 8}, {84, 48}, {64, 128}, {128, 64}, {1, 255},
-                               {255, 1}, {255, 255}})
+    for (const auto& [w, h] :
+         {std::pair{1, 1}, {7, 9}, {9, 7}, {8, 8}, {84, 48}, {64, 128}, {128, 64}, {1, 255}, {255, 1}, {255, 255}})
         QTest::addRow("%dx%d", w, h) << w << h;
 }
 
@@ -95,7 +94,7 @@ void TestRotation::slotsTurnInPlaceAndFailuresStay() {
     std::string ko{107, 111};  // a bitmap, though its size bytes read "ko"
     ko += std::string(static_cast<std::size_t>(111) * RowBytes(107), '\0');
     ImageSlots images{Slot::Bitmap(Bytes({3, 2, 0xA0, 0x40}).toStdString()), Slot::Failure(kBadImage), Slot{},
-                     Slot::Failure(kCancelled), Slot::Bitmap(ko)};
+                      Slot::Failure(kCancelled), Slot::Bitmap(ko)};
     const ImageSlots before = images;
 
     RotateSlots(images, kToArduboy);

@@ -137,31 +137,30 @@ void ParseCodeTest::errors_data() {
     for (int i = 0; i < 255; ++i) tallTable += ",\n0x00";
     tallTable += "\n};";
 
-    QTest::newRow("number in brackets") << QByteArray("Bmp[8] = { 0x01,0x02 };")
-                                        << "Syntax Error: '[]' not found" << 0 << QByteArray() << false;
+    QTest::newRow("number in brackets") << QByteArray("Bmp[8] = { 0x01,0x02 };") << "Syntax Error: '[]' not found" << 0
+                                        << QByteArray() << false;
     QTest::newRow("no brace") << QByteArray("Bmp[] = 0x01,0x02 };") << "Syntax Error: '{' not found" << 0
                               << QByteArray() << false;
-    QTest::newRow("brace only before brackets") << QByteArray("{ Bmp[] = 0x01,0x02 };")
-                                                << "Syntax Error: '{' not found" << 0 << QByteArray() << false;
+    QTest::newRow("brace only before brackets")
+        << QByteArray("{ Bmp[] = 0x01,0x02 };") << "Syntax Error: '{' not found" << 0 << QByteArray() << false;
     QTest::newRow("no closing") << QByteArray("Bmp[] = { 0x01,0x02 }") << "Syntax Error: '};' not found" << 0
                                 << QByteArray() << false;
-    QTest::newRow("closing only before brace") << QByteArray("}; Bmp[] = { 0x01,0x02")
-                                               << "Syntax Error: '};' not found" << 0 << QByteArray() << false;
+    QTest::newRow("closing only before brace")
+        << QByteArray("}; Bmp[] = { 0x01,0x02") << "Syntax Error: '};' not found" << 0 << QByteArray() << false;
     QTest::newRow("single value") << QByteArray("Bmp[] = {\r\n  0xA0,\r\n};\r\n")
                                   << "Syntax Error: ',' not found or misplaced" << 0 << QByteArray() << false;
-    QTest::newRow("only commas") << QByteArray("Bmp[] = { , ,\n, };") << "Syntax Error: ',' not found or misplaced"
-                                 << 0 << QByteArray() << false;
-    QTest::newRow("W zero") << QByteArray("Bmp[] = { 0,8,0x01 };") << "Error: first dimension (W) must be positive"
-                            << 1 << QByteArray("0") << false;
-    QTest::newRow("W negative") << QByteArray("Bmp[] = { -3,8,0x01 };")
-                                << "Error: first dimension (W) must be positive" << 1 << QByteArray("-3") << false;
+    QTest::newRow("only commas") << QByteArray("Bmp[] = { , ,\n, };") << "Syntax Error: ',' not found or misplaced" << 0
+                                 << QByteArray() << false;
+    QTest::newRow("W zero") << QByteArray("Bmp[] = { 0,8,0x01 };") << "Error: first dimension (W) must be positive" << 1
+                            << QByteArray("0") << false;
+    QTest::newRow("W negative") << QByteArray("Bmp[] = { -3,8,0x01 };") << "Error: first dimension (W) must be positive"
+                                << 1 << QByteArray("-3") << false;
     QTest::newRow("W too large") << QByteArray("Bmp[] = {\n  256,8,\n  0x01\n};")
-                                 << "Error: first dimension (W) must be 255 or less" << 1 << QByteArray("256")
-                                 << false;
+                                 << "Error: first dimension (W) must be 255 or less" << 1 << QByteArray("256") << false;
     QTest::newRow("H missing") << QByteArray("Bmp[] = { 8,0x01 };") << "Error: second dimension (H) is missing" << 2
                                << QByteArray("0x01 };") << false;
-    QTest::newRow("H missing binary") << QByteArray("Bmp[] = { 8,b0,b1 };")
-                                      << "Error: second dimension (H) is missing" << 2 << QByteArray("b0") << false;
+    QTest::newRow("H missing binary") << QByteArray("Bmp[] = { 8,b0,b1 };") << "Error: second dimension (H) is missing"
+                                      << 2 << QByteArray("b0") << false;
     QTest::newRow("H zero") << QByteArray("Bmp[] = { 8,0,0x01 };") << "Error: second dimension (H) must be positive"
                             << 2 << QByteArray("0") << false;
     QTest::newRow("H empty") << QByteArray("Bmp[] = { 8,,0x01 };") << "Error: second dimension (H) must be positive"
@@ -169,10 +168,10 @@ void ParseCodeTest::errors_data() {
     QTest::newRow("H too large") << QByteArray("Bmp[] = { 8, 300 ,0x01 };")
                                  << "Error: second dimension (H) must be 255 or less" << 2 << QByteArray("300 ")
                                  << false;
-    QTest::newRow("one line no header") << QByteArray("Bmp[] = { 0xA0,0x40 };")
-                                        << "Error: unknown dimensions (WxH)" << 0 << QByteArray() << false;
-    QTest::newRow("32 values first line") << wideLine << "Error: first dimension (W) must be 255 or less" << 0
-                                          << QByteArray() << false;
+    QTest::newRow("one line no header") << QByteArray("Bmp[] = { 0xA0,0x40 };") << "Error: unknown dimensions (WxH)"
+                                        << 0 << QByteArray() << false;
+    QTest::newRow("32 values first line")
+        << wideLine << "Error: first dimension (W) must be 255 or less" << 0 << QByteArray() << false;
     QTest::newRow("256 lines") << tallTable << "Error: second dimension (H) must be 255 or less" << 0 << QByteArray()
                                << false;
     QTest::newRow("256 lines counting empty ones")
@@ -185,11 +184,11 @@ void ParseCodeTest::errors_data() {
     QTest::newRow("invalid shown without blanks, case kept")
         << QByteArray("Bmp[] = { 8,2,0x01, 0XG\t1\n ,0x02 };") << "Error, invalid value: 0XG1" << 4
         << QByteArray("0XG\t1\n ") << true;
-    QTest::newRow("empty value selects second comma") << QByteArray("Bmp[] = { 8,2,0x01,,0x02 };")
-                                                      << "Error, empty value" << 4 << QByteArray(",") << true;
-    QTest::newRow("last value to end of text") << QByteArray("Bmp[] = { 8,2,0x01,0xZZ };\n\n")
-                                               << "Error, invalid value: 0xZZ" << 4 << QByteArray("0xZZ };\n\n")
-                                               << true;
+    QTest::newRow("empty value selects second comma")
+        << QByteArray("Bmp[] = { 8,2,0x01,,0x02 };") << "Error, empty value" << 4 << QByteArray(",") << true;
+    QTest::newRow("last value to end of text")
+        << QByteArray("Bmp[] = { 8,2,0x01,0xZZ };\n\n") << "Error, invalid value: 0xZZ" << 4
+        << QByteArray("0xZZ };\n\n") << true;
     QTest::newRow("CR LF code") << QByteArray("Bmp[] =\r\n{\r\n  8,1,\r\n  0xZZ,\r\n};\r\n")
                                 << "Error, invalid value: 0xZZ" << 3 << QByteArray("0xZZ") << true;
     QTest::newRow("leading commas not counted") << QByteArray("Bmp[] = { ,, 8,1,0xZZ,0x01 };")
@@ -219,39 +218,36 @@ void ParseCodeTest::successes_data() {
 
     QTest::newRow("header only") << QByteArray("Bmp[] = { 3,2 };") << QByteArray("0302") << Options(false, true, false)
                                  << "3x2 pixels, 0 bytes";
-    QTest::newRow("fewer values than the size") << QByteArray("Bmp[] = { 8,8,B1,b10,0x3 };")
-                                                << QByteArray("0808010203") << Options(true, true, false)
-                                                << "8x8 pixels, 3 bytes";
-    QTest::newRow("more values than the size") << QByteArray("Bmp[] = { 8,1,0x01,0x02 };")
-                                               << QByteArray("08010102") << Options(false, true, false)
-                                               << "8x1 pixels, 2 bytes";
-    QTest::newRow("notation from the first data value") << QByteArray("Bmp[] = { 8,2,0x01,B10 };")
-                                                        << QByteArray("08020102") << Options(false, true, false)
-                                                        << "8x2 pixels, 2 bytes";
+    QTest::newRow("fewer values than the size") << QByteArray("Bmp[] = { 8,8,B1,b10,0x3 };") << QByteArray("0808010203")
+                                                << Options(true, true, false) << "8x8 pixels, 3 bytes";
+    QTest::newRow("more values than the size") << QByteArray("Bmp[] = { 8,1,0x01,0x02 };") << QByteArray("08010102")
+                                               << Options(false, true, false) << "8x1 pixels, 2 bytes";
+    QTest::newRow("notation from the first data value")
+        << QByteArray("Bmp[] = { 8,2,0x01,B10 };") << QByteArray("08020102") << Options(false, true, false)
+        << "8x2 pixels, 2 bytes";
     QTest::newRow("blanks inside a value") << QByteArray("Bmp[] = { 8,1,B1010 0000 };") << QByteArray("0801a0")
                                            << Options(true, true, false) << "8x1 pixels, 1 bytes";
-    QTest::newRow("tab and line break inside a value") << QByteArray("Bmp[] = { 8,1,B10\t10\r\n0000 };")
-                                                       << QByteArray("0801a0") << Options(true, true, true)
-                                                       << "8x1 pixels, 1 bytes";
-    QTest::newRow("shape from the lines") << QByteArray("x[]={\n  0x01,0x02,\n  0x03,0x04,\n};")
-                                          << QByteArray("100201020304") << Options(false, false, true)
-                                          << "16x2 pixels, 4 bytes";
+    QTest::newRow("tab and line break inside a value")
+        << QByteArray("Bmp[] = { 8,1,B10\t10\r\n0000 };") << QByteArray("0801a0") << Options(true, true, true)
+        << "8x1 pixels, 1 bytes";
+    QTest::newRow("shape from the lines")
+        << QByteArray("x[]={\n  0x01,0x02,\n  0x03,0x04,\n};") << QByteArray("100201020304")
+        << Options(false, false, true) << "16x2 pixels, 4 bytes";
     QTest::newRow("empty line counts as a row") << QByteArray("x[]={\n0x01,\n\n0x02\n};") << QByteArray("08030102")
                                                 << Options(false, false, true) << "8x3 pixels, 2 bytes";
     QTest::newRow("comma and blank end the first line") << QByteArray("x[]={ b1, \nb0 };") << QByteArray("10020100")
                                                         << Options(true, false, true) << "16x2 pixels, 2 bytes";
-    QTest::newRow("31 values is 248 wide") << "x[]={\n" + QByteArray("0x00,").repeated(31) + "\n0x01\n};"
-                                           << "f802" + QByteArray("00").repeated(31) + "01"
-                                           << Options(false, false, true) << "248x2 pixels, 32 bytes";
-    QTest::newRow("255 lines counting empty ones") << "x[]={\n0x00," + QByteArray(254, '\n') + "0x01\n};"
-                                                   << QByteArray("08ff0001") << Options(false, false, true)
-                                                   << "8x255 pixels, 2 bytes";
-    QTest::newRow("only the first array") << QByteArray("a[] = { 8,1,0x01 };\r\nb[] = { 16,2,0xZZ };")
-                                          << QByteArray("080101") << Options(false, true, false)
-                                          << "8x1 pixels, 1 bytes";
-    QTest::newRow("array after stray braces") << QByteArray("/* } */ a[] = { 8,1,0x01 }; }};")
-                                              << QByteArray("080101") << Options(false, true, false)
-                                              << "8x1 pixels, 1 bytes";
+    QTest::newRow("31 values is 248 wide")
+        << "x[]={\n" + QByteArray("0x00,").repeated(31) + "\n0x01\n};"
+        << "f802" + QByteArray("00").repeated(31) + "01" << Options(false, false, true) << "248x2 pixels, 32 bytes";
+    QTest::newRow("255 lines counting empty ones")
+        << "x[]={\n0x00," + QByteArray(254, '\n') + "0x01\n};" << QByteArray("08ff0001") << Options(false, false, true)
+        << "8x255 pixels, 2 bytes";
+    QTest::newRow("only the first array")
+        << QByteArray("a[] = { 8,1,0x01 };\r\nb[] = { 16,2,0xZZ };") << QByteArray("080101")
+        << Options(false, true, false) << "8x1 pixels, 1 bytes";
+    QTest::newRow("array after stray braces") << QByteArray("/* } */ a[] = { 8,1,0x01 }; }};") << QByteArray("080101")
+                                              << Options(false, true, false) << "8x1 pixels, 1 bytes";
 }
 
 void ParseCodeTest::successes() {

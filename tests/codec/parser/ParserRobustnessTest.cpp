@@ -30,49 +30,48 @@ void ParserRobustnessTest::hostileText_data() {
 
     const qsizetype mega = 1 << 20;
     const QByteArray commas(mega, ',');
-    QTest::newRow("megabyte of commas as the table") << "Bmp[] = {" + commas + "};"
-                                                     << QByteArray("Syntax Error: ',' not found or misplaced") << 0;
-    QTest::newRow("megabyte of commas between values") << "Bmp[] = { 8,1,0x01" + commas + "0x02 };"
-                                                       << QByteArray("Error, empty value") << 4;
-    QTest::newRow("megabyte of commas unclosed") << "Bmp[] = {" + commas
-                                                 << QByteArray("Syntax Error: '};' not found") << 0;
+    QTest::newRow("megabyte of commas as the table")
+        << "Bmp[] = {" + commas + "};" << QByteArray("Syntax Error: ',' not found or misplaced") << 0;
+    QTest::newRow("megabyte of commas between values")
+        << "Bmp[] = { 8,1,0x01" + commas + "0x02 };" << QByteArray("Error, empty value") << 4;
+    QTest::newRow("megabyte of commas unclosed")
+        << "Bmp[] = {" + commas << QByteArray("Syntax Error: '};' not found") << 0;
     QTest::newRow("megabyte of values") << "Bmp[] = { 8,1," + QByteArray("0x01,").repeated(200000) + "};"
                                         << QByteArray("8x1 pixels, 200000 bytes") << 0;
     QTest::newRow("megabyte of line breaks") << "x[]={0x00," + QByteArray(mega, '\n') + "0x00};"
                                              << QByteArray("Error: second dimension (H) must be 255 or less") << 0;
     QTest::newRow("megabyte of CR LF") << "x[]={0x00," + QByteArray("\r\n").repeated(mega / 2) + "0x00};"
                                        << QByteArray("Error: second dimension (H) must be 255 or less") << 0;
-    QTest::newRow("megabyte of brackets") << QByteArray("[]").repeated(mega / 2)
-                                          << QByteArray("Syntax Error: '{' not found") << 0;
-    QTest::newRow("megabyte of closing braces") << "[]{" + QByteArray(mega, '}')
-                                                << QByteArray("Syntax Error: '};' not found") << 0;
+    QTest::newRow("megabyte of brackets")
+        << QByteArray("[]").repeated(mega / 2) << QByteArray("Syntax Error: '{' not found") << 0;
+    QTest::newRow("megabyte of closing braces")
+        << "[]{" + QByteArray(mega, '}') << QByteArray("Syntax Error: '};' not found") << 0;
     QTest::newRow("megabyte long value") << "Bmp[] = { 8,1,0x" + QByteArray(mega, 'g') + " };"
                                          << "Error, invalid value: 0x" + QByteArray(mega, 'g') << 3;
 
-    QTest::newRow("extra opening braces") << QByteArray("Bmp[] = {{{ 8,1,0x01 };")
-                                          << QByteArray("Error: first dimension (W) must be positive") << 1;
+    QTest::newRow("extra opening braces")
+        << QByteArray("Bmp[] = {{{ 8,1,0x01 };") << QByteArray("Error: first dimension (W) must be positive") << 1;
     QTest::newRow("extra closing brace") << QByteArray("Bmp[] = { 8,1,0x01 }};")
                                          << QByteArray("Error, invalid value: 0x01}") << 3;
     QTest::newRow("nested array") << QByteArray("Bmp[] = { 8,1,{0x01,0x02} };")
                                   << QByteArray("Error, invalid value: {0x01") << 3;
 
-    QTest::newRow("NUL before the array") << Raw("\0\0Bmp[] = { 8,1,0x01 };")
-                                          << QByteArray("8x1 pixels, 1 bytes") << 0;
-    QTest::newRow("NUL ends a header number") << Raw("Bmp[] = { 8\0,1,0x01 };")
-                                              << QByteArray("8x1 pixels, 1 bytes") << 0;
-    QTest::newRow("NUL inside a value") << Raw("Bmp[] = { 8,1,0x0\0001 };")
-                                        << Raw("Error, invalid value: 0x0\0001") << 3;
-    QTest::newRow("invalid UTF-8 in a value") << QByteArray("Bmp[] = { 8,1,0x\xff\xfe };")
-                                              << QByteArray("Error, invalid value: 0x\xff\xfe") << 3;
-    QTest::newRow("non-ASCII letter is no digit") << QByteArray("Bmp[] = { 8,1,B\xc3\x89 };")
-                                                  << QByteArray("Error, invalid value: B\xc3\x89") << 3;
-    QTest::newRow("lone UTF-8 lead byte in the declaration") << QByteArray("\xc3 Bmp[] = { 8,1,0x01 };")
-                                                             << QByteArray("8x1 pixels, 1 bytes") << 0;
+    QTest::newRow("NUL before the array") << Raw("\0\0Bmp[] = { 8,1,0x01 };") << QByteArray("8x1 pixels, 1 bytes") << 0;
+    QTest::newRow("NUL ends a header number")
+        << Raw("Bmp[] = { 8\0,1,0x01 };") << QByteArray("8x1 pixels, 1 bytes") << 0;
+    QTest::newRow("NUL inside a value") << Raw("Bmp[] = { 8,1,0x0\0001 };") << Raw("Error, invalid value: 0x0\0001")
+                                        << 3;
+    QTest::newRow("invalid UTF-8 in a value")
+        << QByteArray("Bmp[] = { 8,1,0x\xff\xfe };") << QByteArray("Error, invalid value: 0x\xff\xfe") << 3;
+    QTest::newRow("non-ASCII letter is no digit")
+        << QByteArray("Bmp[] = { 8,1,B\xc3\x89 };") << QByteArray("Error, invalid value: B\xc3\x89") << 3;
+    QTest::newRow("lone UTF-8 lead byte in the declaration")
+        << QByteArray("\xc3 Bmp[] = { 8,1,0x01 };") << QByteArray("8x1 pixels, 1 bytes") << 0;
 
-    QTest::newRow("thousand leading zeros hex") << "Bmp[] = { 8,1,0x" + QByteArray(1000, '0') + "ff };"
-                                                << QByteArray("8x1 pixels, 1 bytes") << 0;
-    QTest::newRow("thousand leading zeros binary") << "Bmp[] = { 8,1,B" + QByteArray(1000, '0') + "1 };"
-                                                   << QByteArray("8x1 pixels, 1 bytes") << 0;
+    QTest::newRow("thousand leading zeros hex")
+        << "Bmp[] = { 8,1,0x" + QByteArray(1000, '0') + "ff };" << QByteArray("8x1 pixels, 1 bytes") << 0;
+    QTest::newRow("thousand leading zeros binary")
+        << "Bmp[] = { 8,1,B" + QByteArray(1000, '0') + "1 };" << QByteArray("8x1 pixels, 1 bytes") << 0;
     QTest::newRow("thousand hex digits") << "Bmp[] = { 8,1,0x" + QByteArray(1000, 'f') + " };"
                                          << "Error, invalid value: 0x" + QByteArray(1000, 'f') << 3;
     QTest::newRow("thousand binary digits") << "Bmp[] = { 8,1,B" + QByteArray(1000, '1') + " };"

@@ -91,9 +91,9 @@ void ParserRoundTripTest::withoutSizeHeader() {
 void ParserRoundTripTest::onlyFirstArrayIsRead() {
     const dw::PackedBitmap first = TestPicture(9, 3);
     const dw::PackedBitmap second = TestPicture(16, 2);
-    const std::string code = dw::GenerateCodeText({dw::Slot::Bitmap(first), dw::Slot::Bitmap(second)},
-                                                  "C:\\a.png\rC:\\b.png\r", dw::kDefaultDefinition,
-                                                  Options(false, true, true));
+    const std::string code =
+        dw::GenerateCodeText({dw::Slot::Bitmap(first), dw::Slot::Bitmap(second)}, "C:\\a.png\rC:\\b.png\r",
+                             dw::kDefaultDefinition, Options(false, true, true));
     const dw::ParseResult r = dw::ParseCode(code);
     QVERIFY2(r.ok, r.message.c_str());
     QCOMPARE(Bytes(r.record), Bytes(first));

@@ -13,8 +13,8 @@
 namespace dw {
 
 inline char* toString(const CodeOptions& o) {
-    const QByteArray text = QByteArray(o.binary ? "binary" : "hex") + (o.size ? " size" : " nosize") +
-                            (o.wrap ? " wrap" : " nowrap");
+    const QByteArray text =
+        QByteArray(o.binary ? "binary" : "hex") + (o.size ? " size" : " nosize") + (o.wrap ? " wrap" : " nowrap");
     return qstrdup(text.constData());
 }
 

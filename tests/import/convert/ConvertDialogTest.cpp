@@ -50,7 +50,8 @@ private:
     bool m_timedOut = false;
 };
 
-dw::ConvertRequest Request(const QImage& picture, bool batch = false, int batchThreshold = -1, bool fromClipboard = false) {
+dw::ConvertRequest Request(const QImage& picture, bool batch = false, int batchThreshold = -1,
+                           bool fromClipboard = false) {
     return {picture, batch, batchThreshold, fromClipboard};
 }
 
@@ -94,15 +95,17 @@ void ConvertDialogTest::whenShown_data() {
     QTest::addColumn<QByteArray>("record");  // OK pressed without moving the trackbar
 
     const QImage clear = Picture(3, 1, {kClear, kBlack, kWhite});  // the face is grey 240
-    QTest::newRow("black and white") << BlackAndWhite() << false << -1 << false << false << 0 << false << kBlackAndWhite;
+    QTest::newRow("black and white") << BlackAndWhite() << false << -1 << false << false << 0 << false
+                                     << kBlackAndWhite;
     QTest::newRow("black and white in a batch at 90")
         << BlackAndWhite() << true << 90 << false << false << 0 << false << kBlackAndWhite;
     QTest::newRow("greys") << GreySteps() << false << -1 << false << true << 128 << false << kStepsAt128;
-    QTest::newRow("greys, threshold outside a batch") << GreySteps() << false << 90 << false << true << 128 << false
-                                                      << kStepsAt128;
+    QTest::newRow("greys, threshold outside a batch")
+        << GreySteps() << false << 90 << false << true << 128 << false << kStepsAt128;
     QTest::newRow("greys in a batch") << GreySteps() << true << -1 << false << true << 128 << true << kStepsAt128;
     QTest::newRow("greys in a batch at 90") << GreySteps() << true << 90 << false << false << 0 << false << kStepsAt90;
-    QTest::newRow("clipboard in a batch at 90") << GreySteps() << true << 90 << true << true << 90 << true << kStepsAt90;
+    QTest::newRow("clipboard in a batch at 90")
+        << GreySteps() << true << 90 << true << true << 90 << true << kStepsAt90;
     QTest::newRow("transparent pixel") << clear << false << -1 << false << true << 128 << false
                                        << QByteArray("\x03\x01\x40", 3);
     QTest::newRow("1x1 grey") << Picture(1, 1, {Grey(50)}) << false << -1 << false << true << 128 << false
@@ -126,7 +129,8 @@ void ConvertDialogTest::whenShown() {
         hadCheckBox = dialog.applyToNext() != nullptr;
         dialog.okButton()->click();
     });
-    const dw::ConvertOutcome outcome = dw::RunConvertDialog(nullptr, Request(picture, batch, batchThreshold, fromClipboard));
+    const dw::ConvertOutcome outcome =
+        dw::RunConvertDialog(nullptr, Request(picture, batch, batchThreshold, fromClipboard));
     QVERIFY(!driver.timedOut());
     QCOMPARE(outcome.shown, shown);
     QCOMPARE(driver.acted(), shown);
@@ -305,7 +309,8 @@ void ConvertDialogTest::geometry() {
     const int boxesBottom = 50 + h + 2;
     for (QWidget* below : {static_cast<QWidget*>(dialog.okButton()), static_cast<QWidget*>(dialog.cancelButton()),
                            static_cast<QWidget*>(dialog.applyToNext())}) {
-        QVERIFY2(client.contains(below->geometry()), qPrintable(below->objectName() + below->metaObject()->className()));
+        QVERIFY2(client.contains(below->geometry()),
+                 qPrintable(below->objectName() + below->metaObject()->className()));
         QVERIFY(below->geometry().top() >= boxesBottom);
     }
     for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -332,9 +337,11 @@ void ConvertDialogTest::window() {
     // Whatever the desktop font, the top row's texts are not cut off.
     int topRow = 0;
     for (QLabel* label : dialog.findChildren<QLabel*>()) {
-        if (label->text() != "This is not a 1-bpp bitmap" && label->text() != "please convert the image first :") continue;
+        if (label->text() != "This is not a 1-bpp bitmap" && label->text() != "please convert the image first :")
+            continue;
         ++topRow;
-        QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width(), qPrintable(label->text()));
+        QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width(),
+                 qPrintable(label->text()));
     }
     QCOMPARE(topRow, 2);
 }

@@ -1,5 +1,4 @@
 #include <QtTest>
-
 #include <cstdint>
 #include <random>
 
@@ -116,8 +115,8 @@ void MonoConversionTest::takeMonoBitmap_data() {
     QTest::newRow("1x1 white") << 1 << 1 << std::vector<quint32>{o} << QByteArray("\x01\x01\x00", 3);
     QTest::newRow("near white") << 2 << 1 << std::vector<quint32>{o, 0xFEFEFEu} << QByteArray("none");
     QTest::newRow("near black") << 2 << 1 << std::vector<quint32>{0x000001u, k} << QByteArray("none");
-    QTest::newRow("only the last pixel grey") << 3 << 2 << std::vector<quint32>{k, o, k, o, k, 0x808080u}
-                                              << QByteArray("none");
+    QTest::newRow("only the last pixel grey")
+        << 3 << 2 << std::vector<quint32>{k, o, k, o, k, 0x808080u} << QByteArray("none");
 }
 
 void MonoConversionTest::takeMonoBitmap() {

@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QImageWriter>
 #include <QtEndian>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -109,8 +108,7 @@ void PutRgbe(QByteArray& out, float r, float g, float b) {
 QImage ColourPicture() {
     QImage picture(kWidth, kHeight, QImage::Format_ARGB32);
     for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            picture.setPixel(x, y, qRgb(30 + x * 15, 40 + y * 30, 200 - x * 8 - y * 10));
+        for (int x = 0; x < kWidth; ++x) picture.setPixel(x, y, qRgb(30 + x * 15, 40 + y * 30, 200 - x * 8 - y * 10));
     return picture;
 }
 
@@ -253,7 +251,7 @@ QByteArray JngFile(const QImage& picture) {
     PutU32Be(header, picture.height());
     PutU8(header, 10);  // colour
     PutU8(header, 8);
-    PutU8(header, 8);   // JPEG
+    PutU8(header, 8);  // JPEG
     header.append(5, '\0');
     out += PngChunk("JHDR", header);
     out += PngChunk("JDAT", QtWritten(picture.convertToFormat(QImage::Format_RGB32), "jpeg"));
@@ -410,8 +408,8 @@ QByteArray PsdFile(const QImage& picture) {
 
 QByteArray HdrFile(const QImage& picture) {
     const QImage argb = Argb(picture);
-    QByteArray out = "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y " + QByteArray::number(argb.height()) +
-                     " +X " + QByteArray::number(argb.width()) + "\n";
+    QByteArray out = "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y " + QByteArray::number(argb.height()) + " +X " +
+                     QByteArray::number(argb.width()) + "\n";
     for (int y = 0; y < argb.height(); ++y)
         for (int x = 0; x < argb.width(); ++x) {
             const QRgb c = argb.pixel(x, y);
@@ -503,8 +501,8 @@ QByteArray IlbmFile(const QImage& mono) {
         if (data.size() % 2) c.append('\0');
         return c;
     };
-    const QByteArray form = "ILBM" + chunk("BMHD", header) +
-                            chunk("CMAP", QByteArray("\xff\xff\xff\x00\x00\x00", 6)) + chunk("BODY", body);
+    const QByteArray form =
+        "ILBM" + chunk("BMHD", header) + chunk("CMAP", QByteArray("\xff\xff\xff\x00\x00\x00", 6)) + chunk("BODY", body);
     QByteArray out("FORM");
     PutU32Be(out, static_cast<quint32>(form.size()));
     return out + form;
@@ -518,8 +516,7 @@ QByteArray PngHeaderOnly(quint32 width, quint32 height) {
     PutU8(header, 6);  // RGBA
     header.append(3, '\0');
     // The start of an IDAT lets the reader finish the header; no rows follow.
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) +
-           PngChunk("IDAT", QByteArray("\x78\x9c", 2));
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) + PngChunk("IDAT", QByteArray("\x78\x9c", 2));
 }
 
 QByteArray BmpHeaderOnly(qint32 width, qint32 height) {

@@ -45,7 +45,7 @@ QByteArray HdrFile(const QImage& picture);        // flat RGBE
 QByteArray CutFile(const QImage& grey);           // 8-bit RLE, no palette file
 // 192 x 128 Base/16 image: the top half at one luma, the bottom at another.
 QByteArray PhotoCdFile(quint8 topLuma, quint8 bottomLuma);
-QByteArray IlbmFile(const QImage& mono);          // IFF ILBM, one bit plane
+QByteArray IlbmFile(const QImage& mono);  // IFF ILBM, one bit plane
 
 // Headers stating a size, with no pixel data after them.
 QByteArray PngHeaderOnly(quint32 width, quint32 height);

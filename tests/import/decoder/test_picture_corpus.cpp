@@ -2,14 +2,14 @@
 // crash or a hang. Under valgrind every pixel of what decodes is checked
 // for uninitialised memory. Header bombs hold no pixel data, so a TooLarge
 // with the stated size shows the refusal came from the header.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
-
-#include <sys/stat.h>
-#include <unistd.h>
 #if __has_include(<valgrind/memcheck.h>)
 #include <valgrind/memcheck.h>
 #endif
@@ -67,15 +67,17 @@ QByteArray TiffStating(quint16 width, quint16 height) {
         const quint16 type = qFromLittleEndian<quint16>(entry + 2);
         const quint16 value = tag == 256 ? width : tag == 257 ? height : 0;
         if (value == 0) continue;
-        if (type == 3) qToLittleEndian<quint16>(value, entry + 8);
-        else qToLittleEndian<quint32>(value, entry + 8);
+        if (type == 3)
+            qToLittleEndian<quint16>(value, entry + 8);
+        else
+            qToLittleEndian<quint32>(value, entry + 8);
     }
     return tiff;
 }
 
 QByteArray XpmStating(int width, int height) {
-    return "/* XPM */\nstatic const char *a[] = {\n\"" + QByteArray::number(width) + " " +
-           QByteArray::number(height) + " 1 1\",\n\"a c #000000\",\n";
+    return "/* XPM */\nstatic const char *a[] = {\n\"" + QByteArray::number(width) + " " + QByteArray::number(height) +
+           " 1 1\",\n\"a c #000000\",\n";
 }
 
 }  // namespace
@@ -91,8 +93,8 @@ class PictureCorpusTest : public QObject {
         return path;
     }
 
-    void AddRow(const char* row, const QString& name, const QByteArray& bytes, Status status,
-                QSize size = {}, bool magick = false) {
+    void AddRow(const char* row, const QString& name, const QByteArray& bytes, Status status, QSize size = {},
+                bool magick = false) {
         QTest::newRow(row) << Write(name, bytes) << status << size << magick;
     }
 
@@ -156,8 +158,7 @@ private slots:
         // Header bombs.
         AddRow("png 60000x60000", "bomb.png", PngHeaderOnly(60000, 60000), Status::TooLarge, {60000, 60000});
         AddRow("bmp 60000x60000", "bomb.bmp", BmpHeaderOnly(60000, 60000), Status::TooLarge, {60000, 60000});
-        AddRow("bmp 60000x60000 top-down", "bomb2.bmp", BmpHeaderOnly(60000, -60000), Status::TooLarge,
-               {60000, 60000});
+        AddRow("bmp 60000x60000 top-down", "bomb2.bmp", BmpHeaderOnly(60000, -60000), Status::TooLarge, {60000, 60000});
         AddRow("gif 60000x60000", "bomb.gif", GifHeaderOnly(60000, 60000), Status::TooLarge, {60000, 60000});
         AddRow("mng 60000x60000", "bomb.mng", MngHeaderOnly(60000, 60000), Status::TooLarge, {60000, 60000});
         AddRow("jpeg 60000x60000", "bomb.jpg", JpegStating(60000, 60000), Status::TooLarge, {60000, 60000});
@@ -174,10 +175,10 @@ private slots:
         AddRow("pbm 60000x60000", "bomb2.pbm", "P4\n60000 60000\n", Status::NoPicture);
         // An icon's directory may understate its picture: the decoded size
         // is checked again.
-        AddRow("ico stating 256 over 300x300", "big.ico", IcoOverPng(PlainPicture(300, 300), 256),
-               Status::TooLarge, {256, 256});
-        AddRow("ico stating 16 over 300x300", "big2.ico", IcoOverPng(PlainPicture(300, 300), 16),
-               Status::TooLarge, {300, 300});
+        AddRow("ico stating 256 over 300x300", "big.ico", IcoOverPng(PlainPicture(300, 300), 256), Status::TooLarge,
+               {256, 256});
+        AddRow("ico stating 16 over 300x300", "big2.ico", IcoOverPng(PlainPicture(300, 300), 16), Status::TooLarge,
+               {300, 300});
         // Past Qt's 1 MB allocation limit the hidden picture is never made.
         AddRow("ico stating 16 over 1000x1000", "big3.ico", IcoOverPng(PlainPicture(1000, 1000), 16),
                Status::NoPicture);
@@ -196,10 +197,8 @@ private slots:
         // (the background): such a picture is taken as Qt gives it.
         const QByteArray jpeg = QtWritten(Gradient(64, 48), "jpeg");
         AddRow("jpeg cut in its header", "cut1.jpg", Head(jpeg, jpeg.indexOf("\xff\xda")), Status::NoPicture);
-        AddRow("jpeg cut in its scan", "cut2.jpg", Head(jpeg, jpeg.indexOf("\xff\xda") + 200), Status::Ok,
-               {64, 48});
-        AddRow("gif cut in its data", "cut.gif", Head(GifFile({colour}), 6 + 7 + 384 + 8 + 10 + 40),
-               Status::Ok, small);
+        AddRow("jpeg cut in its scan", "cut2.jpg", Head(jpeg, jpeg.indexOf("\xff\xda") + 200), Status::Ok, {64, 48});
+        AddRow("gif cut in its data", "cut.gif", Head(GifFile({colour}), 6 + 7 + 384 + 8 + 10 + 40), Status::Ok, small);
         AddRow("tiff cut", "cut.tif", HalfOf(QtWritten(colour, "tiff")), Status::NoPicture);
         AddRow("ico cut", "cut.ico", HalfOf(QtWritten(colour, "ico")), Status::NoPicture);
         AddRow("ppm cut", "cut.ppm", HalfOf(QtWritten(colour, "ppm")), Status::NoPicture);
@@ -239,10 +238,14 @@ private slots:
     void scriptsUnderPictureNames_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("script");
-        const struct { const char* kind; QByteArray text; } scripts[] = {
+        const struct {
+            const char* kind;
+            QByteArray text;
+        } scripts[] = {
             {"mvg", "viewbox 0 0 4 4\nfill black\nrectangle 0,0 3,3\n"},
-            {"svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"><rect width=\"4\" "
-                    "height=\"4\"/></svg>"},
+            {"svg",
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"><rect width=\"4\" "
+             "height=\"4\"/></svg>"},
             {"msl", "<?xml version=\"1.0\"?><image><read filename=\"rose:\"/></image>"},
             {"txt", "# ImageMagick pixel enumeration: 1,1,255,srgb\n0,0: (255,0,0)  #FF0000  red\n"},
         };

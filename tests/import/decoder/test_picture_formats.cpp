@@ -1,14 +1,14 @@
 // Every format of the open dialog that a reader is there for decodes, the
 // 255 x 255 limit holds in both directions, and the first frame and the
 // transparency come through.
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include "import/PictureDecoder.h"
 #include "import/decoder/PictureFixtures.h"
@@ -127,18 +127,22 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("magick");
         using namespace fixtures;
-        const struct { int w, h; Status status; } cases[] = {
-            {255, 255, Status::Ok}, {256, 1, Status::TooLarge}, {1, 256, Status::TooLarge},
-            {256, 256, Status::TooLarge}};
+        const struct {
+            int w, h;
+            Status status;
+        } cases[] = {{255, 255, Status::Ok},
+                     {256, 1, Status::TooLarge},
+                     {1, 256, Status::TooLarge},
+                     {256, 256, Status::TooLarge}};
         for (const auto& c : cases) {
             const QImage picture = PlainPicture(c.w, c.h);
             const QString size = QString("%1x%2").arg(c.w).arg(c.h);
-            QTest::newRow(qPrintable("png " + size)) << "s.png" << QtWritten(picture, "png") << c.status
-                                                      << QSize(c.w, c.h) << false;
-            QTest::newRow(qPrintable("mng " + size)) << "s.mng" << MngFile(picture) << c.status
-                                                      << QSize(c.w, c.h) << false;
-            QTest::newRow(qPrintable("pcx " + size)) << "s.pcx" << PcxFile(picture) << c.status
-                                                      << QSize(c.w, c.h) << true;
+            QTest::newRow(qPrintable("png " + size))
+                << "s.png" << QtWritten(picture, "png") << c.status << QSize(c.w, c.h) << false;
+            QTest::newRow(qPrintable("mng " + size))
+                << "s.mng" << MngFile(picture) << c.status << QSize(c.w, c.h) << false;
+            QTest::newRow(qPrintable("pcx " + size))
+                << "s.pcx" << PcxFile(picture) << c.status << QSize(c.w, c.h) << true;
         }
     }
 
@@ -216,13 +220,16 @@ private slots:
     void magickPolicyRefusesScripts_data() {
         QTest::addColumn<QByteArray>("coder");
         QTest::addColumn<QByteArray>("script");
-        const QByteArray png = QFile::encodeName(Write("read-me.png", fixtures::QtWritten(fixtures::PlainPicture(4, 4), "png")));
+        const QByteArray png =
+            QFile::encodeName(Write("read-me.png", fixtures::QtWritten(fixtures::PlainPicture(4, 4), "png")));
         QTest::newRow("MVG") << QByteArray("MVG") << QByteArray("viewbox 0 0 4 4\nfill black\nrectangle 0,0 3,3\n");
         QTest::newRow("SVG") << QByteArray("SVG")
-                             << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
-                                           "<rect width=\"4\" height=\"4\"/></svg>");
+                             << QByteArray(
+                                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
+                                    "<rect width=\"4\" height=\"4\"/></svg>");
         QTest::newRow("TXT") << QByteArray("TXT")
-                             << QByteArray("# ImageMagick pixel enumeration: 1,1,255,srgb\n0,0: (255,0,0)  #FF0000  red\n");
+                             << QByteArray(
+                                    "# ImageMagick pixel enumeration: 1,1,255,srgb\n0,0: (255,0,0)  #FF0000  red\n");
         QTest::newRow("MSL") << QByteArray("MSL")
                              << "<?xml version=\"1.0\"?><image><read filename=\"" + png + "\"/></image>";
         QTest::newRow("TEXT") << QByteArray("TEXT") << QByteArray("hello\n");
