@@ -33,7 +33,7 @@ Slot ConvertOne(const std::string& path, int threshold) {
 // One picture's share of the run, worked out on any thread.
 struct ConvertedPicture {
     Slot natural;         // for --bmp
-    std::string code;     // its array as written to the output
+    ImageSlots written;   // in the chosen layout, for the code
     QtMessages messages;  // what Qt's readers said while decoding it
 };
 
@@ -42,12 +42,8 @@ ConvertedPicture Convert(const ConversionJob& job, const std::string& path) {
     ConvertedPicture converted;
     converted.natural = ConvertOne(path, job.threshold);
     if (!converted.natural.isFailure()) {
-        ImageSlots slot{converted.natural};
-        if (job.settings.format != 0) RotateSlots(slot, kToArduboy);
-        std::string entry;
-        AppendEntry(entry, path);
-        converted.code = GenerateCodeText(slot, entry, job.settings.definition, job.settings.code);
-        if (job.lineFeeds) converted.code = ToLineFeeds(std::move(converted.code));
+        converted.written = {converted.natural};
+        if (job.settings.format != 0) RotateSlots(converted.written, kToArduboy);
     }
     converted.messages = collect.take();
     return converted;
@@ -80,6 +76,7 @@ ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out) {
     const DeferredQtMessages qtMessages;
     OrderedWork<ConvertedPicture> work(job.pictures.size(), HelperThreads(job.pictures.size()),
                                        [&job](std::size_t i) { return Convert(job, job.pictures[i]); });
+    ArrayNames names;  // given in output order, so a repeated name is numbered as in the window
     for (std::size_t i = 0; i < job.pictures.size(); ++i) {
         const std::string& path = job.pictures[i];
         const ConvertedPicture converted = work.take(i);
@@ -97,7 +94,11 @@ ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out) {
                 Report(path, error);
             }
         }
-        out.write(converted.code);
+        std::string entry;
+        AppendEntry(entry, path);
+        std::string code =
+            GenerateCodeText(converted.written, entry, job.settings.definition, job.settings.code, names);
+        out.write(job.lineFeeds ? ToLineFeeds(std::move(code)) : code);
     }
     return tally;
 }

@@ -5,7 +5,6 @@
 
 #include "bitmap/FileList.h"
 #include "bitmap/PixelRows.h"
-#include "codec/ArrayName.h"
 
 namespace dw {
 
@@ -100,16 +99,22 @@ void AppendArray(std::string& out, const PackedBitmap& record, const std::string
 }  // namespace
 
 std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileList, const std::string& definition,
-                             const CodeOptions& options) {
+                             const CodeOptions& options, ArrayNames& names) {
     std::string out;
     const std::size_t count = std::min(slots.size(), static_cast<std::size_t>(EntryCount(fileList)));
     for (std::size_t i = 0; i < count; ++i) {
         const Slot& slot = slots[i];
         if (!slot.isBitmap()) continue;
-        const std::string name = MakeArrayName(Entry(fileList, static_cast<int>(i) + 1));
+        const std::string name = names.next(Entry(fileList, static_cast<int>(i) + 1));
         AppendArray(out, slot.text, Declaration(definition, name), options);
     }
     return out;
+}
+
+std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileList, const std::string& definition,
+                             const CodeOptions& options) {
+    ArrayNames names;
+    return GenerateCodeText(slots, fileList, definition, options, names);
 }
 
 }  // namespace dw
