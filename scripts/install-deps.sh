@@ -6,8 +6,9 @@ set -eu
 packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-image-formats-plugins
 libgl-dev libmagick++-6.q16-dev fonts-dejavu-core fonts-liberation2"
 if [ "${1:-}" = "--tests" ]; then
-  # valgrind for the decoder corpus, Xvfb/ImageMagick for screenshots and fixtures.
-  packages="$packages valgrind xvfb xauth"
+  # valgrind for the decoder corpus, Xvfb/ImageMagick for screenshots and fixtures,
+  # groff for the manual page check.
+  packages="$packages valgrind xvfb xauth groff-base"
 fi
 
 missing=""
