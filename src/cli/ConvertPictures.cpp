@@ -34,6 +34,8 @@ void ConvertOne(const std::string& path, int threshold, ConvertedPicture& conver
     } else if (decoded.status == DecodedPicture::Status::TooLarge || !FitsPictureLimit(decoded.size) ||
                decoded.image.isNull()) {
         converted.natural = Slot::Failure(kTooLarge);
+        if (decoded.size.isValid())
+            converted.reason = std::to_string(decoded.size.width()) + "x" + std::to_string(decoded.size.height());
     } else if (PackedBitmap record = ConvertPicture(decoded.image, threshold); record.empty()) {
         converted.natural = Slot::Failure(kBadImage);  // a side of 0: nothing a record can hold
         converted.reason = "no pixels";

@@ -20,8 +20,8 @@ namespace dw {
 namespace {
 
 // Qt's readers refuse to allocate more than this (in MB) for one picture:
-// 512 x 512 ARGB still fits, a lying header costs no more.
-constexpr int kQtAllocationLimitMb = 1;
+// 40 megapixels at 64 bits a pixel still fit, a lying header costs no more.
+constexpr int kQtAllocationLimitMb = 320;
 
 #ifdef DOTWRIGHT_HAVE_MAGICK
 const char* MagickCoder(PictureFormat format) {
@@ -123,7 +123,7 @@ DecodedPicture Decoded(const QImage& image) {
 
 // A size the content states after its header: checked again.
 DecodedPicture Checked(const QImage& image) {
-    if (!FitsPictureLimit(image.size())) return TooLarge(image.size());
+    if (!FitsDecoderLimit(image.size())) return TooLarge(image.size());
     return Decoded(image);
 }
 
@@ -147,7 +147,7 @@ DecodedPicture DecodeWithQt(QByteArray bytes, PictureFormat format) {
     } else {
         stated = reader.size();
     }
-    if (stated.isValid() && !FitsPictureLimit(stated)) return TooLarge(stated);
+    if (stated.isValid() && !FitsDecoderLimit(stated)) return TooLarge(stated);
     if (format == PictureFormat::Jpeg) {
         if (const std::string refusal = CheckJpegScans(bytes); !refusal.empty())
             return Failed(DecodeFailure::Damaged, refusal);

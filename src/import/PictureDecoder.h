@@ -1,23 +1,27 @@
 #pragma once
-// Reads picture files: Qt's image readers first, our own IFF reader, and
-// Magick++ for the formats Qt lacks. A picture larger than the limit is
-// refused, from its header where the header tells, before any pixel is
-// decoded. A failure keeps its reason.
+// Reads picture files: Qt's image readers first, our own readers for the
+// layouts Qt gets wrong, and Magick++ for the formats Qt lacks. A picture
+// larger than the decoder's bound (8192 a side, 40 megapixels) is refused,
+// from its header where the header tells, before any pixel is decoded. A
+// failure keeps its reason.
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <cstdint>
 #include <string>
 
 namespace dw {
 
-// The largest side a picture may have.
+// The largest picture a bitmap takes as it is; larger ones must be scaled.
 inline constexpr int kMaxPictureSide = 255;
+// The largest picture the decoder reads at all.
+inline constexpr int kMaxDecodedSide = 8192;
+inline constexpr qint64 kMaxDecodedPixels = 40'000'000;
 
-// A picture of at most kMaxPictureSide a side is far smaller than this in
-// every format we read (a Photo CD, the largest, is about 6 MB); a larger
-// file is refused unread.
-inline constexpr std::uint64_t kMaxPictureFileBytes = 64 * 1024 * 1024;
+// 40 megapixels uncompressed at 48 bits a pixel, the most any format of
+// the open dialog stores them in; a larger file is refused unread.
+inline constexpr std::uint64_t kMaxPictureFileBytes = 256 * 1024 * 1024;
 
 // Why a file gave no picture.
 enum class DecodeFailure {
@@ -29,7 +33,7 @@ enum class DecodeFailure {
     Unreadable,      // opened but not read (an I/O error)
     UnknownFormat,   // not a picture we read
     Damaged,         // a picture's format whose content does not decode
-    TooLarge,        // larger than the limit, from its header or its content
+    TooLarge,        // past the decoder's bound, from its header or its content
 };
 
 struct DecodedPicture {
@@ -76,6 +80,12 @@ DecodedPicture DecodePictureBytes(const QByteArray& bytes, const QString& name);
 
 // True for a picture of at most kMaxPictureSide a side.
 inline bool FitsPictureLimit(QSize size) { return size.width() <= kMaxPictureSide && size.height() <= kMaxPictureSide; }
+
+// True for a picture within the decoder's bound.
+inline bool FitsDecoderLimit(QSize size) {
+    return size.width() <= kMaxDecodedSide && size.height() <= kMaxDecodedSide &&
+           qint64{size.width()} * size.height() <= kMaxDecodedPixels;
+}
 
 // A failure as a few words: "no such file", "permission denied", "is a
 // folder", "is a FIFO, not a regular file", "not a picture Dotwright reads",

@@ -103,7 +103,7 @@ std::optional<BmpHeader> ParseBmpHeader(const QByteArray& bytes) {
     header.runLength = headerSize >= 40 &&
                        ((compression == kRle8 && bitsPerPixel == 8) || (compression == kRle4 && bitsPerPixel == 4));
     if ((compression != kUncompressed && compression != kBitFields) || bitsPerPixel == 0 || bitsPerPixel > 32 ||
-        !FitsPictureLimit(header.size))
+        !FitsDecoderLimit(header.size))
         return header;
     qint64 start = dataOffset;
     if (start == 0) {  // the rows follow the masks and the palette

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "import/PictureDecoder.h"
+
 namespace dw {
 
 enum class PictureFormat {
@@ -63,9 +65,9 @@ std::optional<QSize> MngLargestFrame(const QByteArray& bytes);
 // so a file stuffed with empty scans decodes for minutes: the markers are
 // counted first. Empty when the file may be decoded, else the reason.
 inline constexpr int kMaxJpegScans = 100;
-// A JPEG of the largest picture we take, with generous room for its
-// metadata (EXIF thumbnails, colour profiles).
-inline constexpr qsizetype kMaxJpegFileBytes = 4 * 1024 * 1024 + 4 * 255 * 255;
+// A JPEG of the largest picture we decode at two bytes a pixel (quality
+// 100 stays below that), with generous room for its metadata.
+inline constexpr qsizetype kMaxJpegFileBytes = 4 * 1024 * 1024 + 2 * kMaxDecodedPixels;
 std::string CheckJpegScans(const QByteArray& bytes);
 
 }  // namespace dw
