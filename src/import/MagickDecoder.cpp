@@ -129,7 +129,9 @@ QImage ToArgb32(Magick::Image& image, QSize size) {
 #else
     const char* order = "ARGB";
 #endif
-    for (int y = 0; y < height; ++y) image.write(0, y, width, 1, order, Magick::CharPixel, result.scanLine(y));
+    for (int y = 0; y < height; ++y)
+        image.write(0, static_cast<ssize_t>(y), static_cast<size_t>(width), 1, order, Magick::CharPixel,
+                    result.scanLine(y));
     if (!image.matte()) {
         for (int y = 0; y < height; ++y) {
             auto* row = reinterpret_cast<QRgb*>(result.scanLine(y));

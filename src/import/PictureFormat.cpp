@@ -14,7 +14,8 @@ namespace dw {
 namespace {
 
 bool HasAt(const QByteArray& bytes, qsizetype at, const char* magic, qsizetype length) {
-    return bytes.size() >= at + length && std::memcmp(bytes.constData() + at, magic, length) == 0;
+    return bytes.size() >= at + length &&
+           std::memcmp(bytes.constData() + at, magic, static_cast<std::size_t>(length)) == 0;
 }
 
 template <size_t N>

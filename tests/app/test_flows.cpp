@@ -30,7 +30,7 @@ QString ColourPicture(AppFixture& app, const QString& name, int w, int h) {
     return file;
 }
 
-int ArrayCount(const QString& code) { return code.count("PROGMEM"); }
+qsizetype ArrayCount(const QString& code) { return code.count("PROGMEM"); }
 }  // namespace
 
 class TestFlows : public QObject {

@@ -86,14 +86,16 @@ private slots:
                 threads.emplace_back([&, t] {
                     // Each thread starts at another picture.
                     for (qsizetype i = 0; i < kRounds * paths.size(); ++i)
-                        seen[t].push_back(dw::DecodePictureFile(paths[(t + i) % paths.size()]));
+                        seen[static_cast<std::size_t>(t)].push_back(
+                            dw::DecodePictureFile(paths[(t + i) % paths.size()]));
                 });
             for (std::thread& thread : threads) thread.join();
         }
         for (int t = 0; t < kThreads; ++t)
             for (qsizetype i = 0; i < kRounds * paths.size(); ++i) {
                 const qsizetype picture = (t + i) % paths.size();
-                QVERIFY2(SameDecoding(seen[t][static_cast<std::size_t>(i)], alone[static_cast<std::size_t>(picture)]),
+                QVERIFY2(SameDecoding(seen[static_cast<std::size_t>(t)][static_cast<std::size_t>(i)],
+                                      alone[static_cast<std::size_t>(picture)]),
                          qPrintable(paths[picture]));
             }
     }
