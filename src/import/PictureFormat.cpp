@@ -99,7 +99,7 @@ std::optional<BmpHeader> ParseBmpHeader(const QByteArray& bytes) {
     constexpr quint32 kUncompressed = 0;
     constexpr quint32 kBitFields = 3;
     if ((compression != kUncompressed && compression != kBitFields) || bitsPerPixel == 0 || bitsPerPixel > 32 ||
-        !FitsPictureLimit(header.size))
+        !FitsDecoderLimit(header.size))
         return header;
     qint64 start = dataOffset;
     if (start == 0) {  // the rows follow the masks and the palette

@@ -26,7 +26,7 @@ void Session::pasteFromClipboard() {
     const QImage image = clipboard->image();
     if (image.isNull()) return;
     if (!FitsPictureLimit(image.size())) {
-        m_prompts.showError(kTooLargeMessage);
+        m_prompts.showError(TooLargeMessage(image.size()));
         return;
     }
     m_state.sourceKind = kSourceClipboard;

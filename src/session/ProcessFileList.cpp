@@ -62,8 +62,9 @@ void Session::processFileList() {
         return;
     }
     if (!FitsPictureLimit(picture.size) || picture.image.isNull()) {
+        const QSize size = picture.size;
         picture.release();
-        m_prompts.showError(kTooLargeMessage);
+        m_prompts.showError(TooLargeMessage(size));
         return;
     }
     m_state.sourceKind = kSourcePictureFile;

@@ -55,7 +55,7 @@ private slots:
     void threadsDecodeAsOneThreadDoes() {
         using namespace fixtures;
         const QImage colour = ColourPicture();
-        const QString hiddenLarge = Write("big3.ico", IcoOverPng(PlainPicture(1000, 1000), 16));
+        const QString hiddenLarge = Write("big3.ico", IcoOverPng(PlainPicture(8193, 1), 16));
         QStringList paths{
             hiddenLarge,
             Write("a.png", QtWritten(colour, "png")),
@@ -74,7 +74,7 @@ private slots:
         }
         std::vector<DecodedPicture> alone;
         for (const QString& path : paths) alone.push_back(dw::DecodePictureFile(path));
-        QCOMPARE(alone.front().status, Status::NoPicture);
+        QCOMPARE(alone.front().status, Status::TooLarge);
 
         constexpr int kThreads = 6;
         constexpr int kRounds = 4;
@@ -105,12 +105,12 @@ private slots:
         const QString png = Write("limit.png", fixtures::QtWritten(fixtures::ColourPicture(), "png"));
         {
             const dw::ParallelDecoding outer;
-            QCOMPARE(QImageReader::allocationLimit(), 1);
+            QCOMPARE(QImageReader::allocationLimit(), 320);
             {
                 const dw::ParallelDecoding inner;
                 QCOMPARE(dw::DecodePictureFile(png).status, Status::Ok);
             }
-            QCOMPARE(QImageReader::allocationLimit(), 1);
+            QCOMPARE(QImageReader::allocationLimit(), 320);
         }
         QCOMPARE(QImageReader::allocationLimit(), before);
     }
