@@ -212,7 +212,7 @@ std::optional<ParseResult> ReadTableShape(std::string_view table, Dimensions& di
 
 }  // namespace
 
-ParseResult ParseCode(const std::string& code) {
+ParseResult ParseCode(const std::string& code, std::optional<PictureSize> size) {
     const std::string text = WithLfLineBreaks(code);
     const std::string_view all(text);
 
@@ -231,7 +231,11 @@ ParseResult ParseCode(const std::string& code) {
     const bool hasHeader = !IsByteNotation(values[0]);
 
     Dimensions dims;
-    if (auto error = hasHeader ? ReadSizeHeader(values, dims) : ReadTableShape(table, dims)) return *error;
+    if (!hasHeader && size) {
+        dims = {size->width, size->height};
+    } else if (auto error = hasHeader ? ReadSizeHeader(values, dims) : ReadTableShape(table, dims)) {
+        return *error;
+    }
 
     ParseResult result;
     result.record += static_cast<char>(dims.width);
