@@ -26,8 +26,8 @@ struct Frame {
 struct Slot {
     std::string text;  // the PackedBitmap (the first picture), or the failure text
     bool failed = false;
-    PackedBitmap mask;               // the first picture's, as in Frame
-    std::vector<Frame> moreFrames;   // the pictures after the first of an animation or a parsed sheet
+    PackedBitmap mask;              // the first picture's, as in Frame
+    std::vector<Frame> moreFrames;  // the pictures after the first of an animation or a parsed sheet
 
     static Slot Bitmap(PackedBitmap record) {
         Slot slot;

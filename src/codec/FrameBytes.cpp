@@ -14,8 +14,9 @@ BitPlace PlaceOf(int x, int y, int width, const LayoutSwitches& layout) {
     const int along = layout.axis == ByteAxis::Row ? x % 8 : y % 8;
     const int bit = layout.first == FirstPixel::HighBit ? 7 - along : along;
     if (layout.axis == ByteAxis::Row)
-        return {static_cast<std::size_t>(y) * static_cast<std::size_t>(RowBytes(width)) + static_cast<std::size_t>(x / 8),
-                bit};
+        return {
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(RowBytes(width)) + static_cast<std::size_t>(x / 8),
+            bit};
     return {static_cast<std::size_t>(y / 8) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x), bit};
 }
 

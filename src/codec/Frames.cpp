@@ -78,8 +78,7 @@ std::optional<SheetName> ReadSheetName(const std::string& entry) {
         if (!spacing) return std::nullopt;
         const std::string_view before = name.substr(0, cut);
         const std::size_t sizeCut = before.find_last_of("_-");
-        if (sizeCut == std::string_view::npos || !ReadSize(before.substr(sizeCut + 1), sheet.grid))
-            return std::nullopt;
+        if (sizeCut == std::string_view::npos || !ReadSize(before.substr(sizeCut + 1), sheet.grid)) return std::nullopt;
         sheet.grid.spacing = *spacing;
         cut = sizeCut;
     }

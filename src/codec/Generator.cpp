@@ -153,8 +153,8 @@ void AppendSheetArray(std::string& out, const EncodedArray& array, const std::st
     out += kLineBreak;
 }
 
-void AppendSheet(std::string& out, const EncodedSheet& sheet, const std::string& definition,
-                 const CodeOptions& options, const OutputSettings& output) {
+void AppendSheet(std::string& out, const EncodedSheet& sheet, const std::string& definition, const CodeOptions& options,
+                 const OutputSettings& output) {
     out += kLineBreak;
     if (output.constants) {
         const auto constant = [&](const char* what, std::size_t value) {

@@ -224,7 +224,8 @@ ParseResult ParseCode(const std::string& code, std::optional<PictureSize> size) 
     if (closing == std::string_view::npos) return Failure(kNoClosing, 0);
 
     const std::string_view table = TrimBlanksAndCommas(all.substr(brace + 1, closing - brace - 1));
-    if (table.find(',') == std::string_view::npos) return Failure(kNoComma, 0);
+    // A single value is a whole table only when the size is given.
+    if (table.find(',') == std::string_view::npos && !(size && IsByteNotation(table))) return Failure(kNoComma, 0);
 
     const std::string valueList = WithoutBlanks(table);
     const std::vector<std::string_view> values = SplitAtCommas(valueList);

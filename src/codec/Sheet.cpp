@@ -104,7 +104,7 @@ EncodedSheet EncodeSheet(const Slot& slot, const std::string& entry, const Outpu
     if (mask != MaskMode::None && !plus) sheet.mask.emplace();
 
     const std::size_t pageValues = switches.axis == ByteAxis::Row ? static_cast<std::size_t>(RowBytes(sheet.width))
-                                                                   : static_cast<std::size_t>(sheet.width);
+                                                                  : static_cast<std::size_t>(sheet.width);
     constexpr std::size_t kCompressedLineValues = 16;
     sheet.image.lineValues = sheet.compressed ? kCompressedLineValues : plus ? 2 * pageValues : pageValues;
     if (sheet.mask) sheet.mask->lineValues = sheet.image.lineValues;

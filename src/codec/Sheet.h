@@ -35,7 +35,7 @@ inline bool WritesRecord(OutputFormat format) {
 }
 
 struct EncodedArray {
-    std::vector<Bytes> frames;  // one block of values per frame
+    std::vector<Bytes> frames;   // one block of values per frame
     std::size_t lineValues = 0;  // values a line with "wrap lines"
 };
 
@@ -44,7 +44,7 @@ struct EncodedSheet {
     int width = 0;     // of one frame
     int height = 0;
     EncodedArray image;
-    std::optional<EncodedArray> mask;  // the NAME_mask array, no header
+    std::optional<EncodedArray> mask;   // the NAME_mask array, no header
     std::size_t uncompressedBytes = 0;  // the data as it would be without compression
     bool compressed = false;
 };

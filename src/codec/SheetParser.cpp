@@ -59,6 +59,16 @@ std::string_view TableOf(std::string_view text) {
     return table;
 }
 
+// "wrap lines" wrote a line break somewhere between the brackets and the
+// end of the table, even when all the values fit on one line.
+bool Wrapped(std::string_view text) {
+    const std::size_t brackets = text.find("[]");
+    if (brackets == std::string_view::npos) return false;
+    const std::size_t closing = text.find("};", brackets);
+    return text.substr(brackets, closing == std::string_view::npos ? std::string_view::npos : closing - brackets)
+               .find('\n') != std::string_view::npos;
+}
+
 // The text after the first array's "};" (where an external mask follows).
 std::string AfterFirstArray(const std::string& text) {
     const std::size_t brackets = text.find("[]");
@@ -154,7 +164,10 @@ SheetParseResult ParseCompressed(const Uncommented& code, const OutputSettings& 
     const ParseResult parsed = ParseCode(code.text, any);
     if (!parsed.ok) return Failed(parsed);
     std::optional<CodeOptions> options = parsed.options;
-    if (options) options->size = false;
+    if (options) {
+        options->size = false;
+        options->wrap = Wrapped(code.text);
+    }
     const std::optional<std::vector<DecompressedPages>> images = Streams(DataOf(parsed.record));
     if (!images) return Failed(kBadStream, options);
 
@@ -218,8 +231,8 @@ SheetParseResult ParseSheet(const std::string& code, const OutputSettings& outpu
     Bytes externalMask;
     bool external = false;
     if (format.sprites && output.mask == MaskMode::External) {
-        const ParseResult maskArray = ParseCode(WithoutComments(AfterFirstArray(uncommented.text)).text,
-                                                PictureSize{w, h});
+        const ParseResult maskArray =
+            ParseCode(WithoutComments(AfterFirstArray(uncommented.text)).text, PictureSize{w, h});
         if (maskArray.ok) {
             external = true;
             const std::span<const std::uint8_t> maskData = DataOf(maskArray.record);
@@ -248,6 +261,7 @@ SheetParseResult ParseSheet(const std::string& code, const OutputSettings& outpu
     }
     result.ok = true;
     result.options = parsed.options;
+    if (result.options) result.options->wrap = Wrapped(uncommented.text);
     result.message = parsed.message;
     return result;
 }
