@@ -68,11 +68,12 @@ int main(int argc, char** argv) {
     paintClock.clock.start();
     window.dropFiles(paths);
     QCoreApplication::processEvents();
-    const double total = paintClock.clock.nsecsElapsed() / 1e6;
+    const double total = static_cast<double>(paintClock.clock.nsecsElapsed()) / 1e6;
 
     std::printf("pictures: %d\nslots: %zu\ntotal: %.1f ms (%.3f ms a picture)\n", count,
                 window.state().imageSlots.size(), total, total / count);
-    std::printf("listing updates: %d, longest gap: %.2f ms\n", paintClock.paints, paintClock.longestGap / 1e6);
+    std::printf("listing updates: %d, longest gap: %.2f ms\n", paintClock.paints,
+                static_cast<double>(paintClock.longestGap) / 1e6);
     std::printf("peak memory: %ld KB before the batch, %ld KB after\n", memoryBefore, PeakKilobytes());
     return 0;
 }

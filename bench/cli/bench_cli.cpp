@@ -29,7 +29,7 @@ QImage Sprite(std::mt19937& rng, bool colour) {
     QImage image(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const quint32 noise = rng();
+            const auto noise = static_cast<quint32>(rng());
             image.setPixel(x, y,
                            colour ? (0xFF000000u | (noise & 0xFFFFFFu)) : ((noise & 1u) ? 0xFF000000u : 0xFFFFFFFFu));
         }
@@ -68,7 +68,7 @@ cpu_set_t FirstTwo(const cpu_set_t& all) {
     cpu_set_t two;
     CPU_ZERO(&two);
     int taken = 0;
-    for (int cpu = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu)
+    for (std::size_t cpu = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu)
         if (CPU_ISSET(cpu, &all)) {
             CPU_SET(cpu, &two);
             ++taken;

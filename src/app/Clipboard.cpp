@@ -26,7 +26,7 @@ void MainWindow::PasteFromClipboard() {
     const QImage image = clipboard->image();
     if (image.isNull()) return;
     if (!FitsPictureLimit(image.size())) {
-        m_prompts->showError(this, kTooLargeMessage);
+        m_prompts->showError(this, TooLargeMessage(image.size()));
         return;
     }
     m_state.sourceKind = kSourceClipboard;

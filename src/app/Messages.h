@@ -1,11 +1,17 @@
 #pragma once
 // Texts the main window shows from more than one place.
+#include <QSize>
 #include <QString>
 
 namespace dw {
 
 inline const QString kLoadErrorMessage = QStringLiteral("Error loading image");
-inline const QString kTooLargeMessage = QStringLiteral("Error: image cannot be bigger than 255x255");
+// "Error: image cannot be bigger than 255x255 (it is 300x200)"
+inline QString TooLargeMessage(QSize size) {
+    return QStringLiteral("Error: image cannot be bigger than 255x255 (it is %1x%2)")
+        .arg(size.width())
+        .arg(size.height());
+}
 
 // "zoom x2": no blank between the "x" and the number.
 inline QString ZoomLabelText(int zoom) { return QStringLiteral("zoom x%1").arg(zoom); }

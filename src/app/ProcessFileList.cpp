@@ -63,8 +63,9 @@ void MainWindow::ProcessFileList() {
         return;
     }
     if (!FitsPictureLimit(picture.size) || picture.image.isNull()) {
+        const QSize size = picture.size;
         picture.release();
-        m_prompts->showError(this, kTooLargeMessage);
+        m_prompts->showError(this, TooLargeMessage(size));
         return;
     }
     m_state.sourceKind = kSourcePictureFile;

@@ -17,7 +17,7 @@ PixelRows ExpandSlot(const PackedBitmap& record) {
 
 PackedBitmap PackRows(const PixelRows& rows, int w, int h) {
     PackedBitmap out;
-    out.reserve(2 + static_cast<std::size_t>(h) * RowBytes(w));
+    out.reserve(2 + static_cast<std::size_t>(h) * static_cast<std::size_t>(RowBytes(w)));
     out.push_back(static_cast<char>(w));
     out.push_back(static_cast<char>(h));
     for (int r = 0; r < h; ++r) {

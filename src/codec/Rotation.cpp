@@ -8,7 +8,8 @@ namespace {
 // whole bytes a row, padding bits included; missing bytes are white and
 // bytes beyond the last row are dropped.
 std::string CompleteRows(const PackedBitmap& record) {
-    const std::size_t length = static_cast<std::size_t>(BitmapHeight(record)) * RowBytes(BitmapWidth(record));
+    const std::size_t length =
+        static_cast<std::size_t>(BitmapHeight(record)) * static_cast<std::size_t>(RowBytes(BitmapWidth(record)));
     std::string rows = record.substr(2, length);
     rows.resize(length, '\0');
     return rows;
@@ -19,7 +20,9 @@ class BitReader {
 public:
     BitReader(const unsigned char* bytes, int width)
         : bytes_(bytes), rowBytes_(static_cast<std::size_t>(RowBytes(width))) {}
-    unsigned get(std::size_t r, std::size_t c) const { return (bytes_[r * rowBytes_ + c / 8] >> (7 - c % 8)) & 1u; }
+    unsigned get(std::size_t r, std::size_t c) const {
+        return (unsigned{bytes_[r * rowBytes_ + c / 8]} >> (7 - c % 8)) & 1u;
+    }
 
 private:
     const unsigned char* bytes_;

@@ -28,14 +28,15 @@ constexpr const char kPolicy[] = R"(<policymap>
   <policy domain="coder" rights="read" pattern="{PCX,PCD,CUT,SUN,JNG,JPEG,PNG,PSD,HDR,TGA}"/>
 </policymap>)";
 
-// Backstops only: a picture larger than 255 x 255 is refused on its pinged
-// size before these matter.
+// Backstops only: a picture past the decoder's bound is refused on its
+// pinged size before these matter. 40 megapixels take 320 MB in the pixel
+// cache (four 16-bit channels).
 void LimitResources() {
-    Magick::ResourceLimits::width(4096);
-    Magick::ResourceLimits::height(4096);
-    Magick::ResourceLimits::area(16 * 1024 * 1024);
-    Magick::ResourceLimits::memory(256 * 1024 * 1024);
-    Magick::ResourceLimits::map(256 * 1024 * 1024);
+    Magick::ResourceLimits::width(16384);
+    Magick::ResourceLimits::height(16384);
+    Magick::ResourceLimits::area(64 * 1024 * 1024);
+    Magick::ResourceLimits::memory(512 * 1024 * 1024);
+    Magick::ResourceLimits::map(512 * 1024 * 1024);
     Magick::ResourceLimits::disk(0);  // no pixel cache spilled to disk
     Magick::ResourceLimits::listLength(16);
     Magick::ResourceLimits::thread(1);
@@ -129,7 +130,9 @@ QImage ToArgb32(Magick::Image& image, QSize size) {
 #else
     const char* order = "ARGB";
 #endif
-    for (int y = 0; y < height; ++y) image.write(0, y, width, 1, order, Magick::CharPixel, result.scanLine(y));
+    for (int y = 0; y < height; ++y)
+        image.write(0, static_cast<ssize_t>(y), static_cast<size_t>(width), 1, order, Magick::CharPixel,
+                    result.scanLine(y));
     if (!image.matte()) {
         for (int y = 0; y < height; ++y) {
             auto* row = reinterpret_cast<QRgb*>(result.scanLine(y));
@@ -165,7 +168,7 @@ DecodedPicture DecodeWithMagick(const QByteArray& bytes, const char* coder) {
         return result;
     };
     const QSize peeked = StatedSize(bytes, coder);
-    if (peeked.isValid() && !FitsPictureLimit(peeked)) return tooLarge(peeked);
+    if (peeked.isValid() && !FitsDecoderLimit(peeked)) return tooLarge(peeked);
     try {
         const Magick::Blob blob(bytes.constData(), static_cast<size_t>(bytes.size()));
         Magick::Image header;
@@ -173,14 +176,14 @@ DecodedPicture DecodeWithMagick(const QByteArray& bytes, const char* coder) {
         header.ping(blob);
         const QSize stated(Side(header.columns()), Side(header.rows()));
         if (stated.isEmpty()) return result;
-        if (!FitsPictureLimit(stated)) return tooLarge(stated);
+        if (!FitsDecoderLimit(stated)) return tooLarge(stated);
         Magick::Image image;
         Prepare(image, coder);
         image.read(blob);
         // Checked again: a Photo CD turns upright only when read.
         const QSize decoded(Side(image.columns()), Side(image.rows()));
         if (decoded.isEmpty()) return result;
-        if (!FitsPictureLimit(decoded)) return tooLarge(decoded);
+        if (!FitsDecoderLimit(decoded)) return tooLarge(decoded);
         QImage picture = ToArgb32(image, decoded);
         if (picture.isNull()) return result;
         result.status = DecodedPicture::Status::Ok;

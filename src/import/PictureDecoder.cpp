@@ -21,13 +21,13 @@
 namespace dw {
 namespace {
 
-// A picture of at most 255 x 255 pixels is far smaller in every format of
-// the open dialog (a Photo CD, the largest, is about 6 MB).
-constexpr qsizetype kMaxFileBytes = 64 * 1024 * 1024;
+// 40 megapixels uncompressed at 48 bits a pixel, the most any format of
+// the open dialog stores them in.
+constexpr qsizetype kMaxFileBytes = 256 * 1024 * 1024;
 
 // Qt's readers refuse to allocate more than this (in MB) for one picture:
-// 512 x 512 ARGB still fits, a lying header costs no more.
-constexpr int kQtAllocationLimitMb = 1;
+// 40 megapixels at 64 bits a pixel still fit, a lying header costs no more.
+constexpr int kQtAllocationLimitMb = 320;
 
 #ifdef DOTWRIGHT_HAVE_MAGICK
 const char* MagickCoder(PictureFormat format) {
@@ -129,7 +129,7 @@ DecodedPicture DecodeWithQt(QByteArray bytes, PictureFormat format) {
     } else {
         stated = reader.size();
     }
-    if (stated.isValid() && !FitsPictureLimit(stated)) return TooLarge(stated);
+    if (stated.isValid() && !FitsDecoderLimit(stated)) return TooLarge(stated);
     // Qt reads a truncated uncompressed BMP as a success and leaves its
     // missing rows uninitialised.
     if (bmp && bmp->pixelsEnd > bytes.size()) return {};
@@ -137,7 +137,7 @@ DecodedPicture DecodeWithQt(QByteArray bytes, PictureFormat format) {
     if (!reader.read(&image) || image.isNull()) return {};
     // Some readers state no size or a wrong one (an icon's directory may
     // understate the picture it holds).
-    if (!FitsPictureLimit(image.size())) return TooLarge(image.size());
+    if (!FitsDecoderLimit(image.size())) return TooLarge(image.size());
     DecodedPicture result;
     result.image = image.convertToFormat(QImage::Format_ARGB32);
     if (result.image.isNull()) return {};

@@ -1,14 +1,19 @@
 #pragma once
 // Reads picture files: Qt's image readers first, Magick++ for the formats Qt
-// lacks. A picture larger than 255 x 255 is refused, from its header where the
-// header tells, before any pixel is decoded.
+// lacks. A picture larger than the decoder's bound (8192 a side, 40
+// megapixels) is refused, from its header where the header tells, before any
+// pixel is decoded.
 #include <QImage>
 #include <QSize>
 #include <QString>
 
 namespace dw {
 
+// The largest picture a bitmap takes as it is; larger ones must be scaled.
 inline constexpr int kMaxPictureSide = 255;
+// The largest picture the decoder reads at all.
+inline constexpr int kMaxDecodedSide = 8192;
+inline constexpr qint64 kMaxDecodedPixels = 40'000'000;
 
 struct DecodedPicture {
     enum class Status { NoPicture, TooLarge, Ok };
@@ -44,5 +49,11 @@ DecodedPicture DecodePictureFile(const QString& path);
 
 // True for a picture of at most 255 x 255 pixels.
 inline bool FitsPictureLimit(QSize size) { return size.width() <= kMaxPictureSide && size.height() <= kMaxPictureSide; }
+
+// True for a picture within the decoder's bound.
+inline bool FitsDecoderLimit(QSize size) {
+    return size.width() <= kMaxDecodedSide && size.height() <= kMaxDecodedSide &&
+           qint64{size.width()} * size.height() <= kMaxDecodedPixels;
+}
 
 }  // namespace dw

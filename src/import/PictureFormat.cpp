@@ -14,7 +14,8 @@ namespace dw {
 namespace {
 
 bool HasAt(const QByteArray& bytes, qsizetype at, const char* magic, qsizetype length) {
-    return bytes.size() >= at + length && std::memcmp(bytes.constData() + at, magic, length) == 0;
+    return bytes.size() >= at + length &&
+           std::memcmp(bytes.constData() + at, magic, static_cast<std::size_t>(length)) == 0;
 }
 
 template <size_t N>
@@ -98,7 +99,7 @@ std::optional<BmpHeader> ParseBmpHeader(const QByteArray& bytes) {
     constexpr quint32 kUncompressed = 0;
     constexpr quint32 kBitFields = 3;
     if ((compression != kUncompressed && compression != kBitFields) || bitsPerPixel == 0 || bitsPerPixel > 32 ||
-        !FitsPictureLimit(header.size))
+        !FitsDecoderLimit(header.size))
         return header;
     qint64 start = dataOffset;
     if (start == 0) {  // the rows follow the masks and the palette

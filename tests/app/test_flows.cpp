@@ -42,7 +42,7 @@ QString ColourPicture(AppFixture& app, const QString& name, int w, int h) {
     return file;
 }
 
-int ArrayCount(const QString& code) { return code.count("PROGMEM"); }
+qsizetype ArrayCount(const QString& code) { return code.count("PROGMEM"); }
 }  // namespace
 
 class TestFlows : public QObject {
@@ -165,9 +165,9 @@ void TestFlows::singlePictureErrors_data() {
     QTest::newRow("missing file") << "missing"
                                   << "Error loading image";
     QTest::newRow("256 wide") << "wide"
-                              << "Error: image cannot be bigger than 255x255";
+                              << "Error: image cannot be bigger than 255x255 (it is 256x3)";
     QTest::newRow("256 high") << "high"
-                              << "Error: image cannot be bigger than 255x255";
+                              << "Error: image cannot be bigger than 255x255 (it is 3x256)";
     QTest::newRow("255 x 255") << "largest"
                                << "";
 }
@@ -306,7 +306,9 @@ void TestFlows::clipboardPictureSizes() {
         QCOMPARE(window.state().imageSlots.size(), std::size_t(1));
         QVERIFY(window.codeText().contains("PROGMEM const unsigned char Bmp[] ="));
     } else {
-        QCOMPARE(app.prompts->errors, QStringList{"Error: image cannot be bigger than 255x255"});
+        QCOMPARE(app.prompts->errors, QStringList{QString("Error: image cannot be bigger than 255x255 (it is %1x%2)")
+                                                      .arg(size.width())
+                                                      .arg(size.height())});
         QVERIFY(window.state().imageSlots.empty());
     }
 

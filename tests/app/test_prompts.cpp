@@ -20,7 +20,7 @@ private slots:
 
 namespace {
 QStringList PatternsOf(const QString& filter) {
-    const int open = filter.lastIndexOf('(');
+    const qsizetype open = filter.lastIndexOf('(');
     return filter.mid(open + 1, filter.size() - open - 2).split(' ', Qt::SkipEmptyParts);
 }
 

@@ -146,7 +146,7 @@ void TestBitmap::everyByteValueSurvives() {
 void TestBitmap::failureStateIsHeldBesideTheText() {
     // 107 and 111 are the codes of 'k' and 'o'.
     std::string ko{107, 111};
-    ko += std::string(static_cast<std::size_t>(111) * RowBytes(107), '\0');
+    ko += std::string(std::size_t{111} * static_cast<std::size_t>(RowBytes(107)), '\0');
     const Slot bitmap = Slot::Bitmap(ko);
     QVERIFY(bitmap.isBitmap());
     QVERIFY(!bitmap.isFailure());

@@ -27,7 +27,10 @@ dw::PackedBitmap Bitmap(const std::vector<std::string>& rows) {
     return dw::PackRows(rows, static_cast<int>(rows.front().size()), static_cast<int>(rows.size()));
 }
 
-dw::PackedBitmap Filled(int w, int h, char pixel) { return Bitmap(std::vector<std::string>(h, std::string(w, pixel))); }
+dw::PackedBitmap Filled(int w, int h, char pixel) {
+    return Bitmap(
+        std::vector<std::string>(static_cast<std::size_t>(h), std::string(static_cast<std::size_t>(w), pixel)));
+}
 
 // 84 x 48 with pixels (1, 1), (2, 1) and (84, 48) set: shows both orientation and mirroring.
 dw::PackedBitmap Gamebuino() {

@@ -8,7 +8,9 @@ using dw::PixelRows;
 
 namespace {
 
-std::uint32_t U16(const std::vector<std::uint8_t>& b, std::size_t at) { return b[at] | (b[at + 1] << 8); }
+std::uint32_t U16(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return std::uint32_t{b[at]} | (std::uint32_t{b[at + 1]} << 8);
+}
 std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at) { return U16(b, at) | (U16(b, at + 2) << 16); }
 
 QByteArray PixelData(const std::vector<std::uint8_t>& file) {
@@ -21,7 +23,8 @@ PixelRows Pattern(int w, int h) {
     PixelRows rows(static_cast<std::size_t>(h), std::string(static_cast<std::size_t>(w), '0'));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if ((x * 3 + y * 7) % 11 < 4 || (x == 0 && y == 0)) rows[y][x] = '1';
+            if ((x * 3 + y * 7) % 11 < 4 || (x == 0 && y == 0))
+                rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = '1';
     return rows;
 }
 
@@ -86,7 +89,7 @@ private slots:
         QCOMPARE(U16(b, 28), 1u);
         QCOMPARE(U32(b, 30), 0u);
         QCOMPARE(U32(b, 34), std::uint32_t(rowSize * h));
-        for (std::size_t at : {38, 42, 46, 50}) QCOMPARE(U32(b, at), 0u);
+        for (std::size_t at : {38u, 42u, 46u, 50u}) QCOMPARE(U32(b, at), 0u);
 
         const std::vector<std::uint8_t> colours(b.begin() + 54, b.begin() + 62);
         QCOMPARE(colours, (std::vector<std::uint8_t>{0, 0, 0, 0, 255, 255, 255, 0}));

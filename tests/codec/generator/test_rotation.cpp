@@ -75,7 +75,7 @@ void TestRotation::roundTrip() {
     const PackedBitmap arduboy = RotateBitmap(natural, kToArduboy);
     QCOMPARE(BitmapWidth(arduboy), h);
     QCOMPARE(BitmapHeight(arduboy), w);
-    QCOMPARE(arduboy.size(), 2 + static_cast<std::size_t>(w) * RowBytes(h));
+    QCOMPARE(arduboy.size(), 2 + static_cast<std::size_t>(w) * static_cast<std::size_t>(RowBytes(h)));
     QCOMPARE(Hex(RotateBitmap(arduboy, kToNatural)), Hex(natural));
     QCOMPARE(Hex(RotateBitmap(RotateBitmap(arduboy, kToNatural), kToArduboy)), Hex(arduboy));
 }
@@ -92,7 +92,7 @@ void TestRotation::largestTurnedRowHasOneLeadingPadBit() {
 
 void TestRotation::slotsTurnInPlaceAndFailuresStay() {
     std::string ko{107, 111};  // a bitmap, though its size bytes read "ko"
-    ko += std::string(static_cast<std::size_t>(111) * RowBytes(107), '\0');
+    ko += std::string(std::size_t{111} * static_cast<std::size_t>(RowBytes(107)), '\0');
     ImageSlots images{Slot::Bitmap(Bytes({3, 2, 0xA0, 0x40}).toStdString()), Slot::Failure(kBadImage), Slot{},
                       Slot::Failure(kCancelled), Slot::Bitmap(ko)};
     const ImageSlots before = images;

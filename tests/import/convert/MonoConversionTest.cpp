@@ -33,7 +33,7 @@ QImage Noise(int w, int h, QImage::Format format, bool opaque, std::uint32_t see
     QImage image(w, h, QImage::Format_ARGB32);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const std::uint32_t bits = random();
+            const auto bits = static_cast<std::uint32_t>(random());
             image.setPixel(x, y, opaque ? (0xFF000000u | bits) : bits);
         }
     return image.convertToFormat(format);

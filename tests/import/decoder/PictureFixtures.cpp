@@ -16,24 +16,24 @@ namespace {
 constexpr int kWidth = 13;
 constexpr int kHeight = 7;
 
-void PutU8(QByteArray& out, int value) { out.append(static_cast<char>(value & 0xff)); }
+void PutU8(QByteArray& out, long long value) { out.append(static_cast<char>(value & 0xff)); }
 
-void PutU16Le(QByteArray& out, quint32 value) {
+void PutU16Le(QByteArray& out, long long value) {
     PutU8(out, value);
     PutU8(out, value >> 8);
 }
 
-void PutU32Le(QByteArray& out, quint32 value) {
+void PutU32Le(QByteArray& out, long long value) {
     PutU16Le(out, value);
     PutU16Le(out, value >> 16);
 }
 
-void PutU16Be(QByteArray& out, quint32 value) {
+void PutU16Be(QByteArray& out, long long value) {
     PutU8(out, value >> 8);
     PutU8(out, value);
 }
 
-void PutU32Be(QByteArray& out, quint32 value) {
+void PutU32Be(QByteArray& out, long long value) {
     PutU16Be(out, value >> 16);
     PutU16Be(out, value);
 }
@@ -426,10 +426,10 @@ QByteArray CutFile(const QImage& grey) {
     PutU16Le(out, 0);
     const int width = argb.width();
     for (int y = 0; y < argb.height(); ++y) {
-        auto grey = [&](int x) { return qRed(argb.pixel(x, y)); };
+        auto greyAt = [&](int x) { return qRed(argb.pixel(x, y)); };
         auto runAt = [&](int x) {
             int run = 1;
-            while (x + run < width && run < 127 && grey(x + run) == grey(x)) ++run;
+            while (x + run < width && run < 127 && greyAt(x + run) == greyAt(x)) ++run;
             return run;
         };
         QByteArray packed;
@@ -438,12 +438,12 @@ QByteArray CutFile(const QImage& grey) {
             int count = runAt(x);
             if (count >= 3) {
                 PutU8(packed, 0x80 | count);
-                PutU8(packed, grey(x));
+                PutU8(packed, greyAt(x));
             } else {
                 count = 1;
                 while (x + count < width && count < 127 && runAt(x + count) < 3) ++count;
                 PutU8(packed, count);
-                for (int i = 0; i < count; ++i) PutU8(packed, grey(x + i));
+                for (int i = 0; i < count; ++i) PutU8(packed, greyAt(x + i));
             }
             x += count;
         }

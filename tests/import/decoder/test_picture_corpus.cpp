@@ -119,9 +119,9 @@ private slots:
         const QString locked = Write("locked.png", fixtures::QtWritten(fixtures::ColourPicture(), "png"));
         QFile::setPermissions(locked, {});
         QTest::newRow("unreadable file") << locked << true;
-        // A sparse file past the size any picture of 255 x 255 needs.
+        // A sparse file past the size any picture within the bound needs.
         const QString huge = Write("huge.png", fixtures::QtWritten(fixtures::ColourPicture(), "png"));
-        QFile(huge).resize(65 * 1024 * 1024);
+        QFile(huge).resize(257 * 1024 * 1024);
         QTest::newRow("oversized file") << huge << false;
         QTest::newRow("empty path") << QString() << false;
     }
@@ -175,13 +175,8 @@ private slots:
         AddRow("pbm 60000x60000", "bomb2.pbm", "P4\n60000 60000\n", Status::NoPicture);
         // An icon's directory may understate its picture: the decoded size
         // is checked again.
-        AddRow("ico stating 256 over 300x300", "big.ico", IcoOverPng(PlainPicture(300, 300), 256), Status::TooLarge,
-               {256, 256});
-        AddRow("ico stating 16 over 300x300", "big2.ico", IcoOverPng(PlainPicture(300, 300), 16), Status::TooLarge,
-               {300, 300});
-        // Past Qt's 1 MB allocation limit the hidden picture is never made.
-        AddRow("ico stating 16 over 1000x1000", "big3.ico", IcoOverPng(PlainPicture(1000, 1000), 16),
-               Status::NoPicture);
+        AddRow("ico stating 16 over 8193x1", "big.ico", IcoOverPng(PlainPicture(8193, 1), 16), Status::TooLarge,
+               {8193, 1});
 
         // Truncations.
         const QByteArray bmp = QtWritten(colour, "bmp");

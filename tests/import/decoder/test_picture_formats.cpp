@@ -130,10 +130,8 @@ private slots:
         const struct {
             int w, h;
             Status status;
-        } cases[] = {{255, 255, Status::Ok},
-                     {256, 1, Status::TooLarge},
-                     {1, 256, Status::TooLarge},
-                     {256, 256, Status::TooLarge}};
+        } cases[] = {
+            {300, 200, Status::Ok}, {8192, 1, Status::Ok}, {8193, 1, Status::TooLarge}, {1, 8193, Status::TooLarge}};
         for (const auto& c : cases) {
             const QImage picture = PlainPicture(c.w, c.h);
             const QString size = QString("%1x%2").arg(c.w).arg(c.h);
@@ -144,6 +142,9 @@ private slots:
             QTest::newRow(qPrintable("pcx " + size))
                 << "s.pcx" << PcxFile(picture) << c.status << QSize(c.w, c.h) << true;
         }
+        // Each side within the bound, 40,960,000 pixels in all.
+        QTest::newRow("png 6400x6400") << "s.png" << PngHeaderOnly(6400, 6400) << Status::TooLarge << QSize(6400, 6400)
+                                       << false;
     }
 
     void sizeLimit() {

@@ -55,7 +55,7 @@ private slots:
     void threadsDecodeAsOneThreadDoes() {
         using namespace fixtures;
         const QImage colour = ColourPicture();
-        const QString hiddenLarge = Write("big3.ico", IcoOverPng(PlainPicture(1000, 1000), 16));
+        const QString hiddenLarge = Write("big3.ico", IcoOverPng(PlainPicture(8193, 1), 16));
         QStringList paths{
             hiddenLarge,
             Write("a.png", QtWritten(colour, "png")),
@@ -74,7 +74,7 @@ private slots:
         }
         std::vector<DecodedPicture> alone;
         for (const QString& path : paths) alone.push_back(dw::DecodePictureFile(path));
-        QCOMPARE(alone.front().status, Status::NoPicture);
+        QCOMPARE(alone.front().status, Status::TooLarge);
 
         constexpr int kThreads = 6;
         constexpr int kRounds = 4;
@@ -86,14 +86,16 @@ private slots:
                 threads.emplace_back([&, t] {
                     // Each thread starts at another picture.
                     for (qsizetype i = 0; i < kRounds * paths.size(); ++i)
-                        seen[t].push_back(dw::DecodePictureFile(paths[(t + i) % paths.size()]));
+                        seen[static_cast<std::size_t>(t)].push_back(
+                            dw::DecodePictureFile(paths[(t + i) % paths.size()]));
                 });
             for (std::thread& thread : threads) thread.join();
         }
         for (int t = 0; t < kThreads; ++t)
             for (qsizetype i = 0; i < kRounds * paths.size(); ++i) {
                 const qsizetype picture = (t + i) % paths.size();
-                QVERIFY2(SameDecoding(seen[t][static_cast<std::size_t>(i)], alone[static_cast<std::size_t>(picture)]),
+                QVERIFY2(SameDecoding(seen[static_cast<std::size_t>(t)][static_cast<std::size_t>(i)],
+                                      alone[static_cast<std::size_t>(picture)]),
                          qPrintable(paths[picture]));
             }
     }
@@ -103,12 +105,12 @@ private slots:
         const QString png = Write("limit.png", fixtures::QtWritten(fixtures::ColourPicture(), "png"));
         {
             const dw::ParallelDecoding outer;
-            QCOMPARE(QImageReader::allocationLimit(), 1);
+            QCOMPARE(QImageReader::allocationLimit(), 320);
             {
                 const dw::ParallelDecoding inner;
                 QCOMPARE(dw::DecodePictureFile(png).status, Status::Ok);
             }
-            QCOMPARE(QImageReader::allocationLimit(), 1);
+            QCOMPARE(QImageReader::allocationLimit(), 320);
         }
         QCOMPARE(QImageReader::allocationLimit(), before);
     }
