@@ -28,7 +28,7 @@ public:
         unsigned value = 0;
         for (int i = 0; i < count; ++i) {
             if (next_ / 8 >= bytes_.size()) return std::nullopt;
-            value |= ((bytes_[next_ / 8] >> (next_ % 8)) & 1u) << i;
+            value |= ((static_cast<unsigned>(bytes_[next_ / 8]) >> (next_ % 8)) & 1u) << i;
             ++next_;
         }
         return value;
@@ -57,7 +57,7 @@ Bytes CompressPages(const Bytes& pages, int width, int height) {
     out.put(static_cast<unsigned>(width - 1), 8);
     out.put(static_cast<unsigned>(height - 1), 8);
     const std::size_t pixels = pages.size() * 8;
-    auto pixel = [&](std::size_t i) { return (pages[i / 8] >> (i % 8)) & 1u; };
+    auto pixel = [&](std::size_t i) { return (static_cast<unsigned>(pages[i / 8]) >> (i % 8)) & 1u; };
     if (pixels == 0) return out.take();
     unsigned colour = pixel(0);
     out.putBit(colour);

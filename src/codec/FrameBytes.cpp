@@ -50,7 +50,8 @@ PackedBitmap FrameFromBytes(std::span<const std::uint8_t> data, int width, int h
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const BitPlace place = PlaceOf(x, y, width, layout);
-            const bool one = place.byte < data.size() && ((data[place.byte] >> place.bit) & 1u) != 0;
+            const bool one =
+                place.byte < data.size() && ((static_cast<unsigned>(data[place.byte]) >> place.bit) & 1u) != 0;
             if (one == blackIsOne) SetPixelAt(record, x, y);
         }
     return record;
