@@ -150,8 +150,7 @@ std::string MakeArrayName(const std::string& entry) {
     return result;
 }
 
-std::string MakeIdentifier(const std::string& entry) {
-    const std::string name = MakeArrayName(entry);
+std::string MendIdentifier(const std::string& name) {
     if (name.empty()) return "Bmp";
     std::string result;
     result.reserve(name.size() + 1);
@@ -167,8 +166,12 @@ std::string MakeIdentifier(const std::string& entry) {
     return result;
 }
 
-std::string ArrayNames::next(const std::string& entry) {
-    const std::string base = MakeIdentifier(entry);
+std::string MakeIdentifier(const std::string& entry) { return MendIdentifier(MakeArrayName(entry)); }
+
+std::string ArrayNames::next(const std::string& entry) { return claim(MakeArrayName(entry)); }
+
+std::string ArrayNames::claim(const std::string& arrayName) {
+    const std::string base = MendIdentifier(arrayName);
     std::string name = base;
     for (int use = 2; m_taken.contains(name); ++use) name = base + "_" + std::to_string(use);
     m_taken.insert(name);

@@ -16,11 +16,16 @@ std::string MakeArrayName(const std::string& entry);
 // reads "Bmp", which leaves the declaration as typed.
 std::string MakeIdentifier(const std::string& entry);
 
+// The same mending for a name MakeArrayName (or its like) has made.
+std::string MendIdentifier(const std::string& name);
+
 // The names of the arrays of one batch, in the order they are written: a
 // name already given gets "_2", "_3", ... (the first of those not yet taken).
 class ArrayNames {
 public:
     std::string next(const std::string& entry);
+    // For a name already made from its entry.
+    std::string claim(const std::string& arrayName);
 
 private:
     std::set<std::string> m_taken;

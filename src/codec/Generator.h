@@ -4,6 +4,7 @@
 
 #include "bitmap/ImageSlots.h"
 #include "codec/ArrayName.h"
+#include "codec/Sheet.h"
 
 namespace dw {
 
@@ -26,5 +27,11 @@ std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileLis
 // The same for one batch of its own.
 std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileList, const std::string& definition,
                              const CodeOptions& options);
+
+// The same in any format; the slots hold the pictures as they look.
+std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileList, const std::string& definition,
+                             const CodeOptions& options, const OutputSettings& output, ArrayNames& names);
+std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileList, const std::string& definition,
+                             const CodeOptions& options, const OutputSettings& output);
 
 }  // namespace dw

@@ -232,7 +232,7 @@ std::optional<ParseResult> ReadTableShape(std::string_view table, std::string_vi
 
 }  // namespace
 
-ParseResult ParseCode(const std::string& code) {
+ParseResult ParseCode(const std::string& code, std::optional<PictureSize> size) {
     // Comments read as blanks; the typed text only tells comment lines from empty ones.
     const std::string typed = WithLfLineBreaks(code);
     const std::string text = BlankComments(typed);
@@ -246,7 +246,8 @@ ParseResult ParseCode(const std::string& code) {
     if (closing == std::string_view::npos) return Failure(kNoClosing, 0);
 
     const std::string_view table = TrimBlanksAndCommas(all.substr(brace + 1, closing - brace - 1));
-    if (table.find(',') == std::string_view::npos) return Failure(kNoComma, 0);
+    // A single value is a whole table only when the size is given.
+    if (table.find(',') == std::string_view::npos && !(size && IsByteNotation(table))) return Failure(kNoComma, 0);
 
     const std::string valueList = WithoutBlanks(table);
     const std::vector<std::string_view> values = SplitAtCommas(valueList);
@@ -255,7 +256,11 @@ ParseResult ParseCode(const std::string& code) {
     Dimensions dims;
     const std::string_view typedTable =
         std::string_view(typed).substr(static_cast<std::size_t>(table.data() - text.data()), table.size());
-    if (auto error = hasHeader ? ReadSizeHeader(values, dims) : ReadTableShape(table, typedTable, dims)) return *error;
+    if (!hasHeader && size) {
+        dims = {size->width, size->height};
+    } else if (auto error = hasHeader ? ReadSizeHeader(values, dims) : ReadTableShape(table, typedTable, dims)) {
+        return *error;
+    }
 
     ParseResult result;
     result.record += static_cast<char>(dims.width);

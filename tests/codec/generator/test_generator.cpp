@@ -73,6 +73,8 @@ private slots:
     void arrayNamesOfABatch_data();
     void arrayNamesOfABatch();
     void repeatedNameSkipsTheFailedPicture();
+    void everyFormatNamesItsArraysAlike_data();
+    void everyFormatNamesItsArraysAlike();
     void declaration_data();
     void declaration();
     void batchSkipsTheFailedPicture();
@@ -240,6 +242,24 @@ void TestGenerator::repeatedNameSkipsTheFailedPicture() {
                             Slot::Bitmap(Record({1, 1, 0x00}))};
     QCOMPARE(Q(GenerateCodeText(images, "a/ball.png\rb/ball.png\rc/ball.png\r", "Bmp[] =", kHexOneLine)),
              OneLineArray("ball[] =", "0x80") + OneLineArray("ball_2[] =", "0x00"));
+}
+
+void TestGenerator::everyFormatNamesItsArraysAlike_data() {
+    QTest::addColumn<int>("format");
+    for (const OutputFormat format : {OutputFormat::Gamebuino, OutputFormat::Arduboy, OutputFormat::Arduboy2,
+                                      OutputFormat::Adafruit, OutputFormat::Xbm, OutputFormat::Ssd1306})
+        QTest::newRow(std::to_string(static_cast<int>(format)).c_str()) << static_cast<int>(format);
+}
+
+void TestGenerator::everyFormatNamesItsArraysAlike() {
+    QFETCH(int, format);
+    OutputSettings output;
+    output.format = static_cast<OutputFormat>(format);
+    const Slot bitmap = Slot::Bitmap(Record({1, 1, 0x80}));
+    const QByteArray code = Q(GenerateCodeText({bitmap, bitmap, bitmap}, "a/1up.png\rb/1up.png\rc/int.png\r",
+                                               "Bmp[] =", kHexOneLine, output));
+    QVERIFY2(code.contains("\r\n_1up[] = {") && code.contains("\r\n_1up_2[] = {") && code.contains("\r\nint_[] = {"),
+             code.constData());
 }
 
 void TestGenerator::declaration_data() {
