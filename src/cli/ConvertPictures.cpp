@@ -1,13 +1,11 @@
 #include "cli/ConvertPictures.h"
 
-#include <QFile>
 #include <QThread>
 #include <algorithm>
 
 #include "bitmap/FileList.h"
 #include "bitmap/ImageSlots.h"
 #include "cli/BmpFolder.h"
-#include "cli/DeferredQtMessages.h"
 #include "cli/Diagnostics.h"
 #include "cli/OrderedWork.h"
 #include "cli/OutputStream.h"
@@ -19,28 +17,36 @@ namespace dw::cli {
 
 namespace {
 
-// The slot the window's batch would hold for this picture, in the natural layout.
-Slot ConvertOne(const std::string& path, int threshold) {
-    const DecodedPicture decoded = DecodePictureFile(QFile::decodeName(QByteArray::fromStdString(path)));
-    if (decoded.status == DecodedPicture::Status::NoPicture) return Slot::Failure(kBadImage);
-    if (decoded.status == DecodedPicture::Status::TooLarge || !FitsPictureLimit(decoded.size) || decoded.image.isNull())
-        return Slot::Failure(kTooLarge);
-    PackedBitmap record = ConvertPicture(decoded.image, threshold);
-    if (record.empty()) return Slot::Failure(kBadImage);  // a side of 0: nothing a record can hold
-    return Slot::Bitmap(std::move(record));
-}
-
 // One picture's share of the run, worked out on any thread.
 struct ConvertedPicture {
-    Slot natural;         // for --bmp
-    std::string code;     // its array as written to the output
-    QtMessages messages;  // what Qt's readers said while decoding it
+    Slot natural;        // for --bmp; the window's batch would hold the same
+    std::string reason;  // why a failure failed
+    std::string code;    // its array as written to the output
 };
 
+// The slot in the natural layout, and the reason of a failure. The name is
+// opened by its bytes as given.
+void ConvertOne(const std::string& path, int threshold, ConvertedPicture& converted) {
+    const DecodedPicture decoded = DecodePictureFile(path);
+    converted.reason = DescribeDecodeFailure(decoded);
+    if (decoded.status == DecodedPicture::Status::NoPicture) {
+        converted.natural = Slot::Failure(kBadImage);
+    } else if (decoded.status == DecodedPicture::Status::TooLarge || !FitsPictureLimit(decoded.size) ||
+               decoded.image.isNull()) {
+        converted.natural = Slot::Failure(kTooLarge);
+        if (decoded.size.isValid())
+            converted.reason = std::to_string(decoded.size.width()) + "x" + std::to_string(decoded.size.height());
+    } else if (PackedBitmap record = ConvertPicture(decoded.image, threshold); record.empty()) {
+        converted.natural = Slot::Failure(kBadImage);  // a side of 0: nothing a record can hold
+        converted.reason = "no pixels";
+    } else {
+        converted.natural = Slot::Bitmap(std::move(record));
+    }
+}
+
 ConvertedPicture Convert(const ConversionJob& job, const std::string& path) {
-    DeferredQtMessages::Collect collect;
     ConvertedPicture converted;
-    converted.natural = ConvertOne(path, job.threshold);
+    ConvertOne(path, job.threshold, converted);
     if (!converted.natural.isFailure()) {
         ImageSlots slot{converted.natural};
         if (job.settings.format != 0) RotateSlots(slot, kToArduboy);
@@ -49,7 +55,6 @@ ConvertedPicture Convert(const ConversionJob& job, const std::string& path) {
         converted.code = GenerateCodeText(slot, entry, job.settings.definition, job.settings.code);
         if (job.lineFeeds) converted.code = ToLineFeeds(std::move(converted.code));
     }
-    converted.messages = collect.take();
     return converted;
 }
 
@@ -77,16 +82,14 @@ ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out) {
     // The output, the reports and the BMP files follow the order of the
     // pictures; only the decoding and the conversion run ahead.
     const ParallelDecoding parallel;
-    const DeferredQtMessages qtMessages;
     OrderedWork<ConvertedPicture> work(job.pictures.size(), HelperThreads(job.pictures.size()),
                                        [&job](std::size_t i) { return Convert(job, job.pictures[i]); });
     for (std::size_t i = 0; i < job.pictures.size(); ++i) {
         const std::string& path = job.pictures[i];
         const ConvertedPicture converted = work.take(i);
-        qtMessages.pass(converted.messages);
         if (converted.natural.isFailure()) {
             ++tally.failed;
-            Report(path, converted.natural.text);
+            Report(path, converted.natural.text + (converted.reason.empty() ? "" : " (" + converted.reason + ")"));
             continue;
         }
         ++tally.converted;

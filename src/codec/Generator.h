@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bitmap/ImageSlots.h"
+#include "codec/Sheet.h"
 
 namespace dw {
 
@@ -20,5 +21,9 @@ inline constexpr const char* kDefaultDefinition = "PROGMEM const unsigned char B
 // code box alone when there are no slots at all.
 std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileList, const std::string& definition,
                              const CodeOptions& options);
+
+// The same in any format; the slots hold the pictures as they look.
+std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileList, const std::string& definition,
+                             const CodeOptions& options, const OutputSettings& output);
 
 }  // namespace dw

@@ -212,7 +212,7 @@ std::optional<ParseResult> ReadTableShape(std::string_view table, Dimensions& di
 
 }  // namespace
 
-ParseResult ParseCode(const std::string& code) {
+ParseResult ParseCode(const std::string& code, std::optional<PictureSize> size) {
     const std::string text = WithLfLineBreaks(code);
     const std::string_view all(text);
 
@@ -224,14 +224,19 @@ ParseResult ParseCode(const std::string& code) {
     if (closing == std::string_view::npos) return Failure(kNoClosing, 0);
 
     const std::string_view table = TrimBlanksAndCommas(all.substr(brace + 1, closing - brace - 1));
-    if (table.find(',') == std::string_view::npos) return Failure(kNoComma, 0);
+    // A single value is a whole table only when the size is given.
+    if (table.find(',') == std::string_view::npos && !(size && IsByteNotation(table))) return Failure(kNoComma, 0);
 
     const std::string valueList = WithoutBlanks(table);
     const std::vector<std::string_view> values = SplitAtCommas(valueList);
     const bool hasHeader = !IsByteNotation(values[0]);
 
     Dimensions dims;
-    if (auto error = hasHeader ? ReadSizeHeader(values, dims) : ReadTableShape(table, dims)) return *error;
+    if (!hasHeader && size) {
+        dims = {size->width, size->height};
+    } else if (auto error = hasHeader ? ReadSizeHeader(values, dims) : ReadTableShape(table, dims)) {
+        return *error;
+    }
 
     ParseResult result;
     result.record += static_cast<char>(dims.width);

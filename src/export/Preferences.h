@@ -33,8 +33,8 @@ bool PathExists(const QString& path);
 
 // The values in the file, with the defaults for missing keys; nullopt when
 // there is no file we may read (missing, a link, not a regular file, another
-// user's, too large).
-std::optional<PreferenceValues> LoadPreferencesFile(const QString& path);
+// user's, too large), and then `whyNot`, when given, says why.
+std::optional<PreferenceValues> LoadPreferencesFile(const QString& path, std::string* whyNot = nullptr);
 
 // Keeps the rest of an existing file and creates missing folders (mode 0700)
 // and a new file (mode 0600). False when the file could not be written, and
