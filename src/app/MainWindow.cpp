@@ -24,7 +24,7 @@
 #include <QUrl>
 
 #include "app/DialogPrompts.h"
-#include "canvas/SurfaceView.h"
+#include "ui/SurfaceView.h"
 #include "codec/Generator.h"
 #include "session/Messages.h"
 

@@ -12,7 +12,7 @@
 #include <QTextCursor>
 
 #include "app/MainWindow.h"
-#include "canvas/SurfaceView.h"
+#include "ui/SurfaceView.h"
 #include "session/Messages.h"
 
 namespace dw {

@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "ConvertFixtures.h"
-#include "canvas/SurfaceView.h"
-#include "import/ConvertDialog.h"
+#include "ui/SurfaceView.h"
+#include "ui/ConvertDialog.h"
 #include "import/MonoConversion.h"
 
 using namespace fixture;

@@ -1,4 +1,4 @@
-#include "import/ConvertDialog.h"
+#include "ui/ConvertDialog.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -12,7 +12,7 @@
 #include <QSlider>
 #include <algorithm>
 
-#include "canvas/SurfaceView.h"
+#include "ui/SurfaceView.h"
 #include "import/MonoConversion.h"
 
 namespace dw {
