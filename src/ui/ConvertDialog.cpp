@@ -12,8 +12,8 @@
 #include <QSlider>
 #include <algorithm>
 
-#include "ui/SurfaceView.h"
 #include "import/MonoConversion.h"
+#include "ui/SurfaceView.h"
 
 namespace dw {
 
