@@ -145,4 +145,28 @@ std::optional<std::string> DrawCanvas(DrawingSurface& surface, CanvasState state
     return std::nullopt;
 }
 
+QSize CanvasContentSize(const CanvasState& state) {
+    const std::int64_t z = std::max(state.zoom, 0);
+    if (EntryCount(state.fileList) > 1 || z == 0) return {};
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    if (!state.imageSlots.empty() && state.imageSlots.front().isBitmap()) {
+        // In the Arduboy layout the slot holds the turned picture; the canvas shows it as it looks.
+        const PackedBitmap& record = state.imageSlots.front().text;
+        const bool turned = state.formatIndex != 0;
+        const int w = turned ? BitmapHeight(record) : BitmapWidth(record);
+        const int h = turned ? BitmapWidth(record) : BitmapHeight(record);
+        width = z * (w + 1) + 2;
+        height = z * (h + 1) + 2;
+    }
+    if (state.showFrames) {
+        // The labels stand right of and below the frames' corners.
+        constexpr int kLabelWidth = 75;
+        constexpr int kLabelsHeight = 35;
+        width = std::max({width, 85 * z + 2, 70 * z + kLabelWidth});
+        height = std::max({height, 129 * z + 2, 89 * z + kLabelsHeight});
+    }
+    return {Pin(width), Pin(height)};
+}
+
 }  // namespace dw

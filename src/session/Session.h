@@ -53,6 +53,9 @@ public:
     void dropFiles(const std::vector<std::string>& paths);
     // A right click on the canvas: its menu, when one bitmap is shown.
     void canvasMenu(QPoint globalPos);
+    // One item of that menu, chosen from the keyboard: ids::MenuSaveBitmap
+    // or ids::MenuCopyToClipboard; nothing while no single bitmap is shown.
+    void exportBitmap(int choice);
 
     // The steps the commands share.
     void drawCanvas();
