@@ -14,10 +14,12 @@ int main(int argc, char** argv) {
 
     const dw::PixelRows rows(255, std::string(255, '1'));
     const std::string fileList = "Bmp\r";
-    for (int format : {0, 1}) {
+    for (dw::OutputFormat format : {dw::OutputFormat::Gamebuino, dw::OutputFormat::Arduboy, dw::OutputFormat::Arduboy2}) {
         dw::ImageSlots images{dw::Slot::Bitmap(dw::PackRows(rows, 255, 255))};
         dw::DrawingSurface surface(QSize(342, 518));
-        const dw::CanvasState state{fileList, images, 4, true, format};
+        dw::OutputSettings output;
+        output.format = format;
+        const dw::CanvasState state{fileList, images, 4, true, output};
         dw::DrawCanvas(surface, state);  // warm the font cache
 
         constexpr int kRuns = 200;
@@ -26,7 +28,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < kRuns; ++i) dw::DrawCanvas(surface, state);
         const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6 / kRuns;
         std::printf("DrawCanvas 255x255 black, zoom 4, %s format: %.3f ms per call\n",
-                    format == 0 ? "Gamebuino" : "Arduboy", ms);
+                    dw::LayoutOf(format).caption, ms);
     }
     return 0;
 }

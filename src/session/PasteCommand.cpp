@@ -5,6 +5,7 @@
 
 #include "bitmap/FileList.h"
 #include "import/PictureDecoder.h"
+#include "import/TransparencyMask.h"
 #include "session/Messages.h"
 #include "session/Prompts.h"
 #include "session/Session.h"
@@ -34,7 +35,7 @@ void Session::pasteFromClipboard() {
     m_state.batchThreshold = outcome.batchThreshold;
     if (!outcome.result) return;
     replaceFileList(kPlaceholderEntry);
-    takeSingleConversion(*outcome.result);
+    takeSingleConversion(SlotWithMask(*outcome.result, image));
 }
 
 }  // namespace dw

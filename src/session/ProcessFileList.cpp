@@ -3,7 +3,7 @@
 #include <QFile>
 
 #include "bitmap/FileList.h"
-#include "codec/Rotation.h"
+#include "import/TransparencyMask.h"
 #include "import/PictureDecoder.h"
 #include "session/Messages.h"
 #include "session/Prompts.h"
@@ -43,12 +43,11 @@ void Session::processFileList() {
                 slot = Slot::Failure(kTooLarge);
                 continue;
             }
-            const std::optional<PackedBitmap> result = convertCurrentPicture(true);
-            slot = result ? Slot::Bitmap(*result) : Slot::Failure(kCancelled);
+            const std::optional<Slot> result = convertCurrentPicture(true);
+            slot = result ? *result : Slot::Failure(kCancelled);
         }
         picture.release();
         drawCanvas();
-        if (m_view.optionValues().formatIndex != 0) RotateSlots(m_state.imageSlots, kToArduboy);
         generateCode();
         return;
     }
@@ -68,20 +67,20 @@ void Session::processFileList() {
         return;
     }
     m_state.sourceKind = kSourcePictureFile;
-    if (const std::optional<PackedBitmap> result = convertCurrentPicture(false)) takeSingleConversion(*result);
+    if (std::optional<Slot> result = convertCurrentPicture(false)) takeSingleConversion(std::move(*result));
 }
 
-std::optional<PackedBitmap> Session::convertCurrentPicture(bool batch) {
-    const ConvertOutcome outcome =
-        m_prompts.convert({m_state.currentPicture.image, batch, m_state.batchThreshold, false});
+std::optional<Slot> Session::convertCurrentPicture(bool batch) {
+    const QImage image = m_state.currentPicture.image;
+    const ConvertOutcome outcome = m_prompts.convert({image, batch, m_state.batchThreshold, false});
     m_state.currentPicture.release();  // the dialog is done with it
     m_state.batchThreshold = outcome.batchThreshold;
-    return outcome.result;
+    if (!outcome.result) return std::nullopt;
+    return SlotWithMask(*outcome.result, image);
 }
 
-void Session::takeSingleConversion(const PackedBitmap& record) {
-    m_state.imageSlots = {Slot::Bitmap(record)};
-    if (m_view.optionValues().formatIndex != 0) RotateSlots(m_state.imageSlots, kToArduboy);
+void Session::takeSingleConversion(Slot slot) {
+    m_state.imageSlots = {std::move(slot)};
     drawCanvas();
     generateCode();
 }

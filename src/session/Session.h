@@ -20,6 +20,7 @@ namespace dw {
 class Prompts;
 class SessionView;
 struct CodeOptions;
+struct OutputSettings;
 
 class Session {
 public:
@@ -46,6 +47,9 @@ public:
     void optionClicked();
     // A format confirmed in the combo.
     void formatChosen();
+    // "Invert", the mask choice, "Compressed", "Constants", the frame size
+    // and spacing: they change the canvas as well as the code.
+    void outputOptionChanged();
     // A click on the canvas: frames on or off outside a batch.
     void canvasClicked();
     void zoomMoved(int position);
@@ -66,17 +70,18 @@ public:
 
 private:
     CodeOptions codeOptions() const;
+    OutputSettings outputSettings() const;
     void selectValue(const std::string& code, int k);
-    // Turns the slots when the combo's layout differs from theirs, then
-    // regenerates the code (the format change and the preferences button).
+    // Regenerates the code when the combo's format differs from the last
+    // one written, and redraws the canvas when it shows the two differently
+    // (the format change and the preferences button).
     void followFormatCombo();
     void replaceFileList(const std::string& entry);
-    // Shows the conversion result as the only slot (after a file or a paste),
-    // turned into the Arduboy layout when that is selected.
-    void takeSingleConversion(const PackedBitmap& record);
-    // The held picture through the conversion dialog, which releases it;
-    // nullopt when the user cancelled.
-    std::optional<PackedBitmap> convertCurrentPicture(bool batch);
+    // Shows the conversion result as the only slot (after a file or a paste).
+    void takeSingleConversion(Slot slot);
+    // The held picture through the conversion dialog, which releases it,
+    // with the mask of its transparency; nullopt when the user cancelled.
+    std::optional<Slot> convertCurrentPicture(bool batch);
 
     SessionView& m_view;
     Prompts& m_prompts;

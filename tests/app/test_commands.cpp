@@ -48,7 +48,7 @@ private slots:
     void copiedBitmapIsWxH();
     void preferencesRoundTrip();
     void preferencesLoadedAtStartUp();
-    void preferencesButtonTurnsTheSlots();
+    void preferencesButtonTurnsTheCode();
 };
 
 void TestCommands::parsedCodeBecomesTheBitmap() {
@@ -126,7 +126,7 @@ void TestCommands::savedBitmapIsTheNaturalPicture() {
     QCOMPARE(QColor(saved.pixel(1, 0)), QColor(Qt::white));
     QCOMPARE(QColor(saved.pixel(1, 1)), QColor(Qt::black));
     QCOMPARE(ReadFile(target).size(), 1098);
-    QCOMPARE(window.state().imageSlots[0].text, turned);  // back in the Arduboy layout
+    QCOMPARE(window.state().imageSlots[0].text, turned);  // the held picture is untouched
 }
 
 void TestCommands::failedSaveIsReportedAsFailure() {
@@ -206,7 +206,7 @@ void TestCommands::preferencesLoadedAtStartUp() {
     QCOMPARE(plain.StatusLabel->text(), QString());
 }
 
-void TestCommands::preferencesButtonTurnsTheSlots() {
+void TestCommands::preferencesButtonTurnsTheCode() {
     AppFixture app;
     MainWindow& window = app.open();
     window.dropFiles({app.writePicture("p.png", 3, 2, Checker)});
@@ -215,8 +215,7 @@ void TestCommands::preferencesButtonTurnsTheSlots() {
     window.command(ids::LoadPrefsButton);
     QCOMPARE(window.FormatCombo->currentIndex(), 1);
     QCOMPARE(window.state().outputFormat, 1);
-    QCOMPARE(window.state().imageSlots[0].text, std::string("\x02\x03\x01\x02\x01", 5));
-    QVERIFY(window.codeText().contains("  2,3,\r\n"));
+    QVERIFY(window.codeText().contains("  2,3,\r\n  0x01,\r\n  0x02,\r\n  0x01,\r\n"));
     QCOMPARE(window.StatusLabel->text(), QString("Preferences loaded."));
 }
 

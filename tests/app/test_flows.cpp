@@ -41,7 +41,7 @@ private slots:
     void batchInTheArduboyFormatKeepsItsFailureTexts();
     void canvasClickTogglesFramesOnlyOutsideABatch();
     void formatComboOnItsCurrentIndexDoesNothing();
-    void formatComboTurnsTheSlots();
+    void formatComboTurnsTheCode();
     void singlePictureErrors_data();
     void singlePictureErrors();
     void cancelledConversionChangesNothing();
@@ -99,7 +99,7 @@ void TestFlows::batchInTheArduboyFormatKeepsItsFailureTexts() {
     window.dropFiles({one, bad});
     AppFixture::settle();
     const ImageSlots& got = window.state().imageSlots;
-    QCOMPARE(got[0].text, std::string("\x02\x03\x01\x02\x01", 5));  // turned a quarter clockwise
+    QCOMPARE(got[0].text, std::string("\x03\x02\xA0\x40", 4));  // held as it looks, written turned
     QCOMPARE(got[1], Slot::Failure("ko: bad image"));
     QVERIFY(window.codeText().contains("  2,3,\r\n"));
 }
@@ -130,7 +130,7 @@ void TestFlows::formatComboOnItsCurrentIndexDoesNothing() {
     QCOMPARE(window.state().imageSlots[0].text, std::string("\x03\x02\xA0\x40", 4));
 }
 
-void TestFlows::formatComboTurnsTheSlots() {
+void TestFlows::formatComboTurnsTheCode() {
     AppFixture app;
     MainWindow& window = app.open();
     window.dropFiles({app.writePicture("p.png", 3, 2, Checker)});
@@ -138,10 +138,10 @@ void TestFlows::formatComboTurnsTheSlots() {
     window.FormatCombo->setCurrentIndex(1);
     window.command(ids::FormatCombo, ids::NotifySelectionConfirmed);
     QCOMPARE(window.state().outputFormat, 1);
-    QCOMPARE(window.state().imageSlots[0].text, std::string("\x02\x03\x01\x02\x01", 5));
     QVERIFY(window.codeText().contains("  2,3,\r\n  0x01,\r\n  0x02,\r\n  0x01,\r\n"));
     window.FormatCombo->setCurrentIndex(0);
     window.command(ids::FormatCombo, ids::NotifySelectionConfirmed);
+    QVERIFY(window.codeText().contains("  3,2,\r\n  0xA0,\r\n  0x40,\r\n"));
     QCOMPARE(window.state().imageSlots[0].text, std::string("\x03\x02\xA0\x40", 4));
 }
 
