@@ -9,9 +9,9 @@
 #include "cli/Diagnostics.h"
 #include "cli/OrderedWork.h"
 #include "cli/OutputStream.h"
-#include "codec/Rotation.h"
 #include "import/MonoConversion.h"
 #include "import/PictureDecoder.h"
+#include "import/TransparencyMask.h"
 
 namespace dw::cli {
 
@@ -40,7 +40,7 @@ void ConvertOne(const std::string& path, int threshold, ConvertedPicture& conver
         converted.natural = Slot::Failure(kBadImage);  // a side of 0: nothing a record can hold
         converted.reason = "no pixels";
     } else {
-        converted.natural = Slot::Bitmap(std::move(record));
+        converted.natural = SlotWithMask(record, decoded.image);
     }
 }
 
@@ -48,11 +48,10 @@ ConvertedPicture Convert(const ConversionJob& job, const std::string& path) {
     ConvertedPicture converted;
     ConvertOne(path, job.threshold, converted);
     if (!converted.natural.isFailure()) {
-        ImageSlots slot{converted.natural};
-        if (job.settings.format != 0) RotateSlots(slot, kToArduboy);
         std::string entry;
         AppendEntry(entry, path);
-        converted.code = GenerateCodeText(slot, entry, job.settings.definition, job.settings.code);
+        converted.code = GenerateCodeText({converted.natural}, entry, job.settings.definition, job.settings.code,
+                                          job.settings.output);
         if (job.lineFeeds) converted.code = ToLineFeeds(std::move(converted.code));
     }
     return converted;

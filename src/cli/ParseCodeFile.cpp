@@ -14,7 +14,7 @@
 #include "cli/Diagnostics.h"
 #include "cli/OutputStream.h"
 #include "codec/Parser.h"
-#include "codec/Rotation.h"
+#include "codec/SheetParser.h"
 #include "export/BitmapExport.h"
 #include "export/BmpFile.h"
 
@@ -99,7 +99,7 @@ bool ParseCodeFile(const ParseJob& job) {
         return false;
     }
 
-    const ParseResult result = ParseCode(*code);
+    const SheetParseResult result = ParseSheet(*code, job.settings, job.size);
     if (!result.ok) {
         if (result.k == 0) {
             Report(name, result.message);
@@ -120,8 +120,8 @@ bool ParseCodeFile(const ParseJob& job) {
         if (!error.empty()) Report("standard output", error);
         return error.empty();
     }
-    const PackedBitmap natural = job.format != 0 ? RotateBitmap(result.record, kToNatural) : result.record;
-    return WriteBmp(job.output, natural);
+    // A sheet's BMP file holds its first frame.
+    return WriteBmp(job.output, result.frames.front().image);
 }
 
 }  // namespace dw::cli

@@ -78,8 +78,9 @@ int RunCli(const std::vector<std::string>& args) {
         case CommandLine::Mode::Parse: {
             const Settings settings =
                 ResolveSettings(line, line.usePreferences ? LoadWindowPreferences() : std::nullopt);
-            return ParseCodeFile({*line.parseInput, line.output.value_or(""), settings.format}) ? kAllConverted
-                                                                                                : kSomethingFailed;
+            return ParseCodeFile({*line.parseInput, line.output.value_or(""), settings.output, line.parseSize})
+                       ? kAllConverted
+                       : kSomethingFailed;
         }
         case CommandLine::Mode::Convert:
             break;
