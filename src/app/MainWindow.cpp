@@ -25,9 +25,9 @@
 #include <QUrl>
 
 #include "app/DialogPrompts.h"
-#include "canvas/SurfaceView.h"
 #include "codec/Generator.h"
 #include "session/Messages.h"
+#include "ui/SurfaceView.h"
 
 namespace dw {
 
@@ -171,12 +171,11 @@ void MainWindow::createControls() {
     }
     // The keyboard walks the controls in the order they were created.
     QWidget* previous = nullptr;
-    for (QWidget* w : std::initializer_list<QWidget*>{LoadButton, PasteButton, ZoomSlider, DefinitionBox, GoButton,
-                                                      FormatCombo, BinOption, HexOption, SizeCheck, WrapCheck,
-                                                      SavePrefsButton, LoadPrefsButton, ParseButton, CodeBox,
-                                                      InvertCheck, FrameWidthSpin, FrameHeightSpin, SpacingSpin,
-                                                      MaskCombo, CompressCheck, ConstantsCheck, ParseWidthSpin,
-                                                      ParseHeightSpin}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             LoadButton,  PasteButton,   ZoomSlider,     DefinitionBox,  GoButton,        FormatCombo,
+             BinOption,   HexOption,     SizeCheck,      WrapCheck,      SavePrefsButton, LoadPrefsButton,
+             ParseButton, CodeBox,       InvertCheck,    FrameWidthSpin, FrameHeightSpin, SpacingSpin,
+             MaskCombo,   CompressCheck, ConstantsCheck, ParseWidthSpin, ParseHeightSpin}) {
         if (previous) setTabOrder(previous, w);
         previous = w;
     }
@@ -205,11 +204,10 @@ void MainWindow::createSpriteControls() {
     SpacingSpin = spin(ids::SpacingSpin, 268, kTop, 44, 64, "");
     label("Mask", 322, kTop, 28);
     MaskCombo = Place(new QComboBox(this), ids::MaskCombo, 352, kTop - 1, 76, 22);
-    MaskCombo->addItems({QStringLiteral("none"), QStringLiteral("auto"), QStringLiteral("plus"),
-                         QStringLiteral("external")});
+    MaskCombo->addItems(
+        {QStringLiteral("none"), QStringLiteral("auto"), QStringLiteral("plus"), QStringLiteral("external")});
     MaskCombo->setCurrentIndex(static_cast<int>(MaskMode::Auto));
-    CompressCheck =
-        Place(new QCheckBox(QStringLiteral("Compressed"), this), ids::CompressCheck, 440, kTop + 1, 84, 16);
+    CompressCheck = Place(new QCheckBox(QStringLiteral("Compressed"), this), ids::CompressCheck, 440, kTop + 1, 84, 16);
     ConstantsCheck =
         Place(new QCheckBox(QStringLiteral("Constants"), this), ids::ConstantsCheck, 528, kTop + 1, 76, 16);
     label("Size of code without header:", 366, kSecond, 150);

@@ -13,8 +13,8 @@
 #include <QTextCursor>
 
 #include "app/MainWindow.h"
-#include "canvas/SurfaceView.h"
 #include "session/Messages.h"
+#include "ui/SurfaceView.h"
 
 namespace dw {
 

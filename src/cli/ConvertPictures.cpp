@@ -21,7 +21,7 @@ namespace {
 struct ConvertedPicture {
     Slot natural;        // for --bmp; the window's batch would hold the same
     std::string reason;  // why a failure failed
-    std::string code;    // its array as written to the output
+    ImageSlots written;  // for the code
 };
 
 // The slot in the natural layout, and the reason of a failure. The name is
@@ -48,11 +48,7 @@ ConvertedPicture Convert(const ConversionJob& job, const std::string& path) {
     ConvertedPicture converted;
     ConvertOne(path, job.threshold, converted);
     if (!converted.natural.isFailure()) {
-        std::string entry;
-        AppendEntry(entry, path);
-        converted.code = GenerateCodeText({converted.natural}, entry, job.settings.definition, job.settings.code,
-                                          job.settings.output);
-        if (job.lineFeeds) converted.code = ToLineFeeds(std::move(converted.code));
+        converted.written = {converted.natural};
     }
     return converted;
 }
@@ -83,6 +79,7 @@ ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out) {
     const ParallelDecoding parallel;
     OrderedWork<ConvertedPicture> work(job.pictures.size(), HelperThreads(job.pictures.size()),
                                        [&job](std::size_t i) { return Convert(job, job.pictures[i]); });
+    ArrayNames names;  // given in output order, so a repeated name is numbered as in the window
     for (std::size_t i = 0; i < job.pictures.size(); ++i) {
         const std::string& path = job.pictures[i];
         const ConvertedPicture converted = work.take(i);
@@ -99,7 +96,11 @@ ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out) {
                 Report(path, error);
             }
         }
-        out.write(converted.code);
+        std::string entry;
+        AppendEntry(entry, path);
+        std::string code = GenerateCodeText(converted.written, entry, job.settings.definition, job.settings.code,
+                                            job.settings.output, names);
+        out.write(job.lineFeeds ? ToLineFeeds(std::move(code)) : code);
     }
     return tally;
 }

@@ -27,9 +27,12 @@ struct NumberKey {
     int PreferenceValues::*field;
 };
 constexpr NumberKey kSpriteKeys[] = {
-    {"Invert", &PreferenceValues::invert},           {"Mask", &PreferenceValues::mask},
-    {"Compress", &PreferenceValues::compress},       {"Constants", &PreferenceValues::constants},
-    {"Frame_width", &PreferenceValues::frameWidth},  {"Frame_height", &PreferenceValues::frameHeight},
+    {"Invert", &PreferenceValues::invert},
+    {"Mask", &PreferenceValues::mask},
+    {"Compress", &PreferenceValues::compress},
+    {"Constants", &PreferenceValues::constants},
+    {"Frame_width", &PreferenceValues::frameWidth},
+    {"Frame_height", &PreferenceValues::frameHeight},
     {"Frame_spacing", &PreferenceValues::frameSpacing},
 };
 constexpr std::size_t kLongestValue = 259;         // what the profile reader's buffer holds

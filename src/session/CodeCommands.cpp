@@ -28,9 +28,9 @@ OutputSettings Session::outputSettings() const {
 
 void Session::generateCode() {
     if (m_state.imageSlots.empty()) return;
-    const std::string code = GenerateCodeText(m_state.imageSlots, m_state.fileList,
-                                              m_view.optionValues().definition.toStdString(), codeOptions(),
-                                              outputSettings());
+    const std::string code =
+        GenerateCodeText(m_state.imageSlots, m_state.fileList, m_view.optionValues().definition.toStdString(),
+                         codeOptions(), outputSettings());
     m_view.showCode(QString::fromStdString(code));
 }
 

@@ -3,8 +3,8 @@
 #include <QFile>
 
 #include "bitmap/FileList.h"
-#include "import/TransparencyMask.h"
 #include "import/PictureDecoder.h"
+#include "import/TransparencyMask.h"
 #include "session/Messages.h"
 #include "session/Prompts.h"
 #include "session/Session.h"

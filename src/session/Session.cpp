@@ -91,9 +91,9 @@ void Session::dropFiles(const std::vector<std::string>& paths) {
 }
 
 void Session::drawCanvas() {
-    const std::optional<std::string> status =
-        DrawCanvas(m_view.canvas(),
-                   {m_state.fileList, m_state.imageSlots, m_state.zoomFactor, m_state.showFrames != 0, outputSettings()});
+    const std::optional<std::string> status = DrawCanvas(
+        m_view.canvas(),
+        {m_state.fileList, m_state.imageSlots, m_state.zoomFactor, m_state.showFrames != 0, outputSettings()});
     m_view.showCanvas();
     if (status) m_view.showStatus(QString::fromStdString(*status));
 }

@@ -24,7 +24,7 @@ struct OptionValues {
     MaskMode mask = MaskMode::Auto;
     bool compress = false;
     bool constants = false;
-    FrameGrid frames;  // the frame size spin boxes and the spacing
+    FrameGrid frames;    // the frame size spin boxes and the spacing
     int parseWidth = 0;  // the "width / height" fields by "Bitmap <-- Code": 0 when empty
     int parseHeight = 0;
     bool operator==(const OptionValues&) const = default;

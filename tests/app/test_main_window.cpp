@@ -15,7 +15,7 @@
 
 #include "AppFixture.h"
 #include "app/ControlIds.h"
-#include "canvas/SurfaceView.h"
+#include "ui/SurfaceView.h"
 
 using namespace dw;
 using namespace dw::test;
@@ -29,6 +29,7 @@ private slots:
     void acceleratorsActBeforeTheTextBoxes_data();
     void acceleratorsActBeforeTheTextBoxes();
     void ctrlAWithFocusOnAButtonSelectsTheCode();
+    void canvasClickTogglesTheFrames();
 };
 
 void TestMainWindow::controlsStandWhereTheyBelong_data() {
@@ -151,6 +152,15 @@ void TestMainWindow::ctrlAWithFocusOnAButtonSelectsTheCode() {
     window.LoadButton->setFocus();
     QTest::keyClick(window.LoadButton, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(window.CodeBox->textCursor().selectedText().size(), window.CodeBox->toPlainText().size());
+}
+
+void TestMainWindow::canvasClickTogglesTheFrames() {
+    AppFixture app;
+    MainWindow& window = app.open();
+    QTest::mouseClick(window.Canvas, Qt::LeftButton);
+    QCOMPARE(window.state().showFrames, 0);
+    QTest::mouseClick(window.Canvas, Qt::LeftButton);
+    QCOMPARE(window.state().showFrames, 1);
 }
 
 QTEST_MAIN(TestMainWindow)
