@@ -32,6 +32,17 @@ void Session::generateCode() {
         GenerateCodeText(m_state.imageSlots, m_state.fileList, m_view.optionValues().definition.toStdString(),
                          codeOptions(), outputSettings());
     m_view.showCode(QString::fromStdString(code));
+    if (m_failureShown) showStatus({});
+}
+
+void Session::showStatus(const QString& text) {
+    m_failureShown = false;
+    m_view.showStatus(text);
+}
+
+void Session::showFailureStatus(const QString& text) {
+    m_failureShown = true;
+    m_view.showStatus(text);
 }
 
 void Session::parseCode() {
@@ -42,6 +53,12 @@ void Session::parseCode() {
     std::optional<PictureSize> size;
     if (before.parseWidth > 0 && before.parseHeight > 0) size = PictureSize{before.parseWidth, before.parseHeight};
     const SheetParseResult result = ParseSheet(code, outputSettings(), size);
+    if (!result.ok) {
+        // The controls keep the settings of the code they made.
+        showFailureStatus(QString::fromStdString(result.message));
+        selectValue(code, result.k);
+        return;
+    }
     if (result.options) {
         m_state.sourceKind = kSourceSettingControls;
         OptionValues options = before;
@@ -54,14 +71,9 @@ void Session::parseCode() {
         m_view.setOptionValues(options);
         m_state.sourceKind = kSourcePictureFile;
     }
-    if (!result.ok) {
-        m_view.showStatus(QString::fromStdString(result.message));
-        selectValue(code, result.k);
-        return;
-    }
     replaceFileList(kPlaceholderEntry);
     m_state.imageSlots = {Slot::Pictures(result.frames)};
-    m_view.showStatus(QString::fromStdString(result.message));
+    showStatus(QString::fromStdString(result.message));
     drawCanvas();
 }
 

@@ -25,9 +25,9 @@ void Session::savePreferences() {
     values.frameHeight = options.frames.height;
     values.frameSpacing = options.frames.spacing;
     if (SavePreferencesFile(m_preferencesPath, values))
-        m_view.showStatus(QStringLiteral("Preferences saved."));
+        showStatus(QStringLiteral("Preferences saved."));
     else
-        m_view.showStatus(QStringLiteral("Error: could not save ") +
+        showFailureStatus(QStringLiteral("Error: could not save ") +
                           QString::fromStdString(ShortenPath(m_preferencesPath.toStdString())));
 }
 
@@ -68,7 +68,7 @@ void Session::loadPreferences() {
     m_state.sourceKind = kSourcePictureFile;
 
     generateCode();
-    m_view.showStatus(QStringLiteral("Preferences loaded."));
+    showStatus(QStringLiteral("Preferences loaded."));
 }
 
 }  // namespace dw

@@ -95,7 +95,7 @@ void Session::drawCanvas() {
         m_view.canvas(),
         {m_state.fileList, m_state.imageSlots, m_state.zoomFactor, m_state.showFrames != 0, outputSettings()});
     m_view.showCanvas();
-    if (status) m_view.showStatus(QString::fromStdString(*status));
+    if (status) showStatus(QString::fromStdString(*status));
 }
 
 void Session::postProcessFileList() {

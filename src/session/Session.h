@@ -71,6 +71,9 @@ public:
 private:
     CodeOptions codeOptions() const;
     OutputSettings outputSettings() const;
+    // The status line for a success, or a failure the next success clears.
+    void showStatus(const QString& text);
+    void showFailureStatus(const QString& text);
     void selectValue(const std::string& code, int k);
     // Regenerates the code when the combo's format differs from the last
     // one written, and redraws the canvas when it shows the two differently
@@ -87,6 +90,7 @@ private:
     Prompts& m_prompts;
     QString m_preferencesPath;
     AppState m_state;
+    bool m_failureShown = false;  // the status line holds a failure
     DropFileC m_dropFileObject{m_state};
     QObject m_queue;  // the context of posted work: it goes with the session
 };
