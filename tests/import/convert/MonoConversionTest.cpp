@@ -4,6 +4,7 @@
 
 #include "ConvertFixtures.h"
 #include "bitmap/Grey.h"
+#include "import/Conversion.h"
 #include "import/MonoConversion.h"
 
 using namespace fixture;
@@ -155,7 +156,7 @@ void MonoConversionTest::convertPicture() {
     QFETCH(QImage, picture);
     QFETCH(int, threshold);
     QFETCH(QByteArray, record);
-    QCOMPARE(QByteArray::fromStdString(dw::ConvertPicture(picture, threshold)), record);
+    QCOMPARE(QByteArray::fromStdString(dw::Convert(picture, {threshold}).bitmap), record);
 }
 
 // ConvertPicture packs without painting the boxes; the dialog reads them.
@@ -190,14 +191,14 @@ void MonoConversionTest::convertPictureGivesTheDialogsBitmap() {
         std::optional<dw::PackedBitmap> expected = dw::TakeMonoBitmap(original);
         if (!expected) expected = dw::TakeMonoBitmap(dw::MonoPreview(original, threshold));
         QVERIFY(expected.has_value());
-        QCOMPARE(QByteArray::fromStdString(dw::ConvertPicture(picture, threshold)), Bytes(expected));
+        QCOMPARE(QByteArray::fromStdString(dw::Convert(picture, {threshold}).bitmap), Bytes(expected));
     }
 }
 
 void MonoConversionTest::largestPicture() {
     QImage black(255, 255, QImage::Format_RGB32);
     black.fill(Qt::black);
-    const dw::PackedBitmap record = dw::ConvertPicture(black, 128);
+    const dw::PackedBitmap record = dw::Convert(black, {}).bitmap;
     QCOMPARE(record.size(), std::size_t{8162});
     QCOMPARE(dw::BitmapWidth(record), 255);
     QCOMPARE(dw::BitmapHeight(record), 255);
