@@ -12,7 +12,7 @@
 #include "cli/OrderedWork.h"
 #include "cli/OutputStream.h"
 #include "codec/Rotation.h"
-#include "import/MonoConversion.h"
+#include "import/Conversion.h"
 #include "import/PictureDecoder.h"
 
 namespace dw::cli {
@@ -20,14 +20,19 @@ namespace dw::cli {
 namespace {
 
 // The slot the window's batch would hold for this picture, in the natural layout.
-Slot ConvertOne(const std::string& path, int threshold) {
+Slot ConvertOne(const std::string& path, const Settings& settings) {
     const DecodedPicture decoded = DecodePictureFile(QFile::decodeName(QByteArray::fromStdString(path)));
     if (decoded.status == DecodedPicture::Status::NoPicture) return Slot::Failure(kBadImage);
-    if (decoded.status == DecodedPicture::Status::TooLarge || !FitsPictureLimit(decoded.size) || decoded.image.isNull())
-        return Slot::Failure(kTooLarge);
-    PackedBitmap record = ConvertPicture(decoded.image, threshold);
-    if (record.empty()) return Slot::Failure(kBadImage);  // a side of 0: nothing a record can hold
-    return Slot::Bitmap(std::move(record));
+    ConversionSettings conversion = settings.conversion;
+    if (settings.scaleLargePictures)
+        conversion = FitLargePicture(conversion, decoded.size.width(), decoded.size.height(), settings.format);
+    const bool scaled = conversion.scale != ScaleFit::None;
+    if (!scaled && !FitsPictureLimit(decoded.size)) return Slot::Failure(kTooLarge);
+    if (decoded.status == DecodedPicture::Status::TooLarge || decoded.image.isNull())
+        return Slot::Failure(kBeyondDecoderLimit);
+    ConversionRecord record = Convert(decoded.image, conversion);
+    if (record.bitmap.empty()) return Slot::Failure(kBadImage);  // a side of 0: nothing a record can hold
+    return Slot::Bitmap(std::move(record.bitmap));
 }
 
 // One picture's share of the run, worked out on any thread.
@@ -40,7 +45,7 @@ struct ConvertedPicture {
 ConvertedPicture Convert(const ConversionJob& job, const std::string& path) {
     DeferredQtMessages::Collect collect;
     ConvertedPicture converted;
-    converted.natural = ConvertOne(path, job.threshold);
+    converted.natural = ConvertOne(path, job.settings);
     if (!converted.natural.isFailure()) {
         ImageSlots slot{converted.natural};
         if (job.settings.format != 0) RotateSlots(slot, kToArduboy);

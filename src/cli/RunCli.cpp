@@ -24,7 +24,6 @@ int Convert(const CommandLine& line) {
     ConversionJob job;
     job.pictures = line.pictures;
     job.settings = ResolveSettings(line, line.usePreferences ? LoadWindowPreferences() : std::nullopt);
-    job.threshold = line.threshold;
     job.lineFeeds = line.lineFeeds;
 
     BmpFolder bmpFolder;
