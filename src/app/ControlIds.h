@@ -22,10 +22,7 @@ inline constexpr int FormatCombo = 2107;
 inline constexpr int CodeBox = 2201;
 inline constexpr int SelectAllCode = 2299;
 inline constexpr int ProcessFileList = 1524;
-
-// Items of the canvas popup menu.
-inline constexpr int MenuSaveBitmap = 1;
-inline constexpr int MenuCopyToClipboard = 2;
+// The canvas menu's items are the prompts' (session/Prompts.h).
 
 // Notification codes a command carries.
 inline constexpr int NotifyClick = 0;

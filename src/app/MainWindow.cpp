@@ -23,9 +23,10 @@
 #include <QSlider>
 #include <QUrl>
 
-#include "app/Messages.h"
+#include "app/DialogPrompts.h"
 #include "canvas/SurfaceView.h"
 #include "codec/Generator.h"
+#include "session/Messages.h"
 
 namespace dw {
 
@@ -73,9 +74,8 @@ Widget* Place(Widget* widget, int id, int x, int y, int width, int height) {
 
 }  // namespace
 
-MainWindow::MainWindow(std::string fileList, std::unique_ptr<Prompts> prompts)
-    : m_prompts(prompts ? std::move(prompts) : std::make_unique<Prompts>()) {
-    m_state.fileList = std::move(fileList);
+MainWindow::MainWindow(std::string fileList, std::unique_ptr<Prompts> prompts, const QString& preferencesPath)
+    : m_prompts(std::move(prompts)) {
     setWindowTitle(QStringLiteral("Dotwright (%1)  %2").arg(QLatin1String(kVersionText), QLatin1String(kMakerAddress)));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -95,8 +95,14 @@ MainWindow::MainWindow(std::string fileList, std::unique_ptr<Prompts> prompts)
     }
 
     createControls();
+    createCanvasMenu();
+    if (!m_prompts) m_prompts = std::make_unique<DialogPrompts>(this, CanvasMenu);
+    m_session = std::make_unique<Session>(*this, *m_prompts, preferencesPath, std::move(fileList));
     connectControls();
-    setUp();
+    setAcceptDrops(true);
+    // The accelerators act before any control sees the key.
+    qApp->installEventFilter(this);
+    m_session->start();
 }
 
 MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
@@ -107,14 +113,14 @@ void MainWindow::createControls() {
         Place(new QPushButton(QStringLiteral("Paste from clipboard"), this), ids::PasteButton, 126, 4, 112, 20);
     Canvas = Place(new SurfaceView(QSize(344, 520), this), ids::Canvas, 10, 29, 344, 520);
     Canvas->setFocusPolicy(Qt::NoFocus);
-    ZoomLabel = Place(new QLabel(ZoomLabelText(m_state.zoomFactor), this), ids::ZoomLabel, 64, 554, 50, 18);
+    ZoomLabel = Place(new QLabel(ZoomLabelText(kDefaultZoom), this), ids::ZoomLabel, 64, 554, 50, 18);
     ZoomLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     StatusLabel = Place(new QLabel(this), ids::StatusLabel, 220, 554, 486, 18);
     StatusLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ZoomSlider = Place(new QSlider(Qt::Horizontal, this), ids::ZoomSlider, 4, 552, 60, 20);
     ZoomSlider->setTickPosition(QSlider::NoTicks);
     ZoomSlider->setRange(1, 4);
-    ZoomSlider->setValue(m_state.zoomFactor);
+    ZoomSlider->setValue(kDefaultZoom);
     ZoomSlider->setPageStep(1);
     DefinitionLabel = Place(new QLabel(QStringLiteral("Definition :"), this), 2099, 366, 8, 60, 18);
     DefinitionBox =
@@ -182,34 +188,15 @@ void MainWindow::connectControls() {
     connect(GoButton, &QPushButton::clicked, this, [this] { command(ids::GoButton); });
     connect(FormatCombo, &QComboBox::activated, this,
             [this] { command(ids::FormatCombo, ids::NotifySelectionConfirmed); });
-    connect(ZoomSlider, &QSlider::valueChanged, this, &MainWindow::onZoomMoved);
+    connect(ZoomSlider, &QSlider::valueChanged, this, [this](int position) { m_session->zoomMoved(position); });
     connect(Canvas, &SurfaceView::clicked, this, [this] { command(ids::Canvas, ids::NotifyClick); });
     connect(Canvas, &SurfaceView::doubleClicked, this, [this] { command(ids::Canvas, ids::NotifyAccelerator); });
 }
 
-void MainWindow::setUp() {
-    // Dropped files are taken from here until the window closes.
-    m_dropFileObject = std::make_unique<DropFileC>(m_state);
-    setAcceptDrops(true);
-    // The accelerators act before any control sees the key.
-    qApp->installEventFilter(this);
-
+void MainWindow::createCanvasMenu() {
     CanvasMenu = new QMenu(this);
     CanvasMenu->addAction(QStringLiteral("Save 1-bpp bitmap"))->setData(ids::MenuSaveBitmap);
     CanvasMenu->addAction(QStringLiteral("Copy to clipboard"))->setData(ids::MenuCopyToClipboard);
-
-    LoadPreferences();
-    m_state.outputFormat = FormatCombo->currentIndex();
-    DrawCanvas();
-
-    const int entries = EntryCount(m_state.fileList);
-    if (entries == 0) return;
-    if (entries == 1) LoadPicture(SinglePath(m_state.fileList));
-    postProcessFileList();
-}
-
-void MainWindow::postProcessFileList() {
-    QMetaObject::invokeMethod(this, &MainWindow::ProcessFileList, Qt::QueuedConnection);
 }
 
 bool MainWindow::handleAccelerator(QKeyEvent* key) {
@@ -248,7 +235,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) { contextMenuAt(event->globalPos()); }
 
-void MainWindow::contextMenuAt(QPoint globalPos) { ExportBitmap(globalPos); }
+void MainWindow::contextMenuAt(QPoint globalPos) {
+    QWidget* under = childAt(mapFromGlobal(globalPos));
+    if (under != Canvas && !(under && Canvas->isAncestorOf(under))) return;
+    m_session->canvasMenu(globalPos);
+}
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
     if (!event->mimeData()->hasUrls()) return;
@@ -274,22 +265,15 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::dropFiles(const QStringList& localPaths) {
-    m_state.fileList.clear();
-    for (const QString& path : localPaths) m_dropFileObject->AddFile(QFile::encodeName(path).toStdString());
-    if (localPaths.size() == 1) LoadPicture(SinglePath(m_state.fileList));
-    postProcessFileList();
+    std::vector<std::string> paths;
+    for (const QString& path : localPaths) paths.push_back(QFile::encodeName(path).toStdString());
+    m_session->dropFiles(paths);
 }
 
 QString MainWindow::codeText() const {
     QString text = CodeBox->toPlainText();
     text.replace(u'\n', QStringLiteral("\r\n"));
     return text;
-}
-
-void MainWindow::setCodeText(const QString& crlfText) {
-    QString text = crlfText;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    CodeBox->setPlainText(text);
 }
 
 }  // namespace dw

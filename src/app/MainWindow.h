@@ -1,15 +1,15 @@
 #pragma once
-// The main window: its twenty controls, the accelerators, the canvas menu,
-// dropped files, and the commands behind them.
+// The main window: its twenty controls, the accelerators, the canvas menu
+// and dropped files. It forwards every event to the session and shows what
+// the session tells its view.
 #include <QWidget>
 #include <memory>
-#include <optional>
 
-#include "app/AppState.h"
 #include "app/ControlIds.h"
-#include "app/DropFileC.h"
-#include "app/Prompts.h"
-#include "bitmap/PackedBitmap.h"
+#include "export/Preferences.h"
+#include "session/Prompts.h"
+#include "session/Session.h"
+#include "session/SessionView.h"
 
 class QCheckBox;
 class QComboBox;
@@ -25,48 +25,46 @@ class QSlider;
 namespace dw {
 
 class SurfaceView;
-struct CodeOptions;
 
 inline constexpr const char* kVersionText = "v0.3";
 inline constexpr const char* kMakerAddress = "https://dotwright.example.org";
 inline constexpr int kClientWidth = 720;
 inline constexpr int kClientHeight = 576;
 
-class MainWindow : public QWidget {
+class MainWindow : public QWidget, public SessionView {
     Q_OBJECT
 public:
     // `prompts` may be null for the real dialogs.
-    explicit MainWindow(std::string fileList, std::unique_ptr<Prompts> prompts = nullptr);
+    explicit MainWindow(std::string fileList, std::unique_ptr<Prompts> prompts = nullptr,
+                        const QString& preferencesPath = PreferencesPath());
     ~MainWindow() override;
 
-    AppState& state() { return m_state; }
+    Session& session() { return *m_session; }
+    AppState& state() { return m_session->state(); }
 
     // The command with its notification code, as the buttons, accelerators
     // and menus send it.
     void command(int id, int notification = ids::NotifyClick);
-    // Posts the private message; the batch or single conversion runs from
-    // the event loop once the current handler has returned.
-    void postProcessFileList();
     // A drop of these paths, in the order given.
     void dropFiles(const QStringList& localPaths);
     // The window's right-click handling at a global position.
     void contextMenuAt(QPoint globalPos);
 
-    // What the commands share.
-    void DrawCanvas();
-    void GenerateCode();
-    void ProcessFileList();
-    void LoadPicture(const std::string& path);
-    void PasteFromClipboard();
-    void ParseCodeCommand();
-    void SelectValue(const std::string& code, int k);
-    void SavePreferences();
-    void LoadPreferences();
-    void ExportBitmap(QPoint globalPos);
-
     // The code box text as the generator writes it (CR LF line breaks).
     QString codeText() const;
-    void setCodeText(const QString& crlfText);
+
+    // The session's view: the controls.
+    OptionValues optionValues() const override;
+    void setOptionValues(const OptionValues& values) override;
+    int zoomPosition() const override;
+    void showZoom(int factor) override;
+    QString codeBoxText() const override;
+    void showCode(const QString& crlfText) override;
+    void insertCode(const QString& text) override;
+    void selectCode(int from, int to) override;
+    DrawingSurface& canvas() override;
+    void showCanvas(bool now) override;
+    void showStatus(const QString& text) override;
 
     // Controls, by the names the design gives them.
     QPushButton* LoadButton = nullptr;
@@ -101,26 +99,12 @@ protected:
 private:
     void createControls();
     void connectControls();
-    void setUp();
-    CodeOptions codeOptions() const;
-    void onZoomMoved(int position);
-    // Turns the slots when the combo's layout differs from theirs, then
-    // regenerates the code (the format change and the preferences button).
-    void followFormatCombo();
-    void replaceFileList(const std::string& entry);
-    void onLoadButton();
+    void createCanvasMenu();
     // Whether a key press is one of the three accelerators; runs it if so.
     bool handleAccelerator(QKeyEvent* key);
-    // Shows the conversion result as the only slot (after a file or a paste),
-    // turned into the Arduboy layout when that is selected.
-    void takeSingleConversion(const PackedBitmap& record);
-    // The held picture through the conversion dialog, which releases it;
-    // nullopt when the user cancelled.
-    std::optional<PackedBitmap> convertCurrentPicture(bool batch);
 
-    AppState m_state;
     std::unique_ptr<Prompts> m_prompts;
-    std::unique_ptr<DropFileC> m_dropFileObject;
+    std::unique_ptr<Session> m_session;
 };
 
 }  // namespace dw

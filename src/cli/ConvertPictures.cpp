@@ -1,13 +1,11 @@
 #include "cli/ConvertPictures.h"
 
-#include <QFile>
 #include <QThread>
 #include <algorithm>
 
 #include "bitmap/FileList.h"
 #include "bitmap/ImageSlots.h"
 #include "cli/BmpFolder.h"
-#include "cli/DeferredQtMessages.h"
 #include "cli/Diagnostics.h"
 #include "cli/OrderedWork.h"
 #include "cli/OutputStream.h"
@@ -19,33 +17,45 @@ namespace dw::cli {
 
 namespace {
 
-// The slot the window's batch would hold for this picture, in the natural layout.
-Slot ConvertOne(const std::string& path, const Settings& settings) {
-    const DecodedPicture decoded = DecodePictureFile(QFile::decodeName(QByteArray::fromStdString(path)));
-    if (decoded.status == DecodedPicture::Status::NoPicture) return Slot::Failure(kBadImage);
+// One picture's share of the run, worked out on any thread.
+struct ConvertedPicture {
+    Slot natural;        // for --bmp; the window's batch would hold the same
+    std::string reason;  // why a failure failed
+    std::string code;    // its array as written to the output
+};
+
+// The slot in the natural layout, and the reason of a failure. The name is
+// opened by its bytes as given.
+void ConvertOne(const std::string& path, const Settings& settings, ConvertedPicture& converted) {
+    const DecodedPicture decoded = DecodePictureFile(path);
+    converted.reason = DescribeDecodeFailure(decoded);
+    if (decoded.status == DecodedPicture::Status::NoPicture) {
+        converted.natural = Slot::Failure(kBadImage);
+        return;
+    }
     ConversionSettings conversion = settings.conversion;
     if (settings.scaleLargePictures)
         conversion = FitLargePicture(conversion, decoded.size.width(), decoded.size.height(), settings.format);
     const bool scaled = conversion.scale != ScaleFit::None;
-    if (!scaled && !FitsPictureLimit(decoded.size)) return Slot::Failure(kTooLarge);
-    if (decoded.status == DecodedPicture::Status::TooLarge || decoded.image.isNull())
-        return Slot::Failure(kBeyondDecoderLimit);
+    if ((!scaled && !FitsPictureLimit(decoded.size)) || decoded.status == DecodedPicture::Status::TooLarge ||
+        decoded.image.isNull()) {
+        converted.natural = Slot::Failure(scaled ? kBeyondDecoderLimit : kTooLarge);
+        if (decoded.size.isValid())
+            converted.reason = std::to_string(decoded.size.width()) + "x" + std::to_string(decoded.size.height());
+        return;
+    }
     ConversionRecord record = Convert(decoded.image, conversion);
-    if (record.bitmap.empty()) return Slot::Failure(kBadImage);  // a side of 0: nothing a record can hold
-    return Slot::Bitmap(std::move(record.bitmap));
+    if (record.bitmap.empty()) {
+        converted.natural = Slot::Failure(kBadImage);  // a side of 0: nothing a record can hold
+        converted.reason = "no pixels";
+        return;
+    }
+    converted.natural = Slot::Bitmap(std::move(record.bitmap));
 }
 
-// One picture's share of the run, worked out on any thread.
-struct ConvertedPicture {
-    Slot natural;         // for --bmp
-    std::string code;     // its array as written to the output
-    QtMessages messages;  // what Qt's readers said while decoding it
-};
-
 ConvertedPicture Convert(const ConversionJob& job, const std::string& path) {
-    DeferredQtMessages::Collect collect;
     ConvertedPicture converted;
-    converted.natural = ConvertOne(path, job.settings);
+    ConvertOne(path, job.settings, converted);
     if (!converted.natural.isFailure()) {
         ImageSlots slot{converted.natural};
         if (job.settings.format != 0) RotateSlots(slot, kToArduboy);
@@ -54,7 +64,6 @@ ConvertedPicture Convert(const ConversionJob& job, const std::string& path) {
         converted.code = GenerateCodeText(slot, entry, job.settings.definition, job.settings.code);
         if (job.lineFeeds) converted.code = ToLineFeeds(std::move(converted.code));
     }
-    converted.messages = collect.take();
     return converted;
 }
 
@@ -82,16 +91,14 @@ ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out) {
     // The output, the reports and the BMP files follow the order of the
     // pictures; only the decoding and the conversion run ahead.
     const ParallelDecoding parallel;
-    const DeferredQtMessages qtMessages;
     OrderedWork<ConvertedPicture> work(job.pictures.size(), HelperThreads(job.pictures.size()),
                                        [&job](std::size_t i) { return Convert(job, job.pictures[i]); });
     for (std::size_t i = 0; i < job.pictures.size(); ++i) {
         const std::string& path = job.pictures[i];
         const ConvertedPicture converted = work.take(i);
-        qtMessages.pass(converted.messages);
         if (converted.natural.isFailure()) {
             ++tally.failed;
-            Report(path, converted.natural.text);
+            Report(path, converted.natural.text + (converted.reason.empty() ? "" : " (" + converted.reason + ")"));
             continue;
         }
         ++tally.converted;

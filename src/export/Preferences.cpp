@@ -13,43 +13,19 @@
 
 #include "export/IniText.h"
 #include "export/WholeFile.h"
+#include "files/RegularFile.h"
 
 namespace dw {
 
 namespace {
 
 constexpr const char* kSection = "Pref";
-constexpr std::size_t kLongestValue = 259;  // what the profile reader's buffer holds
-constexpr off_t kLargestFile = 64 * 1024;   // far more than six keys need
+constexpr std::size_t kLongestValue = 259;         // what the profile reader's buffer holds
+constexpr std::uint64_t kLargestFile = 64 * 1024;  // far more than six keys need
 
-// Reads a regular file of ours without following a link or blocking on a FIFO.
-std::optional<std::string> ReadOwnFile(const QByteArray& nativePath) {
-    const int fd = ::open(nativePath.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::optional<std::string> result;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_size <= kLargestFile) {
-        std::string text;
-        char buffer[4096];
-        bool failed = false;
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n == 0) break;
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                failed = true;
-                break;
-            }
-            text.append(buffer, static_cast<std::size_t>(n));
-            if (text.size() > static_cast<std::size_t>(kLargestFile)) {  // grew while we read
-                failed = true;
-                break;
-            }
-        }
-        if (!failed) result = std::move(text);
-    }
-    ::close(fd);
-    return result;
+// A regular file of ours, never through a link, never a FIFO.
+FileContent ReadOwnFile(const QByteArray& nativePath) {
+    return ReadRegularFile(nativePath.toStdString(), {kLargestFile, /*followLinks=*/false, /*ownOnly=*/true});
 }
 
 bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -157,10 +133,14 @@ bool PathExists(const QString& path) {
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
-std::optional<PreferenceValues> LoadPreferencesFile(const QString& path) {
+std::optional<PreferenceValues> LoadPreferencesFile(const QString& path, std::string* whyNot) {
     if (path.isEmpty()) return std::nullopt;
-    const std::optional<std::string> text = ReadOwnFile(QFile::encodeName(path));
-    if (!text) return std::nullopt;
+    const FileContent file = ReadOwnFile(QFile::encodeName(path));
+    if (!file.ok()) {
+        if (whyNot != nullptr) *whyNot = DescribeFileProblem(file, kLargestFile);
+        return std::nullopt;
+    }
+    const std::string* text = &file.bytes;
 
     PreferenceValues values;
     ReadNumber(*text, "Hexadecimal", values.hexadecimal);
@@ -184,9 +164,9 @@ bool SavePreferencesFile(const QString& path, const PreferenceValues& values) {
     struct stat st {};
     if (::lstat(native.constData(), &st) == 0) {
         if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return false;
-        const std::optional<std::string> existing = ReadOwnFile(native);
-        if (!existing) return false;
-        text = *existing;
+        FileContent existing = ReadOwnFile(native);
+        if (!existing.ok()) return false;
+        text = std::move(existing.bytes);
     } else {
         if (errno != ENOENT) return false;
         if (!MakeFolders(QFileInfo(path).path())) return false;

@@ -40,8 +40,8 @@ bool PathExists(const QString& path);
 
 // The values in the file, with the defaults for missing keys; nullopt when
 // there is no file we may read (missing, a link, not a regular file, another
-// user's, too large).
-std::optional<PreferenceValues> LoadPreferencesFile(const QString& path);
+// user's, too large), and then `whyNot`, when given, says why.
+std::optional<PreferenceValues> LoadPreferencesFile(const QString& path, std::string* whyNot = nullptr);
 
 // The conversion keys are written only when they differ from their
 // defaults or are in the file already, so a file of default choices holds

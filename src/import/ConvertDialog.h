@@ -6,6 +6,7 @@
 
 #include "bitmap/PackedBitmap.h"
 #include "canvas/DrawingSurface.h"
+#include "import/ConvertRequest.h"
 
 class QCheckBox;
 class QLabel;
@@ -15,19 +16,6 @@ class QSlider;
 namespace dw {
 
 class SurfaceView;
-
-struct ConvertRequest {
-    QImage picture;              // at most 255 x 255
-    bool batch = false;          // the FileList holds two or more entries
-    int batchThreshold = -1;     // -1, or the threshold remembered in this batch
-    bool fromClipboard = false;  // a clipboard picture never takes the remembered threshold
-};
-
-struct ConvertOutcome {
-    std::optional<PackedBitmap> result;  // nullopt when cancelled
-    int batchThreshold = -1;             // updated by OK with "Apply to next images too"
-    bool shown = false;                  // whether the dialog waited for the user
-};
 
 // Ends without showing itself for a pure black-and-white picture, and in a
 // batch with a remembered threshold.

@@ -159,11 +159,17 @@ bool StartMagickDecoder() {
 
 DecodedPicture DecodeWithMagick(const QByteArray& bytes, const char* coder) {
     DecodedPicture result;
-    if (!StartMagickDecoder() || bytes.isEmpty()) return result;
+    result.failure = DecodeFailure::Damaged;
+    if (!StartMagickDecoder()) {
+        result.detail = "the decoder for this format could not be started";
+        return result;
+    }
+    if (bytes.isEmpty()) return result;
     const std::lock_guard<std::mutex> decoding(gDecoding);
     OneOpenMpThread();
     auto tooLarge = [&result](QSize size) {
         result.status = DecodedPicture::Status::TooLarge;
+        result.failure = DecodeFailure::TooLarge;
         result.size = size;
         return result;
     };
@@ -187,10 +193,11 @@ DecodedPicture DecodeWithMagick(const QByteArray& bytes, const char* coder) {
         QImage picture = ToArgb32(image, decoded);
         if (picture.isNull()) return result;
         result.status = DecodedPicture::Status::Ok;
+        result.failure = DecodeFailure::None;
         result.size = decoded;
         result.image = std::move(picture);
-    } catch (const std::exception&) {
-        return {};
+    } catch (const std::exception& e) {
+        result.detail = e.what();
     }
     return result;
 }

@@ -1,17 +1,15 @@
 #include "import/PictureDecoder.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <algorithm>
-#include <cerrno>
 #include <exception>
+#include <mutex>
 #include <optional>
+#include <utility>
 
+#include "files/RegularFile.h"
+#include "import/BmpRle.h"
 #include "import/PictureFormat.h"
 
 #ifdef DOTWRIGHT_HAVE_MAGICK
@@ -20,10 +18,6 @@
 
 namespace dw {
 namespace {
-
-// 40 megapixels uncompressed at 48 bits a pixel, the most any format of
-// the open dialog stores them in.
-constexpr qsizetype kMaxFileBytes = 256 * 1024 * 1024;
 
 // Qt's readers refuse to allocate more than this (in MB) for one picture:
 // 40 megapixels at 64 bits a pixel still fit, a lying header costs no more.
@@ -54,37 +48,6 @@ const char* MagickCoder(PictureFormat format) {
 }
 #endif
 
-// The whole file, or nothing for anything but a readable regular file: a
-// folder, a FIFO or a device is never opened for reading, so never blocks.
-std::optional<QByteArray> ReadRegularFile(const QString& path) {
-    const QByteArray native = QFile::encodeName(path);
-    struct stat info {};
-    if (native.isEmpty() || ::stat(native.constData(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    // The path may have been replaced between stat and open.
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxFileBytes) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    QByteArray bytes;
-    bytes.resize(static_cast<qsizetype>(info.st_size) + 1);
-    qsizetype filled = 0;
-    bool failed = false;
-    while (filled < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + filled, static_cast<size_t>(bytes.size() - filled));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) failed = true;
-        if (got <= 0) break;
-        filled += got;
-    }
-    ::close(fd);
-    // A file that grew past its stated size while being read is refused too.
-    if (failed || filled > info.st_size) return std::nullopt;
-    bytes.truncate(filled);
-    return bytes;
-}
-
 // Global in Qt: raised only while one of our pictures is read, so that the
 // clipboard and the resources keep Qt's own limit. While a ParallelDecoding
 // holds it for all reads, a read leaves it alone.
@@ -104,11 +67,64 @@ private:
     int saved_;
 };
 
-DecodedPicture TooLarge(QSize size) {
+// What Qt's readers say ("libpng warning: ...", "Corrupt JPEG data") while
+// a thread decodes belongs to that picture's failure, not to the terminal.
+// The handler is installed once and passes every other thread's messages on.
+QtMessageHandler gPreviousHandler = nullptr;
+thread_local std::string* tReaderSays = nullptr;
+
+void KeepReaderMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (tReaderSays != nullptr && type != QtFatalMsg) {
+        if (tReaderSays->empty()) *tReaderSays = text.simplified().toStdString();
+        return;
+    }
+    if (gPreviousHandler != nullptr) gPreviousHandler(type, context, text);
+}
+
+class ReaderMessages {
+public:
+    ReaderMessages() : outer_(std::exchange(tReaderSays, &said_)) {
+        static std::once_flag installed;
+        std::call_once(installed, [] { gPreviousHandler = qInstallMessageHandler(KeepReaderMessages); });
+    }
+    ~ReaderMessages() { tReaderSays = outer_; }
+    ReaderMessages(const ReaderMessages&) = delete;
+    ReaderMessages& operator=(const ReaderMessages&) = delete;
+    const std::string& first() const { return said_; }
+
+private:
+    std::string said_;
+    std::string* outer_;
+};
+
+DecodedPicture Failed(DecodeFailure failure, std::string detail = {}) {
     DecodedPicture result;
+    result.failure = failure;
+    result.detail = std::move(detail);
+    return result;
+}
+
+DecodedPicture TooLarge(QSize size, std::string detail = {}) {
+    DecodedPicture result = Failed(DecodeFailure::TooLarge, std::move(detail));
     result.status = DecodedPicture::Status::TooLarge;
     result.size = size;
     return result;
+}
+
+DecodedPicture Decoded(const QImage& image) {
+    DecodedPicture result;
+    result.image = image.convertToFormat(QImage::Format_ARGB32);
+    if (result.image.isNull()) return Failed(DecodeFailure::Damaged);
+    result.status = DecodedPicture::Status::Ok;
+    result.failure = DecodeFailure::None;
+    result.size = result.image.size();
+    return result;
+}
+
+// A size the content states after its header: checked again.
+DecodedPicture Checked(const QImage& image) {
+    if (!FitsDecoderLimit(image.size())) return TooLarge(image.size());
+    return Decoded(image);
 }
 
 DecodedPicture DecodeWithQt(QByteArray bytes, PictureFormat format) {
@@ -122,28 +138,86 @@ DecodedPicture DecodeWithQt(QByteArray bytes, PictureFormat format) {
     QSize stated;
     if (format == PictureFormat::Bmp) {
         bmp = ParseBmpHeader(bytes);
-        if (!bmp) return {};
+        if (!bmp) return Failed(DecodeFailure::Damaged, "the header is cut short");
         stated = bmp->size.isValid() ? bmp->size : reader.size();
     } else if (format == PictureFormat::Mng) {
-        stated = MngFrameSize(bytes);
+        const std::optional<QSize> largest = MngLargestFrame(bytes);
+        if (!largest) return Failed(DecodeFailure::Damaged, "a chunk is cut short");
+        stated = *largest;
     } else {
         stated = reader.size();
     }
     if (stated.isValid() && !FitsDecoderLimit(stated)) return TooLarge(stated);
-    // Qt reads a truncated uncompressed BMP as a success and leaves its
-    // missing rows uninitialised.
-    if (bmp && bmp->pixelsEnd > bytes.size()) return {};
+    if (format == PictureFormat::Jpeg) {
+        if (const std::string refusal = CheckJpegScans(bytes); !refusal.empty())
+            return Failed(DecodeFailure::Damaged, refusal);
+    }
+    // Qt reads a truncated BMP as a success and leaves its missing rows
+    // uninitialised; the compressed layouts are decoded here instead.
+    if (bmp && bmp->pixelsEnd > bytes.size()) return Failed(DecodeFailure::Damaged, "shorter than its pixel data");
+    if (bmp && bmp->runLength) {
+        const RleBmp rle = DecodeRleBmp(bytes);
+        if (!rle.error.empty()) return Failed(DecodeFailure::Damaged, rle.error);
+        QImage image(rle.width, rle.height, QImage::Format_ARGB32);
+        if (image.isNull()) return Failed(DecodeFailure::Damaged);
+        for (int y = 0; y < rle.height; ++y)
+            std::copy_n(rle.pixels.begin() + static_cast<std::ptrdiff_t>(y) * rle.width, rle.width,
+                        reinterpret_cast<QRgb*>(image.scanLine(y)));
+        return Checked(image);
+    }
     QImage image;
-    if (!reader.read(&image) || image.isNull()) return {};
+    if (!reader.read(&image) || image.isNull()) {
+        if (reader.error() == QImageReader::UnknownError) return Failed(DecodeFailure::Damaged);
+        return Failed(DecodeFailure::Damaged, reader.errorString().toStdString());
+    }
     // Some readers state no size or a wrong one (an icon's directory may
     // understate the picture it holds).
-    if (!FitsDecoderLimit(image.size())) return TooLarge(image.size());
-    DecodedPicture result;
-    result.image = image.convertToFormat(QImage::Format_ARGB32);
-    if (result.image.isNull()) return {};
-    result.status = DecodedPicture::Status::Ok;
-    result.size = result.image.size();
+    return Checked(image);
+}
+
+DecodedPicture DecodeBytesSaying(const QByteArray& bytes, const QString& name) {
+    if (bytes.isEmpty()) return Failed(DecodeFailure::UnknownFormat, "the file is empty");
+    const PictureFormat format = DetectPictureFormat(bytes, name);
+    if (format == PictureFormat::Unknown) return Failed(DecodeFailure::UnknownFormat);
+    DecodedPicture result = Failed(DecodeFailure::UnknownFormat);
+    if (QtFormatName(format) != nullptr) result = DecodeWithQt(bytes, format);
+#ifdef DOTWRIGHT_HAVE_MAGICK
+    const bool qtRefused = QtFormatName(format) == nullptr ||
+                           (format == PictureFormat::Tga && result.status == DecodedPicture::Status::NoPicture);
+    if (qtRefused && MagickCoder(format) != nullptr) result = DecodeWithMagick(bytes, MagickCoder(format));
+#endif
     return result;
+}
+
+// What the reader said is the better reason for a failure.
+DecodedPicture DecodeBytes(const QByteArray& bytes, const QString& name) {
+    const ReaderMessages said;
+    DecodedPicture result = DecodeBytesSaying(bytes, name);
+    if (result.failure == DecodeFailure::Damaged && !said.first().empty()) result.detail = said.first();
+    return result;
+}
+
+DecodeFailure FromFileProblem(FileProblem problem) {
+    switch (problem) {
+        case FileProblem::Missing:
+            return DecodeFailure::Missing;
+        case FileProblem::AccessDenied:
+            return DecodeFailure::AccessDenied;
+        case FileProblem::Folder:
+            return DecodeFailure::Folder;
+        case FileProblem::Link:
+        case FileProblem::Fifo:
+        case FileProblem::Device:
+        case FileProblem::NotRegular:
+            return DecodeFailure::NotRegularFile;
+        case FileProblem::TooLarge:
+            return DecodeFailure::TooLarge;
+        case FileProblem::None:
+        case FileProblem::NotOwned:
+        case FileProblem::ReadError:
+            break;
+    }
+    return DecodeFailure::Unreadable;
 }
 
 }  // namespace
@@ -165,23 +239,57 @@ ParallelDecoding::~ParallelDecoding() {
     if (--gParallelHolders == 0) QImageReader::setAllocationLimit(gSavedLimit);
 }
 
-DecodedPicture DecodePictureFile(const QString& path) {
+DecodedPicture DecodePictureBytes(const QByteArray& bytes, const QString& name) {
     try {
-        const std::optional<QByteArray> bytes = ReadRegularFile(path);
-        if (!bytes || bytes->isEmpty()) return {};
-        const PictureFormat format = DetectPictureFormat(*bytes, path);
-        if (format == PictureFormat::Unknown) return {};
-        DecodedPicture result;
-        if (QtFormatName(format) != nullptr) result = DecodeWithQt(*bytes, format);
-#ifdef DOTWRIGHT_HAVE_MAGICK
-        const bool qtRefused = QtFormatName(format) == nullptr ||
-                               (format == PictureFormat::Tga && result.status == DecodedPicture::Status::NoPicture);
-        if (qtRefused && MagickCoder(format) != nullptr) result = DecodeWithMagick(*bytes, MagickCoder(format));
-#endif
-        return result;
-    } catch (const std::exception&) {
-        return {};
+        return DecodeBytes(bytes, name);
+    } catch (const std::exception& e) {
+        return Failed(DecodeFailure::Damaged, e.what());
     }
+}
+
+DecodedPicture DecodePictureFile(const std::string& path) {
+    try {
+        FileContent file = ReadRegularFile(path, {kMaxPictureFileBytes});
+        if (!file.ok()) {
+            const DecodeFailure failure = FromFileProblem(file.problem);
+            std::string detail = DescribeFileProblem(file, kMaxPictureFileBytes);
+            if (failure == DecodeFailure::TooLarge) return TooLarge({}, std::move(detail));
+            return Failed(failure, std::move(detail));
+        }
+        const QByteArray bytes = QByteArray::fromRawData(file.bytes.data(), static_cast<qsizetype>(file.bytes.size()));
+        return DecodeBytes(bytes, QFile::decodeName(QByteArray::fromStdString(path)));
+    } catch (const std::exception& e) {
+        return Failed(DecodeFailure::Damaged, e.what());
+    }
+}
+
+DecodedPicture DecodePictureFile(const QString& path) {
+    return DecodePictureFile(QFile::encodeName(path).toStdString());
+}
+
+std::string DescribeDecodeFailure(const DecodedPicture& decoded) {
+    switch (decoded.failure) {
+        case DecodeFailure::None:
+            return {};
+        case DecodeFailure::Missing:
+            return "no such file";
+        case DecodeFailure::AccessDenied:
+            return "permission denied";
+        case DecodeFailure::Folder:
+            return "is a folder";
+        case DecodeFailure::NotRegularFile:
+        case DecodeFailure::Unreadable:
+            return decoded.detail.empty() ? "cannot be read" : decoded.detail;
+        case DecodeFailure::UnknownFormat:
+            return "not a picture Dotwright reads";
+        case DecodeFailure::Damaged:
+            return decoded.detail.empty() ? "damaged picture" : "damaged picture: " + decoded.detail;
+        case DecodeFailure::TooLarge:
+            if (decoded.size.isValid())
+                return std::to_string(decoded.size.width()) + "x" + std::to_string(decoded.size.height());
+            return decoded.detail.empty() ? "too large" : decoded.detail;
+    }
+    return {};
 }
 
 }  // namespace dw

@@ -97,7 +97,11 @@ std::optional<BmpHeader> ParseBmpHeader(const QByteArray& bytes) {
     header.size =
         QSize(static_cast<int>(std::min<qint64>(width, INT_MAX)), static_cast<int>(std::min<qint64>(height, INT_MAX)));
     constexpr quint32 kUncompressed = 0;
+    constexpr quint32 kRle8 = 1;
+    constexpr quint32 kRle4 = 2;
     constexpr quint32 kBitFields = 3;
+    header.runLength = headerSize >= 40 &&
+                       ((compression == kRle8 && bitsPerPixel == 8) || (compression == kRle4 && bitsPerPixel == 4));
     if ((compression != kUncompressed && compression != kBitFields) || bitsPerPixel == 0 || bitsPerPixel > 32 ||
         !FitsDecoderLimit(header.size))
         return header;
@@ -115,13 +119,64 @@ std::optional<BmpHeader> ParseBmpHeader(const QByteArray& bytes) {
     return header;
 }
 
-QSize MngFrameSize(const QByteArray& bytes) {
-    if (bytes.size() < 24 || !HasAt(bytes, 12, "MHDR")) return {};
-    const quint32 width = qFromBigEndian<quint32>(bytes.constData() + 16);
-    const quint32 height = qFromBigEndian<quint32>(bytes.constData() + 20);
-    if (width == 0 || height == 0) return {};
-    auto side = [](quint32 v) { return v > 0x7fffffffu ? 0x7fffffff : static_cast<int>(v); };
-    return QSize(side(width), side(height));
+std::optional<QSize> MngLargestFrame(const QByteArray& bytes) {
+    if (bytes.size() < 24 || !HasAt(bytes, 12, "MHDR")) return std::nullopt;
+    auto side = [](qint64 v) { return v > 0x7fffffff ? 0x7fffffff : static_cast<int>(v); };
+    qint64 width = 0;
+    qint64 height = 0;
+    qint64 magnified = 1;
+    auto take = [&](qsizetype at) {
+        width = std::max<qint64>(width, qFromBigEndian<quint32>(bytes.constData() + at));
+        height = std::max<qint64>(height, qFromBigEndian<quint32>(bytes.constData() + at + 4));
+    };
+    for (qsizetype at = 8; at + 8 <= bytes.size();) {
+        const qint64 length = qFromBigEndian<quint32>(bytes.constData() + at);
+        const QByteArray type = bytes.mid(at + 4, 4);
+        const qsizetype data = at + 8;
+        if (length > bytes.size() - data) return std::nullopt;  // libmng would allocate it all
+        if ((type == "MHDR" || type == "IHDR" || type == "JHDR" || type == "BASI") && length >= 8) take(data);
+        if (type == "DHDR" && length >= 12) take(data + 4);
+        if (type == "MAGN" && length >= 7) {
+            // The factors follow the object ids and the method: MX, MY, ML, MR, MT, MB.
+            for (qsizetype f = data + 5; f + 2 <= data + length && f + 2 <= data + 17; f += 2)
+                magnified = std::max<qint64>(magnified, qFromBigEndian<quint16>(bytes.constData() + f));
+        }
+        if (type == "MEND") break;
+        at = data + length + 4;
+    }
+    if (width == 0 && height == 0) return QSize();
+    return QSize(side(width * magnified), side(height * magnified));
+}
+
+std::string CheckJpegScans(const QByteArray& bytes) {
+    if (bytes.size() > kMaxJpegFileBytes) return "larger than any JPEG of a picture we take";
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    int scans = 0;
+    qsizetype at = 2;
+    while (at + 1 < size) {
+        if (b[at] != 0xff) {
+            ++at;  // stray bytes between segments: libjpeg skips them too
+            continue;
+        }
+        const unsigned marker = b[at + 1];
+        if (marker == 0xff) {  // fill byte
+            ++at;
+            continue;
+        }
+        at += 2;
+        if (marker == 0xd9) break;  // end of picture
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) continue;
+        if (at + 2 > size) break;
+        const qsizetype length = (b[at] << 8) | b[at + 1];
+        at += length;
+        if (marker != 0xda) continue;
+        if (++scans > kMaxJpegScans) return "more than " + std::to_string(kMaxJpegScans) + " scans";
+        // The entropy-coded data ends at the first marker that is not a
+        // stuffed zero or a restart.
+        while (at + 1 < size && !(b[at] == 0xff && b[at + 1] != 0 && (b[at + 1] < 0xd0 || b[at + 1] > 0xd7))) ++at;
+    }
+    return {};
 }
 
 const char* QtFormatName(PictureFormat format) {

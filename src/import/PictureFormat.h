@@ -5,6 +5,9 @@
 #include <QSize>
 #include <QString>
 #include <optional>
+#include <string>
+
+#include "import/PictureDecoder.h"
 
 namespace dw {
 
@@ -46,12 +49,25 @@ struct BmpHeader {
     // Where the rows of an uncompressed layout end; -1 for compressed and
     // unknown layouts, which are left to Qt.
     qint64 pixelsEnd = -1;
+    bool runLength = false;  // RLE8 or RLE4: decoded by DecodeRleBmp, not by Qt
 };
 
 std::optional<BmpHeader> ParseBmpHeader(const QByteArray& bytes);
 
-// Qt's MNG reader states no size; the MHDR chunk that must open the file
-// holds the frame's. Empty when the file does not say.
-QSize MngFrameSize(const QByteArray& bytes);
+// Qt's MNG reader states no size, and libmng allocates what each chunk
+// asks for. The largest of the sizes in the frame header (MHDR) and every
+// embedded picture's header (IHDR, JHDR, BASI, DHDR), times the largest
+// magnification (MAGN). An invalid size when the file states none; nullopt
+// for a file without its header or with a chunk that runs past its end.
+std::optional<QSize> MngLargestFrame(const QByteArray& bytes);
+
+// Each scan of a progressive JPEG is another pass over the whole picture,
+// so a file stuffed with empty scans decodes for minutes: the markers are
+// counted first. Empty when the file may be decoded, else the reason.
+inline constexpr int kMaxJpegScans = 100;
+// A JPEG of the largest picture we decode at two bytes a pixel (quality
+// 100 stays below that), with generous room for its metadata.
+inline constexpr qsizetype kMaxJpegFileBytes = 4 * 1024 * 1024 + 2 * kMaxDecodedPixels;
+std::string CheckJpegScans(const QByteArray& bytes);
 
 }  // namespace dw

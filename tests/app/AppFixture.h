@@ -17,13 +17,14 @@ struct AppFixture {
     ScriptedPrompts* prompts = nullptr;
     std::unique_ptr<MainWindow> window;
 
-    // The preferences file lives in TEMP, so every fixture gets its own.
-    AppFixture() { qputenv("TEMP", dir.path().toLocal8Bit()); }
+    // The preferences file of every window this fixture opens.
+    QString preferencesPath() const { return path("dotwright.cfg"); }
 
-    MainWindow& open(const std::string& fileList = {}) {
-        auto scripted = std::make_unique<ScriptedPrompts>();
+    // `scripted` may be null for the plain script.
+    MainWindow& open(const std::string& fileList = {}, std::unique_ptr<ScriptedPrompts> scripted = nullptr) {
+        if (!scripted) scripted = std::make_unique<ScriptedPrompts>();
         prompts = scripted.get();
-        window = std::make_unique<MainWindow>(fileList, std::move(scripted));
+        window = std::make_unique<MainWindow>(fileList, std::move(scripted), preferencesPath());
         window->show();
         return *window;
     }

@@ -1,10 +1,19 @@
 #pragma once
-// Answers the window's questions from a script instead of a person.
+// Answers the session's questions from a script instead of a person.
+#include <QList>
 #include <QStringList>
 
-#include "app/Prompts.h"
+#include "import/MonoConversion.h"
+#include "session/Prompts.h"
 
 namespace dw::test {
+
+// One answer to a conversion dialog that waits for the user.
+struct ConvertAnswer {
+    bool ok = true;
+    int threshold = 128;  // where the trackbar stands when OK is pressed
+    bool applyToNext = false;
+};
 
 struct ScriptedPrompts : Prompts {
     QStringList errors;       // every message box text shown
@@ -12,14 +21,39 @@ struct ScriptedPrompts : Prompts {
     QStringList saveAnswers;  // paths the save dialog returns; empty = cancelled
     QList<int> menuAnswers;   // menu item ids chosen; 0 = dismissed
     int menusShown = 0;
+    // Answers for the conversion dialogs that wait, in turn; OK at the
+    // default threshold once they run out.
+    QList<ConvertAnswer> convertAnswers;
+    QList<ConvertRequest> conversionsShown;  // the requests the dialog waited on
 
-    void showError(QWidget*, const QString& text) override { errors << text; }
-    QString openPicturePath(QWidget*) override { return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst(); }
-    QString saveBitmapPath(QWidget*) override { return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst(); }
-    int chooseFromMenu(QMenu*, QPoint) override {
+    void showError(const QString& text) override { errors << text; }
+    QString openPicturePath() override { return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst(); }
+    QString saveBitmapPath() override { return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst(); }
+    int chooseCanvasMenuItem(QPoint) override {
         ++menusShown;
         return menuAnswers.isEmpty() ? 0 : menuAnswers.takeFirst();
     }
+
+    // The dialog takes a pure black-and-white picture, and in a batch a
+    // picture at the remembered threshold, without waiting for the user.
+    ConvertOutcome convert(const ConvertRequest& request) override {
+        ConvertOutcome outcome;
+        outcome.batchThreshold = request.batchThreshold;
+        const bool remembered = request.batch && request.batchThreshold >= 0 && !request.fromClipboard;
+        if (IsBlackAndWhite(request.picture) || remembered) {
+            outcome.result = ConvertPicture(request.picture, remembered ? request.batchThreshold : 128);
+            return outcome;
+        }
+        outcome.shown = true;
+        conversionsShown << request;
+        const ConvertAnswer answer = convertAnswers.isEmpty() ? ConvertAnswer{} : convertAnswers.takeFirst();
+        if (!answer.ok) return outcome;
+        if (answer.applyToNext && request.batch) outcome.batchThreshold = answer.threshold;
+        outcome.result = ConvertPicture(request.picture, answer.threshold);
+        return outcome;
+    }
+
+    static bool IsBlackAndWhite(const QImage& picture) { return TakeMonoBitmap(ComposeOriginal(picture)).has_value(); }
 };
 
 }  // namespace dw::test

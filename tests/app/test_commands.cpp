@@ -171,12 +171,12 @@ void TestCommands::preferencesRoundTrip() {
     window.FormatCombo->setCurrentIndex(1);
     window.command(ids::SavePrefsButton);
     QCOMPARE(window.StatusLabel->text(), QString("Preferences saved."));
-    QCOMPARE(ReadFile(app.path("test_commands.cfg")),
+    QCOMPARE(ReadFile(app.preferencesPath()),
              QByteArray("[Pref]\r\nHexadecimal=1\r\nSize_header=1\r\nWrap_lines=0\r\n"
                         "Definition=const uint8_t Bmp[] =\r\nZoom_level=3\r\nRotate_90d=1\r\n"));
 
     AppFixture fresh;  // a new window over the same file
-    WriteFile(fresh.path("test_commands.cfg"), ReadFile(app.path("test_commands.cfg")));
+    WriteFile(fresh.preferencesPath(), ReadFile(app.preferencesPath()));
     MainWindow& second = fresh.open();
     QCOMPARE(second.StatusLabel->text(), QString("Preferences loaded."));
     QVERIFY(second.HexOption->isChecked());
@@ -191,7 +191,7 @@ void TestCommands::preferencesRoundTrip() {
 
 void TestCommands::preferencesLoadedAtStartUp() {
     AppFixture app;
-    WriteFile(app.path("test_commands.cfg"), "[Pref]\r\nZoom_level=9\r\nHexadecimal=0\r\n");
+    WriteFile(app.preferencesPath(), "[Pref]\r\nZoom_level=9\r\nHexadecimal=0\r\n");
     MainWindow& window = app.open();
     QCOMPARE(window.state().zoomFactor, 9);  // values are taken as they are
     QCOMPARE(window.ZoomSlider->value(), 4);
@@ -199,7 +199,7 @@ void TestCommands::preferencesLoadedAtStartUp() {
     QVERIFY(window.BinOption->isChecked());
     QVERIFY(window.SizeCheck->isChecked());  // missing keys give the defaults
     window.command(ids::SavePrefsButton);
-    QVERIFY(ReadFile(app.path("test_commands.cfg")).contains("Zoom_level=4\r\n"));
+    QVERIFY(ReadFile(app.preferencesPath()).contains("Zoom_level=4\r\n"));
 
     AppFixture none;  // no file: nothing is said
     MainWindow& plain = none.open();
@@ -211,7 +211,7 @@ void TestCommands::preferencesButtonTurnsTheSlots() {
     MainWindow& window = app.open();
     window.dropFiles({app.writePicture("p.png", 3, 2, Checker)});
     AppFixture::settle();
-    WriteFile(app.path("test_commands.cfg"), "[Pref]\r\nRotate_90d=1\r\n");
+    WriteFile(app.preferencesPath(), "[Pref]\r\nRotate_90d=1\r\n");
     window.command(ids::LoadPrefsButton);
     QCOMPARE(window.FormatCombo->currentIndex(), 1);
     QCOMPARE(window.state().outputFormat, 1);

@@ -10,12 +10,10 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
-#include <QTimer>
 
 #include "AppFixture.h"
 #include "app/ControlIds.h"
 #include "canvas/SurfaceView.h"
-#include "import/ConvertDialog.h"
 
 using namespace dw;
 using namespace dw::test;
@@ -23,16 +21,6 @@ using namespace dw::test;
 namespace {
 bool Checker(int x, int y) { return (x + y) % 2 == 0; }
 bool Black(int, int) { return true; }
-
-// Presses Cancel on the conversion dialog as soon as it waits for the user.
-void CancelNextDialog(bool* shown) {
-    QTimer::singleShot(0, [shown] {
-        if (auto* dialog = qobject_cast<ConvertDialog*>(QApplication::activeModalWidget())) {
-            *shown = true;
-            dialog->cancelButton()->click();
-        }
-    });
-}
 
 QString ColourPicture(AppFixture& app, const QString& name, int w, int h) {
     QImage image(w, h, QImage::Format_RGB32);
@@ -203,12 +191,11 @@ void TestFlows::cancelledConversionChangesNothing() {
     AppFixture::settle();
     const QString before = window.codeText();
 
-    bool shown = false;
     const QString colour = ColourPicture(app, "colour.png", 10, 10);
+    app.prompts->convertAnswers << ConvertAnswer{false};
     window.dropFiles({colour});
-    CancelNextDialog(&shown);  // queued after the conversion, so it runs inside the dialog
     AppFixture::settle();
-    QVERIFY(shown);
+    QCOMPARE(app.prompts->conversionsShown.size(), 1);
     QCOMPARE(window.state().imageSlots[0].text, std::string("\x03\x02\xA0\x40", 4));
     QCOMPARE(window.codeText(), before);
     // The list keeps the new entry: the next generation names the array after it.

@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include "app/Prompts.h"
+#include "app/DialogPrompts.h"
 
 using namespace dw;
 

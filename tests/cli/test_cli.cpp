@@ -112,9 +112,9 @@ void TestCli::batchNamesArraysAfterFilesAndSkipsFailures() {
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QByteArray("\r\nPROGMEM const unsigned char mysprite1[] = { 3,2,0xA0,0x40 }; \r\n"
                                  "\r\nPROGMEM const unsigned char 2[] = { 9,1,0x00,0x80 }; \r\n"));
-    QCOMPARE(run.err, QByteArray("dotwright-cli: sprites/notes.png: ko: bad image\n"
-                                 "dotwright-cli: missing.png: ko: bad image\n"
-                                 "dotwright-cli: big.png: ko dim > 255\n"));
+    QCOMPARE(run.err, QByteArray("dotwright-cli: sprites/notes.png: ko: bad image (not a picture Dotwright reads)\n"
+                                 "dotwright-cli: missing.png: ko: bad image (no such file)\n"
+                                 "dotwright-cli: big.png: ko dim > 255 (256x1)\n"));
 
     // Every picture failing still gives the batch's code: none.
     const CliRun none = cli.run({"-o", "code.h", "missing.png", "big.png"});
@@ -177,7 +177,7 @@ void TestCli::batchWritesWhatEachPictureAloneWrites() {
         out += alone.out;
         err += alone.err;
     }
-    QVERIFY2(err.contains("tEXt"), "Qt's reader says nothing about the broken chunk");
+    QVERIFY2(!err.contains("tEXt"), "Qt's reader spoke on the terminal");
 
     const CliRun run = cli.run(QStringList{"--no-wrap"} + batch);
     QCOMPARE(run.exitCode, 1);
@@ -188,11 +188,11 @@ void TestCli::batchWritesWhatEachPictureAloneWrites() {
 void TestCli::singlePictureFailure_data() {
     QTest::addColumn<QString>("picture");
     QTest::addColumn<QByteArray>("failure");
-    QTest::newRow("missing file") << "missing.png" << QByteArray("ko: bad image");
-    QTest::newRow("not a picture") << "notes.png" << QByteArray("ko: bad image");
-    QTest::newRow("a folder") << "folder" << QByteArray("ko: bad image");
-    QTest::newRow("256 wide") << "wide.png" << QByteArray("ko dim > 255");
-    QTest::newRow("256 high") << "high.png" << QByteArray("ko dim > 255");
+    QTest::newRow("missing file") << "missing.png" << QByteArray("ko: bad image (no such file)");
+    QTest::newRow("not a picture") << "notes.png" << QByteArray("ko: bad image (not a picture Dotwright reads)");
+    QTest::newRow("a folder") << "folder" << QByteArray("ko: bad image (is a folder)");
+    QTest::newRow("256 wide") << "wide.png" << QByteArray("ko dim > 255 (256x1)");
+    QTest::newRow("256 high") << "high.png" << QByteArray("ko dim > 255 (1x256)");
 }
 
 void TestCli::singlePictureFailure() {

@@ -39,6 +39,12 @@ void Apply(MainWindow& window, const Settings& settings) {
     window.command(ids::FormatCombo, ids::NotifySelectionConfirmed);
 }
 
+// The real conversion dialog in place of the scripted answer, so the
+// window's code comes through the dialog the user sees.
+struct RealDialogPrompts : ScriptedPrompts {
+    ConvertOutcome convert(const ConvertRequest& request) override { return RunConvertDialog(nullptr, request); }
+};
+
 // Presses OK, at the trackbar's default, on every conversion dialog that
 // waits for the user while it runs.
 class DialogAnswerer {
@@ -113,7 +119,7 @@ void TestCliMatchesWindow::sameCode() {
     QFETCH(QString, pictures);
     QFETCH(int, dialogs);
 
-    AppFixture app;  // TEMP is its folder: no real preferences file is read
+    AppFixture app;  // its own preferences path: no real preferences file is read
     const QMap<QString, QString> files{
         {"checker", app.writePicture("check er-1.png", 11, 9, [](int x, int y) { return (x * y + x) % 3 == 0; })},
         {"colour", ColourPicture(app)},
@@ -125,7 +131,7 @@ void TestCliMatchesWindow::sameCode() {
     QStringList paths;
     for (const QString& name : pictures.split(',')) paths << files[name];
 
-    MainWindow& window = app.open();
+    MainWindow& window = app.open({}, std::make_unique<RealDialogPrompts>());
     Apply(window, settings);
     window.dropFiles(paths);
     DialogAnswerer answerer;

@@ -104,34 +104,48 @@ private slots:
         dw::StartPictureDecoder();
     }
 
+    // What is not a readable regular file says why, and nothing is opened
+    // that could block (a FIFO) or never end (a device).
     void notAPicture_data() {
         QTest::addColumn<QString>("path");
+        QTest::addColumn<dw::DecodeFailure>("failure");
+        QTest::addColumn<QByteArray>("reason");
         QTest::addColumn<bool>("needsNonRoot");
-        QTest::newRow("missing file") << dir_.filePath("missing.png") << false;
-        QTest::newRow("empty file") << Write("empty.png", {}) << false;
+        using F = dw::DecodeFailure;
+        QTest::newRow("missing file") << dir_.filePath("missing.png") << F::Missing << QByteArray("no such file")
+                                      << false;
+        QTest::newRow("missing folder") << dir_.filePath("no/such.png") << F::Missing << QByteArray("no such file")
+                                        << false;
+        QTest::newRow("empty file") << Write("empty.png", {}) << F::UnknownFormat
+                                    << QByteArray("not a picture Dotwright reads") << false;
         const QString folder = dir_.filePath("folder.png");
         QDir().mkpath(folder);
-        QTest::newRow("folder") << folder << false;
+        QTest::newRow("folder") << folder << F::Folder << QByteArray("is a folder") << false;
         const QString fifo = dir_.filePath("fifo.bmp");
         ::mkfifo(QFile::encodeName(fifo).constData(), 0600);
-        QTest::newRow("fifo") << fifo << false;
-        QTest::newRow("character device") << QString("/dev/zero") << false;
+        QTest::newRow("fifo") << fifo << F::NotRegularFile << QByteArray("is a FIFO, not a regular file") << false;
+        QTest::newRow("character device")
+            << QString("/dev/zero") << F::NotRegularFile << QByteArray("is a device, not a regular file") << false;
         const QString locked = Write("locked.png", fixtures::QtWritten(fixtures::ColourPicture(), "png"));
         QFile::setPermissions(locked, {});
-        QTest::newRow("unreadable file") << locked << true;
+        QTest::newRow("unreadable file") << locked << F::AccessDenied << QByteArray("permission denied") << true;
         // A sparse file past the size any picture within the bound needs.
         const QString huge = Write("huge.png", fixtures::QtWritten(fixtures::ColourPicture(), "png"));
         QFile(huge).resize(257 * 1024 * 1024);
-        QTest::newRow("oversized file") << huge << false;
-        QTest::newRow("empty path") << QString() << false;
+        QTest::newRow("oversized file") << huge << F::TooLarge << QByteArray("larger than 256 MB") << false;
+        QTest::newRow("empty path") << QString() << F::Missing << QByteArray("no such file") << false;
     }
 
     void notAPicture() {
         QFETCH(QString, path);
+        QFETCH(dw::DecodeFailure, failure);
+        QFETCH(QByteArray, reason);
         QFETCH(bool, needsNonRoot);
         if (needsNonRoot && ::geteuid() == 0) QSKIP("root reads every file");
         const DecodedPicture decoded = dw::DecodePictureFile(path);
-        QCOMPARE(decoded.status, Status::NoPicture);
+        QCOMPARE(decoded.failure, failure);
+        QCOMPARE(decoded.status, failure == dw::DecodeFailure::TooLarge ? Status::TooLarge : Status::NoPicture);
+        QCOMPARE(QByteArray::fromStdString(dw::DescribeDecodeFailure(decoded)), reason);
         QVERIFY(decoded.image.isNull());
         QVERIFY(!decoded.size.isValid());
     }
@@ -222,6 +236,11 @@ private slots:
         QCOMPARE(decoded.status, status);
         QCOMPARE(decoded.size, size);
         QCOMPARE(decoded.image.isNull(), status != Status::Ok);
+        using F = dw::DecodeFailure;
+        if (status == Status::NoPicture)
+            QVERIFY(decoded.failure == F::Damaged || decoded.failure == F::UnknownFormat);
+        else
+            QCOMPARE(decoded.failure, status == Status::Ok ? F::None : F::TooLarge);
         if (status == Status::Ok) {
             QCOMPARE(decoded.image.size(), size);
             CheckPixelsWritten(decoded.image);

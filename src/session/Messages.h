@@ -1,5 +1,5 @@
 #pragma once
-// Texts the main window shows from more than one place.
+// Texts shown from more than one place.
 #include <QSize>
 #include <QString>
 

@@ -1,10 +1,12 @@
-#include "app/Prompts.h"
+#include "app/DialogPrompts.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
+
+#include "import/ConvertDialog.h"
 
 namespace dw {
 
@@ -70,13 +72,13 @@ QStringList OpenPictureFilters() {
     return filters;
 }
 
-void Prompts::showError(QWidget* owner, const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"), text, QMessageBox::Ok, owner);
+void DialogPrompts::showError(const QString& text) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"), text, QMessageBox::Ok, m_owner);
     box.exec();
 }
 
-QString Prompts::openPicturePath(QWidget* owner) {
-    QFileDialog dialog(owner, QStringLiteral("LoadPic"), QDir::currentPath());
+QString DialogPrompts::openPicturePath() {
+    QFileDialog dialog(m_owner, QStringLiteral("LoadPic"), QDir::currentPath());
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilters(OpenPictureFilters());
@@ -86,8 +88,8 @@ QString Prompts::openPicturePath(QWidget* owner) {
     return dialog.selectedFiles().constFirst();
 }
 
-QString Prompts::saveBitmapPath(QWidget* owner) {
-    QFileDialog dialog(owner, QStringLiteral("Save 1bpp bitmap"), QDir::currentPath());
+QString DialogPrompts::saveBitmapPath() {
+    QFileDialog dialog(m_owner, QStringLiteral("Save 1bpp bitmap"), QDir::currentPath());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({QStringLiteral("Bitmap (*.bmp)")});
@@ -98,9 +100,11 @@ QString Prompts::saveBitmapPath(QWidget* owner) {
     return dialog.selectedFiles().constFirst();
 }
 
-int Prompts::chooseFromMenu(QMenu* menu, QPoint globalPos) {
-    QAction* chosen = menu->exec(globalPos);
+int DialogPrompts::chooseCanvasMenuItem(QPoint globalPos) {
+    QAction* chosen = m_canvasMenu->exec(globalPos);
     return chosen ? chosen->data().toInt() : 0;
 }
+
+ConvertOutcome DialogPrompts::convert(const ConvertRequest& request) { return RunConvertDialog(m_owner, request); }
 
 }  // namespace dw

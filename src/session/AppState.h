@@ -1,6 +1,6 @@
 #pragma once
-// The application state the window and its commands share. One instance,
-// owned by the MainWindow, touched only by the interface thread.
+// The application state the commands share. One instance, owned by the
+// Session, touched only by the interface thread.
 #include <QImage>
 #include <QSize>
 #include <string>
@@ -22,11 +22,13 @@ struct CurrentPicture {
     void release() { *this = {}; }
 };
 
+inline constexpr int kDefaultZoom = 2;
+
 enum SourceKindValue { kSourcePictureFile = 0, kSourceClipboard = 1, kSourceSettingControls = 999 };
 
 struct AppState {
     std::string fileList;  // paths (UTF-8 bytes as the system gives them), each followed by CR
-    int zoomFactor = 2;
+    int zoomFactor = kDefaultZoom;
     int showFrames = 1;
     int outputFormat = 0;  // the layout the slots are in: 0 Gamebuino, 1 Arduboy
     int batchThreshold = -1;

@@ -2,23 +2,23 @@
 // picture through the conversion dialog.
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QPlainTextEdit>
 
-#include "app/MainWindow.h"
-#include "app/Messages.h"
 #include "bitmap/FileList.h"
-#include "import/ConvertDialog.h"
 #include "import/PictureDecoder.h"
+#include "session/Messages.h"
+#include "session/Prompts.h"
+#include "session/Session.h"
+#include "session/SessionView.h"
 
 namespace dw {
 
-void MainWindow::PasteFromClipboard() {
+void Session::pasteFromClipboard() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     QString text = clipboard->text();
     if (!text.isEmpty()) {
         if (!text.contains(QStringLiteral("\r\n"))) text.replace(u'\n', QStringLiteral("\r\n"));
         clipboard->setText(text);  // as plain text only: other formats are dropped
-        CodeBox->insertPlainText(text);
+        m_view.insertCode(text);
         return;
     }
 
@@ -26,12 +26,11 @@ void MainWindow::PasteFromClipboard() {
     const QImage image = clipboard->image();
     if (image.isNull()) return;
     if (!FitsPictureLimit(image.size())) {
-        m_prompts->showError(this, TooLargeMessage(image.size()));
+        m_prompts.showError(TooLargeMessage(image.size()));
         return;
     }
     m_state.sourceKind = kSourceClipboard;
-    const ConvertOutcome outcome =
-        RunConvertDialog(this, {image, IsBatch(m_state.fileList), m_state.batchThreshold, true});
+    const ConvertOutcome outcome = m_prompts.convert({image, IsBatch(m_state.fileList), m_state.batchThreshold, true});
     m_state.batchThreshold = outcome.batchThreshold;
     if (!outcome.result) return;
     replaceFileList(kPlaceholderEntry);

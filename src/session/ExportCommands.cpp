@@ -1,48 +1,44 @@
 // The canvas popup menu: saving the bitmap as a 1-bpp BMP file or copying it.
-#include <QComboBox>
-#include <QLabel>
-
-#include "app/MainWindow.h"
 #include "bitmap/FileList.h"
-#include "canvas/SurfaceView.h"
 #include "codec/Rotation.h"
 #include "export/BitmapExport.h"
 #include "export/BmpFile.h"
+#include "session/Prompts.h"
+#include "session/Session.h"
+#include "session/SessionView.h"
 
 namespace dw {
 
-void MainWindow::ExportBitmap(QPoint globalPos) {
+void Session::canvasMenu(QPoint globalPos) {
     if (m_state.imageSlots.size() != 1 || !m_state.imageSlots.front().isBitmap()) return;
-    QWidget* under = childAt(mapFromGlobal(globalPos));
-    if (under != Canvas && !(under && Canvas->isAncestorOf(under))) return;
 
-    const int choice = m_prompts->chooseFromMenu(CanvasMenu, globalPos);
+    const int choice = m_prompts.chooseCanvasMenuItem(globalPos);
     if (choice != ids::MenuSaveBitmap && choice != ids::MenuCopyToClipboard) return;
     QString path;
     if (choice == ids::MenuSaveBitmap) {
-        path = m_prompts->saveBitmapPath(this);
+        path = m_prompts.saveBitmapPath();
         if (path.trimmed().isEmpty()) return;
     }
 
     // The file and the clipboard get the picture as it looks.
-    const bool turned = FormatCombo->currentIndex() != 0;
+    const bool turned = m_view.optionValues().formatIndex != 0;
     if (turned) RotateSlots(m_state.imageSlots, kToNatural);
     const PackedBitmap natural = m_state.imageSlots.front().text;
     if (turned) RotateSlots(m_state.imageSlots, kToArduboy);
 
     if (choice == ids::MenuCopyToClipboard) {
         CopyBitmapToClipboard(natural);
-        StatusLabel->setText(QStringLiteral("1-bpp bitmap copied to clipboard."));
+        m_view.showStatus(QStringLiteral("1-bpp bitmap copied to clipboard."));
         return;
     }
     if (const auto pairing = CheckBmpPairing(0, 1)) {
-        m_prompts->showError(nullptr, QString::fromStdString(*pairing));
+        m_prompts.showError(QString::fromStdString(*pairing));
         return;
     }
     const QString shown = QString::fromStdString(ShortenPath(path.toStdString()));
     const WriteResult written = WriteBmpFile(path.trimmed(), natural);
-    StatusLabel->setText(written.ok ? QStringLiteral("Saved as ") + shown
-                                    : QStringLiteral("Error: could not save ") + shown);
+    m_view.showStatus(written.ok ? QStringLiteral("Saved as ") + shown
+                                 : QStringLiteral("Error: could not save ") + shown);
 }
 
 }  // namespace dw

@@ -1,19 +1,18 @@
 // Converting what the FileList names: one picture through the conversion
 // dialog, or a batch with its progress listing.
-#include <QComboBox>
 #include <QFile>
 
-#include "app/MainWindow.h"
-#include "app/Messages.h"
 #include "bitmap/FileList.h"
-#include "canvas/SurfaceView.h"
 #include "codec/Rotation.h"
-#include "import/ConvertDialog.h"
 #include "import/PictureDecoder.h"
+#include "session/Messages.h"
+#include "session/Prompts.h"
+#include "session/Session.h"
+#include "session/SessionView.h"
 
 namespace dw {
 
-void MainWindow::LoadPicture(const std::string& path) {
+void Session::loadPicture(const std::string& path) {
     const DecodedPicture decoded = DecodePictureFile(QFile::decodeName(QByteArray::fromStdString(path)));
     m_state.currentPicture = {};
     if (decoded.status == DecodedPicture::Status::NoPicture) return;
@@ -22,7 +21,7 @@ void MainWindow::LoadPicture(const std::string& path) {
     m_state.currentPicture.size = decoded.size;
 }
 
-void MainWindow::ProcessFileList() {
+void Session::processFileList() {
     const int entries = EntryCount(m_state.fileList);
     CurrentPicture& picture = m_state.currentPicture;
 
@@ -32,10 +31,10 @@ void MainWindow::ProcessFileList() {
         m_state.sourceKind = kSourcePictureFile;
         for (int i = 1; i <= entries; ++i) {
             picture.release();
-            DrawCanvas();
-            Canvas->repaint();  // the listing is the progress display
+            drawCanvas();
+            m_view.showCanvas(true);  // the listing is the progress display
             Slot& slot = m_state.imageSlots[static_cast<std::size_t>(i) - 1];
-            LoadPicture(Entry(m_state.fileList, i));
+            loadPicture(Entry(m_state.fileList, i));
             if (picture.isNone()) {
                 slot = Slot::Failure(kBadImage);
                 continue;
@@ -48,14 +47,14 @@ void MainWindow::ProcessFileList() {
             slot = result ? Slot::Bitmap(*result) : Slot::Failure(kCancelled);
         }
         picture.release();
-        DrawCanvas();
-        if (FormatCombo->currentIndex() != 0) RotateSlots(m_state.imageSlots, kToArduboy);
-        GenerateCode();
+        drawCanvas();
+        if (m_view.optionValues().formatIndex != 0) RotateSlots(m_state.imageSlots, kToArduboy);
+        generateCode();
         return;
     }
 
     if (picture.state == CurrentPicture::State::None) {
-        m_prompts->showError(this, kLoadErrorMessage);
+        m_prompts.showError(kLoadErrorMessage);
         return;
     }
     if (picture.state == CurrentPicture::State::DialogCancelled) {
@@ -65,26 +64,26 @@ void MainWindow::ProcessFileList() {
     if (!FitsPictureLimit(picture.size) || picture.image.isNull()) {
         const QSize size = picture.size;
         picture.release();
-        m_prompts->showError(this, TooLargeMessage(size));
+        m_prompts.showError(TooLargeMessage(size));
         return;
     }
     m_state.sourceKind = kSourcePictureFile;
     if (const std::optional<PackedBitmap> result = convertCurrentPicture(false)) takeSingleConversion(*result);
 }
 
-std::optional<PackedBitmap> MainWindow::convertCurrentPicture(bool batch) {
+std::optional<PackedBitmap> Session::convertCurrentPicture(bool batch) {
     const ConvertOutcome outcome =
-        RunConvertDialog(this, {m_state.currentPicture.image, batch, m_state.batchThreshold, false});
+        m_prompts.convert({m_state.currentPicture.image, batch, m_state.batchThreshold, false});
     m_state.currentPicture.release();  // the dialog is done with it
     m_state.batchThreshold = outcome.batchThreshold;
     return outcome.result;
 }
 
-void MainWindow::takeSingleConversion(const PackedBitmap& record) {
+void Session::takeSingleConversion(const PackedBitmap& record) {
     m_state.imageSlots = {Slot::Bitmap(record)};
-    if (FormatCombo->currentIndex() != 0) RotateSlots(m_state.imageSlots, kToArduboy);
-    DrawCanvas();
-    GenerateCode();
+    if (m_view.optionValues().formatIndex != 0) RotateSlots(m_state.imageSlots, kToArduboy);
+    drawCanvas();
+    generateCode();
 }
 
 }  // namespace dw

@@ -3,7 +3,7 @@
 // FileList.
 #include <string>
 
-#include "app/AppState.h"
+#include "session/AppState.h"
 #include "bitmap/FileList.h"
 
 namespace dw {

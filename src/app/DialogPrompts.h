@@ -1,0 +1,32 @@
+#pragma once
+// The prompts as real dialogs: message boxes, file dialogs, the canvas
+// popup menu and the conversion dialog, owned by the window.
+#include <QStringList>
+
+#include "session/Prompts.h"
+
+class QMenu;
+class QWidget;
+
+namespace dw {
+
+class DialogPrompts : public Prompts {
+public:
+    // `owner` parents the dialogs; `canvasMenu` is the menu the canvas shows.
+    DialogPrompts(QWidget* owner, QMenu* canvasMenu) : m_owner(owner), m_canvasMenu(canvasMenu) {}
+
+    void showError(const QString& text) override;
+    QString openPicturePath() override;
+    QString saveBitmapPath() override;
+    int chooseCanvasMenuItem(QPoint globalPos) override;
+    ConvertOutcome convert(const ConvertRequest& request) override;
+
+private:
+    QWidget* m_owner;
+    QMenu* m_canvasMenu;
+};
+
+// The open dialog's filter entries, in order: "description (patterns)".
+QStringList OpenPictureFilters();
+
+}  // namespace dw

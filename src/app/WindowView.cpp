@@ -1,0 +1,83 @@
+// The session's view over the window's controls. Setting a control here
+// never runs its command: the clicked and activated signals the commands
+// hang on come from the user only, and the zoom slider is set silently.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTextCursor>
+
+#include "app/MainWindow.h"
+#include "canvas/SurfaceView.h"
+#include "session/Messages.h"
+
+namespace dw {
+
+OptionValues MainWindow::optionValues() const {
+    return {BinOption->isChecked(), HexOption->isChecked(), SizeCheck->isChecked(),
+            WrapCheck->isChecked(), DefinitionBox->text(),  FormatCombo->currentIndex()};
+}
+
+void MainWindow::setOptionValues(const OptionValues& values) {
+    if (values.binary || values.hexadecimal) {
+        (values.binary ? BinOption : HexOption)->setChecked(true);
+    } else {
+        BinOption->setAutoExclusive(false);
+        HexOption->setAutoExclusive(false);
+        BinOption->setChecked(false);
+        HexOption->setChecked(false);
+        BinOption->setAutoExclusive(true);
+        HexOption->setAutoExclusive(true);
+    }
+    SizeCheck->setChecked(values.sizeHeader);
+    WrapCheck->setChecked(values.wrapLines);
+    // Setting the same text again would move the cursor and clear the undo steps.
+    if (DefinitionBox->text() != values.definition) DefinitionBox->setText(values.definition);
+    FormatCombo->setCurrentIndex(values.formatIndex);
+}
+
+int MainWindow::zoomPosition() const { return ZoomSlider->value(); }
+
+void MainWindow::showZoom(int factor) {
+    if (ZoomSlider->value() != factor) {
+        const QSignalBlocker quiet(ZoomSlider);
+        ZoomSlider->setValue(factor);  // stops at the ends of its range
+        ZoomSlider->repaint();
+    }
+    ZoomLabel->setText(ZoomLabelText(factor));
+}
+
+QString MainWindow::codeBoxText() const { return CodeBox->toPlainText(); }
+
+void MainWindow::showCode(const QString& crlfText) {
+    QString text = crlfText;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    CodeBox->setPlainText(text);
+}
+
+void MainWindow::insertCode(const QString& text) { CodeBox->insertPlainText(text); }
+
+void MainWindow::selectCode(int from, int to) {
+    QTextCursor cursor(CodeBox->document());
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    CodeBox->setTextCursor(cursor);
+    CodeBox->ensureCursorVisible();
+    activateWindow();
+    CodeBox->setFocus();
+}
+
+DrawingSurface& MainWindow::canvas() { return Canvas->surface(); }
+
+void MainWindow::showCanvas(bool now) {
+    Canvas->ShowSurface();
+    if (now) Canvas->repaint();
+}
+
+void MainWindow::showStatus(const QString& text) { StatusLabel->setText(text); }
+
+}  // namespace dw

@@ -1,0 +1,159 @@
+#include "files/RegularFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace dw {
+
+namespace {
+
+FileContent Failure(FileProblem problem, std::string reason = {}) {
+    FileContent content;
+    content.problem = problem;
+    content.reason = std::move(reason);
+    return content;
+}
+
+FileContent FromErrno(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+            return Failure(FileProblem::Missing);
+        case EACCES:
+        case EPERM:
+            return Failure(FileProblem::AccessDenied, std::strerror(error));
+        case ELOOP:
+            return Failure(FileProblem::Link);
+        case EISDIR:
+            return Failure(FileProblem::Folder);
+        default:
+            return Failure(FileProblem::ReadError, std::strerror(error));
+    }
+}
+
+FileProblem KindProblem(mode_t mode) {
+    if (S_ISREG(mode)) return FileProblem::None;
+    if (S_ISDIR(mode)) return FileProblem::Folder;
+    if (S_ISLNK(mode)) return FileProblem::Link;
+    if (S_ISFIFO(mode)) return FileProblem::Fifo;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return FileProblem::Device;
+    return FileProblem::NotRegular;
+}
+
+// Reads to the end, one byte past the bound at most, so that a file that
+// grows while it is read is refused too.
+FileContent ReadToEnd(int fd, std::uint64_t maxBytes, std::uint64_t expected) {
+    FileContent content;
+    content.bytes.resize(static_cast<std::size_t>(std::min(expected, maxBytes)) + 1);
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == content.bytes.size()) {
+            if (filled > maxBytes) break;
+            content.bytes.resize(std::min<std::size_t>(filled * 2, static_cast<std::size_t>(maxBytes) + 1));
+        }
+        const ssize_t got = ::read(fd, content.bytes.data() + filled, content.bytes.size() - filled);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            const int error = errno;
+            return error == EISDIR ? Failure(FileProblem::Folder)
+                                   : Failure(FileProblem::ReadError, std::strerror(error));
+        }
+        if (got == 0) break;
+        filled += static_cast<std::size_t>(got);
+    }
+    content.size = filled;
+    if (filled > maxBytes) {
+        FileContent tooLarge = Failure(FileProblem::TooLarge);
+        tooLarge.size = filled;
+        return tooLarge;
+    }
+    content.bytes.resize(filled);
+    return content;
+}
+
+}  // namespace
+
+FileContent ReadRegularFile(const std::string& path, const ReadLimits& limits) {
+    if (path.empty() || path.find('\0') != std::string::npos) return Failure(FileProblem::Missing);
+    // Told apart before opening: opening a FIFO or a device may block or
+    // act (a tape rewinds), and a link is refused as itself.
+    struct stat info {};
+    const int found = limits.followLinks ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info);
+    if (found != 0) return FromErrno(errno);
+    if (const FileProblem kind = KindProblem(info.st_mode); kind != FileProblem::None) return Failure(kind);
+    if (limits.ownOnly && info.st_uid != ::geteuid()) return Failure(FileProblem::NotOwned);
+    const auto statedSize = static_cast<std::uint64_t>(info.st_size);
+    if (statedSize > limits.maxBytes) {
+        FileContent tooLarge = Failure(FileProblem::TooLarge);
+        tooLarge.size = statedSize;
+        return tooLarge;
+    }
+
+    int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    if (!limits.followLinks) flags |= O_NOFOLLOW;
+    const int fd = ::open(path.c_str(), flags);
+    if (fd < 0) return FromErrno(errno);
+    // The name may have been given to another file between stat and open.
+    FileContent content;
+    if (::fstat(fd, &info) != 0) {
+        content = Failure(FileProblem::ReadError, std::strerror(errno));
+    } else if (const FileProblem kind = KindProblem(info.st_mode); kind != FileProblem::None) {
+        content = Failure(kind);
+    } else if (limits.ownOnly && info.st_uid != ::geteuid()) {
+        content = Failure(FileProblem::NotOwned);
+    } else {
+        content = ReadToEnd(fd, limits.maxBytes, static_cast<std::uint64_t>(info.st_size));
+    }
+    ::close(fd);
+    return content;
+}
+
+FileContent ReadStandardInput(std::uint64_t maxBytes) {
+    struct stat info {};
+    if (::fstat(STDIN_FILENO, &info) != 0) return FromErrno(errno);
+    if (S_ISDIR(info.st_mode)) return Failure(FileProblem::Folder);
+    const std::uint64_t expected = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 65536;
+    return ReadToEnd(STDIN_FILENO, maxBytes, expected);
+}
+
+std::string ByteCountText(std::uint64_t bytes) {
+    constexpr std::uint64_t kKb = 1024;
+    constexpr std::uint64_t kMb = 1024 * kKb;
+    if (bytes >= kMb && bytes % kMb == 0) return std::to_string(bytes / kMb) + " MB";
+    if (bytes >= kKb && bytes % kKb == 0) return std::to_string(bytes / kKb) + " KB";
+    return std::to_string(bytes) + " bytes";
+}
+
+std::string DescribeFileProblem(const FileContent& content, std::uint64_t maxBytes) {
+    switch (content.problem) {
+        case FileProblem::None:
+            return {};
+        case FileProblem::Missing:
+            return "no such file";
+        case FileProblem::AccessDenied:
+            return "permission denied";
+        case FileProblem::Folder:
+            return "is a folder";
+        case FileProblem::Link:
+            return "is a symbolic link";
+        case FileProblem::Fifo:
+            return "is a FIFO, not a regular file";
+        case FileProblem::Device:
+            return "is a device, not a regular file";
+        case FileProblem::NotRegular:
+            return "not a regular file";
+        case FileProblem::NotOwned:
+            return "belongs to another user";
+        case FileProblem::TooLarge:
+            return "larger than " + ByteCountText(maxBytes);
+        case FileProblem::ReadError:
+            return content.reason.empty() ? "read error" : content.reason;
+    }
+    return {};
+}
+
+}  // namespace dw

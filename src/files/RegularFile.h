@@ -1,0 +1,51 @@
+#pragma once
+// The one reader of a file's whole content: only a regular file is read
+// (a FIFO, a device or a folder is never read, so nothing blocks), up to a
+// bound, and a failure keeps its reason. Paths are the bytes as given.
+#include <cstdint>
+#include <string>
+
+namespace dw {
+
+enum class FileProblem {
+    None,
+    Missing,       // no such file, or a part of the path is not a folder
+    AccessDenied,  // the system refused to open it
+    Folder,
+    Link,        // a symbolic link, where links are not followed
+    Fifo,        // a named pipe
+    Device,      // a character or block device
+    NotRegular,  // a socket or another kind of file
+    NotOwned,    // another user's file, where only our own are read
+    TooLarge,    // more bytes than the bound
+    ReadError,   // opened but not read whole; `reason` holds the system's words
+};
+
+struct ReadLimits {
+    std::uint64_t maxBytes = 0;
+    bool followLinks = true;
+    bool ownOnly = false;  // only a file owned by this process's user
+};
+
+struct FileContent {
+    std::string bytes;  // the whole file when problem is None
+    FileProblem problem = FileProblem::None;
+    std::string reason;      // the system's words for AccessDenied and ReadError
+    std::uint64_t size = 0;  // the file's size, also when TooLarge
+    bool ok() const { return problem == FileProblem::None; }
+};
+
+FileContent ReadRegularFile(const std::string& path, const ReadLimits& limits);
+
+// Standard input to its end, whatever it is (a pipe is what it usually is),
+// up to the bound.
+FileContent ReadStandardInput(std::uint64_t maxBytes);
+
+// A few words for the user: "no such file", "is a folder", "is a FIFO",
+// "larger than 16 MB"... Empty for None.
+std::string DescribeFileProblem(const FileContent& content, std::uint64_t maxBytes);
+
+// "16 MB", "64 KB", "300 bytes": the bound as a message says it.
+std::string ByteCountText(std::uint64_t bytes);
+
+}  // namespace dw

@@ -1,0 +1,59 @@
+// The code box: generating the C arrays and parsing one back.
+#include "bitmap/FileList.h"
+#include "codec/Generator.h"
+#include "codec/Parser.h"
+#include "session/Session.h"
+#include "session/SessionView.h"
+
+namespace dw {
+
+CodeOptions Session::codeOptions() const {
+    // Only the Bin option is read: with neither option selected the code is hexadecimal.
+    const OptionValues options = m_view.optionValues();
+    return {options.binary, options.sizeHeader, options.wrapLines};
+}
+
+void Session::generateCode() {
+    if (m_state.imageSlots.empty()) return;
+    const std::string code = GenerateCodeText(m_state.imageSlots, m_state.fileList,
+                                              m_view.optionValues().definition.toStdString(), codeOptions());
+    m_view.showCode(QString::fromStdString(code));
+}
+
+void Session::parseCode() {
+    // The box's own text (LF line breaks) is parsed and selected in, so
+    // positions map straight back to the box.
+    const std::string code = m_view.codeBoxText().toStdString();
+    const ParseResult result = ParseCode(code);
+    if (result.options) {
+        m_state.sourceKind = kSourceSettingControls;
+        OptionValues options = m_view.optionValues();
+        options.binary = result.options->binary;
+        options.hexadecimal = !result.options->binary;
+        options.sizeHeader = result.options->size;
+        options.wrapLines = result.options->wrap;
+        m_view.setOptionValues(options);
+        m_state.sourceKind = kSourcePictureFile;
+    }
+    if (!result.ok) {
+        m_view.showStatus(QString::fromStdString(result.message));
+        selectValue(code, result.k);
+        return;
+    }
+    replaceFileList(kPlaceholderEntry);
+    m_state.imageSlots = {Slot::Bitmap(result.record)};
+    m_view.showStatus(QString::fromStdString(result.message));
+    drawCanvas();
+}
+
+void Session::selectValue(const std::string& code, int k) {
+    const TextSelection selection = SelectValueRange(code, k);
+    const std::size_t start = std::min(selection.start, code.size());
+    const std::size_t end = std::min(start + selection.length, code.size());
+    // Byte offsets of the UTF-8 text to positions in the box's characters.
+    const int from = static_cast<int>(QString::fromUtf8(code.data(), static_cast<qsizetype>(start)).size());
+    const int to = static_cast<int>(QString::fromUtf8(code.data(), static_cast<qsizetype>(end)).size());
+    m_view.selectCode(from, to);
+}
+
+}  // namespace dw

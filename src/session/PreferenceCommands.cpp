@@ -1,0 +1,54 @@
+// The two preference buttons and the load at start-up.
+#include "bitmap/FileList.h"
+#include "export/Preferences.h"
+#include "session/Session.h"
+#include "session/SessionView.h"
+
+namespace dw {
+
+void Session::savePreferences() {
+    const OptionValues options = m_view.optionValues();
+    PreferenceValues values;
+    values.hexadecimal = options.hexadecimal ? 1 : 0;
+    values.sizeHeader = options.sizeHeader ? 1 : 0;
+    values.wrapLines = options.wrapLines ? 1 : 0;
+    values.rotate90d = options.formatIndex;
+    values.definition = options.definition.toStdString();  // the file keeps it trimmed
+    values.zoomLevel = m_view.zoomPosition();
+    if (SavePreferencesFile(m_preferencesPath, values))
+        m_view.showStatus(QStringLiteral("Preferences saved."));
+    else
+        m_view.showStatus(QStringLiteral("Error: could not save ") +
+                          QString::fromStdString(ShortenPath(m_preferencesPath.toStdString())));
+}
+
+void Session::loadPreferences() {
+    const int previousZoom = m_state.zoomFactor;
+    if (!PathExists(m_preferencesPath)) return;
+    // A file we may not trust (a link, another user's, not a regular file)
+    // counts as no file at all.
+    const std::optional<PreferenceValues> values = LoadPreferencesFile(m_preferencesPath);
+    if (!values) return;
+
+    m_state.zoomFactor = values->zoomLevel;
+    if (m_state.zoomFactor != previousZoom) {
+        m_view.showZoom(m_state.zoomFactor);
+        drawCanvas();
+    }
+
+    m_state.sourceKind = kSourceSettingControls;
+    OptionValues options;
+    options.binary = values->hexadecimal == 0;
+    options.hexadecimal = values->hexadecimal == 1;
+    options.sizeHeader = values->sizeHeader != 0;
+    options.wrapLines = values->wrapLines != 0;
+    options.definition = QString::fromStdString(values->definition);
+    options.formatIndex = values->rotate90d == 0 || values->rotate90d == 1 ? values->rotate90d : -1;
+    m_view.setOptionValues(options);
+    m_state.sourceKind = kSourcePictureFile;
+
+    generateCode();
+    m_view.showStatus(QStringLiteral("Preferences loaded."));
+}
+
+}  // namespace dw

@@ -1,0 +1,35 @@
+#pragma once
+// Everything that asks the user something modal: message boxes, file
+// dialogs, the canvas popup menu and the conversion dialog. The session
+// always goes through this layer; the window answers it with real dialogs,
+// tests with scripted answers.
+#include <QPoint>
+#include <QString>
+
+#include "import/ConvertRequest.h"
+
+namespace dw {
+
+namespace ids {
+// Items of the canvas popup menu; 0 is a dismissed menu.
+inline constexpr int MenuSaveBitmap = 1;
+inline constexpr int MenuCopyToClipboard = 2;
+}  // namespace ids
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    // Caption "Error", warning icon, one OK button.
+    virtual void showError(const QString& text) = 0;
+    // The chosen existing file, or an empty text when cancelled.
+    virtual QString openPicturePath() = 0;
+    // The chosen path, or an empty text when cancelled.
+    virtual QString saveBitmapPath() = 0;
+    // The canvas menu at a global position: the chosen item, 0 when dismissed.
+    virtual int chooseCanvasMenuItem(QPoint globalPos) = 0;
+    // The picture through the conversion dialog: the bitmap, or nullopt
+    // when cancelled, and the threshold the batch remembers.
+    virtual ConvertOutcome convert(const ConvertRequest& request) = 0;
+};
+
+}  // namespace dw

@@ -1,0 +1,110 @@
+// The commands the controls send, and in which order the canvas is
+// redrawn, the slots turned and the code regenerated.
+#include "session/Session.h"
+
+#include <QFile>
+
+#include "bitmap/FileList.h"
+#include "canvas/DrawCanvas.h"
+#include "codec/Rotation.h"
+#include "session/Prompts.h"
+#include "session/SessionView.h"
+
+namespace dw {
+
+namespace {
+// The layout a format index stands for: anything but Gamebuino is the
+// turned layout, also "no selection" after a hand-edited preferences file.
+int LayoutOf(int formatIndex) { return formatIndex == 0 ? kToNatural : kToArduboy; }
+}  // namespace
+
+Session::Session(SessionView& view, Prompts& prompts, QString preferencesPath, std::string fileList)
+    : m_view(view), m_prompts(prompts), m_preferencesPath(std::move(preferencesPath)) {
+    m_state.fileList = std::move(fileList);
+}
+
+void Session::start() {
+    loadPreferences();
+    m_state.outputFormat = m_view.optionValues().formatIndex;
+    drawCanvas();
+
+    const int entries = EntryCount(m_state.fileList);
+    if (entries == 0) return;
+    if (entries == 1) loadPicture(SinglePath(m_state.fileList));
+    postProcessFileList();
+}
+
+void Session::loadButton() {
+    replaceFileList(kPlaceholderEntry);
+    const QString path = m_prompts.openPicturePath();
+    if (path.isEmpty()) {
+        m_state.currentPicture = {};
+        m_state.currentPicture.state = CurrentPicture::State::DialogCancelled;
+    } else {
+        const std::string entry = QFile::encodeName(path).toStdString();
+        loadPicture(entry);
+        if (!m_state.currentPicture.isNone()) replaceFileList(entry);
+    }
+    postProcessFileList();
+}
+
+void Session::loadPreferencesButton() {
+    loadPreferences();
+    followFormatCombo();
+}
+
+void Session::optionClicked() {
+    if (m_state.sourceKind != kSourceSettingControls) generateCode();
+}
+
+void Session::formatChosen() {
+    if (m_state.sourceKind != kSourceSettingControls) followFormatCombo();
+}
+
+void Session::canvasClicked() {
+    if (EntryCount(m_state.fileList) > 1) return;
+    m_state.showFrames = 1 - m_state.showFrames;
+    drawCanvas();
+}
+
+void Session::zoomMoved(int position) {
+    m_state.zoomFactor = position;
+    m_view.showZoom(m_state.zoomFactor);
+    drawCanvas();
+}
+
+void Session::dropFiles(const std::vector<std::string>& paths) {
+    m_state.fileList.clear();
+    for (const std::string& path : paths) m_dropFileObject.AddFile(path);
+    if (paths.size() == 1) loadPicture(SinglePath(m_state.fileList));
+    postProcessFileList();
+}
+
+void Session::drawCanvas() {
+    const std::optional<std::string> status =
+        DrawCanvas(m_view.canvas(), {m_state.fileList, m_state.imageSlots, m_state.zoomFactor, m_state.showFrames != 0,
+                                     m_view.optionValues().formatIndex});
+    m_view.showCanvas();
+    if (status) m_view.showStatus(QString::fromStdString(*status));
+}
+
+void Session::postProcessFileList() {
+    QMetaObject::invokeMethod(
+        &m_queue, [this] { processFileList(); }, Qt::QueuedConnection);
+}
+
+void Session::followFormatCombo() {
+    const int index = m_view.optionValues().formatIndex;
+    if (index == m_state.outputFormat) return;
+    const int before = LayoutOf(m_state.outputFormat);
+    m_state.outputFormat = index;
+    if (LayoutOf(index) != before) RotateSlots(m_state.imageSlots, LayoutOf(index));
+    generateCode();
+}
+
+void Session::replaceFileList(const std::string& entry) {
+    m_state.fileList.clear();
+    AppendEntry(m_state.fileList, entry);
+}
+
+}  // namespace dw

@@ -1,0 +1,89 @@
+#pragma once
+// The application state and every command on it, apart from any window.
+// The window (or a test) forwards its events to these commands; the session
+// reads and sets the options through its view, draws the canvas, writes the
+// code and the status text there, and asks everything modal through the
+// prompts.
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bitmap/PackedBitmap.h"
+#include "session/AppState.h"
+#include "session/DropFileC.h"
+
+namespace dw {
+
+class Prompts;
+class SessionView;
+struct CodeOptions;
+
+class Session {
+public:
+    // `fileList`: the pictures named on the command line. `preferencesPath`:
+    // the file the preference commands read and write.
+    Session(SessionView& view, Prompts& prompts, QString preferencesPath, std::string fileList = {});
+
+    AppState& state() { return m_state; }
+    const AppState& state() const { return m_state; }
+    const QString& preferencesPath() const { return m_preferencesPath; }
+
+    // Loads the preferences, draws the canvas and posts the conversion of the
+    // pictures named on the command line.
+    void start();
+
+    // The commands, as the window's controls send them.
+    void loadButton();
+    void pasteFromClipboard();
+    void parseCode();
+    void savePreferences();
+    // The "<- Load prefs" button: the preferences, then the format they select.
+    void loadPreferencesButton();
+    // Bin, Hex, "include size", "wrap lines" and the go button.
+    void optionClicked();
+    // A format confirmed in the combo.
+    void formatChosen();
+    // A click on the canvas: frames on or off outside a batch.
+    void canvasClicked();
+    void zoomMoved(int position);
+    // A drop of these local paths (as the system spells them), in order.
+    void dropFiles(const std::vector<std::string>& paths);
+    // A right click on the canvas: its menu, when one bitmap is shown.
+    void canvasMenu(QPoint globalPos);
+
+    // The steps the commands share.
+    void drawCanvas();
+    void generateCode();
+    // Runs processFileList from the event loop, once the current handler has
+    // returned.
+    void postProcessFileList();
+    void processFileList();
+    void loadPicture(const std::string& path);
+    void loadPreferences();
+
+private:
+    CodeOptions codeOptions() const;
+    void selectValue(const std::string& code, int k);
+    // Turns the slots when the combo's layout differs from theirs, then
+    // regenerates the code (the format change and the preferences button).
+    void followFormatCombo();
+    void replaceFileList(const std::string& entry);
+    // Shows the conversion result as the only slot (after a file or a paste),
+    // turned into the Arduboy layout when that is selected.
+    void takeSingleConversion(const PackedBitmap& record);
+    // The held picture through the conversion dialog, which releases it;
+    // nullopt when the user cancelled.
+    std::optional<PackedBitmap> convertCurrentPicture(bool batch);
+
+    SessionView& m_view;
+    Prompts& m_prompts;
+    QString m_preferencesPath;
+    AppState m_state;
+    DropFileC m_dropFileObject{m_state};
+    QObject m_queue;  // the context of posted work: it goes with the session
+};
+
+}  // namespace dw

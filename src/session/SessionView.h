@@ -1,0 +1,52 @@
+#pragma once
+// What the session needs from whatever shows it: the option values it
+// reads and sets, the code text, the canvas and the status line. The
+// window implements it with its controls, tests with a recording.
+#include <QString>
+
+#include "canvas/DrawingSurface.h"
+
+namespace dw {
+
+// The output options as the controls hold them.
+struct OptionValues {
+    bool binary = false;
+    bool hexadecimal = true;  // neither of the two after a hand-edited preferences file
+    bool sizeHeader = true;
+    bool wrapLines = true;
+    QString definition;
+    int formatIndex = 0;  // 0 Gamebuino, 1 Arduboy, -1 no entry selected
+    bool operator==(const OptionValues&) const = default;
+};
+
+class SessionView {
+public:
+    virtual ~SessionView() = default;
+
+    virtual OptionValues optionValues() const = 0;
+    // Sets the controls without running their commands.
+    virtual void setOptionValues(const OptionValues& values) = 0;
+    // The zoom control's position (it stops at the ends of its range).
+    virtual int zoomPosition() const = 0;
+    // Moves the zoom control without running its command and labels the factor.
+    virtual void showZoom(int factor) = 0;
+
+    // The code box text with LF line breaks.
+    virtual QString codeBoxText() const = 0;
+    // Replaces the code box text (CR LF line breaks).
+    virtual void showCode(const QString& crlfText) = 0;
+    // Inserts at the cursor, as a paste does.
+    virtual void insertCode(const QString& text) = 0;
+    // Selects characters [from, to) of the code box text, scrolls to them and
+    // gives the box the focus.
+    virtual void selectCode(int from, int to) = 0;
+
+    // The canvas to draw on; showCanvas puts it on the screen, at once when
+    // `now` (the batch listing is the progress display).
+    virtual DrawingSurface& canvas() = 0;
+    virtual void showCanvas(bool now = false) = 0;
+
+    virtual void showStatus(const QString& text) = 0;
+};
+
+}  // namespace dw
