@@ -65,12 +65,12 @@ std::optional<PackedBitmap> PackMono(const QImage& image) {
     return record;
 }
 
-bool FitsRecord(QSize size) {
+}  // namespace
+
+bool FitsBitmap(QSize size) {
     return size.width() >= 1 && size.height() >= 1 && size.width() <= kLargestBitmapSide &&
            size.height() <= kLargestBitmapSide;
 }
-
-}  // namespace
 
 QImage ComposeOverBackground(const QImage& picture, Background background) {
     if (IsOpaque(picture)) return picture;
@@ -95,7 +95,7 @@ QImage PreparePicture(const QImage& picture, const ConversionSettings& settings)
 
 ConversionRecord TakePrepared(const QImage& prepared, const ConversionSettings& settings) {
     ConversionRecord record;
-    if (!FitsRecord(prepared.size())) return record;
+    if (!FitsBitmap(prepared.size())) return record;
     if (std::optional<PackedBitmap> mono = PackMono(prepared)) {
         record.bitmap = *std::move(mono);
         record.alreadyMono = true;
@@ -103,6 +103,23 @@ ConversionRecord TakePrepared(const QImage& prepared, const ConversionSettings& 
     }
     record.bitmap = Dithered(prepared, settings.threshold, settings.dither);
     return record;
+}
+
+QImage BitmapPicture(const PackedBitmap& bitmap) {
+    const int w = BitmapWidth(bitmap);
+    const int h = BitmapHeight(bitmap);
+    const auto rowBytes = static_cast<std::size_t>(RowBytes(w));
+    if (w < 1 || h < 1 || bitmap.size() < 2 + rowBytes * static_cast<std::size_t>(h)) return {};
+    QImage picture(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        const std::size_t row = 2 + rowBytes * static_cast<std::size_t>(y);
+        for (int x = 0; x < w; ++x) {
+            const bool set = (ByteAt(bitmap, row + static_cast<std::size_t>(x >> 3)) & (0x80u >> (x & 7))) != 0;
+            line[x] = set ? 0xFF000000u : 0xFFFFFFFFu;
+        }
+    }
+    return picture;
 }
 
 ConversionRecord Convert(const QImage& picture, const ConversionSettings& settings) {

@@ -18,6 +18,9 @@ struct ConversionRecord {
     // Room for what sits beside the bitmap at the encoder (a mask).
 };
 
+// True for 1 to 255 pixels a side: what a record holds.
+bool FitsBitmap(QSize size);
+
 // The picture composed over the background, turned, flipped and scaled:
 // what the dialog's "original" box shows, opaque (RGB32). Null for a picture
 // with no pixels.
@@ -29,6 +32,10 @@ ConversionRecord TakePrepared(const QImage& prepared, const ConversionSettings& 
 
 // TakePrepared(PreparePicture(picture, settings), settings).
 ConversionRecord Convert(const QImage& picture, const ConversionSettings& settings);
+
+// A record as a picture: set pixels black, the others white (RGB32). Null
+// for a record without a size.
+QImage BitmapPicture(const PackedBitmap& bitmap);
 
 // The composition alone: transparent pixels show the background's colour.
 QImage ComposeOverBackground(const QImage& picture, Background background);

@@ -1,15 +1,12 @@
 #include <QtTest>
-#include <cstdint>
-#include <random>
 
 #include "ConvertFixtures.h"
 #include "bitmap/Grey.h"
 #include "import/Conversion.h"
-#include "import/MonoConversion.h"
 
 using namespace fixture;
 
-class MonoConversionTest : public QObject {
+class ThresholdTest : public QObject {
     Q_OBJECT
 private slots:
     void greyLevel_data();
@@ -21,36 +18,10 @@ private slots:
     void transparencyShowsTheFace();
     void convertPicture_data();
     void convertPicture();
-    void convertPictureGivesTheDialogsBitmap_data();
-    void convertPictureGivesTheDialogsBitmap();
     void largestPicture();
 };
 
-namespace {
-
-// Pixels of every colour and transparency, the same on every run.
-QImage Noise(int w, int h, QImage::Format format, bool opaque, std::uint32_t seed) {
-    std::mt19937 random(seed);
-    QImage image(w, h, QImage::Format_ARGB32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const auto bits = static_cast<std::uint32_t>(random());
-            image.setPixel(x, y, opaque ? (0xFF000000u | bits) : bits);
-        }
-    return image.convertToFormat(format);
-}
-
-// Black and white only, so that the picture is taken as it is.
-QImage Checks(int w, int h, QImage::Format format) {
-    QImage image(w, h, QImage::Format_ARGB32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) image.setPixel(x, y, (x * 3 + y) % 5 < 2 ? kBlack : kWhite);
-    return image.convertToFormat(format);
-}
-
-}  // namespace
-
-void MonoConversionTest::greyLevel_data() {
+void ThresholdTest::greyLevel_data() {
     QTest::addColumn<int>("red");
     QTest::addColumn<int>("green");
     QTest::addColumn<int>("blue");
@@ -65,7 +36,7 @@ void MonoConversionTest::greyLevel_data() {
     QTest::newRow("black") << 0 << 0 << 0 << 0;
 }
 
-void MonoConversionTest::greyLevel() {
+void ThresholdTest::greyLevel() {
     QFETCH(int, red);
     QFETCH(int, green);
     QFETCH(int, blue);
@@ -73,7 +44,7 @@ void MonoConversionTest::greyLevel() {
     QCOMPARE(dw::GreyLevel(red, green, blue), grey);
 }
 
-void MonoConversionTest::threshold_data() {
+void ThresholdTest::threshold_data() {
     QTest::addColumn<quint32>("colour");
     QTest::addColumn<int>("threshold");
     QTest::addColumn<quint32>("level");
@@ -89,20 +60,22 @@ void MonoConversionTest::threshold_data() {
     QTest::newRow("red at 76") << 0xFF0000u << 76 << 0xFFFFFFu;
 }
 
-void MonoConversionTest::threshold() {
+void ThresholdTest::threshold() {
     QFETCH(quint32, colour);
     QFETCH(int, threshold);
     QFETCH(quint32, level);
-    // The colour between two others, so a pixel mixed up with its neighbour shows.
-    dw::DrawingSurface surface = Surface(3, 1, {0x000000u, colour, 0xFFFFFFu});
-    dw::ApplyThreshold(surface, threshold);
-    const std::vector<quint32> pixels = surface.ReadSurfacePixels().pixels;
-    QCOMPARE(pixels.at(1), level);
-    QCOMPARE(pixels.at(0), threshold == 0 ? 0xFFFFFFu : 0x000000u);
-    QCOMPARE(pixels.at(2), 0xFFFFFFu);
+    // The colour between two others, so a pixel mixed up with its neighbour
+    // shows; grey 1 on the left keeps the picture from being pure black and
+    // white, which would be taken as it is.
+    const QImage picture = Picture(3, 1, {Grey(1), 0xFF000000u | colour, 0xFFFFFFFFu});
+    const dw::PackedBitmap record = dw::Convert(picture, {threshold}).bitmap;
+    const auto bits = static_cast<unsigned char>(record.at(2));
+    QCOMPARE((bits & 0x40) == 0 ? 0xFFFFFFu : 0x000000u, level);
+    QCOMPARE((bits & 0x80) == 0 ? 0xFFFFFFu : 0x000000u, threshold == 0 ? 0xFFFFFFu : 0x000000u);
+    QCOMPARE(bits & 0x20, 0);
 }
 
-void MonoConversionTest::takeMonoBitmap_data() {
+void ThresholdTest::takeMonoBitmap_data() {
     QTest::addColumn<int>("w");
     QTest::addColumn<int>("h");
     QTest::addColumn<std::vector<quint32>>("pixels");
@@ -120,21 +93,27 @@ void MonoConversionTest::takeMonoBitmap_data() {
         << 3 << 2 << std::vector<quint32>{k, o, k, o, k, 0x808080u} << QByteArray("none");
 }
 
-void MonoConversionTest::takeMonoBitmap() {
+void ThresholdTest::takeMonoBitmap() {
     QFETCH(int, w);
     QFETCH(int, h);
     QFETCH(std::vector<quint32>, pixels);
     QFETCH(QByteArray, record);
-    QCOMPARE(Bytes(dw::TakeMonoBitmap(Surface(w, h, pixels))), record);
+    std::vector<QRgb> opaque;
+    for (quint32 p : pixels) opaque.push_back(0xFF000000u | p);
+    // At 0 a thresholded picture would be all white.
+    const dw::ConversionRecord converted = dw::Convert(Picture(w, h, opaque), {0});
+    QCOMPARE(converted.alreadyMono ? QByteArray::fromStdString(converted.bitmap) : QByteArray("none"), record);
 }
 
-void MonoConversionTest::transparencyShowsTheFace() {
-    const dw::DrawingSurface original = dw::ComposeOriginal(Picture(3, 1, {kClear, kBlack, kWhite}));
-    QCOMPARE(original.ReadSurfacePixels().pixels, (std::vector<quint32>{0xF0F0F0u, 0x000000u, 0xFFFFFFu}));
-    QCOMPARE(Bytes(dw::TakeMonoBitmap(original)), QByteArray("none"));
+void ThresholdTest::transparencyShowsTheFace() {
+    const QImage original = dw::ComposeOverBackground(Picture(3, 1, {kClear, kBlack, kWhite}), dw::Background::Face);
+    QCOMPARE(original.pixel(0, 0), 0xFFF0F0F0u);
+    QCOMPARE(original.pixel(1, 0), 0xFF000000u);
+    QCOMPARE(original.pixel(2, 0), 0xFFFFFFFFu);
+    QVERIFY(!dw::Convert(Picture(3, 1, {kClear, kBlack, kWhite}), {}).alreadyMono);
 }
 
-void MonoConversionTest::convertPicture_data() {
+void ThresholdTest::convertPicture_data() {
     QTest::addColumn<QImage>("picture");
     QTest::addColumn<int>("threshold");
     QTest::addColumn<QByteArray>("record");
@@ -152,50 +131,14 @@ void MonoConversionTest::convertPicture_data() {
     QTest::newRow("no picture") << QImage() << 128 << QByteArray();
 }
 
-void MonoConversionTest::convertPicture() {
+void ThresholdTest::convertPicture() {
     QFETCH(QImage, picture);
     QFETCH(int, threshold);
     QFETCH(QByteArray, record);
     QCOMPARE(QByteArray::fromStdString(dw::Convert(picture, {threshold}).bitmap), record);
 }
 
-// ConvertPicture packs without painting the boxes; the dialog reads them.
-void MonoConversionTest::convertPictureGivesTheDialogsBitmap_data() {
-    QTest::addColumn<QImage>("picture");
-    const QSize sizes[] = {{1, 1}, {7, 3}, {8, 2}, {9, 4}, {17, 5}, {64, 64}, {255, 3}};
-    std::uint32_t seed = 1;
-    for (const QSize size : sizes) {
-        const int w = size.width();
-        const int h = size.height();
-        QTest::addRow("opaque ARGB32 %dx%d", w, h) << Noise(w, h, QImage::Format_ARGB32, true, seed++);
-        QTest::addRow("RGB32 %dx%d", w, h) << Noise(w, h, QImage::Format_RGB32, true, seed++);
-        QTest::addRow("transparent ARGB32 %dx%d", w, h) << Noise(w, h, QImage::Format_ARGB32, false, seed++);
-        QTest::addRow("black and white %dx%d", w, h) << Checks(w, h, QImage::Format_ARGB32);
-    }
-    QTest::newRow("premultiplied, opaque") << Noise(13, 6, QImage::Format_ARGB32_Premultiplied, true, seed++);
-    QTest::newRow("premultiplied, transparent") << Noise(13, 6, QImage::Format_ARGB32_Premultiplied, false, seed++);
-    QTest::newRow("RGB888") << Noise(13, 6, QImage::Format_RGB888, true, seed++);
-    QTest::newRow("indexed") << Noise(13, 6, QImage::Format_Indexed8, false, seed++);
-    QTest::newRow("black and white RGB32") << Checks(13, 6, QImage::Format_RGB32);
-    QTest::newRow("black and white mono") << Checks(13, 6, QImage::Format_Mono);
-    // One pixel of the face grey, nearly white or nearly black.
-    QTest::newRow("clear pixel on black and white") << Picture(3, 1, {kBlack, kClear, kWhite});
-    QTest::newRow("near white on black and white") << Picture(3, 1, {kBlack, 0xFFFEFEFEu, kWhite});
-    QTest::newRow("near black on black and white") << Picture(3, 1, {kBlack, 0xFE000000u, kWhite});
-}
-
-void MonoConversionTest::convertPictureGivesTheDialogsBitmap() {
-    QFETCH(QImage, picture);
-    const dw::DrawingSurface original = dw::ComposeOriginal(picture);
-    for (const int threshold : {0, 1, 77, 128, 240, 241, 255}) {
-        std::optional<dw::PackedBitmap> expected = dw::TakeMonoBitmap(original);
-        if (!expected) expected = dw::TakeMonoBitmap(dw::MonoPreview(original, threshold));
-        QVERIFY(expected.has_value());
-        QCOMPARE(QByteArray::fromStdString(dw::Convert(picture, {threshold}).bitmap), Bytes(expected));
-    }
-}
-
-void MonoConversionTest::largestPicture() {
+void ThresholdTest::largestPicture() {
     QImage black(255, 255, QImage::Format_RGB32);
     black.fill(Qt::black);
     const dw::PackedBitmap record = dw::Convert(black, {}).bitmap;
@@ -206,5 +149,5 @@ void MonoConversionTest::largestPicture() {
     for (int y = 0; y < 255; ++y) QCOMPARE(record.substr(2 + 32 * static_cast<std::size_t>(y), 32), row);
 }
 
-QTEST_MAIN(MonoConversionTest)
-#include "MonoConversionTest.moc"
+QTEST_MAIN(ThresholdTest)
+#include "ThresholdTest.moc"
