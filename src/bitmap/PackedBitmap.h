@@ -14,6 +14,29 @@ inline int RowBytes(int width) { return (width + 7) / 8; }
 inline int DataByteCount(const PackedBitmap& b) { return b.size() > 2 ? static_cast<int>(b.size()) - 2 : 0; }
 inline unsigned char ByteAt(const PackedBitmap& b, std::size_t i) { return static_cast<unsigned char>(b[i]); }
 
+// Pixel (x, y), both from 0, is set; anything the record lacks is clear.
+inline bool PixelAt(const PackedBitmap& b, int x, int y) {
+    if (x < 0 || y < 0 || x >= BitmapWidth(b) || y >= BitmapHeight(b)) return false;
+    const std::size_t at = 2 + static_cast<std::size_t>(y) * static_cast<std::size_t>(RowBytes(BitmapWidth(b))) +
+                           static_cast<std::size_t>(x / 8);
+    return at < b.size() && (ByteAt(b, at) >> (7 - x % 8)) & 1;
+}
+
+// A complete W x H record with every pixel clear.
+inline PackedBitmap BlankBitmap(int width, int height) {
+    PackedBitmap b(2 + static_cast<std::size_t>(height) * static_cast<std::size_t>(RowBytes(width)), '\0');
+    b[0] = static_cast<char>(width);
+    b[1] = static_cast<char>(height);
+    return b;
+}
+
+// Sets pixel (x, y) of a complete record.
+inline void SetPixelAt(PackedBitmap& b, int x, int y) {
+    const std::size_t at = 2 + static_cast<std::size_t>(y) * static_cast<std::size_t>(RowBytes(BitmapWidth(b))) +
+                           static_cast<std::size_t>(x / 8);
+    b[at] = static_cast<char>(ByteAt(b, at) | (0x80u >> (x % 8)));
+}
+
 }  // namespace dw
 
 namespace dw {

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <QFile>
 #include <optional>
 
 #include "export/BitmapExport.h"
@@ -43,7 +42,7 @@ std::string BmpFolder::write(const std::string& picturePath, const PackedBitmap&
         if (const auto it = m_written.find(*existing); it != m_written.end())
             return target + " already holds " + it->second + "; not replaced";
     }
-    const WriteResult result = WriteBmpFile(QFile::decodeName(QByteArray::fromStdString(target)), naturalRecord);
+    const WriteResult result = WriteBmpFile(target, naturalRecord);
     if (!result.ok) return target + ": " + result.error.toStdString();
     if (const auto id = FileIdOf(target)) m_written.emplace(*id, picturePath);
     return {};

@@ -1,46 +1,68 @@
 #include "cli/OutputStream.h"
 
-#include <QFile>
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "files/RegularFile.h"
+#include "files/WholeFile.h"
+
 namespace dw::cli {
 
-std::string OutputStream::open(const std::string& path) {
-    if (path == "-") return {};
-    m_file = std::make_unique<QSaveFile>(QFile::decodeName(QByteArray::fromStdString(path)));
-    if (!m_file->open(QIODevice::WriteOnly)) {
-        const std::string reason = m_file->errorString().toStdString();
-        m_file.reset();
-        return reason.empty() ? "cannot be written" : reason;
+namespace {
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+}  // namespace
+
+bool IsStandardOutputName(const std::string& path) { return path == "-" || path == "/dev/stdout"; }
+
+std::string OutputStream::open(const std::string& path, const std::vector<std::string>& inputs) {
+    m_path.clear();
+    m_text.clear();
+    if (IsStandardOutputName(path)) return {};
+    const std::string target = FollowLinks(path);
+    if (target.empty()) return "too many levels of symbolic links";
+    struct stat info {};
+    if (::stat(target.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode)) {
+            FileContent kind;
+            kind.problem = KindProblem(info.st_mode);
+            return DescribeFileProblem(kind, 0) + "; not written";
+        }
+        for (const std::string& input : inputs) {
+            struct stat picture {};
+            if (::stat(input.c_str(), &picture) == 0 && SameFile(info, picture))
+                return "is a picture of this run; not replaced";
+        }
+    } else if (errno != ENOENT) {
+        return std::strerror(errno);
     }
+    m_path = path;
     return {};
 }
 
 void OutputStream::write(std::string_view bytes) {
     if (bytes.empty()) return;
-    // A failed write is kept by the stream and reported by commit().
-    if (m_file)
-        m_file->write(bytes.data(), static_cast<qint64>(bytes.size()));
+    if (!m_path.empty())
+        m_text.append(bytes);
     else
-        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+        std::fwrite(bytes.data(), 1, bytes.size(), stdout);  // a failure stays in the stream for commit()
 }
 
 std::string OutputStream::commit() {
-    if (m_file) {
-        const bool ok = m_file->commit();
-        const std::string reason = m_file->errorString().toStdString();
-        m_file.reset();
-        return ok ? std::string() : (reason.empty() ? "write failed" : reason);
+    if (!m_path.empty()) {
+        const std::string reason = WriteWholeFile(m_path, m_text);
+        m_text.clear();
+        return reason;
     }
     errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) return errno != 0 ? std::strerror(errno) : "write error";
     return {};
 }
 
-void OutputStream::discard() {
-    m_file.reset();  // an uncommitted QSaveFile removes its temporary file
-}
+void OutputStream::discard() { m_text.clear(); }
 
 }  // namespace dw::cli

@@ -1,26 +1,31 @@
 #pragma once
-// Where a run writes its result: standard output, or a file that is replaced
-// whole on commit (QSaveFile) and left untouched otherwise.
-#include <QSaveFile>
-#include <memory>
+// Where a run writes its result: standard output, or a file that is
+// replaced whole on commit and left untouched otherwise.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dw::cli {
 
+// "-" and "/dev/stdout" name standard output.
+bool IsStandardOutputName(const std::string& path);
+
 class OutputStream {
 public:
-    // "-" is standard output. Empty error text on success.
-    std::string open(const std::string& path);
+    // Empty error text when the path may be written: standard output, a new
+    // name, a regular file, or a link to one of those; never one of the
+    // run's `inputs`. Nothing is touched yet.
+    std::string open(const std::string& path, const std::vector<std::string>& inputs = {});
     void write(std::string_view bytes);
     // Makes everything written final; the reason when that failed.
     std::string commit();
     // Drops what was written: an existing file keeps its old content.
     void discard();
-    bool isStandardOutput() const { return !m_file; }
+    bool isStandardOutput() const { return m_path.empty(); }
 
 private:
-    std::unique_ptr<QSaveFile> m_file;
+    std::string m_path;  // empty for standard output
+    std::string m_text;  // what a file receives on commit
 };
 
 }  // namespace dw::cli

@@ -1,13 +1,6 @@
 #include "cli/ParseCodeFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <QFile>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 
 #include "bitmap/PixelRows.h"
@@ -15,8 +8,8 @@
 #include "cli/OutputStream.h"
 #include "codec/Parser.h"
 #include "codec/Rotation.h"
-#include "export/BitmapExport.h"
 #include "export/BmpFile.h"
+#include "files/RegularFile.h"
 
 namespace dw::cli {
 
@@ -24,53 +17,32 @@ namespace {
 
 const std::string kStandardInputName = "<stdin>";
 
+// Far more than any table of a picture we take; a larger input is refused
+// unread, so a stray /dev/zero or a huge log ends at once.
+constexpr std::uint64_t kMaxCodeBytes = 16 * 1024 * 1024;
+
 // The whole input, or the reason it could not be read.
 std::optional<std::string> ReadAll(const std::string& path, std::string& error) {
-    const bool standardInput = path == "-";
-    const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = std::strerror(errno);
+    FileContent content = path == "-" ? ReadStandardInput(kMaxCodeBytes) : ReadRegularFile(path, {kMaxCodeBytes});
+    if (!content.ok()) {
+        error = DescribeFileProblem(content, kMaxCodeBytes);
         return std::nullopt;
     }
-    std::optional<std::string> text;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        error = "is a folder";
-    } else {
-        std::string bytes;
-        char buffer[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n == 0) {
-                text = std::move(bytes);
-                break;
-            }
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                error = std::strerror(errno);
-                break;
-            }
-            bytes.append(buffer, static_cast<std::size_t>(n));
-        }
-    }
-    if (!standardInput) ::close(fd);
-    return text;
+    return std::move(content.bytes);
 }
 
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-bool WriteBmp(const std::string& output, const PackedBitmap& natural) {
-    if (output != "-") {
-        const WriteResult result = WriteBmpFile(QFile::decodeName(QByteArray::fromStdString(output)), natural);
-        if (!result.ok) Report(output, result.error.toStdString());
-        return result.ok;
-    }
+bool WriteBmp(const std::string& input, const std::string& output, const PackedBitmap& natural) {
     const std::vector<std::uint8_t> bytes =
         EncodeBmp1bpp(ExpandSlot(natural), BitmapWidth(natural), BitmapHeight(natural));
     OutputStream out;
-    out.write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    const std::string error = out.commit();
-    if (!error.empty()) Report("standard output", error);
+    std::string error = out.open(output, {input});
+    if (error.empty()) {
+        out.write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        error = out.commit();
+    }
+    if (!error.empty()) Report(out.isStandardOutput() ? "standard output" : output, error);
     return error.empty();
 }
 
@@ -121,7 +93,7 @@ bool ParseCodeFile(const ParseJob& job) {
         return error.empty();
     }
     const PackedBitmap natural = job.format != 0 ? RotateBitmap(result.record, kToNatural) : result.record;
-    return WriteBmp(job.output, natural);
+    return WriteBmp(job.input, job.output, natural);
 }
 
 }  // namespace dw::cli

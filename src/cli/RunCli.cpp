@@ -20,10 +20,24 @@ int PrintAndSucceed(const std::string& text) {
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kAllConverted : kSomethingFailed;
 }
 
+// The settings of the run; nullopt, said on standard error, when --prefs
+// names a file that is refused.
+std::optional<Settings> RunSettings(const CommandLine& line) {
+    if (!line.usePreferences) return ResolveSettings(line, std::nullopt);
+    const WindowPreferences preferences = LoadWindowPreferences();
+    if (!preferences.refusal.empty()) {
+        Report(preferences.path, preferences.refusal + "; not used");
+        return std::nullopt;
+    }
+    return ResolveSettings(line, preferences.values);
+}
+
 int Convert(const CommandLine& line) {
+    const std::optional<Settings> settings = RunSettings(line);
+    if (!settings) return kSomethingFailed;
     ConversionJob job;
     job.pictures = line.pictures;
-    job.settings = ResolveSettings(line, line.usePreferences ? LoadWindowPreferences() : std::nullopt);
+    job.settings = *settings;
     job.lineFeeds = line.lineFeeds;
 
     BmpFolder bmpFolder;
@@ -38,7 +52,7 @@ int Convert(const CommandLine& line) {
 
     const std::string outputPath = line.output.value_or("-");
     OutputStream out;
-    if (const std::string error = out.open(outputPath); !error.empty()) {
+    if (const std::string error = out.open(outputPath, line.pictures); !error.empty()) {
         Report(outputPath, error);
         return kSomethingFailed;
     }
@@ -75,10 +89,10 @@ int RunCli(const std::vector<std::string>& args) {
         case CommandLine::Mode::Version:
             return PrintAndSucceed(VersionText());
         case CommandLine::Mode::Parse: {
-            const Settings settings =
-                ResolveSettings(line, line.usePreferences ? LoadWindowPreferences() : std::nullopt);
-            return ParseCodeFile({*line.parseInput, line.output.value_or(""), settings.format}) ? kAllConverted
-                                                                                                : kSomethingFailed;
+            const std::optional<Settings> settings = RunSettings(line);
+            if (!settings) return kSomethingFailed;
+            return ParseCodeFile({*line.parseInput, line.output.value_or(""), settings->format}) ? kAllConverted
+                                                                                                 : kSomethingFailed;
         }
         case CommandLine::Mode::Convert:
             break;

@@ -1,6 +1,7 @@
 #include "cli/Settings.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 namespace dw::cli {
 
@@ -42,14 +43,18 @@ Settings ResolveSettings(const CommandLine& line, const std::optional<Preference
     return settings;
 }
 
-std::optional<PreferenceValues> LoadWindowPreferences() {
+WindowPreferences LoadWindowPreferences() {
     // Without TEMP the folder follows the application name.
     const QString ownName = QCoreApplication::applicationName();
     QCoreApplication::setApplicationName(kWindowProgram);
     const QString path = PreferencesPathFor(kWindowProgram);
     QCoreApplication::setApplicationName(ownName);
-    if (!PathExists(path)) return std::nullopt;
-    return LoadPreferencesFile(path);
+    WindowPreferences preferences;
+    preferences.path = QFile::encodeName(path).toStdString();
+    if (!PathExists(path)) return preferences;
+    preferences.values = LoadPreferencesFile(path, &preferences.refusal);
+    if (!preferences.values && preferences.refusal.empty()) preferences.refusal = "cannot be read";
+    return preferences;
 }
 
 }  // namespace dw::cli

@@ -22,7 +22,16 @@ struct Settings {
 // `preferences` as LoadPreferencesFile gives them: nullopt for no file.
 Settings ResolveSettings(const CommandLine& line, const std::optional<PreferenceValues>& preferences);
 
+struct WindowPreferences {
+    std::optional<PreferenceValues> values;  // nullopt: no file, the defaults hold
+    std::string path;                        // the file's name, for messages
+    std::string refusal;                     // why a file that is there was not read
+};
+
 // The window's preferences file, read as the window reads it at start-up.
-std::optional<PreferenceValues> LoadWindowPreferences();
+// A build must not change its output without a word, so a file that is
+// there but refused (a link, a FIFO, a folder, another user's, too large,
+// unreadable) gives its reason.
+WindowPreferences LoadWindowPreferences();
 
 }  // namespace dw::cli

@@ -1,11 +1,13 @@
 #include "codec/Generator.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 #include "bitmap/FileList.h"
 #include "bitmap/PixelRows.h"
 #include "codec/ArrayName.h"
+#include "codec/Rotation.h"
 
 namespace dw {
 
@@ -97,19 +99,126 @@ void AppendArray(std::string& out, const PackedBitmap& record, const std::string
     out += kLineBreak;
 }
 
+void AppendByte(std::string& out, std::uint8_t byte, bool binary) {
+    if (!binary) return AppendHexByte(out, byte);
+    out.push_back('B');
+    for (int bit = 7; bit >= 0; --bit) out.push_back((byte >> bit) & 1 ? '1' : '0');
+    out.push_back(',');
+}
+
+// The values of one array: every frame after a "// frame N" line when there
+// are several (with "wrap lines" only: on one line a comment would hide the
+// rest), `lineValues` to a line.
+void AppendBlocks(std::string& out, const EncodedArray& array, const CodeOptions& options,
+                  const std::string& rowBreak) {
+    const bool commented = options.wrap && array.frames.size() > 1;
+    bool first = true;
+    for (std::size_t f = 0; f < array.frames.size(); ++f) {
+        if (commented) {
+            if (!first) out += rowBreak;
+            out += "// frame " + std::to_string(f);
+            first = false;
+        }
+        const Bytes& block = array.frames[f];
+        for (std::size_t i = 0; i < block.size(); ++i) {
+            if (!first && (i == 0 || (array.lineValues > 0 && i % array.lineValues == 0))) out += rowBreak;
+            first = false;
+            AppendByte(out, block[i], options.binary);
+        }
+    }
+}
+
+void AppendSheetArray(std::string& out, const EncodedArray& array, const std::string& declaration, bool header,
+                      int width, int height, const CodeOptions& options) {
+    const std::string rowBreak = options.wrap ? std::string(kLineBreak) + std::string(kIndent) : std::string();
+    out += declaration;
+    out += ' ';
+    if (options.wrap) out += kLineBreak;
+    out += '{';
+    out += options.wrap ? rowBreak : std::string(" ");
+    if (header) {
+        out += std::to_string(width) + "," + std::to_string(height) + ",";
+        out += rowBreak;
+    }
+    std::string values;
+    AppendBlocks(values, array, options, rowBreak);
+    out += values;
+    if (options.wrap) {
+        out += kLineBreak;
+    } else {
+        while (!out.empty() && out.back() == ',') out.pop_back();
+        out += ' ';
+    }
+    out += "}; ";
+    out += kLineBreak;
+}
+
+void AppendSheet(std::string& out, const EncodedSheet& sheet, const std::string& definition, const CodeOptions& options,
+                 const OutputSettings& output) {
+    out += kLineBreak;
+    if (output.constants) {
+        const auto constant = [&](const char* what, std::size_t value) {
+            out += "constexpr uint8_t " + sheet.name + "_" + what + " = " + std::to_string(value) + ";";
+            out += kLineBreak;
+        };
+        constant("width", static_cast<std::size_t>(sheet.width));
+        constant("height", static_cast<std::size_t>(sheet.height));
+        constant("frames", sheet.image.frames.size());
+    }
+    // A compressed stream holds its own size.
+    AppendSheetArray(out, sheet.image, Declaration(definition, sheet.name), options.size && !sheet.compressed,
+                     sheet.width, sheet.height, options);
+    if (sheet.mask)
+        AppendSheetArray(out, *sheet.mask, Declaration(definition, sheet.name + "_mask"), false, sheet.width,
+                         sheet.height, options);
+}
+
 }  // namespace
 
 std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileList, const std::string& definition,
-                             const CodeOptions& options) {
+                             const CodeOptions& options, const OutputSettings& output, ArrayNames& names) {
     std::string out;
     const std::size_t count = std::min(slots.size(), static_cast<std::size_t>(EntryCount(fileList)));
     for (std::size_t i = 0; i < count; ++i) {
         const Slot& slot = slots[i];
         if (!slot.isBitmap()) continue;
-        const std::string name = MakeArrayName(Entry(fileList, static_cast<int>(i) + 1));
+        const std::string entry = Entry(fileList, static_cast<int>(i) + 1);
+        if (WritesRecord(output.format)) {
+            PackedBitmap record = output.invert ? Inverted(slot.text) : slot.text;
+            if (output.format == OutputFormat::Arduboy) record = RotateBitmap(record, kToArduboy);
+            AppendArray(out, record, Declaration(definition, names.next(entry)), options);
+        } else {
+            EncodedSheet sheet = EncodeSheet(slot, entry, output);
+            sheet.name = names.claim(sheet.name);
+            AppendSheet(out, sheet, definition, options, output);
+        }
+    }
+    return out;
+}
+
+std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileList, const std::string& definition,
+                             const CodeOptions& options, const OutputSettings& output) {
+    ArrayNames names;
+    return GenerateCodeText(slots, fileList, definition, options, output, names);
+}
+
+std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileList, const std::string& definition,
+                             const CodeOptions& options, ArrayNames& names) {
+    std::string out;
+    const std::size_t count = std::min(slots.size(), static_cast<std::size_t>(EntryCount(fileList)));
+    for (std::size_t i = 0; i < count; ++i) {
+        const Slot& slot = slots[i];
+        if (!slot.isBitmap()) continue;
+        const std::string name = names.next(Entry(fileList, static_cast<int>(i) + 1));
         AppendArray(out, slot.text, Declaration(definition, name), options);
     }
     return out;
+}
+
+std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileList, const std::string& definition,
+                             const CodeOptions& options) {
+    ArrayNames names;
+    return GenerateCodeText(slots, fileList, definition, options, names);
 }
 
 }  // namespace dw

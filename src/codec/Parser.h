@@ -16,8 +16,15 @@ struct ParseResult {
     int k = 0;                           // the value to select on an error: 0, or its index from 1
 };
 
-// `code` may use CR LF or LF line breaks.
-ParseResult ParseCode(const std::string& code);
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const PictureSize&) const = default;
+};
+
+// `code` may use CR LF or LF line breaks. A table without a size header takes
+// `size` when given, instead of the size its shape suggests.
+ParseResult ParseCode(const std::string& code, std::optional<PictureSize> size = std::nullopt);
 
 struct TextSelection {
     std::size_t start = 0;   // 0-based byte offset into the text

@@ -1,6 +1,7 @@
 #include "export/BitmapExport.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 
 #include "bitmap/PixelRows.h"
@@ -24,17 +25,21 @@ QImage SnapshotImage(const PackedBitmap& naturalRecord) {
     return image;
 }
 
-WriteResult WriteBmpFile(const QString& path, const PackedBitmap& naturalRecord) {
+WriteResult WriteBmpFile(const std::string& nativePath, const PackedBitmap& naturalRecord) {
     const int w = BitmapWidth(naturalRecord);
     const int h = BitmapHeight(naturalRecord);
     if (w == 0 || h == 0) return {false, QStringLiteral("no bitmap to save")};
-    if (path.isEmpty()) return {false, QStringLiteral("no file name")};
+    if (nativePath.empty()) return {false, QStringLiteral("no file name")};
 
     const std::vector<std::uint8_t> bytes = EncodeBmp1bpp(ExpandSlot(naturalRecord), w, h);
-    const QString reason =
-        WriteWholeFile(path, reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-    if (!reason.isEmpty()) return {false, reason};
+    const std::string reason =
+        WriteWholeFile(nativePath, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!reason.empty()) return {false, QString::fromStdString(reason)};
     return {true, {}};
+}
+
+WriteResult WriteBmpFile(const QString& path, const PackedBitmap& naturalRecord) {
+    return WriteBmpFile(QFile::encodeName(path).toStdString(), naturalRecord);
 }
 
 void CopyBitmapToClipboard(const PackedBitmap& naturalRecord) {

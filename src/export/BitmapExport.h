@@ -3,6 +3,7 @@
 // natural layout and at W x H.
 #include <QImage>
 #include <QString>
+#include <string>
 
 #include "bitmap/PackedBitmap.h"
 
@@ -16,8 +17,11 @@ struct WriteResult {
     QString error;  // what went wrong, for the status line
 };
 
-// Written whole through QSaveFile or not at all: an old file survives a failure.
+// Written whole or not at all (see WriteWholeFile): an old file survives a
+// failure, and a name holding a FIFO, a device or a folder is refused.
 WriteResult WriteBmpFile(const QString& path, const PackedBitmap& naturalRecord);
+// The same for a name given as bytes.
+WriteResult WriteBmpFile(const std::string& nativePath, const PackedBitmap& naturalRecord);
 
 // Empties the clipboard and puts the snapshot on it.
 void CopyBitmapToClipboard(const PackedBitmap& naturalRecord);

@@ -35,15 +35,6 @@ FileContent FromErrno(int error) {
     }
 }
 
-FileProblem KindProblem(mode_t mode) {
-    if (S_ISREG(mode)) return FileProblem::None;
-    if (S_ISDIR(mode)) return FileProblem::Folder;
-    if (S_ISLNK(mode)) return FileProblem::Link;
-    if (S_ISFIFO(mode)) return FileProblem::Fifo;
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return FileProblem::Device;
-    return FileProblem::NotRegular;
-}
-
 // Reads to the end, one byte past the bound at most, so that a file that
 // grows while it is read is refused too.
 FileContent ReadToEnd(int fd, std::uint64_t maxBytes, std::uint64_t expected) {
@@ -76,6 +67,15 @@ FileContent ReadToEnd(int fd, std::uint64_t maxBytes, std::uint64_t expected) {
 }
 
 }  // namespace
+
+FileProblem KindProblem(mode_t mode) {
+    if (S_ISREG(mode)) return FileProblem::None;
+    if (S_ISDIR(mode)) return FileProblem::Folder;
+    if (S_ISLNK(mode)) return FileProblem::Link;
+    if (S_ISFIFO(mode)) return FileProblem::Fifo;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return FileProblem::Device;
+    return FileProblem::NotRegular;
+}
 
 FileContent ReadRegularFile(const std::string& path, const ReadLimits& limits) {
     if (path.empty() || path.find('\0') != std::string::npos) return Failure(FileProblem::Missing);

@@ -2,6 +2,8 @@
 // The one reader of a file's whole content: only a regular file is read
 // (a FIFO, a device or a folder is never read, so nothing blocks), up to a
 // bound, and a failure keeps its reason. Paths are the bytes as given.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 
@@ -44,6 +46,10 @@ FileContent ReadStandardInput(std::uint64_t maxBytes);
 // A few words for the user: "no such file", "is a folder", "is a FIFO",
 // "larger than 16 MB"... Empty for None.
 std::string DescribeFileProblem(const FileContent& content, std::uint64_t maxBytes);
+
+// None for a regular file; Folder, Link, Fifo, Device or NotRegular for
+// the other kinds (st_mode as stat gives it).
+FileProblem KindProblem(mode_t mode);
 
 // "16 MB", "64 KB", "300 bytes": the bound as a message says it.
 std::string ByteCountText(std::uint64_t bytes);

@@ -43,12 +43,8 @@ private slots:
     void parsedCodeBecomesTheBitmap();
     void parseErrorSelectsTheFaultyValue();
     void canvasMenuOnlyForOneBitmapOnTheCanvas();
-    void savedBitmapIsTheNaturalPicture();
-    void failedSaveIsReportedAsFailure();
-    void copiedBitmapIsWxH();
     void preferencesRoundTrip();
     void preferencesLoadedAtStartUp();
-    void preferencesButtonTurnsTheSlots();
 };
 
 void TestCommands::parsedCodeBecomesTheBitmap() {
@@ -78,11 +74,13 @@ void TestCommands::parsedCodeBecomesTheBitmap() {
 void TestCommands::parseErrorSelectsTheFaultyValue() {
     AppFixture app;
     MainWindow& window = app.open();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.LoadButton->setFocus();
     window.CodeBox->setPlainText("x[] = {\n  8,2,\n  0xG1,\n  0xFF\n};");
     window.command(ids::ParseButton);
     QCOMPARE(window.StatusLabel->text(), QString("Error, invalid value: 0xG1"));
     QCOMPARE(window.CodeBox->textCursor().selectedText(), QString("0xG1"));
-    QVERIFY(window.CodeBox->hasFocus() || !window.isActiveWindow());
+    QVERIFY(window.CodeBox->hasFocus());     // the box takes the focus to show the selection
     QVERIFY(window.SizeCheck->isChecked());  // set before the values were checked
     QVERIFY(window.state().imageSlots.empty());
 }
@@ -104,61 +102,6 @@ void TestCommands::canvasMenuOnlyForOneBitmapOnTheCanvas() {
     QCOMPARE(app.prompts->menusShown, 0);
     window.contextMenuAt(OnCanvas(window));
     QCOMPARE(app.prompts->menusShown, 1);
-}
-
-void TestCommands::savedBitmapIsTheNaturalPicture() {
-    AppFixture app;
-    MainWindow& window = app.open();
-    window.FormatCombo->setCurrentIndex(1);
-    window.command(ids::FormatCombo, ids::NotifySelectionConfirmed);
-    window.dropFiles({app.writePicture("p.png", 3, 2, Checker)});
-    AppFixture::settle();
-    const std::string turned = window.state().imageSlots[0].text;
-
-    const QString target = app.path("out.bmp");
-    app.prompts->menuAnswers << ids::MenuSaveBitmap;
-    app.prompts->saveAnswers << target;
-    window.contextMenuAt(OnCanvas(window));
-    QCOMPARE(window.StatusLabel->text(), "Saved as " + QString::fromStdString(ShortenPath(target.toStdString())));
-    const QImage saved(target);
-    QCOMPARE(saved.size(), QSize(3, 2));
-    QCOMPARE(QColor(saved.pixel(0, 0)), QColor(Qt::black));
-    QCOMPARE(QColor(saved.pixel(1, 0)), QColor(Qt::white));
-    QCOMPARE(QColor(saved.pixel(1, 1)), QColor(Qt::black));
-    QCOMPARE(ReadFile(target).size(), 1098);
-    QCOMPARE(window.state().imageSlots[0].text, turned);  // back in the Arduboy layout
-}
-
-void TestCommands::failedSaveIsReportedAsFailure() {
-    AppFixture app;
-    MainWindow& window = app.open();
-    window.dropFiles({app.writePicture("p.png", 3, 2, Checker)});
-    AppFixture::settle();
-    // A folder that does not exist cannot take the file, even for root.
-    app.prompts->menuAnswers << ids::MenuSaveBitmap;
-    app.prompts->saveAnswers << app.path("no/such/folder/x.bmp");
-    window.contextMenuAt(OnCanvas(window));
-    QVERIFY(window.StatusLabel->text().startsWith("Error: could not save "));
-
-    app.prompts->menuAnswers << ids::MenuSaveBitmap;  // a cancelled save dialog does nothing
-    window.StatusLabel->clear();
-    window.contextMenuAt(OnCanvas(window));
-    QCOMPARE(window.StatusLabel->text(), QString());
-}
-
-void TestCommands::copiedBitmapIsWxH() {
-    AppFixture app;
-    MainWindow& window = app.open();
-    window.dropFiles({app.writePicture("p.png", 9, 3, Checker)});
-    AppFixture::settle();
-    app.prompts->menuAnswers << ids::MenuCopyToClipboard;
-    window.contextMenuAt(OnCanvas(window));
-    QCOMPARE(window.StatusLabel->text(), QString("1-bpp bitmap copied to clipboard."));
-    const QImage copied = QGuiApplication::clipboard()->image();
-    QCOMPARE(copied.size(), QSize(9, 3));
-    QCOMPARE(copied.depth(), 32);
-    QCOMPARE(QColor(copied.pixel(0, 0)), QColor(Qt::black));
-    QCOMPARE(QColor(copied.pixel(8, 1)), QColor(Qt::white));
 }
 
 void TestCommands::preferencesRoundTrip() {
@@ -204,20 +147,6 @@ void TestCommands::preferencesLoadedAtStartUp() {
     AppFixture none;  // no file: nothing is said
     MainWindow& plain = none.open();
     QCOMPARE(plain.StatusLabel->text(), QString());
-}
-
-void TestCommands::preferencesButtonTurnsTheSlots() {
-    AppFixture app;
-    MainWindow& window = app.open();
-    window.dropFiles({app.writePicture("p.png", 3, 2, Checker)});
-    AppFixture::settle();
-    WriteFile(app.preferencesPath(), "[Pref]\r\nRotate_90d=1\r\n");
-    window.command(ids::LoadPrefsButton);
-    QCOMPARE(window.FormatCombo->currentIndex(), 1);
-    QCOMPARE(window.state().outputFormat, 1);
-    QCOMPARE(window.state().imageSlots[0].text, std::string("\x02\x03\x01\x02\x01", 5));
-    QVERIFY(window.codeText().contains("  2,3,\r\n"));
-    QCOMPARE(window.StatusLabel->text(), QString("Preferences loaded."));
 }
 
 QTEST_MAIN(TestCommands)

@@ -29,6 +29,7 @@ private slots:
     void acceleratorsActBeforeTheTextBoxes_data();
     void acceleratorsActBeforeTheTextBoxes();
     void ctrlAWithFocusOnAButtonSelectsTheCode();
+    void canvasClickTogglesTheFrames();
 };
 
 void TestMainWindow::controlsStandWhereTheyBelong_data() {
@@ -150,6 +151,15 @@ void TestMainWindow::ctrlAWithFocusOnAButtonSelectsTheCode() {
     window.LoadButton->setFocus();
     QTest::keyClick(window.LoadButton, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(window.CodeBox->textCursor().selectedText().size(), window.CodeBox->toPlainText().size());
+}
+
+void TestMainWindow::canvasClickTogglesTheFrames() {
+    AppFixture app;
+    MainWindow& window = app.open();
+    QTest::mouseClick(window.Canvas, Qt::LeftButton);
+    QCOMPARE(window.state().showFrames, 0);
+    QTest::mouseClick(window.Canvas, Qt::LeftButton);
+    QCOMPARE(window.state().showFrames, 1);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,0 +1,71 @@
+#pragma once
+// What the code of one slot holds in a format: the frames cut from its
+// pictures, their data bytes in the format's layout, the mask and the
+// compressed streams. The generator writes it as text; the status line
+// counts it.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bitmap/ImageSlots.h"
+#include "codec/FrameBytes.h"
+#include "codec/Frames.h"
+#include "codec/OutputLayout.h"
+
+namespace dw {
+
+enum class MaskMode { None, Auto, Plus, External };
+
+// How the bitmaps are laid out, beside the text options of CodeOptions.
+struct OutputSettings {
+    OutputFormat format = OutputFormat::Gamebuino;
+    LayoutSwitches custom;  // the switches of "Custom"
+    bool invert = false;    // the other pixels give 1
+    MaskMode mask = MaskMode::Auto;
+    bool compress = false;
+    bool constants = false;  // NAME_width, NAME_height, NAME_frames before the array
+    FrameGrid frames;
+    bool operator==(const OutputSettings&) const = default;
+};
+
+// The format writes the held record itself (turned for "Arduboy"), as the
+// two first formats always have.
+inline bool WritesRecord(OutputFormat format) {
+    return format == OutputFormat::Gamebuino || format == OutputFormat::Arduboy;
+}
+
+struct EncodedArray {
+    std::vector<Bytes> frames;   // one block of values per frame
+    std::size_t lineValues = 0;  // values a line with "wrap lines"
+};
+
+struct EncodedSheet {
+    std::string name;  // the array name
+    int width = 0;     // of one frame
+    int height = 0;
+    EncodedArray image;
+    std::optional<EncodedArray> mask;   // the NAME_mask array, no header
+    std::size_t uncompressedBytes = 0;  // the data as it would be without compression
+    bool compressed = false;
+};
+
+// For the formats that do not write the record itself. `entry` is the slot's
+// FileList entry, which names the array and may give the frame size.
+EncodedSheet EncodeSheet(const Slot& slot, const std::string& entry, const OutputSettings& output);
+
+// The record that "Invert" makes: every pixel inside W x H swapped.
+PackedBitmap Inverted(const PackedBitmap& record);
+
+// The picture as the format's 1 bits: a record where a set pixel is a 1 bit
+// of the code, with masked-out pixels clear in the formats with masks.
+PackedBitmap OnePixels(const Frame& frame, const OutputSettings& output);
+
+// The data bytes the code of a slot holds (size header not counted), and
+// what they would be uncompressed when the code is compressed.
+struct CodeByteCount {
+    std::size_t bytes = 0;
+    std::optional<std::size_t> uncompressed;
+};
+CodeByteCount CountCodeBytes(const Slot& slot, const std::string& entry, const OutputSettings& output);
+
+}  // namespace dw

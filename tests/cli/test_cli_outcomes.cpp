@@ -1,0 +1,250 @@
+// What dotwright-cli reports is what happened: a failed write keeps the old
+// file and says so, only regular files and new names are written, inputs
+// that are not regular files are refused with their reason, names are
+// bytes, and what reaches the terminal is escaped.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QTest>
+
+#include "cli/CliRunner.h"
+
+using dw::test::CliFixture;
+using dw::test::CliRun;
+
+namespace {
+
+// Through the shell, for what QProcess cannot give: a file size limit and
+// argument bytes that are not UTF-8. $CLI names the program.
+CliRun RunShell(const CliFixture& cli, const QString& script) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TEMP", cli.dir.path());
+    env.insert("CLI", DOTWRIGHT_CLI);
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(cli.dir.path());
+    process.start("/bin/sh", {"-c", script});
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) return {};
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+bool IsFifo(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+QStringList Leftovers(const CliFixture& cli) {
+    return QDir(cli.dir.path()).entryList({"*.dwtmp-*"}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// 64 x 64 noise: its code and its BMP file are well past 512 bytes.
+QString WriteLargeSprite(const CliFixture& cli, const QString& name) {
+    return cli.writePicture(name, 64, 64, [](int x, int y) { return (x * 7 + y * 13) % 5 < 2; });
+}
+
+}  // namespace
+
+class TestCliOutcomes : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Under a file size limit of one 512-byte block, as a full disk would
+    // cut the write short.
+    void failedWriteKeepsTheOldFile_data() {
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("-o") << "-o out.h"
+                            << "out.h";
+        QTest::newRow("--bmp") << "--bmp ."
+                               << "sprite.bmp";
+        QTest::newRow("--parse -o") << "--parse code.h -o parsed.bmp"
+                                    << "parsed.bmp";
+    }
+
+    void failedWriteKeepsTheOldFile() {
+        QFETCH(QString, options);
+        QFETCH(QString, target);
+        CliFixture cli;
+        WriteLargeSprite(cli, "sprite.png");
+        QCOMPARE(cli.run({"-o", "code.h", "sprite.png"}).exitCode, 0);
+        const QByteArray old("the old content, kept whole");
+        cli.writeFile(target, old);
+        const QString picture = options.startsWith("--parse") ? QString() : QString(" sprite.png");
+        const CliRun run = RunShell(cli, "ulimit -f 1; exec \"$CLI\" " + options + picture);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(cli.read(target), old);
+        QVERIFY2(run.err.contains(target.toUtf8() + ": File too large"), run.err.constData());
+        QVERIFY(!run.err.contains("standard output"));
+        QCOMPARE(Leftovers(cli), QStringList());
+    }
+
+    // Only a regular file or a new name is written; everything else is
+    // refused before anything is touched, and the run says why.
+    void outputPathKinds_data() {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("new name") << "new.h" << 0 << QByteArray();
+        QTest::newRow("regular file") << "old.h" << 0 << QByteArray();
+        QTest::newRow("link to a regular file") << "link.h" << 0 << QByteArray();
+        QTest::newRow("dangling link") << "dangling.h" << 0 << QByteArray();
+        QTest::newRow("-") << "-" << 0 << QByteArray();
+        QTest::newRow("/dev/stdout") << "/dev/stdout" << 0 << QByteArray();
+        QTest::newRow("fifo") << "fifo.h" << 1 << QByteArray("fifo.h: is a FIFO, not a regular file; not written");
+        QTest::newRow("device") << "/dev/null" << 1
+                                << QByteArray("/dev/null: is a device, not a regular file; not written");
+        QTest::newRow("folder") << "folder" << 1 << QByteArray("folder: is a folder; not written");
+        QTest::newRow("one of the pictures")
+            << "pic.png" << 1 << QByteArray("pic.png: is a picture of this run; not replaced");
+        QTest::newRow("a link to one of the pictures")
+            << "piclink.h" << 1 << QByteArray("piclink.h: is a picture of this run; not replaced");
+    }
+
+    void outputPathKinds() {
+        QFETCH(QString, output);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, message);
+        CliFixture cli;
+        cli.writePicture("pic.png", 3, 2, dw::test::ThreeByTwo);
+        const QByteArray picture = cli.read("pic.png");
+        cli.writeFile("old.h", "old");
+        cli.writeFile("target.h", "old");
+        QFile::link("target.h", cli.path("link.h"));
+        QFile::link("gone.h", cli.path("dangling.h"));
+        QFile::link("pic.png", cli.path("piclink.h"));
+        ::mkfifo(QFile::encodeName(cli.path("fifo.h")).constData(), 0600);
+        QDir(cli.dir.path()).mkdir("folder");
+
+        const CliRun run = cli.run({"-o", output, "pic.png"});
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(cli.read("pic.png"), picture);
+        QVERIFY(IsFifo(cli.path("fifo.h")));
+        if (exitCode != 0) {
+            QCOMPARE(run.err, "dotwright-cli: " + message + "\n");
+            QCOMPARE(run.out, QByteArray());
+            return;
+        }
+        QCOMPARE(run.err, QByteArray());
+        const QByteArray code = cli.run({"pic.png"}).out;
+        if (output == "-" || output == "/dev/stdout") {
+            QCOMPARE(run.out, code);
+        } else if (output == "link.h") {
+            QVERIFY(QFileInfo(cli.path("link.h")).isSymLink());
+            QCOMPARE(cli.read("target.h"), code);
+        } else if (output == "dangling.h") {
+            QVERIFY(QFileInfo(cli.path("dangling.h")).isSymLink());
+            QCOMPARE(cli.read("gone.h"), code);
+        } else {
+            QCOMPARE(cli.read(output), code);
+        }
+    }
+
+    void bmpOntoFifoIsRefused() {
+        CliFixture cli;
+        cli.writePicture("pic.png", 3, 2, dw::test::ThreeByTwo);
+        ::mkfifo(QFile::encodeName(cli.path("pic.bmp")).constData(), 0600);
+        const CliRun run = cli.run({"--bmp", ".", "pic.png"});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err,
+                 QByteArray("dotwright-cli: pic.png: ./pic.bmp: is a FIFO, not a regular file; not replaced\n"));
+        QVERIFY(IsFifo(cli.path("pic.bmp")));
+    }
+
+    // --parse reads a regular file of at most 16 MB: nothing blocks, nothing
+    // grows without end.
+    void parseInputKinds_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("missing") << "missing.h" << QByteArray("missing.h: no such file");
+        QTest::newRow("folder") << "folder" << QByteArray("folder: is a folder");
+        QTest::newRow("fifo") << "fifo.h" << QByteArray("fifo.h: is a FIFO, not a regular file");
+        QTest::newRow("device") << "/dev/zero" << QByteArray("/dev/zero: is a device, not a regular file");
+        QTest::newRow("past 16 MB") << "huge.h" << QByteArray("huge.h: larger than 16 MB");
+    }
+
+    void parseInputKinds() {
+        QFETCH(QString, input);
+        QFETCH(QByteArray, message);
+        CliFixture cli;
+        QDir(cli.dir.path()).mkdir("folder");
+        ::mkfifo(QFile::encodeName(cli.path("fifo.h")).constData(), 0600);
+        cli.writeFile("huge.h", "const unsigned char a[] = { 1,1,0x80 };");
+        QFile(cli.path("huge.h")).resize(16 * 1024 * 1024 + 1);
+        const CliRun run = cli.run({"--parse", input});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err, "dotwright-cli: " + message + "\n");
+    }
+
+    void refusedPreferencesStopTheRun_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("reason");
+        QTest::newRow("link") << "link" << QByteArray("is a symbolic link");
+        QTest::newRow("fifo") << "fifo" << QByteArray("is a FIFO, not a regular file");
+        QTest::newRow("folder") << "folder" << QByteArray("is a folder");
+        QTest::newRow("too large") << "large" << QByteArray("larger than 64 KB");
+        QTest::newRow("another user's") << "theirs" << QByteArray("belongs to another user");
+    }
+
+    void refusedPreferencesStopTheRun() {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, reason);
+        CliFixture cli;
+        cli.writePicture("pic.png", 3, 2, dw::test::ThreeByTwo);
+        const QString prefs = cli.path("dotwright.cfg");
+        const QByteArray native = QFile::encodeName(prefs);
+        if (kind == "link") {
+            cli.writeFile("real.cfg", "[Pref]\r\nHexadecimal=0\r\n");
+            QFile::link("real.cfg", prefs);
+        } else if (kind == "fifo") {
+            ::mkfifo(native.constData(), 0600);
+        } else if (kind == "folder") {
+            QDir(cli.dir.path()).mkdir("dotwright.cfg");
+        } else if (kind == "large") {
+            cli.writeFile("dotwright.cfg", QByteArray(64 * 1024 + 1, ' '));
+        } else {
+            if (::geteuid() != 0) QSKIP("only root can give a file away");
+            cli.writeFile("dotwright.cfg", "[Pref]\r\n");
+            QCOMPARE(::chown(native.constData(), 12345, 12345), 0);
+        }
+        for (const QStringList& args : {QStringList{"--prefs", "pic.png"}, QStringList{"--prefs", "--parse", "x.h"}}) {
+            const CliRun run = cli.run(args);
+            QCOMPARE(run.exitCode, 1);
+            QCOMPARE(run.out, QByteArray());
+            QCOMPARE(run.err, "dotwright-cli: " + native + ": " + reason + "; not used\n");
+        }
+    }
+
+    // A name is the bytes given; only what is shown is escaped.
+    void namesAreBytes() {
+        CliFixture cli;
+        cli.writePicture("pic.png", 3, 2, dw::test::ThreeByTwo);
+        const CliRun latin1 = RunShell(cli,
+                                       "cp pic.png \"$(printf 'caf\\351.png')\" && "
+                                       "exec \"$CLI\" --bmp . \"$(printf 'caf\\351.png')\"");
+        QCOMPARE(latin1.err, QByteArray());
+        QCOMPARE(latin1.exitCode, 0);
+        QVERIFY(latin1.out.contains("caf"));
+        QCOMPARE(RunShell(cli, "test -f \"$(printf 'caf\\351.bmp')\"").exitCode, 0);
+
+        const CliRun escaped = RunShell(cli, "exec \"$CLI\" \"$(printf 'bad\\033[31m.png')\"");
+        QCOMPARE(escaped.exitCode, 1);
+        QCOMPARE(escaped.err, QByteArray("dotwright-cli: bad\\x1b[31m.png: ko: bad image (no such file)\n"));
+    }
+
+    // A kill between the temporary file and its rename leaves one behind:
+    // the next write of the same target removes it, and nothing else.
+    void staleTemporariesAreRemoved() {
+        CliFixture cli;
+        cli.writePicture("pic.png", 3, 2, dw::test::ThreeByTwo);
+        cli.writeFile("out.h.dwtmp-Ab12Cd", "left by a kill");
+        cli.writeFile("other.h.dwtmp-Ab12Cd", "another target's");
+        cli.writeFile("out.h.backup", "the user's own");
+        QCOMPARE(cli.run({"-o", "out.h", "pic.png"}).exitCode, 0);
+        QCOMPARE(Leftovers(cli), QStringList{"other.h.dwtmp-Ab12Cd"});
+        QCOMPARE(cli.read("out.h.backup"), QByteArray("the user's own"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliOutcomes)
+#include "test_cli_outcomes.moc"

@@ -1,0 +1,223 @@
+// Files built to make a decoder slow, greedy or nondeterministic: each is
+// refused with its reason, quickly and within a small amount of memory, and
+// the run-length BMP layouts decode to the same pixels every time.
+#include <sys/resource.h>
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include "import/PictureDecoder.h"
+#include "import/decoder/PictureFixtures.h"
+
+using dw::DecodedPicture;
+using dw::DecodeFailure;
+
+namespace {
+
+void PutLe(QByteArray& out, quint32 value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+// An 8-bit (RLE8) or 4-bit (RLE4) BMP, bottom-up, palette entry i grey i*16
+// (entry 0 red, so the pixels a stream skips are plain to see).
+QByteArray RleBmp(int width, int height, int bits, const QByteArray& stream) {
+    const int colours = 16;
+    QByteArray out("BM");
+    PutLe(out, static_cast<quint32>(54 + colours * 4 + stream.size()), 4);
+    PutLe(out, 0, 4);
+    PutLe(out, static_cast<quint32>(54 + colours * 4), 4);
+    PutLe(out, 40, 4);
+    PutLe(out, static_cast<quint32>(width), 4);
+    PutLe(out, static_cast<quint32>(height), 4);
+    PutLe(out, 1, 2);
+    PutLe(out, static_cast<quint32>(bits), 2);
+    PutLe(out, bits == 8 ? 1 : 2, 4);  // RLE8 or RLE4
+    PutLe(out, static_cast<quint32>(stream.size()), 4);
+    PutLe(out, 2835, 4);
+    PutLe(out, 2835, 4);
+    PutLe(out, colours, 4);
+    PutLe(out, 0, 4);
+    for (int i = 0; i < colours; ++i) PutLe(out, i == 0 ? 0xff0000u : 0x111111u * static_cast<quint32>(i), 4);
+    return out + stream;
+}
+
+QRgb Grey(int index) { return index == 0 ? qRgb(255, 0, 0) : qRgb(index * 17, index * 17, index * 17); }
+
+QByteArray MngWith(const QByteArray& chunks) {
+    QByteArray header;
+    for (quint32 v : {12u, 9u, 1u, 0u, 0u, 0u, 0u}) {
+        char word[4];
+        qToBigEndian(v, word);
+        header.append(word, 4);
+    }
+    return QByteArray("\x8aMNG\r\n\x1a\n", 8) + fixtures::PngChunk("MHDR", header) + chunks +
+           fixtures::PngChunk("MEND", {});
+}
+
+QByteArray Ihdr(quint32 width, quint32 height) {
+    QByteArray data(13, '\0');
+    qToBigEndian(width, data.data());
+    qToBigEndian(height, data.data() + 4);
+    data[8] = 8;  // bit depth
+    data[9] = 2;  // RGB
+    return fixtures::PngChunk("IHDR", data);
+}
+
+QByteArray ProgressiveJpeg() {
+    QImage picture(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) picture.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) % 256));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(picture);
+    return bytes;
+}
+
+// The last scan of a progressive JPEG repeated until the file holds
+// `scans` more of them: each one is another pass over the whole picture.
+QByteArray StuffedWithScans(const QByteArray& jpeg, int scans) {
+    const qsizetype last = jpeg.lastIndexOf("\xff\xda");
+    const qsizetype end = jpeg.lastIndexOf("\xff\xd9");
+    const QByteArray scan = jpeg.mid(last, end - last);
+    return jpeg.left(end) + scan.repeated(scans) + jpeg.mid(end);
+}
+
+long PeakMemoryKb() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+constexpr bool kSanitized =
+#if defined(__SANITIZE_ADDRESS__)
+    true;
+#else
+    false;
+#endif
+
+}  // namespace
+
+class HostilePicturesTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+    QString Write(const QString& name, const QByteArray& bytes) {
+        const QString path = dir_.filePath(name);
+        if (!fixtures::WriteFile(path, bytes)) qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(dir_.isValid()); }
+
+    void refusedQuicklyAndSmall_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<DecodeFailure>("failure");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QByteArray>("reason");
+        // One run of 16 pixels, then nothing: 15 rows were never written.
+        QTest::newRow("rle8 bmp cut after 2 bytes")
+            << Write("cut.bmp", RleBmp(16, 16, 8, QByteArray("\x10\x01", 2))) << DecodeFailure::Damaged << QSize()
+            << QByteArray("damaged picture: shorter than its pixel data");
+        QTest::newRow("rle4 bmp cut in a literal run")
+            << Write("cut4.bmp", RleBmp(16, 16, 4, QByteArray("\x00\x08\x12", 3))) << DecodeFailure::Damaged << QSize()
+            << QByteArray("damaged picture: shorter than its pixel data");
+        QTest::newRow("mng frame of 20000x20000 under a 12x9 header")
+            << Write("frame.mng", MngWith(Ihdr(20000, 20000) + fixtures::PngChunk("IDAT", QByteArray(4096, 'x'))))
+            << DecodeFailure::TooLarge << QSize(20000, 20000) << QByteArray("20000x20000");
+        QByteArray greedy = MngWith({});
+        greedy.insert(greedy.size() - 12, QByteArray("\xe0\x00\x00\x00"
+                                                     "DEFI"
+                                                     "\0\0\0\0",
+                                                     12));
+        QTest::newRow("mng chunk asking for 3.7 GB") << Write("greedy.mng", greedy) << DecodeFailure::Damaged << QSize()
+                                                     << QByteArray("damaged picture: a chunk is cut short");
+        QByteArray magnified;
+        {
+            QByteArray magn("\0\0\0\0\x01\xff\xff\xff\xff", 9);  // objects 0..0, method 1, x and y 65535 times
+            magnified = MngWith(fixtures::PngChunk("MAGN", magn) + Ihdr(12, 9));
+        }
+        QTest::newRow("mng magnified 65535 times") << Write("magn.mng", magnified) << DecodeFailure::TooLarge
+                                                   << QSize(12 * 65535, 9 * 65535) << QByteArray("786420x589815");
+        QTest::newRow("progressive jpeg stuffed with 5000 scans")
+            << Write("scans.jpg", StuffedWithScans(ProgressiveJpeg(), 5000)) << DecodeFailure::Damaged << QSize()
+            << QByteArray("damaged picture: more than 100 scans");
+    }
+
+    void refusedQuicklyAndSmall() {
+        QFETCH(QString, path);
+        QFETCH(DecodeFailure, failure);
+        QFETCH(QSize, size);
+        QFETCH(QByteArray, reason);
+        const long before = PeakMemoryKb();
+        QElapsedTimer timer;
+        timer.start();
+        const DecodedPicture decoded = dw::DecodePictureFile(path);
+        const qint64 elapsed = timer.elapsed();
+        QCOMPARE(decoded.failure, failure);
+        QCOMPARE(decoded.size, size);
+        QCOMPARE(QByteArray::fromStdString(dw::DescribeDecodeFailure(decoded)), reason);
+        QVERIFY(decoded.image.isNull());
+        if (!kSanitized) {
+            QVERIFY2(elapsed < 1000, qPrintable(QString("took %1 ms").arg(elapsed)));
+            QVERIFY2(PeakMemoryKb() - before < 100 * 1024, "took more than 100 MB");
+        }
+    }
+
+    void progressiveJpegWithItsOwnScansDecodes() {
+        const DecodedPicture decoded = dw::DecodePictureFile(Write("progressive.jpg", ProgressiveJpeg()));
+        QCOMPARE(decoded.failure, DecodeFailure::None);
+        QCOMPARE(decoded.size, QSize(64, 48));
+    }
+
+    // Runs, literal runs, an early end of line, a jump and an early end of
+    // the picture; what the stream skips takes palette entry 0.
+    void runLengthBmpDecodesExactly_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("rows");  // top row first, one hex digit a pixel
+        // 6 x 3, bottom row first in the stream.
+        QTest::newRow("rle8") << RleBmp(6, 3, 8,
+                                        QByteArray("\x06\x01\x00\x00"          // bottom row: six of 1, end of line
+                                                   "\x00\x03\x02\x03\x04\x00"  // literal 2 3 4, padded
+                                                   "\x00\x00"                  // end of the middle row
+                                                   "\x00\x02\x04\x00"          // jump 4 right
+                                                   "\x02\x0f"                  // two of 15
+                                                   "\x00\x01",                 // end of the picture
+                                                   24))
+                              << QStringList{"0000ff", "234000", "111111"};
+        QTest::newRow("rle4") << RleBmp(6, 2, 4,
+                                        QByteArray("\x06\x12"          // 1 2 1 2 1 2
+                                                   "\x00\x00"          // end of line
+                                                   "\x00\x03\x34\x50"  // literal 3 4 5, padded
+                                                   "\x00\x01",
+                                                   10))
+                              << QStringList{"345000", "121212"};
+        // A run past the row's end is cut at the row.
+        QTest::newRow("rle8 run past the row")
+            << RleBmp(3, 1, 8, QByteArray("\x09\x07\x00\x01", 4)) << QStringList{"777"};
+    }
+
+    void runLengthBmpDecodesExactly() {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, rows);
+        const QString path = Write("rle.bmp", file);
+        const DecodedPicture decoded = dw::DecodePictureFile(path);
+        QCOMPARE(decoded.failure, DecodeFailure::None);
+        QCOMPARE(decoded.size, QSize(static_cast<int>(rows[0].size()), static_cast<int>(rows.size())));
+        for (int y = 0; y < rows.size(); ++y)
+            for (int x = 0; x < rows[y].size(); ++x)
+                QCOMPARE(decoded.image.pixel(x, y), Grey(rows[y].mid(x, 1).toInt(nullptr, 16)));
+        QCOMPARE(dw::DecodePictureFile(path).image, decoded.image);
+    }
+};
+
+QTEST_MAIN(HostilePicturesTest)
+#include "test_hostile_pictures.moc"

@@ -1,0 +1,65 @@
+#pragma once
+// A view that keeps what the session shows, for tests without a window. It
+// starts as the window's controls do.
+#include <QStringList>
+#include <algorithm>
+
+#include "codec/Generator.h"
+#include "session/SessionView.h"
+
+namespace dw::test {
+
+struct RecordingView : SessionView {
+    OptionValues options{false, true, true, true, QString::fromLatin1(kDefaultDefinition), 0};
+    int zoom = 2;                                                 // the zoom control's position
+    QString zoomLabel;                                            // the last factor shown, as the label says it
+    QString code = QStringLiteral("\n/* --resulting code-- */");  // LF line breaks
+    int cursor = 0;                                               // where a paste inserts
+    int selectedFrom = -1;                                        // the last selection
+    int selectedTo = -1;
+    QStringList statuses;  // every status text, in order
+    DrawingSurface surface{QSize(342, 518)};
+    int canvasShown = 0;
+    int canvasPaintedNow = 0;
+
+    OptionValues optionValues() const override { return options; }
+    void setOptionValues(const OptionValues& values) override { options = values; }
+    // The window's slider runs from 1 to 4.
+    int zoomPosition() const override { return zoom; }
+    void showZoom(int factor) override {
+        zoom = std::clamp(factor, 1, 4);
+        zoomLabel = QStringLiteral("zoom x%1").arg(factor);
+    }
+    QString codeBoxText() const override { return code; }
+    void showCode(const QString& crlfText) override {
+        code = crlfText;
+        code.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        cursor = 0;
+    }
+    void insertCode(const QString& text) override {
+        QString lf = text;
+        lf.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        code.insert(cursor, lf);
+        cursor += static_cast<int>(lf.size());
+    }
+    void selectCode(int from, int to) override {
+        selectedFrom = from;
+        selectedTo = to;
+    }
+    DrawingSurface& canvas() override { return surface; }
+    void showCanvas(bool now) override {
+        ++canvasShown;
+        if (now) ++canvasPaintedNow;
+    }
+    void showStatus(const QString& text) override { statuses << text; }
+
+    QString status() const { return statuses.isEmpty() ? QString() : statuses.constLast(); }
+    QString selectedText() const { return code.mid(selectedFrom, selectedTo - selectedFrom); }
+    // The code as the generator writes it (CR LF line breaks).
+    QString codeText() const {
+        QString text = code;
+        return text.replace(u'\n', QStringLiteral("\r\n"));
+    }
+};
+
+}  // namespace dw::test

@@ -1,0 +1,150 @@
+// The code box commands, the canvas menu and the preference buttons, run on
+// the session.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
+
+#include "bitmap/FileList.h"
+#include "session/SessionFixture.h"
+
+using namespace dw;
+using namespace dw::test;
+
+namespace {
+bool Checker(int x, int y) { return (x + y) % 2 == 0; }
+
+const QPoint kOnCanvas(20, 20);
+}  // namespace
+
+class TestSessionCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void parseErrorSelectsTheFaultyValue();
+    void canvasMenuOnlyForOneBitmap();
+    void savedBitmapIsTheNaturalPicture();
+    void failedSaveIsReportedAsFailure();
+    void copiedBitmapIsWxH();
+    void preferencesButtonTurnsTheSlots();
+    void preferencesAreNotReadFromElsewhere();
+};
+
+void TestSessionCommands::parseErrorSelectsTheFaultyValue() {
+    SessionFixture app;
+    app.open();
+    app.view.code = "x[] = {\n  8,2,\n  0xG1,\n  0xFF\n};";
+    app.session->parseCode();
+    QCOMPARE(app.view.status(), QString("Error, invalid value: 0xG1"));
+    QCOMPARE(app.view.selectedText(), QString("0xG1"));
+    QVERIFY(app.view.options.sizeHeader);  // set before the values were checked
+    QVERIFY(!app.view.options.binary);
+    QVERIFY(app.state().imageSlots.empty());
+
+    // Positions count characters, not the bytes of their UTF-8 form.
+    app.view.code = "/* \u00e9\u00e9 */ x[] = {\n  8,1,\n  0xZZ,\n};";
+    app.session->parseCode();
+    QCOMPARE(app.view.selectedText(), QString("0xZZ"));
+}
+
+void TestSessionCommands::canvasMenuOnlyForOneBitmap() {
+    SessionFixture app;
+    app.open();
+    app.session->canvasMenu(kOnCanvas);  // no bitmap yet
+    QCOMPARE(app.prompts.menusShown, 0);
+
+    app.drop({app.writePicture("a.png", 3, 2, Checker), app.writePicture("b.png", 3, 2, Checker)});
+    SessionFixture::settle();
+    app.session->canvasMenu(kOnCanvas);  // a batch
+    QCOMPARE(app.prompts.menusShown, 0);
+
+    app.drop({app.writePicture("c.png", 3, 2, Checker)});
+    SessionFixture::settle();
+    app.session->canvasMenu(kOnCanvas);
+    QCOMPARE(app.prompts.menusShown, 1);
+}
+
+void TestSessionCommands::savedBitmapIsTheNaturalPicture() {
+    SessionFixture app;
+    app.open();
+    app.chooseFormat(1);
+    app.drop({app.writePicture("p.png", 3, 2, Checker)});
+    SessionFixture::settle();
+    const std::string turned = app.state().imageSlots[0].text;
+
+    const QString target = app.path("out.bmp");
+    app.prompts.menuAnswers << ids::MenuSaveBitmap;
+    app.prompts.saveAnswers << target;
+    app.session->canvasMenu(kOnCanvas);
+    QCOMPARE(app.view.status(), "Saved as " + QString::fromStdString(ShortenPath(target.toStdString())));
+    const QImage saved(target);
+    QCOMPARE(saved.size(), QSize(3, 2));
+    QCOMPARE(QColor(saved.pixel(0, 0)), QColor(Qt::black));
+    QCOMPARE(QColor(saved.pixel(1, 0)), QColor(Qt::white));
+    QCOMPARE(QColor(saved.pixel(1, 1)), QColor(Qt::black));
+    QCOMPARE(app.readFile("out.bmp").size(), 1098);
+    QCOMPARE(app.state().imageSlots[0].text, turned);  // back in the Arduboy layout
+}
+
+void TestSessionCommands::failedSaveIsReportedAsFailure() {
+    SessionFixture app;
+    app.open();
+    app.drop({app.writePicture("p.png", 3, 2, Checker)});
+    SessionFixture::settle();
+    // A folder that does not exist cannot take the file, even for root.
+    app.prompts.menuAnswers << ids::MenuSaveBitmap;
+    app.prompts.saveAnswers << app.path("no/such/folder/x.bmp");
+    app.session->canvasMenu(kOnCanvas);
+    QVERIFY(app.view.status().startsWith("Error: could not save "));
+
+    app.prompts.menuAnswers << ids::MenuSaveBitmap;  // a cancelled save dialog does nothing
+    const qsizetype shown = app.view.statuses.size();
+    app.session->canvasMenu(kOnCanvas);
+    QCOMPARE(app.view.statuses.size(), shown);
+}
+
+void TestSessionCommands::copiedBitmapIsWxH() {
+    SessionFixture app;
+    app.open();
+    app.drop({app.writePicture("p.png", 9, 3, Checker)});
+    SessionFixture::settle();
+    app.prompts.menuAnswers << ids::MenuCopyToClipboard;
+    app.session->canvasMenu(kOnCanvas);
+    QCOMPARE(app.view.status(), QString("1-bpp bitmap copied to clipboard."));
+    const QImage copied = QGuiApplication::clipboard()->image();
+    QCOMPARE(copied.size(), QSize(9, 3));
+    QCOMPARE(copied.depth(), 32);
+    QCOMPARE(QColor(copied.pixel(0, 0)), QColor(Qt::black));
+    QCOMPARE(QColor(copied.pixel(8, 1)), QColor(Qt::white));
+}
+
+void TestSessionCommands::preferencesButtonTurnsTheSlots() {
+    SessionFixture app;
+    app.open();
+    app.drop({app.writePicture("p.png", 3, 2, Checker)});
+    SessionFixture::settle();
+    app.writeFile("dotwright.cfg", "[Pref]\r\nRotate_90d=1\r\n");
+    app.session->loadPreferencesButton();
+    QCOMPARE(app.view.options.formatIndex, 1);
+    QCOMPARE(app.state().outputFormat, 1);
+    QCOMPARE(app.state().imageSlots[0].text, std::string("\x02\x03\x01\x02\x01", 5));
+    QVERIFY(app.view.codeText().contains("  2,3,\r\n"));
+    QCOMPARE(app.view.status(), QString("Preferences loaded."));
+}
+
+void TestSessionCommands::preferencesAreNotReadFromElsewhere() {
+    // Only the injected path counts: a file in TEMP is not the session's.
+    SessionFixture app;
+    PictureFolder other;
+    qputenv("TEMP", other.dir.path().toLocal8Bit());
+    other.writeFile("test_session_commands.cfg", "[Pref]\r\nZoom_level=3\r\n");
+    app.open();
+    QCOMPARE(app.state().zoomFactor, 2);
+    QVERIFY(app.view.statuses.isEmpty());
+    app.session->savePreferences();
+    QCOMPARE(app.view.status(), QString("Preferences saved."));
+    QVERIFY(app.readFile("dotwright.cfg").startsWith("[Pref]\r\n"));
+    QVERIFY(other.readFile("test_session_commands.cfg").contains("Zoom_level=3"));
+    qunsetenv("TEMP");
+}
+
+QTEST_MAIN(TestSessionCommands)
+#include "test_session_commands.moc"

@@ -1,0 +1,302 @@
+// The session's flows end to end: dropped files, the batch, the load
+// button, the clipboard, the zoom and the format switch.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTest>
+
+#include "session/SessionFixture.h"
+
+using namespace dw;
+using namespace dw::test;
+
+namespace {
+bool Checker(int x, int y) { return (x + y) % 2 == 0; }
+bool Black(int, int) { return true; }
+
+qsizetype ArrayCount(const QString& code) { return code.count("PROGMEM"); }
+}  // namespace
+
+class TestSessionFlows : public QObject {
+    Q_OBJECT
+private slots:
+    void droppedPictureIsConvertedAndNamedAfterItsFile();
+    void batchListsItsFailures();
+    void batchInTheArduboyFormatKeepsItsFailureTexts();
+    void canvasClickTogglesFramesOnlyOutsideABatch();
+    void formatComboOnItsCurrentIndexDoesNothing();
+    void formatComboTurnsTheSlots();
+    void singlePictureErrors_data();
+    void singlePictureErrors();
+    void cancelledConversionChangesNothing();
+    void loadButtonTakesTheChosenFile();
+    void commandLinePicturesRunFromTheEventLoop();
+    void clipboardText_data();
+    void clipboardText();
+    void clipboardPictureSizes_data();
+    void clipboardPictureSizes();
+    void zoomSliderRedrawsAndLabels();
+};
+
+void TestSessionFlows::droppedPictureIsConvertedAndNamedAfterItsFile() {
+    SessionFixture app;
+    app.open();
+    const QString file = app.writePicture("my sprite-1.png", 3, 2, Checker);
+    app.drop({file});
+    QVERIFY(app.state().imageSlots.empty());  // converted only once the event loop runs
+    SessionFixture::settle();
+    QCOMPARE(app.state().imageSlots.size(), std::size_t(1));
+    QCOMPARE(app.state().imageSlots[0].text, std::string("\x03\x02\xA0\x40", 4));
+    QCOMPARE(app.state().fileList, file.toStdString() + "\r");
+    const QString code = app.view.codeText();
+    QCOMPARE(ArrayCount(code), 1);
+    QVERIFY(
+        code.contains("PROGMEM const unsigned char mysprite1[] = \r\n{\r\n  3,2,\r\n  0xA0,\r\n  0x40,\r\n}; \r\n"));
+    QCOMPARE(app.view.status(), QString("3x2 pixels, 2 bytes"));
+}
+
+void TestSessionFlows::batchListsItsFailures() {
+    SessionFixture app;
+    app.open();
+    const QString good = app.writePicture("good.png", 8, 1, Black);
+    const QString bad = app.writeNotAPicture("bad.png");
+    const QString wide = app.writePicture("wide.png", 300, 2, Black);
+    app.drop({good, bad, wide});
+    SessionFixture::settle();
+    const ImageSlots& got = app.state().imageSlots;
+    QCOMPARE(got.size(), std::size_t(3));
+    QCOMPARE(got[0], Slot::Bitmap(std::string("\x08\x01\xFF", 3)));
+    QCOMPARE(got[1], Slot::Failure("ko: bad image"));
+    QCOMPARE(got[2], Slot::Failure("ko dim > 255"));
+    QCOMPARE(ArrayCount(app.view.codeText()), 1);
+    QVERIFY(app.view.codeText().contains("unsigned char good[]"));
+    QVERIFY(app.prompts.errors.isEmpty());  // a batch shows no message box
+}
+
+void TestSessionFlows::batchInTheArduboyFormatKeepsItsFailureTexts() {
+    SessionFixture app;
+    app.open();
+    app.chooseFormat(1);
+    const QString one = app.writePicture("one.png", 3, 2, Checker);
+    const QString bad = app.writeNotAPicture("two.gif");
+    app.drop({one, bad});
+    SessionFixture::settle();
+    const ImageSlots& got = app.state().imageSlots;
+    QCOMPARE(got[0].text, std::string("\x02\x03\x01\x02\x01", 5));  // turned a quarter clockwise
+    QCOMPARE(got[1], Slot::Failure("ko: bad image"));
+    QVERIFY(app.view.codeText().contains("  2,3,\r\n"));
+}
+
+void TestSessionFlows::canvasClickTogglesFramesOnlyOutsideABatch() {
+    SessionFixture app;
+    app.open();
+    app.drop({app.writePicture("a.png", 2, 2, Black), app.writePicture("b.png", 2, 2, Black)});
+    SessionFixture::settle();
+    app.session->canvasClicked();
+    QCOMPARE(app.state().showFrames, 1);
+
+    app.session->loadButton();  // the scripted dialog is cancelled
+    SessionFixture::settle();
+    QCOMPARE(app.state().fileList, std::string("Bmp\r"));
+    app.session->canvasClicked();
+    QCOMPARE(app.state().showFrames, 0);
+}
+
+void TestSessionFlows::formatComboOnItsCurrentIndexDoesNothing() {
+    SessionFixture app;
+    app.open();
+    app.drop({app.writePicture("p.png", 3, 2, Checker)});
+    SessionFixture::settle();
+    app.view.code = "typed by the user";
+    app.session->formatChosen();
+    QCOMPARE(app.view.code, QString("typed by the user"));
+    QCOMPARE(app.state().imageSlots[0].text, std::string("\x03\x02\xA0\x40", 4));
+}
+
+void TestSessionFlows::formatComboTurnsTheSlots() {
+    SessionFixture app;
+    app.open();
+    app.drop({app.writePicture("p.png", 3, 2, Checker)});
+    SessionFixture::settle();
+    app.chooseFormat(1);
+    QCOMPARE(app.state().outputFormat, 1);
+    QCOMPARE(app.state().imageSlots[0].text, std::string("\x02\x03\x01\x02\x01", 5));
+    QVERIFY(app.view.codeText().contains("  2,3,\r\n  0x01,\r\n  0x02,\r\n  0x01,\r\n"));
+    app.chooseFormat(0);
+    QCOMPARE(app.state().imageSlots[0].text, std::string("\x03\x02\xA0\x40", 4));
+}
+
+void TestSessionFlows::singlePictureErrors_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not a picture") << "bad"
+                                   << "Error loading image";
+    QTest::newRow("missing file") << "missing"
+                                  << "Error loading image";
+    QTest::newRow("256 wide") << "wide"
+                              << "Error: image cannot be bigger than 255x255 (it is 256x3)";
+    QTest::newRow("256 high") << "high"
+                              << "Error: image cannot be bigger than 255x255 (it is 3x256)";
+    QTest::newRow("255 x 255") << "largest"
+                               << "";
+}
+
+void TestSessionFlows::singlePictureErrors() {
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    SessionFixture app;
+    app.open();
+    QString file;
+    if (kind == "bad") file = app.writeNotAPicture("x.png");
+    if (kind == "missing") file = app.path("nowhere.png");
+    if (kind == "wide") file = app.writePicture("x.png", 256, 3, Black);
+    if (kind == "high") file = app.writePicture("x.png", 3, 256, Black);
+    if (kind == "largest") file = app.writePicture("x.png", 255, 255, Checker);
+    app.drop({file});
+    SessionFixture::settle();
+    if (message.isEmpty()) {
+        QVERIFY(app.prompts.errors.isEmpty());
+        QCOMPARE(app.view.status(), QString("255x255 pixels, 8160 bytes"));
+    } else {
+        QCOMPARE(app.prompts.errors, QStringList{message});
+        QVERIFY(app.state().imageSlots.empty());
+        QCOMPARE(app.view.codeText(), QString("\r\n/* --resulting code-- */"));
+    }
+    QVERIFY(app.state().currentPicture.isNone());
+}
+
+void TestSessionFlows::cancelledConversionChangesNothing() {
+    SessionFixture app;
+    app.open();
+    app.drop({app.writePicture("first.png", 3, 2, Checker)});
+    SessionFixture::settle();
+    const QString before = app.view.codeText();
+
+    const QString colour = app.writeColourPicture("colour.png", 10, 10);
+    app.prompts.convertAnswers << ConvertAnswer{false};
+    app.drop({colour});
+    SessionFixture::settle();
+    QCOMPARE(app.prompts.conversionsShown.size(), 1);
+    QCOMPARE(app.state().imageSlots[0].text, std::string("\x03\x02\xA0\x40", 4));
+    QCOMPARE(app.view.codeText(), before);
+    // The list keeps the new entry: the next generation names the array after it.
+    QCOMPARE(app.state().fileList, colour.toStdString() + "\r");
+    QVERIFY(app.state().currentPicture.isNone());
+}
+
+void TestSessionFlows::loadButtonTakesTheChosenFile() {
+    SessionFixture app;
+    app.open();
+    const QString file = app.writePicture("Logo.final.bmp", 9, 2, Black);
+    app.prompts.openAnswers << file << app.writeNotAPicture("junk.png");
+    app.session->loadButton();
+    SessionFixture::settle();
+    QCOMPARE(app.state().fileList, file.toStdString() + "\r");
+    QVERIFY(app.view.codeText().contains("unsigned char Logofinal[]"));
+
+    app.session->loadButton();
+    SessionFixture::settle();
+    QCOMPARE(app.prompts.errors, QStringList{"Error loading image"});
+    QCOMPARE(app.state().fileList, std::string("Bmp\r"));
+    QVERIFY(app.view.codeText().contains("unsigned char Logofinal[]"));  // the bitmap stays
+}
+
+void TestSessionFlows::commandLinePicturesRunFromTheEventLoop() {
+    SessionFixture app;
+    const QString a = app.writePicture("a.png", 2, 2, Black);
+    const QString b = app.writePicture("b.png", 2, 2, Checker);
+    app.open(Entries({a}));
+    QVERIFY(app.state().imageSlots.empty());
+    QVERIFY(!app.state().currentPicture.isNone());  // decoded during set-up
+    SessionFixture::settle();
+    QCOMPARE(app.state().imageSlots.size(), std::size_t(1));
+
+    SessionFixture app2;
+    app2.open(Entries({a, b, a}));
+    SessionFixture::settle();
+    QCOMPARE(app2.state().imageSlots.size(), std::size_t(3));
+    QCOMPARE(ArrayCount(app2.view.codeText()), 3);
+}
+
+void TestSessionFlows::clipboardText_data() {
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("LF becomes CR LF") << "a\nb"
+                                      << "a\r\nb";
+    QTest::newRow("CR LF present: unchanged") << "a\r\nb\nc"
+                                              << "a\r\nb\nc";
+    QTest::newRow("lone CRs unchanged") << "a\rb"
+                                        << "a\rb";
+}
+
+void TestSessionFlows::clipboardText() {
+    QFETCH(QString, clipboard);
+    QFETCH(QString, pasted);
+    SessionFixture app;
+    app.open();
+    app.view.code = "[]";
+    app.view.cursor = 1;
+    auto* data = new QMimeData;
+    data->setText(clipboard);
+    data->setImageData(QImage(4, 4, QImage::Format_RGB32));  // text wins over a picture
+    QGuiApplication::clipboard()->setMimeData(data);
+    app.session->pasteFromClipboard();
+    QCOMPARE(QGuiApplication::clipboard()->text(), pasted);
+    QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasImage());
+    QString inBox = pasted;
+    inBox.replace("\r\n", "\n").replace('\r', '\n');
+    QCOMPARE(app.view.code, "[" + inBox + "]");
+    QVERIFY(app.state().imageSlots.empty());
+}
+
+void TestSessionFlows::clipboardPictureSizes_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("255 x 255") << QSize(255, 255) << true;
+    QTest::newRow("256 x 10") << QSize(256, 10) << false;
+    QTest::newRow("10 x 256") << QSize(10, 256) << false;
+}
+
+void TestSessionFlows::clipboardPictureSizes() {
+    QFETCH(QSize, size);
+    QFETCH(bool, accepted);
+    SessionFixture app;
+    app.open();
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QGuiApplication::clipboard()->setImage(image);
+    app.session->pasteFromClipboard();
+    if (accepted) {
+        QVERIFY(app.prompts.errors.isEmpty());
+        QCOMPARE(app.state().fileList, std::string("Bmp\r"));
+        QCOMPARE(app.state().imageSlots.size(), std::size_t(1));
+        QVERIFY(app.view.codeText().contains("PROGMEM const unsigned char Bmp[] ="));
+    } else {
+        QCOMPARE(app.prompts.errors, QStringList{QString("Error: image cannot be bigger than 255x255 (it is %1x%2)")
+                                                     .arg(size.width())
+                                                     .arg(size.height())});
+        QVERIFY(app.state().imageSlots.empty());
+    }
+
+    QGuiApplication::clipboard()->clear();  // an empty clipboard changes nothing
+    const QString before = app.view.codeText();
+    app.session->pasteFromClipboard();
+    QCOMPARE(app.view.codeText(), before);
+}
+
+void TestSessionFlows::zoomSliderRedrawsAndLabels() {
+    SessionFixture app;
+    app.open();
+    app.drop({app.writePicture("p.png", 4, 4, Black)});
+    SessionFixture::settle();
+    for (int zoom : {1, 3, 4, 2}) {
+        app.session->zoomMoved(zoom);
+        QCOMPARE(app.view.zoomLabel, QString("zoom x%1").arg(zoom));
+        QCOMPARE(app.state().zoomFactor, zoom);
+        // The black square of pixel (1, 1) starts at (zoom, zoom).
+        QCOMPARE(QColor(app.view.surface.image().pixel(zoom, zoom)), QColor(Qt::black));
+    }
+}
+
+QTEST_MAIN(TestSessionFlows)
+#include "test_session_flows.moc"
