@@ -14,10 +14,10 @@
 #include <random>
 #include <vector>
 
-#include "canvas/SurfaceView.h"
 #include "import/Conversion.h"
-#include "import/ConvertDialog.h"
 #include "import/PictureDecoder.h"
+#include "ui/ConvertDialog.h"
+#include "ui/SurfaceView.h"
 
 namespace {
 

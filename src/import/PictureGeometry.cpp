@@ -1,7 +1,9 @@
 #include "import/PictureGeometry.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace dw {
@@ -52,24 +54,17 @@ std::vector<Share> Shares(int n, int m) {
     return shares;
 }
 
-QImage Reduce(const QImage& picture, QSize size) {
-    const int w = picture.width();
-    const int h = picture.height();
-    const int outW = size.width();
-    const int outH = size.height();
-    const std::vector<Share> across = Shares(w, outW);
-    const std::vector<Share> down = Shares(h, outH);
+// The sums of source rows [y0, y1), three channels a new pixel, one spare
+// pixel at each row's end and one spare row, where a share of zero goes.
+std::vector<double> SumRows(const QImage& picture, int y0, int y1, const std::vector<Share>& across,
+                            const std::vector<Share>& down, std::size_t rowFloats, int outH) {
     const std::array<float, 256>& linear = LinearLevels();
-
-    // Three channels a new pixel, one spare pixel at each row's end and one
-    // spare row, where a share of zero goes.
-    const auto rowFloats = static_cast<std::size_t>(outW + 1) * 3;
     std::vector<float> row(rowFloats);
     std::vector<double> sums(rowFloats * static_cast<std::size_t>(outH + 1));
-    for (int y = 0; y < h; ++y) {
+    for (int y = y0; y < y1; ++y) {
         std::fill(row.begin(), row.end(), 0.0f);
         const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        for (int x = 0; x < w; ++x) {
+        for (int x = 0; x < picture.width(); ++x) {
             const Share& share = across[static_cast<std::size_t>(x)];
             const QRgb colour = line[x];
             const float r = linear[static_cast<std::size_t>(qRed(colour))];
@@ -91,6 +86,35 @@ QImage Reduce(const QImage& picture, QSize size) {
             second[i] += static_cast<double>(share.second * row[i]);
         }
     }
+    return sums;
+}
+
+QImage Reduce(const QImage& picture, QSize size) {
+    const int h = picture.height();
+    const int outW = size.width();
+    const int outH = size.height();
+    const std::vector<Share> across = Shares(picture.width(), outW);
+    const std::vector<Share> down = Shares(h, outH);
+    const auto rowFloats = static_cast<std::size_t>(outW + 1) * 3;
+
+    // A photo's rows are shared out between threads; a small picture stays
+    // on this one. The sums are added in the same order either way.
+    constexpr qsizetype kPixelsPerThread = 1 << 20;
+    const qsizetype pixels = qsizetype{picture.width()} * h;
+    const int threads = static_cast<int>(
+        std::clamp<qsizetype>(pixels / kPixelsPerThread, 1, std::max(1u, std::thread::hardware_concurrency())));
+    std::vector<std::vector<double>> parts(static_cast<std::size_t>(threads));
+    std::vector<std::thread> workers;
+    for (int t = 1; t < threads; ++t)
+        workers.emplace_back([&, t] {
+            parts[static_cast<std::size_t>(t)] =
+                SumRows(picture, h * t / threads, h * (t + 1) / threads, across, down, rowFloats, outH);
+        });
+    parts[0] = SumRows(picture, 0, h / threads, across, down, rowFloats, outH);
+    for (std::thread& worker : workers) worker.join();
+    std::vector<double>& sums = parts[0];
+    for (std::size_t t = 1; t < parts.size(); ++t)
+        for (std::size_t i = 0; i < sums.size(); ++i) sums[i] += parts[t][i];
 
     QImage scaled(size, QImage::Format_RGB32);
     for (int y = 0; y < outH; ++y) {

@@ -11,9 +11,9 @@
 #include <functional>
 
 #include "ConvertFixtures.h"
-#include "canvas/SurfaceView.h"
 #include "import/Conversion.h"
-#include "import/ConvertDialog.h"
+#include "ui/ConvertDialog.h"
+#include "ui/SurfaceView.h"
 
 using namespace fixture;
 using dw::ConvertDialog;

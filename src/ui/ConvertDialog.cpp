@@ -1,4 +1,4 @@
-#include "import/ConvertDialog.h"
+#include "ui/ConvertDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,9 +15,9 @@
 #include <QStandardItemModel>
 #include <algorithm>
 
-#include "canvas/SurfaceView.h"
 #include "import/Conversion.h"
 #include "import/PictureGeometry.h"
+#include "ui/SurfaceView.h"
 
 namespace dw {
 
