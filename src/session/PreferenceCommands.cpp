@@ -18,9 +18,9 @@ void Session::savePreferences() {
     values.conversion = m_state.conversion;
     values.scaleLargePictures = m_state.scaleLargePictures ? 1 : 0;
     if (SavePreferencesFile(m_preferencesPath, values))
-        m_view.showStatus(QStringLiteral("Preferences saved."));
+        showStatus(QStringLiteral("Preferences saved."));
     else
-        m_view.showStatus(QStringLiteral("Error: could not save ") +
+        showFailureStatus(QStringLiteral("Error: could not save ") +
                           QString::fromStdString(ShortenPath(m_preferencesPath.toStdString())));
 }
 
@@ -52,7 +52,7 @@ void Session::loadPreferences() {
     m_state.sourceKind = kSourcePictureFile;
 
     generateCode();
-    m_view.showStatus(QStringLiteral("Preferences loaded."));
+    showStatus(QStringLiteral("Preferences loaded."));
 }
 
 }  // namespace dw
