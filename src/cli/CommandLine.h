@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "bitmap/ConversionSettings.h"
 #include "codec/Frames.h"
 #include "codec/Parser.h"
 #include "codec/Sheet.h"
 
 namespace dw::cli {
-
-inline constexpr int kDefaultThreshold = 128;
 
 struct CommandLine {
     enum class Mode { Convert, Parse, Help, Version };
@@ -33,7 +32,15 @@ struct CommandLine {
     std::optional<PictureSize> parseSize;  // --parse-size: the size of a table without a size header
     bool usePreferences = false;
 
+    // Conversion choices given explicitly; unset ones come from --prefs or
+    // the defaults. The threshold is never kept in the preferences.
     int threshold = kDefaultThreshold;
+    std::optional<Dither> dither;
+    std::optional<std::string> scale;  // a word ReadScale takes
+    std::optional<int> rotation;
+    bool flipHorizontal = false;  // --flip h
+    bool flipVertical = false;    // --flip v
+    std::optional<Background> background;
     bool lineFeeds = false;                 // LF instead of CR LF
     std::optional<std::string> bmpFolder;   // --bmp
     std::optional<std::string> parseInput;  // --parse: a file, or "-" for standard input

@@ -32,6 +32,8 @@ Settings ResolveSettings(const CommandLine& line, const std::optional<Preference
         settings.output.frames = {std::clamp(preferences->frameWidth, 0, 255),
                                   std::clamp(preferences->frameHeight, 0, 255),
                                   std::clamp(preferences->frameSpacing, 0, 64)};
+        settings.conversion = preferences->conversion;
+        settings.scaleLargePictures = preferences->scaleLargePictures != 0;
     }
     if (line.format) settings.output.format = *line.format;
     if (line.invert) settings.output.invert = *line.invert;
@@ -47,6 +49,16 @@ Settings ResolveSettings(const CommandLine& line, const std::optional<Preference
     if (line.size) settings.code.size = *line.size;
     if (line.wrap) settings.code.wrap = *line.wrap;
     if (line.definition) settings.definition = *line.definition;
+    ConversionSettings& conversion = settings.conversion;
+    conversion.threshold = line.threshold;
+    if (line.dither) conversion.dither = *line.dither;
+    if (line.scale) ReadScale(*line.scale, conversion);
+    if (line.rotation) conversion.rotation = *line.rotation;
+    if (line.flipHorizontal || line.flipVertical) {
+        conversion.flipHorizontal = line.flipHorizontal;
+        conversion.flipVertical = line.flipVertical;
+    }
+    if (line.background) conversion.background = *line.background;
     return settings;
 }
 

@@ -111,8 +111,11 @@ DecodedPicture TooLarge(QSize size, std::string detail = {}) {
     return result;
 }
 
-DecodedPicture Decoded(const QImage& image) {
+DecodedPicture Decoded(QImage image) {
     DecodedPicture result;
+    // RGB32 already holds 0xFFRRGGBB, ARGB32 with every pixel opaque: no copy
+    // of a large photo is made.
+    if (image.format() == QImage::Format_RGB32) image.reinterpretAsFormat(QImage::Format_ARGB32);
     result.image = image.convertToFormat(QImage::Format_ARGB32);
     if (result.image.isNull()) return Failed(DecodeFailure::Damaged);
     result.status = DecodedPicture::Status::Ok;
@@ -122,9 +125,9 @@ DecodedPicture Decoded(const QImage& image) {
 }
 
 // A size the content states after its header: checked again.
-DecodedPicture Checked(const QImage& image) {
+DecodedPicture Checked(QImage image) {
     if (!FitsDecoderLimit(image.size())) return TooLarge(image.size());
-    return Decoded(image);
+    return Decoded(std::move(image));
 }
 
 DecodedPicture DecodeWithQt(QByteArray bytes, PictureFormat format) {
@@ -163,7 +166,7 @@ DecodedPicture DecodeWithQt(QByteArray bytes, PictureFormat format) {
         for (int y = 0; y < rle.height; ++y)
             std::copy_n(rle.pixels.begin() + static_cast<std::ptrdiff_t>(y) * rle.width, rle.width,
                         reinterpret_cast<QRgb*>(image.scanLine(y)));
-        return Checked(image);
+        return Checked(std::move(image));
     }
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
@@ -172,7 +175,7 @@ DecodedPicture DecodeWithQt(QByteArray bytes, PictureFormat format) {
     }
     // Some readers state no size or a wrong one (an icon's directory may
     // understate the picture it holds).
-    return Checked(image);
+    return Checked(std::move(image));
 }
 
 DecodedPicture DecodeBytesSaying(const QByteArray& bytes, const QString& name) {

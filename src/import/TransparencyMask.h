@@ -3,17 +3,18 @@
 // formats that draw sprites with masks.
 #include <QImage>
 
+#include "bitmap/ConversionSettings.h"
 #include "bitmap/ImageSlots.h"
 
 namespace dw {
 
-// A record of the picture's size where a pixel with alpha 128 or more is
-// set (opaque); empty for a picture without a transparent pixel.
-PackedBitmap TransparencyMask(const QImage& picture);
+// A record of the converted bitmap's size where a pixel whose alpha is 128
+// or more is set (opaque), turned, flipped and scaled as the conversion
+// does the picture; empty for a picture without a transparent pixel.
+PackedBitmap TransparencyMask(const QImage& picture, const ConversionSettings& settings);
 
-// The slot of a conversion result with the picture's mask beside it; no
-// mask when the result is not of the picture's size (a scaled or turned
-// conversion keeps its own).
-Slot SlotWithMask(const PackedBitmap& result, const QImage& picture);
+// The slot of a conversion result with its mask beside it (none when the
+// mask is empty or not of the result's size).
+Slot SlotWithMask(PackedBitmap result, PackedBitmap mask);
 
 }  // namespace dw

@@ -24,6 +24,8 @@ void Session::savePreferences() {
     values.frameWidth = options.frames.width;
     values.frameHeight = options.frames.height;
     values.frameSpacing = options.frames.spacing;
+    values.conversion = m_state.conversion;
+    values.scaleLargePictures = m_state.scaleLargePictures ? 1 : 0;
     if (SavePreferencesFile(m_preferencesPath, values))
         showStatus(QStringLiteral("Preferences saved."));
     else
@@ -40,6 +42,8 @@ void Session::loadPreferences() {
     if (!values) return;
 
     m_state.zoomFactor = values->zoomLevel;
+    m_state.conversion = values->conversion;
+    m_state.scaleLargePictures = values->scaleLargePictures != 0;
     if (m_state.zoomFactor != previousZoom) {
         m_view.showZoom(m_state.zoomFactor);
         drawCanvas();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bitmap/ConversionSettings.h"
 #include "bitmap/PackedBitmap.h"
 #include "session/AppState.h"
 #include "session/DropFileC.h"
@@ -82,9 +83,16 @@ private:
     void replaceFileList(const std::string& entry);
     // Shows the conversion result as the only slot (after a file or a paste).
     void takeSingleConversion(Slot slot);
-    // The held picture through the conversion dialog, which releases it,
-    // with the mask of its transparency; nullopt when the user cancelled.
-    std::optional<Slot> convertCurrentPicture(bool batch);
+    // The choices a picture of this size is converted with: the last ones,
+    // with the format's fit for a large picture when that is asked for.
+    ConversionSettings settingsForPicture(QSize size) const;
+    // The bitmap of a picture through the one conversion, with the mask of
+    // its transparency beside it: at once when it is pure black and white
+    // once prepared, or in a batch (not from the clipboard) with a
+    // remembered threshold; otherwise the conversion dialog asks. nullopt
+    // when the user cancelled.
+    std::optional<Slot> convertPicture(const QImage& picture, ConversionSettings settings, bool batch,
+                                       bool fromClipboard);
 
     SessionView& m_view;
     Prompts& m_prompts;
