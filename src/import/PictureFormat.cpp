@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "import/IffPicture.h"
 #include "import/PictureDecoder.h"
 
 namespace dw {
@@ -55,6 +56,7 @@ PictureFormat DetectPictureFormat(const QByteArray& bytes, const QString& path) 
     if (HasAt(bytes, 0, "/* XPM */")) return PictureFormat::Xpm;
     if (HasAt(bytes, 0, "\x59\xa6\x6a\x95")) return PictureFormat::SunRaster;
     if (HasAt(bytes, 0, "8BPS")) return PictureFormat::Photoshop;
+    if (IsIffPicture(std::span(bytes.constData(), static_cast<std::size_t>(bytes.size())))) return PictureFormat::Iff;
     if (HasAt(bytes, 0, "#?RADIANCE") || HasAt(bytes, 0, "#?RGBE")) return PictureFormat::Radiance;
     if (IsPcx(bytes)) return PictureFormat::Pcx;
     // An image pack; an overview pack (PCD_OPA) would be a contact sheet.

@@ -25,6 +25,8 @@ enum class PictureFormat {
     Mng,
     Wbmp,
     Tga,
+    // our own reader
+    Iff,
     // Magick++
     Jng,
     Pcx,

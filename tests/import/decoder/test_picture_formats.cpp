@@ -106,18 +106,18 @@ private slots:
         QVERIFY(std::abs(qRed(top) - qGreen(top)) < 24 && std::abs(qBlue(top) - qGreen(top)) < 24);
     }
 
-    // Neither Qt nor ImageMagick has an IFF/ILBM reader.
-    void interleavedBitmapHasNoReader_data() {
+    // Our own reader: the open dialog offers both names.
+    void interleavedBitmapDecodes_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("iff") << "a.iff";
         QTest::newRow("lbm") << "a.lbm";
     }
 
-    void interleavedBitmapHasNoReader() {
+    void interleavedBitmapDecodes() {
         QFETCH(QString, name);
         const DecodedPicture decoded = dw::DecodePictureFile(Write(name, fixtures::IlbmFile(fixtures::MonoPicture())));
-        QCOMPARE(decoded.status, Status::NoPicture);
-        QVERIFY(decoded.image.isNull());
+        QCOMPARE(decoded.status, Status::Ok);
+        QCOMPARE(fixtures::MaxChannelDifference(decoded.image, fixtures::MonoPicture()), 0);
     }
 
     void sizeLimit_data() {
