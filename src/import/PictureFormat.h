@@ -25,6 +25,8 @@ enum class PictureFormat {
     Mng,
     Wbmp,
     Tga,
+    Webp,
+    Xbm,
     // our own reader
     Iff,
     // Magick++

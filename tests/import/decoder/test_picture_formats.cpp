@@ -66,6 +66,10 @@ private slots:
         QTest::newRow("xpm") << "a.xpm" << QtWritten(colour, "xpm") << colour << 0 << false;
         QTest::newRow("wbmp") << "a.wbmp" << QtWritten(mono, "wbmp") << mono << 0 << false;
         QTest::newRow("mng") << "a.mng" << MngFile(colour) << colour << 0 << false;
+        // Taken from drops and the command line, without an entry of their own.
+        QTest::newRow("webp") << "a.webp" << QtWritten(colour, "webp") << colour << 0 << false;
+        QTest::newRow("xbm") << "a.xbm" << QtWritten(mono, "xbm") << mono << 0 << false;
+        QTest::newRow("xbm named .h") << "sprite.h" << QtWritten(mono, "xbm") << mono << 0 << false;
         QTest::newRow("tga 2.0 uncompressed (Qt)") << "a.tga" << TgaTrueVision(colour) << colour << 0 << false;
         QTest::newRow("tga rle with alpha (Magick)") << "b.tga" << TgaRle(banded) << banded << 0 << true;
         QTest::newRow("pcx") << "a.pcx" << PcxFile(colour) << colour << 0 << true;
