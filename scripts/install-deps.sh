@@ -3,11 +3,12 @@
 # skipping those already present. Runs apt as root or through sudo.
 set -eu
 
-packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-image-formats-plugins
+packages="cmake ninja-build g++ pkg-config dpkg-dev qt6-base-dev qt6-image-formats-plugins
 libgl-dev libmagick++-6.q16-dev fonts-dejavu-core fonts-liberation2"
 if [ "${1:-}" = "--tests" ]; then
-  # valgrind for the decoder corpus, Xvfb/ImageMagick for screenshots and fixtures.
-  packages="$packages valgrind xvfb xauth"
+  # valgrind for the decoder corpus, Xvfb/ImageMagick for screenshots and fixtures,
+  # groff and appstream for the checks of the manual page and the package.
+  packages="$packages valgrind xvfb xauth groff-base appstream"
 fi
 
 missing=""

@@ -10,7 +10,7 @@
 #include <cstdio>
 
 #include "app/MainWindow.h"
-#include "canvas/SurfaceView.h"
+#include "ui/SurfaceView.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QMessageBox>
 
-#include "import/ConvertDialog.h"
+#include "ui/ConvertDialog.h"
 
 namespace dw {
 

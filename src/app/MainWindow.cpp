@@ -24,9 +24,9 @@
 #include <QUrl>
 
 #include "app/DialogPrompts.h"
-#include "canvas/SurfaceView.h"
 #include "codec/Generator.h"
 #include "session/Messages.h"
+#include "ui/SurfaceView.h"
 
 namespace dw {
 

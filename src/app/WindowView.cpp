@@ -12,8 +12,8 @@
 #include <QTextCursor>
 
 #include "app/MainWindow.h"
-#include "canvas/SurfaceView.h"
 #include "session/Messages.h"
+#include "ui/SurfaceView.h"
 
 namespace dw {
 

@@ -21,7 +21,7 @@ namespace {
 struct ConvertedPicture {
     Slot natural;        // for --bmp; the window's batch would hold the same
     std::string reason;  // why a failure failed
-    std::string code;    // its array as written to the output
+    ImageSlots written;  // in the chosen layout, for the code
 };
 
 // The slot in the natural layout, and the reason of a failure. The name is
@@ -48,12 +48,8 @@ ConvertedPicture Convert(const ConversionJob& job, const std::string& path) {
     ConvertedPicture converted;
     ConvertOne(path, job.threshold, converted);
     if (!converted.natural.isFailure()) {
-        ImageSlots slot{converted.natural};
-        if (job.settings.format != 0) RotateSlots(slot, kToArduboy);
-        std::string entry;
-        AppendEntry(entry, path);
-        converted.code = GenerateCodeText(slot, entry, job.settings.definition, job.settings.code);
-        if (job.lineFeeds) converted.code = ToLineFeeds(std::move(converted.code));
+        converted.written = {converted.natural};
+        if (job.settings.format != 0) RotateSlots(converted.written, kToArduboy);
     }
     return converted;
 }
@@ -84,6 +80,7 @@ ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out) {
     const ParallelDecoding parallel;
     OrderedWork<ConvertedPicture> work(job.pictures.size(), HelperThreads(job.pictures.size()),
                                        [&job](std::size_t i) { return Convert(job, job.pictures[i]); });
+    ArrayNames names;  // given in output order, so a repeated name is numbered as in the window
     for (std::size_t i = 0; i < job.pictures.size(); ++i) {
         const std::string& path = job.pictures[i];
         const ConvertedPicture converted = work.take(i);
@@ -100,7 +97,11 @@ ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out) {
                 Report(path, error);
             }
         }
-        out.write(converted.code);
+        std::string entry;
+        AppendEntry(entry, path);
+        std::string code =
+            GenerateCodeText(converted.written, entry, job.settings.definition, job.settings.code, names);
+        out.write(job.lineFeeds ? ToLineFeeds(std::move(code)) : code);
     }
     return tally;
 }

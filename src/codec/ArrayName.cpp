@@ -1,5 +1,7 @@
 #include "codec/ArrayName.h"
 
+#include <algorithm>
+#include <array>
 #include <string_view>
 
 namespace dw {
@@ -7,6 +9,131 @@ namespace dw {
 namespace {
 // Characters a file name may hold that a C identifier may not; dropped, not replaced.
 constexpr std::string_view kDropped = " ~&#,'-.!%$+=()[]{}";
+
+// The reserved words of C23 and C++23 together, sorted for the binary search.
+constexpr auto kKeywords = std::to_array<std::string_view>({
+    "_Alignas",
+    "_Alignof",
+    "_Atomic",
+    "_BitInt",
+    "_Bool",
+    "_Complex",
+    "_Decimal128",
+    "_Decimal32",
+    "_Decimal64",
+    "_Generic",
+    "_Imaginary",
+    "_Noreturn",
+    "_Static_assert",
+    "_Thread_local",
+    "alignas",
+    "alignof",
+    "and",
+    "and_eq",
+    "asm",
+    "auto",
+    "bitand",
+    "bitor",
+    "bool",
+    "break",
+    "case",
+    "catch",
+    "char",
+    "char16_t",
+    "char32_t",
+    "char8_t",
+    "class",
+    "co_await",
+    "co_return",
+    "co_yield",
+    "compl",
+    "concept",
+    "const",
+    "const_cast",
+    "consteval",
+    "constexpr",
+    "constinit",
+    "continue",
+    "decltype",
+    "default",
+    "delete",
+    "do",
+    "double",
+    "dynamic_cast",
+    "else",
+    "enum",
+    "explicit",
+    "export",
+    "extern",
+    "false",
+    "float",
+    "for",
+    "friend",
+    "goto",
+    "if",
+    "inline",
+    "int",
+    "long",
+    "mutable",
+    "namespace",
+    "new",
+    "noexcept",
+    "not",
+    "not_eq",
+    "nullptr",
+    "operator",
+    "or",
+    "or_eq",
+    "private",
+    "protected",
+    "public",
+    "register",
+    "reinterpret_cast",
+    "requires",
+    "restrict",
+    "return",
+    "short",
+    "signed",
+    "sizeof",
+    "static",
+    "static_assert",
+    "static_cast",
+    "struct",
+    "switch",
+    "template",
+    "this",
+    "thread_local",
+    "throw",
+    "true",
+    "try",
+    "typedef",
+    "typeid",
+    "typename",
+    "typeof",
+    "typeof_unqual",
+    "union",
+    "unsigned",
+    "using",
+    "virtual",
+    "void",
+    "volatile",
+    "wchar_t",
+    "while",
+    "xor",
+    "xor_eq",
+});
+
+static_assert(std::is_sorted(kKeywords.begin(), kKeywords.end()));
+
+bool IsKeyword(std::string_view name) { return std::binary_search(kKeywords.begin(), kKeywords.end(), name); }
+
+bool IsAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// The UTF-8 lead byte or ASCII character starts a character; continuation
+// bytes (10xxxxxx) belong to the one before, so "é" becomes one '_'.
+bool IsContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
+
 }  // namespace
 
 std::string MakeArrayName(const std::string& entry) {
@@ -21,6 +148,34 @@ std::string MakeArrayName(const std::string& entry) {
     for (const char c : name)
         if (kDropped.find(c) == std::string_view::npos) result.push_back(c);
     return result;
+}
+
+std::string MendIdentifier(const std::string& name) {
+    if (name.empty()) return "Bmp";
+    std::string result;
+    result.reserve(name.size() + 1);
+    if (IsAsciiDigit(static_cast<unsigned char>(name.front()))) result.push_back('_');
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (IsAsciiLetter(c) || IsAsciiDigit(c) || c == '_')
+            result.push_back(static_cast<char>(c));
+        else if (!IsContinuationByte(c) || i == 0 || static_cast<unsigned char>(name[i - 1]) < 0x80)
+            result.push_back('_');  // a stray continuation byte counts as a character of its own
+    }
+    if (IsKeyword(result)) result.push_back('_');
+    return result;
+}
+
+std::string MakeIdentifier(const std::string& entry) { return MendIdentifier(MakeArrayName(entry)); }
+
+std::string ArrayNames::next(const std::string& entry) { return claim(MakeArrayName(entry)); }
+
+std::string ArrayNames::claim(const std::string& arrayName) {
+    const std::string base = MendIdentifier(arrayName);
+    std::string name = base;
+    for (int use = 2; m_taken.contains(name); ++use) name = base + "_" + std::to_string(use);
+    m_taken.insert(name);
+    return name;
 }
 
 }  // namespace dw

@@ -176,7 +176,7 @@ void AppendSheet(std::string& out, const EncodedSheet& sheet, const std::string&
 }  // namespace
 
 std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileList, const std::string& definition,
-                             const CodeOptions& options, const OutputSettings& output) {
+                             const CodeOptions& options, const OutputSettings& output, ArrayNames& names) {
     std::string out;
     const std::size_t count = std::min(slots.size(), static_cast<std::size_t>(EntryCount(fileList)));
     for (std::size_t i = 0; i < count; ++i) {
@@ -186,25 +186,39 @@ std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileLis
         if (WritesRecord(output.format)) {
             PackedBitmap record = output.invert ? Inverted(slot.text) : slot.text;
             if (output.format == OutputFormat::Arduboy) record = RotateBitmap(record, kToArduboy);
-            AppendArray(out, record, Declaration(definition, MakeArrayName(entry)), options);
+            AppendArray(out, record, Declaration(definition, names.next(entry)), options);
         } else {
-            AppendSheet(out, EncodeSheet(slot, entry, output), definition, options, output);
+            EncodedSheet sheet = EncodeSheet(slot, entry, output);
+            sheet.name = names.claim(sheet.name);
+            AppendSheet(out, sheet, definition, options, output);
         }
     }
     return out;
 }
 
 std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileList, const std::string& definition,
-                             const CodeOptions& options) {
+                             const CodeOptions& options, const OutputSettings& output) {
+    ArrayNames names;
+    return GenerateCodeText(slots, fileList, definition, options, output, names);
+}
+
+std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileList, const std::string& definition,
+                             const CodeOptions& options, ArrayNames& names) {
     std::string out;
     const std::size_t count = std::min(slots.size(), static_cast<std::size_t>(EntryCount(fileList)));
     for (std::size_t i = 0; i < count; ++i) {
         const Slot& slot = slots[i];
         if (!slot.isBitmap()) continue;
-        const std::string name = MakeArrayName(Entry(fileList, static_cast<int>(i) + 1));
+        const std::string name = names.next(Entry(fileList, static_cast<int>(i) + 1));
         AppendArray(out, slot.text, Declaration(definition, name), options);
     }
     return out;
+}
+
+std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileList, const std::string& definition,
+                             const CodeOptions& options) {
+    ArrayNames names;
+    return GenerateCodeText(slots, fileList, definition, options, names);
 }
 
 }  // namespace dw

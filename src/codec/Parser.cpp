@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "codec/CComments.h"
+
 namespace dw {
 namespace {
 
@@ -187,9 +189,29 @@ std::optional<ParseResult> ReadSizeHeader(const std::vector<std::string_view>& v
     return std::nullopt;
 }
 
+bool IsAllBlanks(std::string_view text) {
+    for (char c : text)
+        if (!IsBlank(c)) return false;
+    return true;
+}
+
+// Lines of `table`, empty ones included, but not those that held only a
+// comment in `typed` (the same text before its comments were blanked).
+std::size_t CountRows(std::string_view table, std::string_view typed) {
+    std::size_t rows = 0;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = table.find('\n', start);
+        const std::size_t length = end == std::string_view::npos ? std::string_view::npos : end - start;
+        if (!IsAllBlanks(table.substr(start, length)) || IsAllBlanks(typed.substr(start, length))) ++rows;
+        if (end == std::string_view::npos) return rows;
+        start = end + 1;
+    }
+}
+
 // Without a header the first line gives the width, eight pixels a value, and
 // the number of lines gives the height.
-std::optional<ParseResult> ReadTableShape(std::string_view table, Dimensions& dims) {
+std::optional<ParseResult> ReadTableShape(std::string_view table, std::string_view typed, Dimensions& dims) {
     const std::size_t firstBreak = table.find('\n');
     if (firstBreak == std::string_view::npos) return Failure(kUnknownDimensions, 0);
 
@@ -202,9 +224,7 @@ std::optional<ParseResult> ReadTableShape(std::string_view table, Dimensions& di
     if (valuesInLine > static_cast<std::size_t>(kMaxDimension / 8)) return Failure(kWidthTooLarge, 0);
     dims.width = static_cast<int>(8 * valuesInLine);
 
-    std::size_t lines = 1;
-    for (char c : table)
-        if (c == '\n') ++lines;
+    const std::size_t lines = CountRows(table, typed);
     if (lines > static_cast<std::size_t>(kMaxDimension)) return Failure(kHeightTooLarge, 0);
     dims.height = static_cast<int>(lines);
     return std::nullopt;
@@ -213,7 +233,9 @@ std::optional<ParseResult> ReadTableShape(std::string_view table, Dimensions& di
 }  // namespace
 
 ParseResult ParseCode(const std::string& code, std::optional<PictureSize> size) {
-    const std::string text = WithLfLineBreaks(code);
+    // Comments read as blanks; the typed text only tells comment lines from empty ones.
+    const std::string typed = WithLfLineBreaks(code);
+    const std::string text = BlankComments(typed);
     const std::string_view all(text);
 
     const std::size_t brackets = all.find("[]");
@@ -232,9 +254,11 @@ ParseResult ParseCode(const std::string& code, std::optional<PictureSize> size) 
     const bool hasHeader = !IsByteNotation(values[0]);
 
     Dimensions dims;
+    const std::string_view typedTable =
+        std::string_view(typed).substr(static_cast<std::size_t>(table.data() - text.data()), table.size());
     if (!hasHeader && size) {
         dims = {size->width, size->height};
-    } else if (auto error = hasHeader ? ReadSizeHeader(values, dims) : ReadTableShape(table, dims)) {
+    } else if (auto error = hasHeader ? ReadSizeHeader(values, dims) : ReadTableShape(table, typedTable, dims)) {
         return *error;
     }
 
@@ -266,8 +290,9 @@ ParseResult ParseCode(const std::string& code, std::optional<PictureSize> size) 
     return result;
 }
 
-TextSelection SelectValueRange(const std::string& code, int k) {
+TextSelection SelectValueRange(const std::string& typed, int k) {
     if (k <= 0) return {};
+    const std::string code = BlankComments(typed);
     const std::size_t brackets = code.find("[]");
     if (brackets == std::string::npos) return {};
     const std::size_t brace = code.find('{', brackets + 2);

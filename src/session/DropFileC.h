@@ -3,8 +3,8 @@
 // FileList.
 #include <string>
 
-#include "session/AppState.h"
 #include "bitmap/FileList.h"
+#include "session/AppState.h"
 
 namespace dw {
 

@@ -15,7 +15,7 @@
 #include "AppFixture.h"
 #include "app/ControlIds.h"
 #include "bitmap/FileList.h"
-#include "canvas/SurfaceView.h"
+#include "ui/SurfaceView.h"
 
 using namespace dw;
 using namespace dw::test;

@@ -1,7 +1,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "canvas/SurfaceView.h"
+#include "ui/SurfaceView.h"
 
 using dw::SurfaceView;
 

@@ -2,6 +2,7 @@
 // the batch, the failures and exit codes, and reading code back.
 #include <QBuffer>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTest>
 
 #include "CliRunner.h"
@@ -27,6 +28,7 @@ private slots:
     void settings_data();
     void settings();
     void batchNamesArraysAfterFilesAndSkipsFailures();
+    void batchArraysCompileAsCAndCpp();
     void batchWritesWhatEachPictureAloneWrites();
     void singlePictureFailure_data();
     void singlePictureFailure();
@@ -111,7 +113,7 @@ void TestCli::batchNamesArraysAfterFilesAndSkipsFailures() {
         cli.run({"--no-wrap", "sprites/my sprite-1.png", "sprites/notes.png", "missing.png", "big.png", "(2).bmp"});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QByteArray("\r\nPROGMEM const unsigned char mysprite1[] = { 3,2,0xA0,0x40 }; \r\n"
-                                 "\r\nPROGMEM const unsigned char 2[] = { 9,1,0x00,0x80 }; \r\n"));
+                                 "\r\nPROGMEM const unsigned char _2[] = { 9,1,0x00,0x80 }; \r\n"));
     QCOMPARE(run.err, QByteArray("dotwright-cli: sprites/notes.png: ko: bad image (not a picture Dotwright reads)\n"
                                  "dotwright-cli: missing.png: ko: bad image (no such file)\n"
                                  "dotwright-cli: big.png: ko dim > 255 (256x1)\n"));
@@ -121,6 +123,30 @@ void TestCli::batchNamesArraysAfterFilesAndSkipsFailures() {
     QCOMPARE(none.exitCode, 1);
     QVERIFY(QFileInfo::exists(cli.path("code.h")));
     QCOMPARE(cli.read("code.h"), QByteArray());
+}
+
+// The names the file names give must be accepted by the compilers the
+// code goes to, together in one file.
+void TestCli::batchArraysCompileAsCAndCpp() {
+    const QStringList pictures{"1up.png",    "int.png",   "9 patch-1.png", "Héros.png",    "a/ball.png",
+                               "b/ball.png", "class.png", "(-).png",       "my-sprite.png"};
+    CliFixture cli;
+    for (const QString& picture : pictures) cli.writePicture(picture, 3, 2, ThreeByTwo);
+    const CliRun run = cli.run(QStringList{"--definition", "const unsigned char Bmp[] ="} + pictures);
+    QCOMPARE(run.exitCode, 0);
+    for (const char* name :
+         {"_1up[]", "int_[]", "_9patch1[]", "H_ros[]", "ball[]", "ball_2[]", "class_[]", "Bmp[]", "mysprite[]"})
+        QVERIFY2(run.out.contains(name), name);
+    cli.writeFile("arrays.c", run.out);
+    for (const char* compiler : {"cc", "c++"}) {
+        const QString found = QStandardPaths::findExecutable(compiler);
+        if (found.isEmpty()) continue;
+        QProcess process;
+        process.setWorkingDirectory(cli.path("."));
+        process.start(found, {"-fsyntax-only", "-x", compiler == QByteArray("cc") ? "c" : "c++", "arrays.c"});
+        QVERIFY(process.waitForFinished(60000));
+        QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+    }
 }
 
 namespace {
@@ -381,8 +407,8 @@ void TestCli::bmpFolderNeverReplacesWhatTheRunNeeds() {
     const CliRun twins = cli.run({"--no-wrap", "--no-size", "--bmp", ".", "a/hero.png", "b/hero.png"});
     QCOMPARE(twins.exitCode, 1);
     QCOMPARE(twins.err, QByteArray("dotwright-cli: b/hero.png: ./hero.bmp already holds a/hero.png; not replaced\n"));
-    // Both arrays are written; the BMP file is the first picture's.
-    QCOMPARE(twins.out.count("hero[]"), 2);
+    // Both arrays are written, with distinct names; the BMP file is the first picture's.
+    QVERIFY(twins.out.contains("hero[]") && twins.out.contains("hero_2[]"));
     QCOMPARE(cli.read("hero.bmp").mid(1090), QByteArray("\xA0\0\0\0\x40\0\0\0", 8));
 
     // A picture of the run is never replaced by the BMP file of another.

@@ -11,7 +11,7 @@
 #include "CliRunner.h"
 #include "app/AppFixture.h"
 #include "app/ControlIds.h"
-#include "import/ConvertDialog.h"
+#include "ui/ConvertDialog.h"
 
 using namespace dw;
 using namespace dw::test;

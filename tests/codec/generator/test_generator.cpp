@@ -70,6 +70,11 @@ private slots:
     void largestBitmap();
     void arrayName_data();
     void arrayName();
+    void arrayNamesOfABatch_data();
+    void arrayNamesOfABatch();
+    void repeatedNameSkipsTheFailedPicture();
+    void everyFormatNamesItsArraysAlike_data();
+    void everyFormatNamesItsArraysAlike();
     void declaration_data();
     void declaration();
     void batchSkipsTheFailedPicture();
@@ -197,6 +202,66 @@ void TestGenerator::arrayName() {
     QCOMPARE(Q(MakeArrayName(entry.toStdString())), name);
 }
 
+void TestGenerator::arrayNamesOfABatch_data() {
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QStringList>("names");
+
+    const auto row = [](const char* name, const QStringList& entries, const QStringList& names) {
+        QTest::newRow(name) << entries << names;
+    };
+    row("already valid: kept", {"/p/my-sprite.png", "/p/boss_01.gif", "C:\\pics\\my sprite-1.png", "Bmp"},
+        {"mysprite", "boss_01", "mysprite1", "Bmp"});
+    row("leading digit", {"/p/1up.png", "D:\\(1).png"}, {"_1up", "_1"});
+    row("spaces and hyphen dropped first", {"/p/9 patch-1.png"}, {"_9patch1"});
+    row("C keyword", {"/p/int.png", "/p/while.bmp", "/p/_Bool.png"}, {"int_", "while_", "_Bool_"});
+    row("C++ keyword", {"/p/class.png", "/p/new.png", "/p/char8_t.png", "/p/co_await.png"},
+        {"class_", "new_", "char8_t_", "co_await_"});
+    row("keyword in other case is a name", {"/p/Int.png", "/p/integer.png"}, {"Int", "integer"});
+    row("letter beyond ASCII: one _ each", {"/p/Héros.png", "/p/größe (2).png", "/p/日本.png"},
+        {"H_ros", "gr__e2", "__"});
+    row("other characters", {"/p/a;b@c.png", "/p/tab\tname.png"}, {"a_b_c", "tab_name"});
+    row("nothing left: the declaration's own name", {"/p/(-).png", "/p/.png"}, {"Bmp", "Bmp_2"});
+    row("same file name in two folders", {"a/ball.png", "b/ball.png", "c/ball.bmp"}, {"ball", "ball_2", "ball_3"});
+    row("numbered name already taken", {"/p/ball.png", "/p/ball_2.png", "/q/ball.png"}, {"ball", "ball_2", "ball_3"});
+    row("taken by a later file", {"/p/ball.png", "/q/ball.png", "/p/ball_2.png"}, {"ball", "ball_2", "ball_2_2"});
+    row("names that differ only once mended", {"/p/1up.png", "/p/_1up.png"}, {"_1up", "_1up_2"});
+}
+
+void TestGenerator::arrayNamesOfABatch() {
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, names);
+    ArrayNames batch;
+    QStringList given;
+    for (const QString& entry : entries) given << QString::fromStdString(batch.next(entry.toStdString()));
+    QCOMPARE(given, names);
+}
+
+// Only arrays written take a name: the third picture does not become ball_3.
+void TestGenerator::repeatedNameSkipsTheFailedPicture() {
+    const ImageSlots images{Slot::Bitmap(Record({1, 1, 0x80})), Slot::Failure(kBadImage),
+                            Slot::Bitmap(Record({1, 1, 0x00}))};
+    QCOMPARE(Q(GenerateCodeText(images, "a/ball.png\rb/ball.png\rc/ball.png\r", "Bmp[] =", kHexOneLine)),
+             OneLineArray("ball[] =", "0x80") + OneLineArray("ball_2[] =", "0x00"));
+}
+
+void TestGenerator::everyFormatNamesItsArraysAlike_data() {
+    QTest::addColumn<int>("format");
+    for (const OutputFormat format : {OutputFormat::Gamebuino, OutputFormat::Arduboy, OutputFormat::Arduboy2,
+                                      OutputFormat::Adafruit, OutputFormat::Xbm, OutputFormat::Ssd1306})
+        QTest::newRow(std::to_string(static_cast<int>(format)).c_str()) << static_cast<int>(format);
+}
+
+void TestGenerator::everyFormatNamesItsArraysAlike() {
+    QFETCH(int, format);
+    OutputSettings output;
+    output.format = static_cast<OutputFormat>(format);
+    const Slot bitmap = Slot::Bitmap(Record({1, 1, 0x80}));
+    const QByteArray code = Q(GenerateCodeText({bitmap, bitmap, bitmap}, "a/1up.png\rb/1up.png\rc/int.png\r",
+                                               "Bmp[] =", kHexOneLine, output));
+    QVERIFY2(code.contains("\r\n_1up[] = {") && code.contains("\r\n_1up_2[] = {") && code.contains("\r\nint_[] = {"),
+             code.constData());
+}
+
 void TestGenerator::declaration_data() {
     QTest::addColumn<QByteArray>("definition");
     QTest::addColumn<QByteArray>("entry");
@@ -204,8 +269,8 @@ void TestGenerator::declaration_data() {
 
     QTest::newRow("named after the file")
         << kDecl << QByteArray("/p/hero.png") << QByteArray("PROGMEM const unsigned char hero[] =");
-    QTest::newRow("empty name") << kDecl << QByteArray("C:\\pics\\(-).png")
-                                << QByteArray("PROGMEM const unsigned char [] =");
+    QTest::newRow("empty name: the declaration as typed")
+        << kDecl << QByteArray("C:\\pics\\(-).png") << QByteArray("PROGMEM const unsigned char Bmp[] =");
     QTest::newRow("without Bmp: unchanged")
         << QByteArray("const uint8_t sprite[] PROGMEM =") << QByteArray("/p/hero.png")
         << QByteArray("const uint8_t sprite[] PROGMEM =");

@@ -24,6 +24,9 @@ private slots:
     void successes();
     void selectionOffsets_data();
     void selectionOffsets();
+    void commentsReadAsBlanks_data();
+    void commentsReadAsBlanks();
+    void errorInCommentedCodeSelectsTheTypedValue();
 };
 
 void ParseCodeTest::byteValues_data() {
@@ -295,4 +298,51 @@ void ParseCodeTest::selectionOffsets() {
 }
 
 QTEST_APPLESS_MAIN(ParseCodeTest)
+void ParseCodeTest::commentsReadAsBlanks_data() {
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<QByteArray>("record");
+
+    const QByteArray ball("\x08\x02\x3C\x7E", 4);
+    QTest::newRow("line comment after the header, as in the console's examples")
+        << QByteArray("const byte ball[] PROGMEM = {8,2, //width and height\r\nB00111100,\r\nB01111110,\r\n};\r\n")
+        << ball;
+    QTest::newRow("block comments around and inside the table")
+        << QByteArray(
+               "/* sprite */ const byte ball[] /* [] */ PROGMEM = { /* W */ 8, /* H */ 2,\n"
+               "0x3C, /* top, row 1 */ 0x7E /* last */ };")
+        << ball;
+    QTest::newRow("comment holding braces, commas and };")
+        << QByteArray("ball[] = { 8,2, // {1,2}; x\n0x3C,0x7E, /* }; */ };") << ball;
+    QTest::newRow("declaration commented out: the next array")
+        << QByteArray("// old[] = { 1,1,0x80 };\nball[] = {8,2,0x3C,0x7E};") << ball;
+    QTest::newRow("block comment over lines in the header")
+        << QByteArray("ball[] = {8, /* width\n   height */ 2, 0x3C, 0x7E};") << ball;
+    QTest::newRow("unpadded values") << QByteArray("b[] = {8,2,0x0,0x7e,}; // done")
+                                     << QByteArray("\x08\x02\x00\x7E", 4);
+    QTest::newRow("no header: comment lines are no rows")
+        << QByteArray("b[] = {\n// frame 1\n0x3C,0x01,\n  /* middle */\n0x7E,0x02,\n};")
+        << QByteArray("\x10\x02\x3C\x01\x7E\x02", 6);
+    QTest::newRow("no header: an empty line is still a row")
+        << QByteArray("b[] = {\n0x3C,\n\n0x7E, // bottom\n};") << QByteArray("\x08\x03\x3C\x7E", 4);
+}
+
+void ParseCodeTest::commentsReadAsBlanks() {
+    QFETCH(QByteArray, code);
+    QFETCH(QByteArray, record);
+    const dw::ParseResult r = ParseCode(code.toStdString());
+    QVERIFY2(r.ok, r.message.c_str());
+    QCOMPARE(Bytes(r.record), record);
+}
+
+// The selection is made on the text as typed, comments and CR LF included.
+void ParseCodeTest::errorInCommentedCodeSelectsTheTypedValue() {
+    const std::string code = "b[] = { /* a, b, */ 8,2, // c, d\r\n0x3C, /* e, */ 0xZZ, 0x00 };";
+    const dw::ParseResult r = ParseCode(code);
+    QVERIFY(!r.ok);
+    QCOMPARE(r.message, std::string("Error, invalid value: 0xZZ"));
+    QCOMPARE(r.k, 4);
+    QCOMPARE(SelectedText(code, r.k), QByteArray("0xZZ"));
+    QCOMPARE(SelectedText(code, 3), QByteArray("0x3C"));
+}
+
 #include "ParseCodeTest.moc"

@@ -8,9 +8,9 @@
 #include <functional>
 
 #include "ConvertFixtures.h"
-#include "canvas/SurfaceView.h"
-#include "import/ConvertDialog.h"
 #include "import/MonoConversion.h"
+#include "ui/ConvertDialog.h"
+#include "ui/SurfaceView.h"
 
 using namespace fixture;
 using dw::ConvertDialog;

@@ -1,4 +1,4 @@
-#include "import/ConvertDialog.h"
+#include "ui/ConvertDialog.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -12,8 +12,8 @@
 #include <QSlider>
 #include <algorithm>
 
-#include "canvas/SurfaceView.h"
 #include "import/MonoConversion.h"
+#include "ui/SurfaceView.h"
 
 namespace dw {
 

@@ -1,4 +1,4 @@
-#include "canvas/SurfaceView.h"
+#include "ui/SurfaceView.h"
 
 #include <QMouseEvent>
 #include <QPainter>
