@@ -16,9 +16,9 @@ void Session::savePreferences() {
     values.definition = options.definition.toStdString();  // the file keeps it trimmed
     values.zoomLevel = m_view.zoomPosition();
     if (SavePreferencesFile(m_preferencesPath, values))
-        m_view.showStatus(QStringLiteral("Preferences saved."));
+        showStatus(QStringLiteral("Preferences saved."));
     else
-        m_view.showStatus(QStringLiteral("Error: could not save ") +
+        showFailureStatus(QStringLiteral("Error: could not save ") +
                           QString::fromStdString(ShortenPath(m_preferencesPath.toStdString())));
 }
 
@@ -48,7 +48,7 @@ void Session::loadPreferences() {
     m_state.sourceKind = kSourcePictureFile;
 
     generateCode();
-    m_view.showStatus(QStringLiteral("Preferences loaded."));
+    showStatus(QStringLiteral("Preferences loaded."));
 }
 
 }  // namespace dw

@@ -66,6 +66,9 @@ public:
 
 private:
     CodeOptions codeOptions() const;
+    // The status line for a success, or a failure the next success clears.
+    void showStatus(const QString& text);
+    void showFailureStatus(const QString& text);
     void selectValue(const std::string& code, int k);
     // Turns the slots when the combo's layout differs from theirs, then
     // regenerates the code (the format change and the preferences button).
@@ -82,6 +85,7 @@ private:
     Prompts& m_prompts;
     QString m_preferencesPath;
     AppState m_state;
+    bool m_failureShown = false;  // the status line holds a failure
     DropFileC m_dropFileObject{m_state};
     QObject m_queue;  // the context of posted work: it goes with the session
 };
