@@ -112,8 +112,11 @@ DecodedPicture TooLarge(QSize size, std::string detail = {}) {
     return result;
 }
 
-DecodedPicture Decoded(const QImage& image) {
+DecodedPicture Decoded(QImage image) {
     DecodedPicture result;
+    // RGB32 already holds 0xFFRRGGBB, ARGB32 with every pixel opaque: no copy
+    // of a large photo is made.
+    if (image.format() == QImage::Format_RGB32) image.reinterpretAsFormat(QImage::Format_ARGB32);
     result.image = image.convertToFormat(QImage::Format_ARGB32);
     if (result.image.isNull()) return Failed(DecodeFailure::Damaged);
     result.status = DecodedPicture::Status::Ok;
@@ -123,9 +126,9 @@ DecodedPicture Decoded(const QImage& image) {
 }
 
 // A size the content states after its header: checked again.
-DecodedPicture Checked(const QImage& image) {
+DecodedPicture Checked(QImage image) {
     if (!FitsDecoderLimit(image.size())) return TooLarge(image.size());
-    return Decoded(image);
+    return Decoded(std::move(image));
 }
 
 QImage ToImage(int width, int height, const std::vector<std::uint32_t>& pixels) {
@@ -142,9 +145,9 @@ DecodedPicture DecodeIff(const QByteArray& bytes) {
                                             kMaxDecodedSide, kMaxDecodedPixels);
     if (iff.status == IffPicture::Status::TooLarge) return TooLarge(QSize(iff.width, iff.height));
     if (iff.status != IffPicture::Status::Ok) return Failed(DecodeFailure::Damaged, iff.error);
-    const QImage image = ToImage(iff.width, iff.height, iff.pixels);
+    QImage image = ToImage(iff.width, iff.height, iff.pixels);
     if (image.isNull()) return Failed(DecodeFailure::Damaged);
-    return Decoded(image);
+    return Decoded(std::move(image));
 }
 
 DecodedPicture DecodeWithQt(QByteArray bytes, PictureFormat format) {
@@ -178,9 +181,9 @@ DecodedPicture DecodeWithQt(QByteArray bytes, PictureFormat format) {
     if (bmp && bmp->runLength) {
         const RleBmp rle = DecodeRleBmp(bytes);
         if (!rle.error.empty()) return Failed(DecodeFailure::Damaged, rle.error);
-        const QImage image = ToImage(rle.width, rle.height, rle.pixels);
+        QImage image = ToImage(rle.width, rle.height, rle.pixels);
         if (image.isNull()) return Failed(DecodeFailure::Damaged);
-        return Checked(image);
+        return Checked(std::move(image));
     }
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
@@ -189,7 +192,7 @@ DecodedPicture DecodeWithQt(QByteArray bytes, PictureFormat format) {
     }
     // Some readers state no size or a wrong one (an icon's directory may
     // understate the picture it holds).
-    return Checked(image);
+    return Checked(std::move(image));
 }
 
 DecodedPicture DecodeBytesSaying(const QByteArray& bytes, const QString& name) {
