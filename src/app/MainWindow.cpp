@@ -265,12 +265,15 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-    QStringList paths;
+    // A file name is bytes: taken from the URL's percent-encoding, so a
+    // name that is not UTF-8 still opens.
+    std::vector<std::string> paths;
     for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile()) paths << url.toLocalFile();
-    if (paths.isEmpty()) return;
+        if (url.isLocalFile())
+            paths.push_back(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
+    if (paths.empty()) return;
     event->acceptProposedAction();
-    dropFiles(paths);
+    m_session->dropFiles(paths);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
