@@ -24,6 +24,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QSlider;
+class QSpinBox;
 
 namespace dw {
 
@@ -32,7 +33,8 @@ class SurfaceView;
 inline constexpr const char* kVersionText = "v0.3";
 inline constexpr const char* kMakerAddress = "https://dotwright.example.org";
 inline constexpr int kClientWidth = 720;
-inline constexpr int kClientHeight = 576;
+// The design's 576, with a strip below for the sprite and parse options.
+inline constexpr int kClientHeight = 628;
 inline constexpr int kMaxZoom = 8;
 // The canvas menu's commands from the keyboard.
 inline constexpr QKeyCombination kSaveBitmapKey = Qt::CTRL | Qt::Key_S;
@@ -97,6 +99,16 @@ public:
     QMenu* CanvasMenu = nullptr;
     // The canvas scrolls inside it when the zoomed bitmap is larger.
     QScrollArea* CanvasScroll = nullptr;
+    // The strip below: sprite options and the size of header-less code.
+    QCheckBox* InvertCheck = nullptr;
+    QSpinBox* FrameWidthSpin = nullptr;
+    QSpinBox* FrameHeightSpin = nullptr;
+    QSpinBox* SpacingSpin = nullptr;
+    QComboBox* MaskCombo = nullptr;
+    QCheckBox* CompressCheck = nullptr;
+    QCheckBox* ConstantsCheck = nullptr;
+    QSpinBox* ParseWidthSpin = nullptr;
+    QSpinBox* ParseHeightSpin = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -108,6 +120,7 @@ protected:
 
 private:
     void createControls();
+    void createSpriteControls();
     void connectControls();
     void createCanvasMenu();
     void createLayout();

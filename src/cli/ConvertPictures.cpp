@@ -9,9 +9,9 @@
 #include "cli/Diagnostics.h"
 #include "cli/OrderedWork.h"
 #include "cli/OutputStream.h"
-#include "codec/Rotation.h"
-#include "import/MonoConversion.h"
+#include "import/Conversion.h"
 #include "import/PictureDecoder.h"
+#include "import/TransparencyMask.h"
 
 namespace dw::cli {
 
@@ -21,35 +21,44 @@ namespace {
 struct ConvertedPicture {
     Slot natural;        // for --bmp; the window's batch would hold the same
     std::string reason;  // why a failure failed
-    ImageSlots written;  // in the chosen layout, for the code
+    ImageSlots written;  // for the code
 };
 
 // The slot in the natural layout, and the reason of a failure. The name is
 // opened by its bytes as given.
-void ConvertOne(const std::string& path, int threshold, ConvertedPicture& converted) {
+void ConvertOne(const std::string& path, const Settings& settings, ConvertedPicture& converted) {
     const DecodedPicture decoded = DecodePictureFile(path);
     converted.reason = DescribeDecodeFailure(decoded);
     if (decoded.status == DecodedPicture::Status::NoPicture) {
         converted.natural = Slot::Failure(kBadImage);
-    } else if (decoded.status == DecodedPicture::Status::TooLarge || !FitsPictureLimit(decoded.size) ||
-               decoded.image.isNull()) {
-        converted.natural = Slot::Failure(kTooLarge);
+        return;
+    }
+    ConversionSettings conversion = settings.conversion;
+    if (settings.scaleLargePictures)
+        conversion = FitLargePicture(conversion, decoded.size.width(), decoded.size.height(),
+                                     settings.output.format == OutputFormat::Gamebuino ? 0 : 1);
+    const bool scaled = conversion.scale != ScaleFit::None;
+    if ((!scaled && !FitsPictureLimit(decoded.size)) || decoded.status == DecodedPicture::Status::TooLarge ||
+        decoded.image.isNull()) {
+        converted.natural = Slot::Failure(scaled ? kBeyondDecoderLimit : kTooLarge);
         if (decoded.size.isValid())
             converted.reason = std::to_string(decoded.size.width()) + "x" + std::to_string(decoded.size.height());
-    } else if (PackedBitmap record = ConvertPicture(decoded.image, threshold); record.empty()) {
+        return;
+    }
+    ConversionRecord record = Convert(decoded.image, conversion);
+    if (record.bitmap.empty()) {
         converted.natural = Slot::Failure(kBadImage);  // a side of 0: nothing a record can hold
         converted.reason = "no pixels";
-    } else {
-        converted.natural = Slot::Bitmap(std::move(record));
+        return;
     }
+    converted.natural = SlotWithMask(std::move(record.bitmap), std::move(record.mask));
 }
 
 ConvertedPicture Convert(const ConversionJob& job, const std::string& path) {
     ConvertedPicture converted;
-    ConvertOne(path, job.threshold, converted);
+    ConvertOne(path, job.settings, converted);
     if (!converted.natural.isFailure()) {
         converted.written = {converted.natural};
-        if (job.settings.format != 0) RotateSlots(converted.written, kToArduboy);
     }
     return converted;
 }
@@ -99,8 +108,8 @@ ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out) {
         }
         std::string entry;
         AppendEntry(entry, path);
-        std::string code =
-            GenerateCodeText(converted.written, entry, job.settings.definition, job.settings.code, names);
+        std::string code = GenerateCodeText(converted.written, entry, job.settings.definition, job.settings.code,
+                                            job.settings.output, names);
         out.write(job.lineFeeds ? ToLineFeeds(std::move(code)) : code);
     }
     return tally;

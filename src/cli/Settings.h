@@ -11,9 +11,11 @@
 namespace dw::cli {
 
 struct Settings {
-    int format = 0;  // 0 Gamebuino, 1 Arduboy
+    OutputSettings output;
     CodeOptions code;
     std::string definition = kDefaultDefinition;
+    ConversionSettings conversion;
+    bool scaleLargePictures = false;  // only from the preferences
     bool operator==(const Settings&) const = default;
 };
 

@@ -1,8 +1,11 @@
 #pragma once
-// The six output settings kept between runs in "<exe base name>.cfg".
+// The output settings kept between runs in "<exe base name>.cfg", and
+// the conversion dialog's choices beside them.
 #include <QString>
 #include <optional>
 #include <string>
+
+#include "bitmap/ConversionSettings.h"
 
 namespace dw {
 
@@ -12,7 +15,19 @@ struct PreferenceValues {
     int wrapLines = 1;
     std::string definition = "PROGMEM const unsigned char Bmp[] =";
     int zoomLevel = 2;
-    int rotate90d = 0;
+    int rotate90d = 0;  // the format: 0 Gamebuino, 1 Arduboy, 2 Arduboy2
+    // The sprite options; a file without them reads these defaults.
+    int invert = 0;
+    int mask = 1;  // 0 none, 1 auto, 2 plus, 3 external
+    int compress = 0;
+    int constants = 0;
+    int frameWidth = 0;
+    int frameHeight = 0;
+    int frameSpacing = 0;
+    // Dither, scale, turn, flips and background; the threshold is not kept
+    // (every dialog starts at 128).
+    ConversionSettings conversion;
+    int scaleLargePictures = 0;  // 1: a picture above 255x255 gets the format's fit
     bool operator==(const PreferenceValues&) const = default;
 };
 
@@ -36,6 +51,9 @@ bool PathExists(const QString& path);
 // user's, too large), and then `whyNot`, when given, says why.
 std::optional<PreferenceValues> LoadPreferencesFile(const QString& path, std::string* whyNot = nullptr);
 
+// The conversion keys are written only when they differ from their
+// defaults or are in the file already, so a file of default choices holds
+// the six keys alone, as it always has.
 // Keeps the rest of an existing file and creates missing folders (mode 0700)
 // and a new file (mode 0600). False when the file could not be written, and
 // also, touching nothing, when the name holds anything but a regular file of

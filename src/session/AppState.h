@@ -5,6 +5,7 @@
 #include <QSize>
 #include <string>
 
+#include "bitmap/ConversionSettings.h"
 #include "bitmap/ImageSlots.h"
 
 namespace dw {
@@ -30,11 +31,15 @@ struct AppState {
     std::string fileList;  // paths (UTF-8 bytes as the system gives them), each followed by CR
     int zoomFactor = kDefaultZoom;
     int showFrames = 1;
-    int outputFormat = 0;  // the layout the slots are in: 0 Gamebuino, 1 Arduboy
+    int outputFormat = 0;  // the format index the code was last written in (the slots are always natural)
     int batchThreshold = -1;
     int sourceKind = kSourcePictureFile;
     CurrentPicture currentPicture;
     ImageSlots imageSlots;
+    // The conversion dialog's last choices, which the next one opens with;
+    // its trackbar starts at 128 (or the batch's remembered threshold).
+    ConversionSettings conversion;
+    bool scaleLargePictures = false;  // a picture above 255x255 gets the format's fit
 };
 
 }  // namespace dw

@@ -3,8 +3,9 @@
 #include <QFile>
 
 #include "bitmap/FileList.h"
-#include "codec/Rotation.h"
+#include "import/Conversion.h"
 #include "import/PictureDecoder.h"
+#include "import/TransparencyMask.h"
 #include "session/Messages.h"
 #include "session/Prompts.h"
 #include "session/Session.h"
@@ -39,16 +40,19 @@ void Session::processFileList() {
                 slot = Slot::Failure(kBadImage);
                 continue;
             }
-            if (!FitsPictureLimit(picture.size) || picture.image.isNull()) {
-                slot = Slot::Failure(kTooLarge);
+            const ConversionSettings settings = settingsForPicture(picture.size);
+            const bool scaled = settings.scale != ScaleFit::None;
+            if ((!scaled && !FitsPictureLimit(picture.size)) || picture.image.isNull()) {
+                slot = Slot::Failure(scaled ? kBeyondDecoderLimit : kTooLarge);
                 continue;
             }
-            const std::optional<PackedBitmap> result = convertCurrentPicture(true);
-            slot = result ? Slot::Bitmap(*result) : Slot::Failure(kCancelled);
+            const QImage image = picture.image;
+            picture.release();  // the conversion is done with it
+            const std::optional<Slot> result = convertPicture(image, settings, true, false);
+            slot = result ? *result : Slot::Failure(kCancelled);
         }
         picture.release();
         drawCanvas();
-        if (m_view.optionValues().formatIndex != 0) RotateSlots(m_state.imageSlots, kToArduboy);
         generateCode();
         return;
     }
@@ -61,27 +65,46 @@ void Session::processFileList() {
         picture.release();
         return;
     }
-    if (!FitsPictureLimit(picture.size) || picture.image.isNull()) {
-        const QSize size = picture.size;
-        picture.release();
-        m_prompts.showError(TooLargeMessage(size));
+    const QSize size = picture.size;
+    const QImage image = picture.image;
+    picture.release();  // the conversion is done with it
+    const ConversionSettings settings = settingsForPicture(size);
+    const bool scaled = settings.scale != ScaleFit::None;
+    if ((!scaled && !FitsPictureLimit(size)) || image.isNull()) {
+        m_prompts.showError(scaled ? BeyondDecoderMessage(size) : TooLargeMessage(size));
         return;
     }
     m_state.sourceKind = kSourcePictureFile;
-    if (const std::optional<PackedBitmap> result = convertCurrentPicture(false)) takeSingleConversion(*result);
+    if (std::optional<Slot> result = convertPicture(image, settings, false, false))
+        takeSingleConversion(std::move(*result));
 }
 
-std::optional<PackedBitmap> Session::convertCurrentPicture(bool batch) {
-    const ConvertOutcome outcome =
-        m_prompts.convert({m_state.currentPicture.image, batch, m_state.batchThreshold, false});
-    m_state.currentPicture.release();  // the dialog is done with it
-    m_state.batchThreshold = outcome.batchThreshold;
-    return outcome.result;
+ConversionSettings Session::settingsForPicture(QSize size) const {
+    ConversionSettings settings = m_state.conversion;
+    settings.threshold = kDefaultThreshold;
+    if (!m_state.scaleLargePictures) return settings;
+    return FitLargePicture(settings, size.width(), size.height(), m_view.optionValues().formatIndex == 0 ? 0 : 1);
 }
 
-void Session::takeSingleConversion(const PackedBitmap& record) {
-    m_state.imageSlots = {Slot::Bitmap(record)};
-    if (m_view.optionValues().formatIndex != 0) RotateSlots(m_state.imageSlots, kToArduboy);
+std::optional<Slot> Session::convertPicture(const QImage& picture, ConversionSettings settings, bool batch,
+                                            bool fromClipboard) {
+    // The trackbar starts at the remembered threshold in a batch.
+    if (batch && m_state.batchThreshold >= 0) settings.threshold = m_state.batchThreshold;
+    const ConversionRecord record = Convert(picture, settings);
+    if (record.alreadyMono || (batch && m_state.batchThreshold >= 0 && !fromClipboard)) {
+        if (record.bitmap.empty()) return std::nullopt;
+        return SlotWithMask(record.bitmap, record.mask);
+    }
+    const ConvertOutcome outcome = m_prompts.convert({picture, settings, batch, m_state.scaleLargePictures});
+    if (!outcome.result) return std::nullopt;
+    m_state.conversion = outcome.settings;
+    m_state.scaleLargePictures = outcome.scaleLargePictures;
+    if (batch && outcome.applyToNext) m_state.batchThreshold = outcome.settings.threshold;
+    return SlotWithMask(*outcome.result, TransparencyMask(picture, outcome.settings));
+}
+
+void Session::takeSingleConversion(Slot slot) {
+    m_state.imageSlots = {std::move(slot)};
     drawCanvas();
     generateCode();
 }

@@ -80,8 +80,8 @@ void TestMainWindow::controlsStandWhereTheyBelong() {
 void TestMainWindow::startsWithItsDefaults() {
     AppFixture app;
     MainWindow& window = app.open();
-    QCOMPARE(window.size(), QSize(720, 576));
-    QCOMPARE(window.minimumSize(), QSize(720, 576));  // it grows, never shrinks below its start
+    QCOMPARE(window.size(), QSize(720, 628));         // the design's 576 and the strip of sprite options
+    QCOMPARE(window.minimumSize(), QSize(720, 628));  // it grows, never shrinks below its start
     QVERIFY(window.maximumSize().width() > 2000 && window.maximumSize().height() > 2000);
     QVERIFY(window.windowTitle().startsWith("Dotwright (v0.3)  "));
     QCOMPARE(window.codeText(), QString("\r\n/* --resulting code-- */"));
@@ -89,9 +89,10 @@ void TestMainWindow::startsWithItsDefaults() {
     QVERIFY(!window.BinOption->isChecked());
     QVERIFY(window.SizeCheck->isChecked());
     QVERIFY(window.WrapCheck->isChecked());
-    QCOMPARE(window.FormatCombo->count(), 2);
+    QCOMPARE(window.FormatCombo->count(), 3);
     QCOMPARE(window.FormatCombo->itemText(0), QString("Gamebuino"));
     QCOMPARE(window.FormatCombo->itemText(1), QString("Arduboy"));
+    QCOMPARE(window.FormatCombo->itemText(2), QString("Arduboy2"));
     QCOMPARE(window.FormatCombo->currentIndex(), 0);
     QCOMPARE(window.ZoomSlider->minimum(), 1);
     QCOMPARE(window.ZoomSlider->maximum(), 8);

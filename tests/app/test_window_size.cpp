@@ -50,7 +50,7 @@ private slots:
 
 void TestWindowSize::grownWindowGivesItsRoomToCanvasAndCode_data() {
     QTest::addColumn<QSize>("size");
-    QTest::newRow("wider") << QSize(1100, 576);
+    QTest::newRow("wider") << QSize(1100, kClientHeight);
     QTest::newRow("taller") << QSize(720, 900);
     QTest::newRow("both") << QSize(1280, 1000);
 }
@@ -71,19 +71,19 @@ void TestWindowSize::grownWindowGivesItsRoomToCanvasAndCode() {
         QVERIFY2(inside.contains(control->geometry()), qPrintable(control->objectName()));
     }
     const int dx = size.width() - 720;
-    const int dy = size.height() - 576;
+    const int dy = size.height() - kClientHeight;
     QCOMPARE(window.CanvasScroll->geometry().size(), canvas.size() + QSize(dx / 2, dy));
     QCOMPARE(window.CodeBox->geometry().size(), code.size() + QSize(dx - dx / 2, dy));
     QVERIFY(window.CanvasScroll->geometry().right() < window.CodeBox->geometry().left());
     QVERIFY(window.DefinitionBox->geometry().right() < window.GoButton->geometry().left());
-    QCOMPARE(window.StatusLabel->geometry().bottom(), size.height() - 576 + 554 + 17);
+    QCOMPARE(window.StatusLabel->geometry().bottom(), dy + 554 + 17);
     QVERIFY(window.ParseButton->geometry().right() <= window.CodeBox->geometry().right() + 1);
     QVERIFY(window.ParseButton->geometry().bottom() < window.CodeBox->geometry().top());
     // The canvas surface fills its new room.
     QCOMPARE(window.Canvas->size(), window.CanvasScroll->maximumViewportSize());
 
     window.resize(400, 300);  // no smaller than its start
-    QCOMPARE(window.size(), QSize(720, 576));
+    QCOMPARE(window.size(), QSize(kClientWidth, kClientHeight));
 }
 
 // A screen smaller than the design size (1280 x 1024 at a scale factor of
@@ -101,6 +101,7 @@ void TestWindowSize::smallScreenTakesWidthFromTheCanvas() {
     }
     QCOMPARE(window.CodeBox->width(), 344);
     QCOMPARE(window.CanvasScroll->width(), 344 - 80);
+    QCOMPARE(window.CanvasScroll->height(), 520 - (kClientHeight - 512));
     QVERIFY(window.CanvasScroll->geometry().right() < window.CodeBox->geometry().left());
     QVERIFY(window.PasteButton->geometry().right() <= window.CanvasScroll->geometry().right());
 }

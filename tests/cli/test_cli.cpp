@@ -35,6 +35,8 @@ private slots:
     void largestPictureIsTaken();
     void thresholdAppliesOnlyToPicturesNotBlackAndWhite_data();
     void thresholdAppliesOnlyToPicturesNotBlackAndWhite();
+    void conversionOptions_data();
+    void conversionOptions();
     void usageErrors_data();
     void usageErrors();
     void helpAndVersion();
@@ -47,6 +49,8 @@ private slots:
     void parseRoundTrip();
     void parseSummaryAndErrors_data();
     void parseSummaryAndErrors();
+    void transparentSpriteSheet();
+    void headerlessCodeWithItsSize();
 };
 
 void TestCli::singlePictureWithTheWindowDefaults() {
@@ -289,6 +293,60 @@ void TestCli::thresholdAppliesOnlyToPicturesNotBlackAndWhite() {
                           checker + " }; \r\n");
 }
 
+void TestCli::conversionOptions_data() {
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out");  // the array's values, without breaks
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("300x200 refused without a scale")
+        << "photo.png" << QStringList{} << 1 << QByteArray()
+        << QByteArray("dotwright-cli: photo.png: ko dim > 255 (300x200)\n");
+    QTest::newRow("300x200 into 84x48") << "photo.png" << QStringList{"--scale", "84x48", "--no-wrap"} << 0
+                                        << QByteArray("{ 72,48,") << QByteArray();
+    QTest::newRow("300x200 turned into fit-gamebuino")
+        << "photo.png" << QStringList{"--scale=fit-gamebuino", "--rotate", "90", "--no-wrap"} << 0
+        << QByteArray("{ 32,48,") << QByteArray();
+    QTest::newRow("turned a quarter") << "pic.png" << QStringList{"--rotate", "90", "--no-wrap"} << 0
+                                      << QByteArray("{ 2,3,0x40,0x80,0x40 }") << QByteArray();
+    QTest::newRow("both flips") << "pic.png" << QStringList{"--flip", "h", "--flip=v", "--no-wrap"} << 0
+                                << QByteArray("{ 3,2,0x40,0xA0 }") << QByteArray();
+    QTest::newRow("transparent over black") << "sprite.png" << QStringList{"--background", "black", "--no-wrap"} << 0
+                                            << QByteArray("{ 3,1,0xE0 }") << QByteArray();
+    QTest::newRow("transparent over white") << "sprite.png" << QStringList{"--background", "white", "--no-wrap"} << 0
+                                            << QByteArray("{ 3,1,0x40 }") << QByteArray();
+    // 50% grey, 16 x 1: the ordered pattern sets every other pixel.
+    QTest::newRow("bayer on grey") << "grey.png" << QStringList{"--dither", "bayer4", "--no-wrap"} << 0
+                                   << QByteArray("{ 16,1,0x55,0x55 }") << QByteArray();
+    QTest::newRow("threshold alone on grey")
+        << "grey.png" << QStringList{"--no-wrap"} << 0 << QByteArray("{ 16,1,0x00,0x00 }") << QByteArray();
+}
+
+void TestCli::conversionOptions() {
+    QFETCH(QString, picture);
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    CliFixture cli;
+    cli.writePicture("pic.png", 3, 2, ThreeByTwo);
+    QImage photo(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x) photo.setPixel(x, y, qRgb(x % 256, y, 90));
+    cli.save("photo.png", photo);
+    QImage sprite(3, 1, QImage::Format_ARGB32);
+    sprite.fill(Qt::transparent);
+    sprite.setPixel(1, 0, 0xFF000000u);
+    cli.save("sprite.png", sprite);
+    QImage grey(16, 1, QImage::Format_RGB32);
+    grey.fill(qRgb(128, 128, 128));
+    cli.save("grey.png", grey);
+    const CliRun run = cli.run(options + QStringList{picture});
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.out.contains(out), run.out.constData());
+}
+
 void TestCli::usageErrors_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QByteArray>("reason");
@@ -305,10 +363,28 @@ void TestCli::usageErrors_data() {
     QTest::newRow("threshold missing") << QStringList{"p.png", "--threshold"}
                                        << QByteArray("option '--threshold' requires an argument");
     QTest::newRow("format") << QStringList{"--format", "pico", "p.png"}
-                            << QByteArray("invalid format 'pico' (use gamebuino or arduboy)");
+                            << QByteArray("invalid format 'pico' (use gamebuino, arduboy or arduboy2)");
+    QTest::newRow("mask") << QStringList{"--mask", "half", "p.png"}
+                          << QByteArray("invalid mask 'half' (use none, auto, plus or external)");
+    QTest::newRow("frame") << QStringList{"--frame", "8", "p.png"}
+                           << QByteArray("invalid frame size '8' (WxH, each 0 to 255; 0 is the whole picture)");
+    QTest::newRow("spacing") << QStringList{"--spacing=65", "p.png"}
+                             << QByteArray("invalid spacing '65' (a whole number from 0 to 64)");
+    QTest::newRow("parse size 0") << QStringList{"--parse-size", "0x8", "--parse", "code.h"}
+                                  << QByteArray("invalid size '0x8' (WxH, each 1 to 255)");
     QTest::newRow("value for a switch") << QStringList{"--hex=1", "p.png"}
                                         << QByteArray("option '--hex' doesn't allow an argument");
     QTest::newRow("-o without file") << QStringList{"p.png", "-o"} << QByteArray("option '-o' requires an argument");
+    QTest::newRow("dither") << QStringList{"--dither", "ordered", "p.png"}
+                            << QByteArray("invalid dither 'ordered' (use none, fs, atkinson, bayer4 or bayer8)");
+    QTest::newRow("scale past 255")
+        << QStringList{"--scale", "256x10", "p.png"}
+        << QByteArray("invalid scale '256x10' (use 84x48, 128x64, WxH of 1 to 255 each, fit-gamebuino or fit-arduboy)");
+    QTest::newRow("rotation") << QStringList{"--rotate", "45", "p.png"}
+                              << QByteArray("invalid rotation '45' (use 90, 180 or 270)");
+    QTest::newRow("flip") << QStringList{"--flip", "x", "p.png"} << QByteArray("invalid flip 'x' (use h or v)");
+    QTest::newRow("background") << QStringList{"--background", "grey", "p.png"}
+                                << QByteArray("invalid background 'grey' (use white or black)");
     QTest::newRow("parse with pictures") << QStringList{"--parse", "code.h", "p.png"}
                                          << QByteArray("--parse reads code, not pictures");
 }
@@ -457,6 +533,12 @@ void TestCli::parseRoundTrip_data() {
     QTest::newRow("gamebuino, binary, no wrap") << QStringList{"--bin", "--no-wrap"};
     QTest::newRow("arduboy, hex") << QStringList{"--format", "arduboy"};
     QTest::newRow("arduboy, binary, lf") << QStringList{"--format", "arduboy", "--bin", "--lf"};
+    QTest::newRow("arduboy2, hex") << QStringList{"--format", "arduboy2"};
+    QTest::newRow("arduboy2, compressed") << QStringList{"--format", "arduboy2", "--compress"};
+    QTest::newRow("arduboy2, plus mask, inverted, binary")
+        << QStringList{"--format=arduboy2", "--mask=plus", "--invert", "--bin"};
+    QTest::newRow("arduboy2, external mask, no wrap")
+        << QStringList{"--format=arduboy2", "--mask=external", "--no-wrap"};
 }
 
 void TestCli::parseRoundTrip() {
@@ -533,6 +615,45 @@ void TestCli::parseSummaryAndErrors() {
     cli.writeFile("old.bmp", "old");
     QCOMPARE(cli.run({"--parse", "code.h", "-o", "old.bmp"}).exitCode, exitCode);
     if (exitCode != 0) QCOMPARE(cli.read("old.bmp"), QByteArray("old"));
+}
+
+void TestCli::transparentSpriteSheet() {
+    CliFixture cli;
+    // Two 8 x 8 frames, named as the community's converter expects; the
+    // left column of each frame is transparent.
+    QImage sheet(16, 8, QImage::Format_ARGB32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            sheet.setPixel(x, y, x % 8 == 0 ? 0x00000000u : (x + y) % 3 == 0 ? 0xFFFFFFFFu : 0xFF000000u);
+    const QString picture = cli.save("hero_8x8.png", sheet);
+
+    const CliRun plus = cli.run({"--format", "arduboy2", "--constants", picture});
+    QCOMPARE(plus.exitCode, 0);
+    QVERIFY(
+        plus.out.contains("constexpr uint8_t hero_width = 8;\r\nconstexpr uint8_t hero_height = 8;\r\n"
+                          "constexpr uint8_t hero_frames = 2;\r\n"));
+    QVERIFY(plus.out.contains("unsigned char hero[] ="));
+    QVERIFY(plus.out.contains("  // frame 1\r\n"));
+    // The transparent column: image byte 0x00, mask byte 0x00, in each frame.
+    QVERIFY2(plus.out.contains("  // frame 0\r\n  0x00,0x00,"), plus.out.constData());
+
+    const CliRun compressed = cli.run({"--format", "arduboy2", "--mask", "auto", "--compress", picture});
+    QCOMPARE(compressed.exitCode, 0);
+    QVERIFY(compressed.out.contains("unsigned char hero_mask[] ="));
+    QVERIFY(compressed.out.contains("{\r\n  // frame 0\r\n  0x07,0x07,"));
+}
+
+void TestCli::headerlessCodeWithItsSize() {
+    CliFixture cli;
+    QFile code(cli.path("logo.h"));
+    QVERIFY(code.open(QIODevice::WriteOnly));
+    code.write("const unsigned char logo[] PROGMEM = { 0xFF, 0x81, 0x81, 0xFF };\n");
+    code.close();
+    // One line without a header: only the size tells its shape.
+    QCOMPARE(cli.run({"--format", "arduboy2", "--parse", "logo.h"}).exitCode, 1);
+    const CliRun parsed = cli.run({"--format", "arduboy2", "--parse-size", "4x8", "--parse", "logo.h"});
+    QCOMPARE(parsed.err, QByteArray());
+    QCOMPARE(parsed.out, QByteArray("4x8 pixels, 4 bytes\n"));
 }
 
 QTEST_GUILESS_MAIN(TestCli)
