@@ -112,9 +112,8 @@ DrawingSurface& MainWindow::canvas() {
     // The surface fills the room in view, and grows past it (and the canvas
     // scrolls) when the zoomed bitmap or the frames need more.
     const AppState& state = m_session->state();
-    ImageSlots& held = m_session->state().imageSlots;
-    const QSize content =
-        CanvasContentSize({state.fileList, held, state.zoomFactor, state.showFrames != 0, FormatCombo->currentIndex()});
+    const QSize content = CanvasContentSize(
+        {state.fileList, state.imageSlots, state.zoomFactor, state.showFrames != 0, m_session->outputSettings()});
     const QSize room = CanvasScroll->maximumViewportSize();
     QSize outer = room.expandedTo(content + QSize(2, 2));
     // A scroll bar one way takes room the other way.

@@ -230,20 +230,24 @@ QSize CanvasContentSize(const CanvasState& state) {
     std::int64_t width = 0;
     std::int64_t height = 0;
     if (!state.imageSlots.empty() && state.imageSlots.front().isBitmap()) {
-        // In the Arduboy layout the slot holds the turned picture; the canvas shows it as it looks.
-        const PackedBitmap& record = state.imageSlots.front().text;
-        const bool turned = state.formatIndex != 0;
-        const int w = turned ? BitmapHeight(record) : BitmapWidth(record);
-        const int h = turned ? BitmapWidth(record) : BitmapHeight(record);
+        // The widest drawing: the pictures of a slot side by side.
+        const Slot& first = state.imageSlots.front();
+        std::int64_t w = BitmapWidth(first.text);
+        std::int64_t framesWidth = 0;
+        for (const Frame& picture : first.frames()) framesWidth += BitmapWidth(picture.image);
+        w = std::max(w, framesWidth);
         width = z * (w + 1) + 2;
-        height = z * (h + 1) + 2;
+        height = z * (BitmapHeight(first.text) + 1) + 2;
     }
     if (state.showFrames) {
         // The labels stand right of and below the frames' corners.
-        constexpr int kLabelWidth = 75;
+        constexpr int kLabelWidth = 110;
         constexpr int kLabelsHeight = 35;
-        width = std::max({width, 85 * z + 2, 70 * z + kLabelWidth});
-        height = std::max({height, 129 * z + 2, 89 * z + kLabelsHeight});
+        const bool landscape = state.output.format == OutputFormat::Arduboy2;
+        const std::int64_t arduboyWidth = landscape ? 129 * z + 2 : 65 * z + 2;
+        const std::int64_t arduboyHeight = landscape ? 65 * z + kLabelsHeight : 129 * z + 2;
+        width = std::max({width, arduboyWidth, 85 * z + 2, 88 * z + kLabelWidth});
+        height = std::max({height, arduboyHeight, 49 * z + kLabelsHeight, 89 * z + kLabelsHeight});
     }
     return {Pin(width), Pin(height)};
 }

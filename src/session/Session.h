@@ -71,10 +71,11 @@ public:
     void processFileList();
     void loadPicture(const std::string& path);
     void loadPreferences();
+    // The format and sprite options as the controls hold them.
+    OutputSettings outputSettings() const;
 
 private:
     CodeOptions codeOptions() const;
-    OutputSettings outputSettings() const;
     // The status line for a success, or a failure the next success clears.
     void showStatus(const QString& text);
     void showFailureStatus(const QString& text);
