@@ -7,6 +7,7 @@
 #include "canvas/DrawingSurface.h"
 #include "import/Dithering.h"
 #include "import/PictureGeometry.h"
+#include "import/TransparencyMask.h"
 
 namespace dw {
 
@@ -123,7 +124,9 @@ QImage BitmapPicture(const PackedBitmap& bitmap) {
 }
 
 ConversionRecord Convert(const QImage& picture, const ConversionSettings& settings) {
-    return TakePrepared(PreparePicture(picture, settings), settings);
+    ConversionRecord record = TakePrepared(PreparePicture(picture, settings), settings);
+    if (!record.bitmap.empty()) record.mask = TransparencyMask(picture, settings);
+    return record;
 }
 
 }  // namespace dw
