@@ -26,7 +26,6 @@ namespace dw {
 
 class SurfaceView;
 
-inline constexpr const char* kVersionText = "v0.3";
 inline constexpr const char* kMakerAddress = "https://dotwright.example.org";
 inline constexpr int kClientWidth = 720;
 inline constexpr int kClientHeight = 576;

@@ -1,17 +1,10 @@
 #include "cli/CommandLine.h"
 
-#include <algorithm>
-#include <cctype>
+#include "bitmap/Text.h"
 
 namespace dw::cli {
 
 namespace {
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 std::optional<int> ReadThreshold(const std::string& text) {
     if (text.empty() || text.size() > 3) return std::nullopt;
@@ -56,7 +49,7 @@ std::string Apply(CommandLine& line, Requests& requests, const std::string& name
     else if (name == "version")
         requests.version = true;
     else if (name == "format") {
-        const std::string format = Lower(value);
+        const std::string format = AsciiLower(value);
         if (format == "gamebuino")
             line.format = 0;
         else if (format == "arduboy")

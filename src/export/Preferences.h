@@ -4,13 +4,15 @@
 #include <optional>
 #include <string>
 
+#include "codec/Generator.h"
+
 namespace dw {
 
 struct PreferenceValues {
     int hexadecimal = 1;
     int sizeHeader = 1;
     int wrapLines = 1;
-    std::string definition = "PROGMEM const unsigned char Bmp[] =";
+    std::string definition = kDefaultDefinition;
     int zoomLevel = 2;
     int rotate90d = 0;
     bool operator==(const PreferenceValues&) const = default;

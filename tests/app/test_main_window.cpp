@@ -15,6 +15,7 @@
 
 #include "AppFixture.h"
 #include "app/ControlIds.h"
+#include "dotwright/Version.h"
 #include "ui/SurfaceView.h"
 
 using namespace dw;
@@ -80,7 +81,7 @@ void TestMainWindow::startsWithItsDefaults() {
     MainWindow& window = app.open();
     QCOMPARE(window.size(), QSize(720, 576));
     QCOMPARE(window.minimumSize(), window.maximumSize());
-    QVERIFY(window.windowTitle().startsWith("Dotwright (v0.3)  "));
+    QVERIFY(window.windowTitle().startsWith(QStringLiteral("Dotwright (v%1)  ").arg(kVersion)));
     QCOMPARE(window.codeText(), QString("\r\n/* --resulting code-- */"));
     QVERIFY(window.HexOption->isChecked());
     QVERIFY(!window.BinOption->isChecked());
