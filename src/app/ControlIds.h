@@ -21,7 +21,6 @@ inline constexpr int GoButton = 2106;
 inline constexpr int FormatCombo = 2107;
 inline constexpr int CodeBox = 2201;
 inline constexpr int SelectAllCode = 2299;
-inline constexpr int ProcessFileList = 1524;
 // The canvas menu's items are the prompts' (session/Prompts.h).
 
 // Notification codes a command carries.

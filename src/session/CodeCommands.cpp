@@ -26,14 +26,14 @@ void Session::parseCode() {
     const std::string code = m_view.codeBoxText().toStdString();
     const ParseResult result = ParseCode(code);
     if (result.options) {
-        m_state.sourceKind = kSourceSettingControls;
+        m_state.settingControls = true;
         OptionValues options = m_view.optionValues();
         options.binary = result.options->binary;
         options.hexadecimal = !result.options->binary;
         options.sizeHeader = result.options->size;
         options.wrapLines = result.options->wrap;
         m_view.setOptionValues(options);
-        m_state.sourceKind = kSourcePictureFile;
+        m_state.settingControls = false;
     }
     if (!result.ok) {
         m_view.showStatus(QString::fromStdString(result.message));

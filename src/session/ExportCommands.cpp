@@ -31,10 +31,6 @@ void Session::canvasMenu(QPoint globalPos) {
         m_view.showStatus(QStringLiteral("1-bpp bitmap copied to clipboard."));
         return;
     }
-    if (const auto pairing = CheckBmpPairing(0, 1)) {
-        m_prompts.showError(QString::fromStdString(*pairing));
-        return;
-    }
     const QString shown = QString::fromStdString(ShortenPath(path.toStdString()));
     const WriteResult written = WriteBmpFile(path.trimmed(), natural);
     m_view.showStatus(written.ok ? QStringLiteral("Saved as ") + shown

@@ -29,7 +29,6 @@ void Session::pasteFromClipboard() {
         m_prompts.showError(TooLargeMessage(image.size()));
         return;
     }
-    m_state.sourceKind = kSourceClipboard;
     const ConvertOutcome outcome = m_prompts.convert({image, IsBatch(m_state.fileList), m_state.batchThreshold, true});
     m_state.batchThreshold = outcome.batchThreshold;
     if (!outcome.result) return;

@@ -36,7 +36,7 @@ void Session::loadPreferences() {
         drawCanvas();
     }
 
-    m_state.sourceKind = kSourceSettingControls;
+    m_state.settingControls = true;
     OptionValues options;
     options.binary = values->hexadecimal == 0;
     options.hexadecimal = values->hexadecimal == 1;
@@ -45,7 +45,7 @@ void Session::loadPreferences() {
     options.definition = QString::fromStdString(values->definition);
     options.formatIndex = values->rotate90d == 0 || values->rotate90d == 1 ? values->rotate90d : -1;
     m_view.setOptionValues(options);
-    m_state.sourceKind = kSourcePictureFile;
+    m_state.settingControls = false;
 
     generateCode();
     m_view.showStatus(QStringLiteral("Preferences loaded."));

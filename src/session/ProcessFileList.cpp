@@ -28,7 +28,6 @@ void Session::processFileList() {
     if (entries >= 2) {
         m_state.batchThreshold = -1;
         m_state.imageSlots.assign(static_cast<std::size_t>(entries), Slot{});
-        m_state.sourceKind = kSourcePictureFile;
         for (int i = 1; i <= entries; ++i) {
             picture.release();
             drawCanvas();
@@ -67,7 +66,6 @@ void Session::processFileList() {
         m_prompts.showError(TooLargeMessage(size));
         return;
     }
-    m_state.sourceKind = kSourcePictureFile;
     if (const std::optional<PackedBitmap> result = convertCurrentPicture(false)) takeSingleConversion(*result);
 }
 

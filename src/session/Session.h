@@ -13,7 +13,6 @@
 
 #include "bitmap/PackedBitmap.h"
 #include "session/AppState.h"
-#include "session/DropFileC.h"
 
 namespace dw {
 
@@ -82,7 +81,6 @@ private:
     Prompts& m_prompts;
     QString m_preferencesPath;
     AppState m_state;
-    DropFileC m_dropFileObject{m_state};
     QObject m_queue;  // the context of posted work: it goes with the session
 };
 
