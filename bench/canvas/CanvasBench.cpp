@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     const dw::PixelRows rows(255, std::string(255, '1'));
     const std::string fileList = "Bmp\r";
     for (int format : {0, 1}) {
-        dw::ImageSlots images{dw::Slot::Bitmap(dw::PackRows(rows, 255, 255))};
+        dw::ImageSlots images{dw::Slot::bitmap(dw::PackRows(rows, 255, 255))};
         dw::DrawingSurface surface(QSize(342, 518));
         const dw::CanvasState state{fileList, images, 4, true, format};
         dw::DrawCanvas(surface, state);  // warm the font cache

@@ -74,7 +74,7 @@ void MainWindow::selectCode(int from, int to) {
 DrawingSurface& MainWindow::canvas() { return Canvas->surface(); }
 
 void MainWindow::showCanvas(bool now) {
-    Canvas->ShowSurface();
+    Canvas->showSurface();
     if (now) Canvas->repaint();
 }
 

@@ -30,52 +30,52 @@ void DrawBitmap(DrawingSurface& surface, const PackedBitmap& record, std::int64_
     if (z < 1) return;
     const int w = BitmapWidth(record);
     const int h = BitmapHeight(record);
-    surface.DrawBox(Pin(z - 1), Pin(z - 1), Pin(z * (w + 1) + 1), Pin(z * (h + 1) + 1), kGreen, kWhite);
+    surface.drawBox(Pin(z - 1), Pin(z - 1), Pin(z * (w + 1) + 1), Pin(z * (h + 1) + 1), kGreen, kWhite);
 
     // The record's own rows, read only where they exist: a short record has
     // short or missing rows, which stay white.
     const PixelRows rows = ExpandSlot(record);
     // Pixels starting beyond the surface are never visited, so a huge zoom
     // costs nothing.
-    const QSize size = surface.GetSurfaceSize();
+    const QSize size = surface.surfaceSize();
     const int lastColumn = static_cast<int>(std::min<std::int64_t>(w, (size.width() - 1) / z));
     const int lastRow = static_cast<int>(std::min<std::int64_t>(h, (size.height() - 1) / z));
     for (int i = 1; i <= lastRow; ++i) {
         for (int j = 1; j <= lastColumn; ++j) {
             if (!PixelSet(rows, i, j)) continue;
             if (z == 1) {
-                surface.SetPixel(j, i, WindowTextColour());
+                surface.setPixel(j, i, WindowTextColour());
             } else {
-                surface.DrawBox(Pin(z * j), Pin(z * i), Pin(z * (j + 1)), Pin(z * (i + 1)), kBlack, kBlack);
+                surface.drawBox(Pin(z * j), Pin(z * i), Pin(z * (j + 1)), Pin(z * (i + 1)), kBlack, kBlack);
             }
         }
     }
 }
 
 void Label(DrawingSurface& surface, std::int64_t x, std::int64_t y, const char* text) {
-    surface.MoveTo(Pin(x), Pin(y));
-    surface.PrintText(QString::fromUtf8(text));
-    surface.EndLine();
+    surface.moveTo(Pin(x), Pin(y));
+    surface.printText(QString::fromUtf8(text));
+    surface.endLine();
 }
 
 void DrawFrames(DrawingSurface& surface, std::int64_t z) {
-    surface.SetPenStyle(PenStyle::Dotted);
-    surface.DrawBox(-1, -1, Pin(65 * z + 1), Pin(129 * z + 1), kRed, std::nullopt);
-    surface.DrawBox(-1, -1, Pin(85 * z + 1), Pin(49 * z + 1), kBlue, std::nullopt);
-    surface.SetPenStyle(PenStyle::Solid);
+    surface.setPenStyle(PenStyle::Dotted);
+    surface.drawBox(-1, -1, Pin(65 * z + 1), Pin(129 * z + 1), kRed, std::nullopt);
+    surface.drawBox(-1, -1, Pin(85 * z + 1), Pin(49 * z + 1), kBlue, std::nullopt);
+    surface.setPenStyle(PenStyle::Solid);
 
-    surface.SetForeground(kBlue);
-    surface.SetBackground(std::nullopt);
+    surface.setForeground(kBlue);
+    surface.setBackground(std::nullopt);
     Label(surface, 70 * z + 1, 49 * z + 1, "Gamebuino");
     Label(surface, 70 * z + 9, 49 * z + 17, "(84x48)");
-    surface.SetForeground(kRed);
-    surface.SetBackground(std::nullopt);
+    surface.setForeground(kRed);
+    surface.setBackground(std::nullopt);
     Label(surface, 66 * z + 1, 89 * z + 1, "Arduboy");
     Label(surface, 66 * z + 1, 89 * z + 17, "(64x128)");
 }
 
 std::optional<std::string> DrawSingle(DrawingSurface& surface, const CanvasState& state) {
-    surface.ClearSurface(kWhite, FillStyle::DiagonalCrossHatch);
+    surface.clearSurface(kWhite, FillStyle::DiagonalCrossHatch);
     const std::int64_t z = state.zoom;
     std::optional<std::string> status;
     if (!state.imageSlots.empty()) {
@@ -100,43 +100,43 @@ std::optional<std::string> DrawSingle(DrawingSurface& surface, const CanvasState
 }
 
 void DrawBatchListing(DrawingSurface& surface, const CanvasState& state, int entries) {
-    surface.ClearSurface(kWhite, FillStyle::Solid);
-    surface.SetForeground(kBlue);
-    surface.SetBackground(kWhite);
-    surface.PrintText(QStringLiteral("Launching batch mode on %1 images :").arg(entries));
-    surface.EndLine();
-    const int bottom = surface.GetSurfaceSize().height();
+    surface.clearSurface(kWhite, FillStyle::Solid);
+    surface.setForeground(kBlue);
+    surface.setBackground(kWhite);
+    surface.printText(QStringLiteral("Launching batch mode on %1 images :").arg(entries));
+    surface.endLine();
+    const int bottom = surface.surfaceSize().height();
     for (int i = 1; i <= entries; ++i) {
         // Lines below the surface would be clipped away entirely.
         if (surface.textPosition().y() >= bottom) break;
-        surface.SetForeground(kBlack);
-        surface.SetBackground(kWhite);
-        surface.PrintText(QString::fromUtf8(ShortenPath(Entry(state.fileList, i))));
-        surface.PrintText(QStringLiteral("  "));
+        surface.setForeground(kBlack);
+        surface.setBackground(kWhite);
+        surface.printText(QString::fromUtf8(ShortenPath(Entry(state.fileList, i))));
+        surface.printText(QStringLiteral("  "));
         // A list naming more pictures than there are slots shows the extra
         // names with no outcome.
         if (static_cast<std::size_t>(i) <= state.imageSlots.size()) {
             const Slot& slot = state.imageSlots[static_cast<std::size_t>(i) - 1];
             if (slot.isFailure()) {
-                surface.SetForeground(kRed);
-                surface.SetBackground(kWhite);
-                surface.PrintText(QString::fromUtf8(slot.text));
+                surface.setForeground(kRed);
+                surface.setBackground(kWhite);
+                surface.printText(QString::fromUtf8(slot.text));
             } else if (!slot.isEmpty()) {
-                surface.SetForeground(kGreen);
-                surface.SetBackground(kWhite);
-                surface.PrintText(QStringLiteral("OK"));
+                surface.setForeground(kGreen);
+                surface.setBackground(kWhite);
+                surface.printText(QStringLiteral("OK"));
             }
         }
-        surface.EndLine();
+        surface.endLine();
     }
 }
 
 }  // namespace
 
 std::optional<std::string> DrawCanvas(DrawingSurface& surface, CanvasState state) {
-    surface.SetForeground(std::nullopt);
-    surface.SetBackground(std::nullopt);
-    surface.SetPenWidth(1);
+    surface.setForeground(std::nullopt);
+    surface.setBackground(std::nullopt);
+    surface.setPenWidth(1);
     const int entries = EntryCount(state.fileList);
     if (entries < 2) return DrawSingle(surface, state);
     // With no slots yet the canvas keeps its previous picture.

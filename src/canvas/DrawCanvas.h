@@ -19,7 +19,7 @@ struct CanvasState {
     int formatIndex = 0;  // the FormatCombo selection: not 0 = slots in the Arduboy layout
 };
 
-// Draws on the surface only; the caller shows it (SurfaceView::ShowSurface).
+// Draws on the surface only; the caller shows it (SurfaceView::showSurface).
 // Returns the size summary for the status label when a bitmap was drawn in
 // single mode, nullopt when the label keeps its text.
 std::optional<std::string> DrawCanvas(DrawingSurface& surface, CanvasState state);

@@ -30,17 +30,17 @@ void ConvertOne(const std::string& path, int threshold, ConvertedPicture& conver
     const DecodedPicture decoded = DecodePictureFile(path);
     converted.reason = DescribeDecodeFailure(decoded);
     if (decoded.status == DecodedPicture::Status::NoPicture) {
-        converted.natural = Slot::Failure(kBadImage);
+        converted.natural = Slot::failure(kBadImage);
     } else if (decoded.status == DecodedPicture::Status::TooLarge || !FitsPictureLimit(decoded.size) ||
                decoded.image.isNull()) {
-        converted.natural = Slot::Failure(kTooLarge);
+        converted.natural = Slot::failure(kTooLarge);
         if (decoded.size.isValid())
             converted.reason = std::to_string(decoded.size.width()) + "x" + std::to_string(decoded.size.height());
     } else if (PackedBitmap record = ConvertPicture(decoded.image, threshold); record.empty()) {
-        converted.natural = Slot::Failure(kBadImage);  // a side of 0: nothing a record can hold
+        converted.natural = Slot::failure(kBadImage);  // a side of 0: nothing a record can hold
         converted.reason = "no pixels";
     } else {
-        converted.natural = Slot::Bitmap(std::move(record));
+        converted.natural = Slot::bitmap(std::move(record));
     }
 }
 

@@ -81,28 +81,28 @@ bool IsOpaque(const QImage& picture) {
 DrawingSurface ComposeOriginal(const QImage& picture) {
     DrawingSurface original(picture.size());
     // Transparent pixels then show the box's face, as the dialog shows them.
-    original.ClearSurface(ButtonFaceColour(), FillStyle::Solid);
-    original.DrawPicture(picture);
+    original.clearSurface(ButtonFaceColour(), FillStyle::Solid);
+    original.drawPicture(picture);
     return original;
 }
 
 void ApplyThreshold(DrawingSurface& bitmap, int threshold) {
-    PixelBlock block = bitmap.ReadSurfacePixels();
+    PixelBlock block = bitmap.readSurfacePixels();
     for (quint32& pixel : block.pixels) {
         const int red = static_cast<int>((pixel >> 16) & 0xFFu);
         const int green = static_cast<int>((pixel >> 8) & 0xFFu);
         const int blue = static_cast<int>(pixel & 0xFFu);
         pixel = IsBlackAtThreshold(red, green, blue, threshold) ? kBlack : kWhite;
     }
-    bitmap.WriteSurfacePixels(block);
+    bitmap.writeSurfacePixels(block);
 }
 
 std::optional<PackedBitmap> TakeMonoBitmap(const DrawingSurface& box) { return PackMono(box.image()); }
 
 DrawingSurface MonoPreview(const DrawingSurface& original, int threshold) {
-    const QSize size = original.GetSurfaceSize();
+    const QSize size = original.surfaceSize();
     DrawingSurface scratch(size);
-    scratch.CopySurfaceRect(original, 0, 0, size.width() - 1, size.height() - 1, 0, 0);
+    scratch.copySurfaceRect(original, 0, 0, size.width() - 1, size.height() - 1, 0, 0);
     ApplyThreshold(scratch, threshold);
     return scratch;
 }

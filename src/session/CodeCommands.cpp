@@ -41,7 +41,7 @@ void Session::parseCode() {
         return;
     }
     replaceFileList(kPlaceholderEntry);
-    m_state.imageSlots = {Slot::Bitmap(result.record)};
+    m_state.imageSlots = {Slot::bitmap(result.record)};
     m_view.showStatus(QString::fromStdString(result.message));
     drawCanvas();
 }

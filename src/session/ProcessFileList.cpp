@@ -35,15 +35,15 @@ void Session::processFileList() {
             Slot& slot = m_state.imageSlots[static_cast<std::size_t>(i) - 1];
             loadPicture(Entry(m_state.fileList, i));
             if (picture.isNone()) {
-                slot = Slot::Failure(kBadImage);
+                slot = Slot::failure(kBadImage);
                 continue;
             }
             if (!FitsPictureLimit(picture.size) || picture.image.isNull()) {
-                slot = Slot::Failure(kTooLarge);
+                slot = Slot::failure(kTooLarge);
                 continue;
             }
             const std::optional<PackedBitmap> result = convertCurrentPicture(true);
-            slot = result ? Slot::Bitmap(*result) : Slot::Failure(kCancelled);
+            slot = result ? Slot::bitmap(*result) : Slot::failure(kCancelled);
         }
         picture.release();
         drawCanvas();
@@ -78,7 +78,7 @@ std::optional<PackedBitmap> Session::convertCurrentPicture(bool batch) {
 }
 
 void Session::takeSingleConversion(const PackedBitmap& record) {
-    m_state.imageSlots = {Slot::Bitmap(record)};
+    m_state.imageSlots = {Slot::bitmap(record)};
     if (m_view.optionValues().formatIndex != 0) RotateSlots(m_state.imageSlots, kToArduboy);
     drawCanvas();
     generateCode();

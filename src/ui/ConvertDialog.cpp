@@ -126,16 +126,16 @@ ConvertDialog::ConvertDialog(QWidget* owner, const ConvertRequest& request)
     if (m_batch) m_applyToNext = new QCheckBox(QStringLiteral("Apply to next images too"), this);
 
     move(CentredPosition(owner, kInitialClientSize));
-    FitDialogToPicture(w, h);
-    DrawOriginalPreview(request.picture);
+    fitDialogToPicture(w, h);
+    drawOriginalPreview(request.picture);
 
     // Tracking is on, so the "1 bpp" box follows the thumb while it is dragged.
-    connect(m_trackbar, &QSlider::valueChanged, this, &ConvertDialog::UpdateMonoPreview);
-    connect(m_ok, &QPushButton::clicked, this, &ConvertDialog::Confirm);
+    connect(m_trackbar, &QSlider::valueChanged, this, &ConvertDialog::updateMonoPreview);
+    connect(m_ok, &QPushButton::clicked, this, &ConvertDialog::confirm);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void ConvertDialog::FitDialogToPicture(int w, int h) {
+void ConvertDialog::fitDialogToPicture(int w, int h) {
     m_originalCaption->setGeometry(4, 34, w + 2, 16);
     m_monoCaption->setGeometry(MonoColumnX(w), 34, w + 2, 16);
     m_originalBox->move(4, 50);
@@ -147,20 +147,20 @@ void ConvertDialog::FitDialogToPicture(int w, int h) {
     setFixedSize(std::max(kMinimumClientWidth, monoRight + kRightMargin), h + kClientHeightBelowPicture);
 }
 
-void ConvertDialog::DrawOriginalPreview(const QImage& picture) {
+void ConvertDialog::drawOriginalPreview(const QImage& picture) {
     m_originalBox->surface() = ComposeOriginal(picture);
-    m_originalBox->ShowSurface();
-    UpdateMonoPreview(m_trackbar->value());
+    m_originalBox->showSurface();
+    updateMonoPreview(m_trackbar->value());
 }
 
-void ConvertDialog::UpdateMonoPreview(int threshold) {
+void ConvertDialog::updateMonoPreview(int threshold) {
     DrawingSurface& box = m_monoBox->surface();
-    box.ClearSurface(ButtonFaceColour(), FillStyle::Solid);
-    box.DrawBitmapAt(MonoPreview(m_originalBox->surface(), threshold), 0, 0);
-    m_monoBox->ShowSurface();
+    box.clearSurface(ButtonFaceColour(), FillStyle::Solid);
+    box.drawBitmapAt(MonoPreview(m_originalBox->surface(), threshold), 0, 0);
+    m_monoBox->showSurface();
 }
 
-bool ConvertDialog::TakeWithoutWaiting() {
+bool ConvertDialog::takeWithoutWaiting() {
     m_result = TakeMonoBitmap(m_originalBox->surface());
     if (m_result) return true;
     // The trackbar already stands at the remembered threshold.
@@ -171,15 +171,15 @@ bool ConvertDialog::TakeWithoutWaiting() {
     return false;
 }
 
-void ConvertDialog::ResetThreshold() {
+void ConvertDialog::resetThreshold() {
     {
         const QSignalBlocker blocker(m_trackbar);
         m_trackbar->setValue(kDefaultThreshold);
     }
-    UpdateMonoPreview(kDefaultThreshold);
+    updateMonoPreview(kDefaultThreshold);
 }
 
-void ConvertDialog::Confirm() {
+void ConvertDialog::confirm() {
     if (m_applyToNext != nullptr && m_applyToNext->isChecked()) m_batchThreshold = m_trackbar->value();
     m_result = TakeMonoBitmap(m_monoBox->surface());
     accept();
@@ -189,7 +189,7 @@ bool ConvertDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_resetLabel) {
         const bool click = event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick;
         if (click && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            ResetThreshold();
+            resetThreshold();
             return true;
         }
     }
@@ -199,7 +199,7 @@ bool ConvertDialog::eventFilter(QObject* watched, QEvent* event) {
 ConvertOutcome RunConvertDialog(QWidget* owner, const ConvertRequest& request) {
     ConvertDialog dialog(owner, request);
     ConvertOutcome outcome;
-    if (!dialog.TakeWithoutWaiting()) {
+    if (!dialog.takeWithoutWaiting()) {
         outcome.shown = true;
         dialog.exec();
     }

@@ -37,22 +37,22 @@ public:
 
     // True when the result is known without asking: the picture is already
     // black and white, or a batch threshold is remembered for it.
-    bool TakeWithoutWaiting();
+    bool takeWithoutWaiting();
 
     const std::optional<PackedBitmap>& result() const { return m_result; }
     int batchThreshold() const { return m_batchThreshold; }
 
 public slots:
-    void UpdateMonoPreview(int threshold);
+    void updateMonoPreview(int threshold);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FitDialogToPicture(int w, int h);
-    void DrawOriginalPreview(const QImage& picture);
-    void ResetThreshold();
-    void Confirm();
+    void fitDialogToPicture(int w, int h);
+    void drawOriginalPreview(const QImage& picture);
+    void resetThreshold();
+    void confirm();
 
     bool m_batch = false;
     bool m_fromClipboard = false;

@@ -23,7 +23,7 @@ SurfaceView::SurfaceView(QSize outerSize, QWidget* parent) : QFrame(parent), m_s
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void SurfaceView::ShowSurface() { update(); }
+void SurfaceView::showSurface() { update(); }
 
 void SurfaceView::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);

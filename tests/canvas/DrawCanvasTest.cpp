@@ -86,7 +86,7 @@ QString Picture(const DrawingSurface& s, const QRect& area) {
 
 int LineHeight() {
     DrawingSurface probe(QSize(1, 1));
-    probe.EndLine();
+    probe.endLine();
     return probe.textPosition().y();
 }
 
@@ -143,7 +143,7 @@ void DrawCanvasTest::bitmapArea_data() {
 void DrawCanvasTest::bitmapArea() {
     QFETCH(int, zoom);
     QFETCH(QString, expected);
-    ImageSlots images{Slot::Bitmap(Bitmap({"101", "010"}))};
+    ImageSlots images{Slot::bitmap(Bitmap({"101", "010"}))};
     Canvas canvas;
     canvas.draw(kOneEntry, images, zoom, false);
     const QRect box(QPoint(zoom - 1, zoom - 1), QPoint(zoom * 4, zoom * 3));
@@ -157,7 +157,7 @@ void DrawCanvasTest::bitmapArea() {
 }
 
 void DrawCanvasTest::gamebuinoAtZoom2() {
-    ImageSlots images{Slot::Bitmap(Gamebuino())};
+    ImageSlots images{Slot::bitmap(Gamebuino())};
     Canvas canvas;
     canvas.draw(kOneEntry, images, 2, false);
     const DrawingSurface& s = canvas.surface;
@@ -229,14 +229,14 @@ void DrawCanvasTest::emptyCanvasShowsFramesAndKeepsStatus() {
 }
 
 void DrawCanvasTest::framesOff() {
-    ImageSlots images{Slot::Bitmap(Gamebuino())};
+    ImageSlots images{Slot::bitmap(Gamebuino())};
     Canvas canvas;
     canvas.draw(kOneEntry, images, 2, false);
     QCOMPARE(Colours(canvas.surface, canvas.surface.image().rect()), (QStringList{"black", "face", "green", "white"}));
 }
 
 void DrawCanvasTest::largeBitmapCutAtCanvasEdge() {
-    ImageSlots images{Slot::Bitmap(Filled(255, 255, '1'))};
+    ImageSlots images{Slot::bitmap(Filled(255, 255, '1'))};
     Canvas canvas;
     canvas.draw(kOneEntry, images, 2, false);
     const DrawingSurface& s = canvas.surface;
@@ -248,7 +248,7 @@ void DrawCanvasTest::largeBitmapCutAtCanvasEdge() {
 
 void DrawCanvasTest::arduboyDrawsNaturalAndCountsTurnedBytes() {
     const dw::PackedBitmap turned = dw::RotateBitmap(Gamebuino(), dw::kToArduboy);
-    ImageSlots images{Slot::Bitmap(turned)};
+    ImageSlots images{Slot::bitmap(turned)};
     Canvas canvas;
     canvas.draw(kOneEntry, images, 2, false, 1);
     QCOMPARE(canvas.status, std::optional<std::string>("84x48 pixels, 504 bytes"));
@@ -262,7 +262,7 @@ void DrawCanvasTest::arduboyDrawsNaturalAndCountsTurnedBytes() {
 
 // Rows the record lacks are white; nothing is read past its end.
 void DrawCanvasTest::shortRecordDrawsMissingRowsWhite() {
-    ImageSlots images{Slot::Bitmap(std::string{8, 4, '\xFF', '\xFF'})};
+    ImageSlots images{Slot::bitmap(std::string{8, 4, '\xFF', '\xFF'})};
     Canvas canvas;
     canvas.draw(kOneEntry, images, 1, false);
     QCOMPARE(canvas.status, std::optional<std::string>("8x4 pixels, 2 bytes"));
@@ -270,7 +270,7 @@ void DrawCanvasTest::shortRecordDrawsMissingRowsWhite() {
     QCOMPARE(Colours(canvas.surface, QRect(1, 3, 8, 2)), (QStringList{"white"}));
 
     // The turn pair of the Arduboy format completes the record, as any turn does.
-    ImageSlots turned{Slot::Bitmap(std::string{4, 8, '\x0F'})};
+    ImageSlots turned{Slot::bitmap(std::string{4, 8, '\x0F'})};
     canvas.draw(kOneEntry, turned, 1, false, 1);
     QCOMPARE(turned.front().text.size(), std::size_t(2 + 8));
     QCOMPARE(canvas.status, std::optional<std::string>("8x4 pixels, 8 bytes"));
@@ -281,9 +281,9 @@ void DrawCanvasTest::shortRecordDrawsMissingRowsWhite() {
 void DrawCanvasTest::slotOneWithoutBitmap_data() {
     QTest::addColumn<ImageSlots>("images");
     QTest::addColumn<int>("format");
-    const Slot bitmap = Slot::Bitmap(Filled(8, 8, '1'));
-    QTest::newRow("failure text after a batch") << ImageSlots{Slot::Failure(dw::kBadImage), bitmap} << 0;
-    QTest::newRow("failure text, Arduboy format") << ImageSlots{Slot::Failure(dw::kCancelled), bitmap} << 1;
+    const Slot bitmap = Slot::bitmap(Filled(8, 8, '1'));
+    QTest::newRow("failure text after a batch") << ImageSlots{Slot::failure(dw::kBadImage), bitmap} << 0;
+    QTest::newRow("failure text, Arduboy format") << ImageSlots{Slot::failure(dw::kCancelled), bitmap} << 1;
     QTest::newRow("not processed yet") << ImageSlots{Slot{}, bitmap} << 0;
 }
 
@@ -316,7 +316,7 @@ void DrawCanvasTest::anyZoom_data() {
 void DrawCanvasTest::anyZoom() {
     QFETCH(int, zoom);
     QFETCH(bool, bitmapShows);
-    ImageSlots images{Slot::Bitmap(Filled(255, 255, '1'))};
+    ImageSlots images{Slot::bitmap(Filled(255, 255, '1'))};
     Canvas canvas;
     canvas.draw(kOneEntry, images, zoom, true);
     QCOMPARE(canvas.status, std::optional<std::string>("255x255 pixels, 8160 bytes"));
@@ -333,12 +333,12 @@ void DrawCanvasTest::batchListing_data() {
     QTest::addColumn<QString>("fileList");
     QTest::addColumn<ImageSlots>("images");
     QTest::addColumn<QString>("lines");  // the colours on each text line besides white: b blue, k black, g green, r red
-    const Slot done = Slot::Bitmap(Filled(3, 3, '1'));
+    const Slot done = Slot::bitmap(Filled(3, 3, '1'));
     QTest::newRow("three pictures, the second failed")
-        << "a.png\rbad.png\rc.png\r" << ImageSlots{done, Slot::Failure(dw::kBadImage), Slot{}} << "b|kg|kr|k|-";
+        << "a.png\rbad.png\rc.png\r" << ImageSlots{done, Slot::failure(dw::kBadImage), Slot{}} << "b|kg|kr|k|-";
     QTest::newRow("more names than slots") << "a.png\rb.png\rc.png\r" << ImageSlots{done, done} << "b|kg|kg|k|-";
     QTest::newRow("a bitmap that reads ko is OK")
-        << "a.png\rb.png\r" << ImageSlots{Slot::Bitmap(Filled(107, 111, '0')), Slot::Failure(dw::kTooLarge)}
+        << "a.png\rb.png\r" << ImageSlots{Slot::bitmap(Filled(107, 111, '0')), Slot::failure(dw::kTooLarge)}
         << "b|kg|kr|-";
 }
 

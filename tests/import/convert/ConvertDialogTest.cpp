@@ -12,7 +12,7 @@
 #include "ui/ConvertDialog.h"
 #include "ui/SurfaceView.h"
 
-using namespace fixture;
+using namespace dw::test;
 using dw::ConvertDialog;
 
 namespace {
@@ -246,8 +246,8 @@ void ConvertDialogTest::previewFollowsTrackbar() {
         QCOMPARE(Bytes(dw::TakeMonoBitmap(dialog.monoBox()->surface())), record);
     }
     // The "original" box is never thresholded.
-    QCOMPARE(dialog.originalBox()->surface().ReadSurfacePixels().pixels,
-             dw::ComposeOriginal(GreySteps()).ReadSurfacePixels().pixels);
+    QCOMPARE(dialog.originalBox()->surface().readSurfacePixels().pixels,
+             dw::ComposeOriginal(GreySteps()).readSurfacePixels().pixels);
 }
 
 void ConvertDialogTest::resetLabel_data() {
@@ -293,8 +293,8 @@ void ConvertDialogTest::geometry() {
 
     QCOMPARE(dialog.originalBox()->geometry(), QRect(4, 50, w + 2, h + 2));
     QCOMPARE(dialog.monoBox()->geometry(), QRect(monoX, 50, w + 2, h + 2));
-    QCOMPARE(dialog.originalBox()->surface().GetSurfaceSize(), QSize(w, h));
-    QCOMPARE(dialog.monoBox()->surface().GetSurfaceSize(), QSize(w, h));
+    QCOMPARE(dialog.originalBox()->surface().surfaceSize(), QSize(w, h));
+    QCOMPARE(dialog.monoBox()->surface().surfaceSize(), QSize(w, h));
     QCOMPARE(dialog.okButton()->geometry(), QRect(10, buttonsY, 40, 21));
     QCOMPARE(dialog.cancelButton()->geometry(), QRect(60, buttonsY, 60, 21));
     QCOMPARE(dialog.applyToNext()->geometry(), QRect(180, h + 56, 210, 18));

@@ -6,7 +6,7 @@
 #include "bitmap/Grey.h"
 #include "import/MonoConversion.h"
 
-using namespace fixture;
+using namespace dw::test;
 
 class MonoConversionTest : public QObject {
     Q_OBJECT
@@ -95,7 +95,7 @@ void MonoConversionTest::threshold() {
     // The colour between two others, so a pixel mixed up with its neighbour shows.
     dw::DrawingSurface surface = Surface(3, 1, {0x000000u, colour, 0xFFFFFFu});
     dw::ApplyThreshold(surface, threshold);
-    const std::vector<quint32> pixels = surface.ReadSurfacePixels().pixels;
+    const std::vector<quint32> pixels = surface.readSurfacePixels().pixels;
     QCOMPARE(pixels.at(1), level);
     QCOMPARE(pixels.at(0), threshold == 0 ? 0xFFFFFFu : 0x000000u);
     QCOMPARE(pixels.at(2), 0xFFFFFFu);
@@ -129,7 +129,7 @@ void MonoConversionTest::takeMonoBitmap() {
 
 void MonoConversionTest::transparencyShowsTheFace() {
     const dw::DrawingSurface original = dw::ComposeOriginal(Picture(3, 1, {kClear, kBlack, kWhite}));
-    QCOMPARE(original.ReadSurfacePixels().pixels, (std::vector<quint32>{0xF0F0F0u, 0x000000u, 0xFFFFFFu}));
+    QCOMPARE(original.readSurfacePixels().pixels, (std::vector<quint32>{0xF0F0F0u, 0x000000u, 0xFFFFFFu}));
     QCOMPARE(Bytes(dw::TakeMonoBitmap(original)), QByteArray("none"));
 }
 
