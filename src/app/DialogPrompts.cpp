@@ -43,6 +43,10 @@ constexpr FilterEntry kFilters[] = {
     {"High Dynamic Range image (*.hdr)", "*.HDR"},
     {"Wireless Bitmap (*.wbmp)", "*.WBMP"},
     {"X Pixmap (*.xpm)", "*.XPM"},
+    // Every pattern above, and the formats taken without an entry of their own.
+    {"All pictures",
+     "*.BMP;*.ICO;*.PNG;*.JPG;*.JIF;*.GIF;*.TIF;*.TIFF;*.PCD;*.PCX;*.CUT;*.IFF;*.PBM;*.PGM;*.PPM;*.RAS;"
+     "*.TGA;*.JNG;*.LBM;*.MNG;*.PSD;*.HDR;*.WBMP;*.XPM;*.WEBP;*.XBM"},
 };
 
 // Linux names are case-sensitive while users write ".png": "*.BMP" becomes

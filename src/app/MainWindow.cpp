@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -187,6 +188,8 @@ void MainWindow::connectControls() {
     connect(SizeCheck, &QCheckBox::clicked, this, [this] { command(ids::SizeCheck); });
     connect(WrapCheck, &QCheckBox::clicked, this, [this] { command(ids::WrapCheck); });
     connect(GoButton, &QPushButton::clicked, this, [this] { command(ids::GoButton); });
+    // Enter in the definition applies it, as the go button does.
+    connect(DefinitionBox, &QLineEdit::returnPressed, this, [this] { command(ids::GoButton); });
     connect(FormatCombo, &QComboBox::activated, this,
             [this] { command(ids::FormatCombo, ids::NotifySelectionConfirmed); });
     connect(ZoomSlider, &QSlider::valueChanged, this, [this](int position) { m_session->zoomMoved(position); });
@@ -226,12 +229,23 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (key->modifiers() != Qt::ControlModifier ||
         (key->key() != Qt::Key_O && key->key() != Qt::Key_V && key->key() != Qt::Key_A))
         return false;
+    if (key->key() != Qt::Key_O && isTextField(widget)) {
+        // A text field keeps its own select-all, and its paste while the
+        // clipboard holds text; a picture alone is pasted as a picture.
+        if (key->key() == Qt::Key_A) return false;
+        const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+        if (clipboard && clipboard->hasText()) return false;
+    }
     if (type == QEvent::ShortcutOverride) {
         // Claim the key so no text box's own paste or select-all runs.
         event->accept();
         return true;
     }
     return handleAccelerator(key);
+}
+
+bool MainWindow::isTextField(const QWidget* widget) const {
+    return widget == DefinitionBox || widget == CodeBox || widget == CodeBox->viewport();
 }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) { contextMenuAt(event->globalPos()); }
@@ -252,12 +266,15 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-    QStringList paths;
+    // A file name is bytes: taken from the URL's percent-encoding, so a
+    // name that is not UTF-8 still opens.
+    std::vector<std::string> paths;
     for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile()) paths << url.toLocalFile();
-    if (paths.isEmpty()) return;
+        if (url.isLocalFile())
+            paths.push_back(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
+    if (paths.empty()) return;
     event->acceptProposedAction();
-    dropFiles(paths);
+    m_session->dropFiles(paths);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -101,6 +101,8 @@ private:
     void createCanvasMenu();
     // Whether a key press is one of the three accelerators; runs it if so.
     bool handleAccelerator(QKeyEvent* key);
+    // The definition and the code box, where the editing keys act on the text.
+    bool isTextField(const QWidget* widget) const;
 
     std::unique_ptr<Prompts> m_prompts;
     std::unique_ptr<Session> m_session;

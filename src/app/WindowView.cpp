@@ -56,7 +56,14 @@ QString MainWindow::codeBoxText() const { return CodeBox->toPlainText(); }
 void MainWindow::showCode(const QString& crlfText) {
     QString text = crlfText;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    CodeBox->setPlainText(text);
+    if (text == CodeBox->toPlainText()) return;
+    // One edit the user can undo: code typed or pasted comes back with Ctrl+Z.
+    QTextCursor cursor(CodeBox->document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    cursor.endEditBlock();
+    CodeBox->moveCursor(QTextCursor::Start);
 }
 
 void MainWindow::insertCode(const QString& text) { CodeBox->insertPlainText(text); }

@@ -13,6 +13,8 @@ namespace dw {
 
 inline constexpr const char* kBadImage = "ko: bad image";
 inline constexpr const char* kTooLarge = "ko dim > 255";
+// Past what the decoder reads, even to scale it.
+inline constexpr const char* kBeyondDecoderLimit = "ko dim > 8192 or 40 megapixels";
 inline constexpr const char* kCancelled = "ko: cancelled";
 
 // One picture with the mask of its transparency beside it: a record of the

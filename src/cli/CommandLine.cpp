@@ -25,10 +25,13 @@ struct LongOption {
 };
 
 constexpr LongOption kLongOptions[] = {
-    {"help", Takes::Nothing},    {"version", Takes::Nothing},  {"format", Takes::Value},    {"hex", Takes::Nothing},
-    {"bin", Takes::Nothing},     {"size", Takes::Nothing},     {"no-size", Takes::Nothing}, {"wrap", Takes::Nothing},
-    {"no-wrap", Takes::Nothing}, {"definition", Takes::Value}, {"prefs", Takes::Nothing},   {"threshold", Takes::Value},
-    {"lf", Takes::Nothing},      {"bmp", Takes::Value},        {"parse", Takes::Value},     {"output", Takes::Value},
+    {"help", Takes::Nothing},     {"version", Takes::Nothing}, {"format", Takes::Value},
+    {"hex", Takes::Nothing},      {"bin", Takes::Nothing},     {"size", Takes::Nothing},
+    {"no-size", Takes::Nothing},  {"wrap", Takes::Nothing},    {"no-wrap", Takes::Nothing},
+    {"definition", Takes::Value}, {"prefs", Takes::Nothing},   {"threshold", Takes::Value},
+    {"lf", Takes::Nothing},       {"bmp", Takes::Value},       {"parse", Takes::Value},
+    {"output", Takes::Value},     {"dither", Takes::Value},    {"scale", Takes::Value},
+    {"rotate", Takes::Value},     {"flip", Takes::Value},      {"background", Takes::Value},
 };
 
 const LongOption* FindLongOption(const std::string& name) {
@@ -76,6 +79,29 @@ std::string Apply(CommandLine& line, Requests& requests, const std::string& name
         const std::optional<int> threshold = ReadThreshold(value);
         if (!threshold) return "invalid threshold '" + value + "' (a whole number from 0 to 255)";
         line.threshold = *threshold;
+    } else if (name == "dither") {
+        line.dither = ReadDither(value);
+        if (!line.dither) return "invalid dither '" + value + "' (use none, fs, atkinson, bayer4 or bayer8)";
+    } else if (name == "scale") {
+        ConversionSettings check;
+        if (!ReadScale(value, check))
+            return "invalid scale '" + value +
+                   "' (use 84x48, 128x64, WxH of 1 to 255 each, fit-gamebuino or fit-arduboy)";
+        line.scale = value;
+    } else if (name == "rotate") {
+        line.rotation = ReadRotation(value);
+        if (!line.rotation) return "invalid rotation '" + value + "' (use 90, 180 or 270)";
+    } else if (name == "flip") {
+        const std::string flip = AsciiLower(value);
+        if (flip == "h")
+            line.flipHorizontal = true;
+        else if (flip == "v")
+            line.flipVertical = true;
+        else
+            return "invalid flip '" + value + "' (use h or v)";
+    } else if (name == "background") {
+        line.background = ReadBackground(value);
+        if (!line.background) return "invalid background '" + value + "' (use white or black)";
     } else if (name == "lf")
         line.lineFeeds = true;
     else if (name == "bmp") {

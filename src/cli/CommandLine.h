@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace dw::cli {
+#include "bitmap/ConversionSettings.h"
 
-inline constexpr int kDefaultThreshold = 128;
+namespace dw::cli {
 
 struct CommandLine {
     enum class Mode { Convert, Parse, Help, Version };
@@ -22,7 +22,15 @@ struct CommandLine {
     std::optional<std::string> definition;
     bool usePreferences = false;
 
+    // Conversion choices given explicitly; unset ones come from --prefs or
+    // the defaults. The threshold is never kept in the preferences.
     int threshold = kDefaultThreshold;
+    std::optional<Dither> dither;
+    std::optional<std::string> scale;  // a word ReadScale takes
+    std::optional<int> rotation;
+    bool flipHorizontal = false;  // --flip h
+    bool flipVertical = false;    // --flip v
+    std::optional<Background> background;
     bool lineFeeds = false;                 // LF instead of CR LF
     std::optional<std::string> bmpFolder;   // --bmp
     std::optional<std::string> parseInput;  // --parse: a file, or "-" for standard input

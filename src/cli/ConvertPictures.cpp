@@ -10,7 +10,7 @@
 #include "cli/OrderedWork.h"
 #include "cli/OutputStream.h"
 #include "codec/Rotation.h"
-#include "import/MonoConversion.h"
+#include "import/Conversion.h"
 #include "import/PictureDecoder.h"
 
 namespace dw::cli {
@@ -26,27 +26,36 @@ struct ConvertedPicture {
 
 // The slot in the natural layout, and the reason of a failure. The name is
 // opened by its bytes as given.
-void ConvertOne(const std::string& path, int threshold, ConvertedPicture& converted) {
+void ConvertOne(const std::string& path, const Settings& settings, ConvertedPicture& converted) {
     const DecodedPicture decoded = DecodePictureFile(path);
     converted.reason = DescribeDecodeFailure(decoded);
     if (decoded.status == DecodedPicture::Status::NoPicture) {
         converted.natural = Slot::failure(kBadImage);
-    } else if (decoded.status == DecodedPicture::Status::TooLarge || !FitsPictureLimit(decoded.size) ||
-               decoded.image.isNull()) {
-        converted.natural = Slot::failure(kTooLarge);
+        return;
+    }
+    ConversionSettings conversion = settings.conversion;
+    if (settings.scaleLargePictures)
+        conversion = FitLargePicture(conversion, decoded.size.width(), decoded.size.height(), settings.format);
+    const bool scaled = conversion.scale != ScaleFit::None;
+    if ((!scaled && !FitsPictureLimit(decoded.size)) || decoded.status == DecodedPicture::Status::TooLarge ||
+        decoded.image.isNull()) {
+        converted.natural = Slot::failure(scaled ? kBeyondDecoderLimit : kTooLarge);
         if (decoded.size.isValid())
             converted.reason = std::to_string(decoded.size.width()) + "x" + std::to_string(decoded.size.height());
-    } else if (PackedBitmap record = ConvertPicture(decoded.image, threshold); record.empty()) {
+        return;
+    }
+    ConversionRecord record = Convert(decoded.image, conversion);
+    if (record.bitmap.empty()) {
         converted.natural = Slot::failure(kBadImage);  // a side of 0: nothing a record can hold
         converted.reason = "no pixels";
-    } else {
-        converted.natural = Slot::bitmap(std::move(record));
+        return;
     }
+    converted.natural = Slot::bitmap(std::move(record.bitmap));
 }
 
 ConvertedPicture Convert(const ConversionJob& job, const std::string& path) {
     ConvertedPicture converted;
-    ConvertOne(path, job.threshold, converted);
+    ConvertOne(path, job.settings, converted);
     if (!converted.natural.isFailure()) {
         converted.written = {converted.natural};
         if (job.settings.format != 0) RotateSlots(converted.written, kToArduboy);

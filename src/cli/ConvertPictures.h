@@ -16,8 +16,7 @@ class OutputStream;
 
 struct ConversionJob {
     std::vector<std::string> pictures;  // FileList entries, the bytes as given
-    Settings settings;
-    int threshold = 128;
+    Settings settings;                  // the conversion choices among them
     bool lineFeeds = false;
     BmpFolder* bmpFolder = nullptr;  // --bmp, or null
 };

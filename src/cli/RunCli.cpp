@@ -38,7 +38,6 @@ int Convert(const CommandLine& line) {
     ConversionJob job;
     job.pictures = line.pictures;
     job.settings = *settings;
-    job.threshold = line.threshold;
     job.lineFeeds = line.lineFeeds;
 
     BmpFolder bmpFolder;

@@ -22,12 +22,24 @@ Settings ResolveSettings(const CommandLine& line, const std::optional<Preference
         settings.code.wrap = preferences->wrapLines != 0;
         settings.definition = preferences->definition;
         settings.format = preferences->rotate90d == 0 ? 0 : 1;
+        settings.conversion = preferences->conversion;
+        settings.scaleLargePictures = preferences->scaleLargePictures != 0;
     }
     if (line.format) settings.format = *line.format;
     if (line.binary) settings.code.binary = *line.binary;
     if (line.size) settings.code.size = *line.size;
     if (line.wrap) settings.code.wrap = *line.wrap;
     if (line.definition) settings.definition = *line.definition;
+    ConversionSettings& conversion = settings.conversion;
+    conversion.threshold = line.threshold;
+    if (line.dither) conversion.dither = *line.dither;
+    if (line.scale) ReadScale(*line.scale, conversion);
+    if (line.rotation) conversion.rotation = *line.rotation;
+    if (line.flipHorizontal || line.flipVertical) {
+        conversion.flipHorizontal = line.flipHorizontal;
+        conversion.flipVertical = line.flipVertical;
+    }
+    if (line.background) conversion.background = *line.background;
     return settings;
 }
 

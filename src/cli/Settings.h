@@ -14,6 +14,8 @@ struct Settings {
     int format = 0;  // 0 Gamebuino, 1 Arduboy
     CodeOptions code;
     std::string definition = kDefaultDefinition;
+    ConversionSettings conversion;
+    bool scaleLargePictures = false;  // only from the preferences
     bool operator==(const Settings&) const = default;
 };
 

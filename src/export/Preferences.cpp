@@ -64,6 +64,41 @@ void ReadNumber(const std::string& text, const char* key, int& field) {
     if (const std::optional<std::string> v = IniRead(text, kSection, key)) field = LeadingNumber(CutValue(*v));
 }
 
+// The conversion dialog's keys, each with its words ("fs", "90", "hv", ...).
+void ReadConversion(const std::string& text, PreferenceValues& values) {
+    ConversionSettings& c = values.conversion;
+    const auto word = [&](const char* key) { return IniRead(text, kSection, key).value_or(""); };
+    if (const std::optional<Dither> d = ReadDither(word("Dither"))) c.dither = *d;
+    ReadScale(word("Scale"), c);
+    if (const std::optional<int> r = ReadRotation(word("Rotate"))) c.rotation = *r;
+    if (const std::optional<std::string> flip = IniRead(text, kSection, "Flip")) {
+        c.flipHorizontal = flip->find_first_of("hH") != std::string::npos;
+        c.flipVertical = flip->find_first_of("vV") != std::string::npos;
+    }
+    if (const std::optional<Background> b = ReadBackground(word("Background"))) c.background = *b;
+    ReadNumber(text, "Scale_large", values.scaleLargePictures);
+}
+
+std::string FlipWord(const ConversionSettings& c) {
+    if (!c.flipHorizontal && !c.flipVertical) return "none";
+    return std::string(c.flipHorizontal ? "h" : "") + (c.flipVertical ? "v" : "");
+}
+
+std::string WriteConversion(std::string text, const PreferenceValues& values) {
+    const ConversionSettings& c = values.conversion;
+    const ConversionSettings defaults;
+    const auto write = [&](const char* key, const std::string& value, const std::string& byDefault) {
+        if (value != byDefault || IniRead(text, kSection, key)) text = IniWrite(text, kSection, key, value);
+    };
+    write("Dither", DitherWord(c.dither), DitherWord(defaults.dither));
+    write("Scale", ScaleWord(c), ScaleWord(defaults));
+    write("Rotate", std::to_string(c.rotation), std::to_string(defaults.rotation));
+    write("Flip", FlipWord(c), FlipWord(defaults));
+    write("Background", BackgroundWord(c.background), BackgroundWord(defaults.background));
+    write("Scale_large", std::to_string(values.scaleLargePictures), "0");
+    return text;
+}
+
 // Creates the missing folders of dir, each private to us.
 bool MakeFolders(const QString& dir) {
     struct stat st {};
@@ -114,6 +149,7 @@ std::optional<PreferenceValues> LoadPreferencesFile(const QString& path, std::st
     if (const std::optional<std::string> v = IniRead(*text, kSection, "Definition")) values.definition = CutValue(*v);
     values.definition = TrimSpaces(values.definition);
     ReadNumber(*text, "Zoom_level", values.zoomLevel);
+    ReadConversion(*text, values);
     return values;
 }
 
@@ -142,6 +178,7 @@ bool SavePreferencesFile(const QString& path, const PreferenceValues& values) {
     text = IniWrite(text, kSection, "Definition", TrimSpaces(values.definition));
     text = IniWrite(text, kSection, "Zoom_level", std::to_string(values.zoomLevel));
     text = IniWrite(text, kSection, "Rotate_90d", std::to_string(values.rotate90d));
+    text = WriteConversion(std::move(text), values);
 
     return WriteWholeFile(path, text.data(), static_cast<qint64>(text.size()), isNew).isEmpty();
 }

@@ -1,9 +1,11 @@
 #pragma once
-// The six output settings kept between runs in "<exe base name>.cfg".
+// The six output settings kept between runs in "<exe base name>.cfg", and
+// the conversion dialog's choices beside them.
 #include <QString>
 #include <optional>
 #include <string>
 
+#include "bitmap/ConversionSettings.h"
 #include "codec/Generator.h"
 
 namespace dw {
@@ -15,6 +17,10 @@ struct PreferenceValues {
     std::string definition = kDefaultDefinition;
     int zoomLevel = 2;
     int rotate90d = 0;
+    // Dither, scale, turn, flips and background; the threshold is not kept
+    // (every dialog starts at 128).
+    ConversionSettings conversion;
+    int scaleLargePictures = 0;  // 1: a picture above 255x255 gets the format's fit
     bool operator==(const PreferenceValues&) const = default;
 };
 
@@ -38,6 +44,9 @@ bool PathExists(const QString& path);
 // user's, too large), and then `whyNot`, when given, says why.
 std::optional<PreferenceValues> LoadPreferencesFile(const QString& path, std::string* whyNot = nullptr);
 
+// The conversion keys are written only when they differ from their
+// defaults or are in the file already, so a file of default choices holds
+// the six keys alone, as it always has.
 // Keeps the rest of an existing file and creates missing folders (mode 0700)
 // and a new file (mode 0600). False when the file could not be written, and
 // also, touching nothing, when the name holds anything but a regular file of

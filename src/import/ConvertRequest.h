@@ -1,24 +1,30 @@
 #pragma once
-// What a conversion of one picture is asked with, and what it gives back,
-// whoever answers it (the conversion dialog, a script).
+// What a conversion dialog is asked with, and what it gives back, whoever
+// answers it (the conversion dialog, a script). The session asks only when
+// the picture needs the user: a pure black-and-white picture, or a batch
+// picture with a remembered threshold, is converted without asking.
 #include <QImage>
 #include <optional>
 
+#include "bitmap/ConversionSettings.h"
 #include "bitmap/PackedBitmap.h"
 
 namespace dw {
 
 struct ConvertRequest {
-    QImage picture;              // at most 255 x 255
-    bool batch = false;          // the FileList holds two or more entries
-    int batchThreshold = -1;     // -1, or the threshold remembered in this batch
-    bool fromClipboard = false;  // a clipboard picture never takes the remembered threshold
+    // Within the decoder's bound; above 255 a side only with a scale chosen.
+    QImage picture;
+    // The choices the dialog opens with; the trackbar starts at the threshold.
+    ConversionSettings settings;
+    bool batch = false;  // the FileList holds two or more entries: "Apply to next images too"
+    bool scaleLargePictures = false;
 };
 
 struct ConvertOutcome {
     std::optional<PackedBitmap> result;  // nullopt when cancelled
-    int batchThreshold = -1;             // updated by OK with "Apply to next images too"
-    bool shown = false;                  // whether the dialog waited for the user
+    ConversionSettings settings;         // the choices at OK
+    bool applyToNext = false;            // OK with "Apply to next images too" ticked
+    bool scaleLargePictures = false;
 };
 
 }  // namespace dw

@@ -1,7 +1,7 @@
 # The picture decoder: Qt's image readers, and Magick++ for the formats Qt
 # lacks when DOTWRIGHT_WITH_MAGICK is on and pkg-config finds Magick++.
 add_library(dw_decoder STATIC ${CMAKE_CURRENT_LIST_DIR}/PictureDecoder.cpp ${CMAKE_CURRENT_LIST_DIR}/PictureFormat.cpp
-                              ${CMAKE_CURRENT_LIST_DIR}/BmpRle.cpp)
+                              ${CMAKE_CURRENT_LIST_DIR}/BmpRle.cpp ${CMAKE_CURRENT_LIST_DIR}/IffPicture.cpp)
 target_include_directories(dw_decoder PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(dw_decoder PUBLIC Qt6::Gui PRIVATE dw_files dotwright_warnings)
 

@@ -10,6 +10,7 @@
 
 #include "files/RegularFile.h"
 #include "import/BmpRle.h"
+#include "import/IffPicture.h"
 #include "import/PictureFormat.h"
 
 #ifdef DOTWRIGHT_HAVE_MAGICK
@@ -111,8 +112,11 @@ DecodedPicture TooLarge(QSize size, std::string detail = {}) {
     return result;
 }
 
-DecodedPicture Decoded(const QImage& image) {
+DecodedPicture Decoded(QImage image) {
     DecodedPicture result;
+    // RGB32 already holds 0xFFRRGGBB, ARGB32 with every pixel opaque: no copy
+    // of a large photo is made.
+    if (image.format() == QImage::Format_RGB32) image.reinterpretAsFormat(QImage::Format_ARGB32);
     result.image = image.convertToFormat(QImage::Format_ARGB32);
     if (result.image.isNull()) return Failed(DecodeFailure::Damaged);
     result.status = DecodedPicture::Status::Ok;
@@ -122,9 +126,28 @@ DecodedPicture Decoded(const QImage& image) {
 }
 
 // A size the content states after its header: checked again.
-DecodedPicture Checked(const QImage& image) {
+DecodedPicture Checked(QImage image) {
     if (!FitsDecoderLimit(image.size())) return TooLarge(image.size());
-    return Decoded(image);
+    return Decoded(std::move(image));
+}
+
+QImage ToImage(int width, int height, const std::vector<std::uint32_t>& pixels) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    if (image.isNull()) return image;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * width, width,
+                    reinterpret_cast<QRgb*>(image.scanLine(y)));
+    return image;
+}
+
+DecodedPicture DecodeIff(const QByteArray& bytes) {
+    const IffPicture iff = DecodeIffPicture(std::span(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                                            kMaxDecodedSide, kMaxDecodedPixels);
+    if (iff.status == IffPicture::Status::TooLarge) return TooLarge(QSize(iff.width, iff.height));
+    if (iff.status != IffPicture::Status::Ok) return Failed(DecodeFailure::Damaged, iff.error);
+    QImage image = ToImage(iff.width, iff.height, iff.pixels);
+    if (image.isNull()) return Failed(DecodeFailure::Damaged);
+    return Decoded(std::move(image));
 }
 
 DecodedPicture DecodeWithQt(QByteArray bytes, PictureFormat format) {
@@ -158,12 +181,9 @@ DecodedPicture DecodeWithQt(QByteArray bytes, PictureFormat format) {
     if (bmp && bmp->runLength) {
         const RleBmp rle = DecodeRleBmp(bytes);
         if (!rle.error.empty()) return Failed(DecodeFailure::Damaged, rle.error);
-        QImage image(rle.width, rle.height, QImage::Format_ARGB32);
+        QImage image = ToImage(rle.width, rle.height, rle.pixels);
         if (image.isNull()) return Failed(DecodeFailure::Damaged);
-        for (int y = 0; y < rle.height; ++y)
-            std::copy_n(rle.pixels.begin() + static_cast<std::ptrdiff_t>(y) * rle.width, rle.width,
-                        reinterpret_cast<QRgb*>(image.scanLine(y)));
-        return Checked(image);
+        return Checked(std::move(image));
     }
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
@@ -172,13 +192,14 @@ DecodedPicture DecodeWithQt(QByteArray bytes, PictureFormat format) {
     }
     // Some readers state no size or a wrong one (an icon's directory may
     // understate the picture it holds).
-    return Checked(image);
+    return Checked(std::move(image));
 }
 
 DecodedPicture DecodeBytesSaying(const QByteArray& bytes, const QString& name) {
     if (bytes.isEmpty()) return Failed(DecodeFailure::UnknownFormat, "the file is empty");
     const PictureFormat format = DetectPictureFormat(bytes, name);
     if (format == PictureFormat::Unknown) return Failed(DecodeFailure::UnknownFormat);
+    if (format == PictureFormat::Iff) return DecodeIff(bytes);
     DecodedPicture result = Failed(DecodeFailure::UnknownFormat);
     if (QtFormatName(format) != nullptr) result = DecodeWithQt(bytes, format);
 #ifdef DOTWRIGHT_HAVE_MAGICK

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "import/IffPicture.h"
 #include "import/PictureDecoder.h"
 
 namespace dw {
@@ -40,6 +41,13 @@ bool IsPcx(const QByteArray& bytes) {
     return (version == 0 || (version >= 2 && version <= 5)) && encoding <= 1;
 }
 
+// X BitMap is C source: "#define NAME_width W", perhaps after a comment.
+bool IsXbm(const QByteArray& bytes) {
+    const QByteArray head = bytes.left(1024);
+    const qsizetype define = head.indexOf("#define");
+    return define >= 0 && head.indexOf("_width", define) > define && (define == 0 || head.startsWith("/*"));
+}
+
 }  // namespace
 
 PictureFormat DetectPictureFormat(const QByteArray& bytes, const QString& path) {
@@ -52,9 +60,12 @@ PictureFormat DetectPictureFormat(const QByteArray& bytes, const QString& path) 
     if (HasAt(bytes, 0, "\0\0\1\0", 4) && bytes.size() >= 6 && U16Le(bytes, 4) > 0) return PictureFormat::Ico;
     if (HasAt(bytes, 0, "II*\0", 4) || HasAt(bytes, 0, "MM\0*", 4)) return PictureFormat::Tiff;
     if (IsPnm(bytes)) return PictureFormat::Pnm;
+    if (HasAt(bytes, 0, "RIFF") && HasAt(bytes, 8, "WEBP")) return PictureFormat::Webp;
+    if (IsXbm(bytes)) return PictureFormat::Xbm;
     if (HasAt(bytes, 0, "/* XPM */")) return PictureFormat::Xpm;
     if (HasAt(bytes, 0, "\x59\xa6\x6a\x95")) return PictureFormat::SunRaster;
     if (HasAt(bytes, 0, "8BPS")) return PictureFormat::Photoshop;
+    if (IsIffPicture(std::span(bytes.constData(), static_cast<std::size_t>(bytes.size())))) return PictureFormat::Iff;
     if (HasAt(bytes, 0, "#?RADIANCE") || HasAt(bytes, 0, "#?RGBE")) return PictureFormat::Radiance;
     if (IsPcx(bytes)) return PictureFormat::Pcx;
     // An image pack; an overview pack (PCD_OPA) would be a contact sheet.
@@ -203,6 +214,10 @@ const char* QtFormatName(PictureFormat format) {
             return "wbmp";
         case PictureFormat::Tga:
             return "tga";
+        case PictureFormat::Webp:
+            return "webp";
+        case PictureFormat::Xbm:
+            return "xbm";
         default:
             return nullptr;
     }

@@ -25,6 +25,10 @@ enum class PictureFormat {
     Mng,
     Wbmp,
     Tga,
+    Webp,
+    Xbm,
+    // our own reader
+    Iff,
     // Magick++
     Jng,
     Pcx,

@@ -5,6 +5,7 @@
 #include <QSize>
 #include <string>
 
+#include "bitmap/ConversionSettings.h"
 #include "bitmap/ImageSlots.h"
 
 namespace dw {
@@ -36,6 +37,10 @@ struct AppState {
     bool settingControls = false;
     CurrentPicture currentPicture;
     ImageSlots imageSlots;
+    // The conversion dialog's last choices, which the next one opens with;
+    // its trackbar starts at 128 (or the batch's remembered threshold).
+    ConversionSettings conversion;
+    bool scaleLargePictures = false;  // a picture above 255x255 gets the format's fit
 };
 
 }  // namespace dw

@@ -18,6 +18,17 @@ void Session::generateCode() {
     const std::string code = GenerateCodeText(m_state.imageSlots, m_state.fileList,
                                               m_view.optionValues().definition.toStdString(), codeOptions());
     m_view.showCode(QString::fromStdString(code));
+    if (m_failureShown) showStatus({});
+}
+
+void Session::showStatus(const QString& text) {
+    m_failureShown = false;
+    m_view.showStatus(text);
+}
+
+void Session::showFailureStatus(const QString& text) {
+    m_failureShown = true;
+    m_view.showStatus(text);
 }
 
 void Session::parseCode() {
@@ -25,6 +36,12 @@ void Session::parseCode() {
     // positions map straight back to the box.
     const std::string code = m_view.codeBoxText().toStdString();
     const ParseResult result = ParseCode(code);
+    if (!result.ok) {
+        // The controls keep the settings of the code they made.
+        showFailureStatus(QString::fromStdString(result.message));
+        selectValue(code, result.k);
+        return;
+    }
     if (result.options) {
         m_state.settingControls = true;
         OptionValues options = m_view.optionValues();
@@ -35,14 +52,9 @@ void Session::parseCode() {
         m_view.setOptionValues(options);
         m_state.settingControls = false;
     }
-    if (!result.ok) {
-        m_view.showStatus(QString::fromStdString(result.message));
-        selectValue(code, result.k);
-        return;
-    }
     replaceFileList(kPlaceholderEntry);
     m_state.imageSlots = {Slot::bitmap(result.record)};
-    m_view.showStatus(QString::fromStdString(result.message));
+    showStatus(QString::fromStdString(result.message));
     drawCanvas();
 }
 

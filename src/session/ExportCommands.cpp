@@ -28,13 +28,15 @@ void Session::canvasMenu(QPoint globalPos) {
 
     if (choice == ids::MenuCopyToClipboard) {
         CopyBitmapToClipboard(natural);
-        m_view.showStatus(QStringLiteral("1-bpp bitmap copied to clipboard."));
+        showStatus(QStringLiteral("1-bpp bitmap copied to clipboard."));
         return;
     }
     const QString shown = QString::fromStdString(ShortenPath(path.toStdString()));
     const WriteResult written = WriteBmpFile(path.trimmed(), natural);
-    m_view.showStatus(written.ok ? QStringLiteral("Saved as ") + shown
-                                 : QStringLiteral("Error: could not save ") + shown);
+    if (written.ok)
+        showStatus(QStringLiteral("Saved as ") + shown);
+    else
+        showFailureStatus(QStringLiteral("Error: could not save ") + shown);
 }
 
 }  // namespace dw

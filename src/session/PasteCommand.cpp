@@ -25,15 +25,20 @@ void Session::pasteFromClipboard() {
     m_state.currentPicture = {};
     const QImage image = clipboard->image();
     if (image.isNull()) return;
-    if (!FitsPictureLimit(image.size())) {
+    const ConversionSettings settings = settingsForPicture(image.size());
+    const bool scaled = settings.scale != ScaleFit::None;
+    if (!scaled && !FitsPictureLimit(image.size())) {
         m_prompts.showError(TooLargeMessage(image.size()));
         return;
     }
-    const ConvertOutcome outcome = m_prompts.convert({image, IsBatch(m_state.fileList), m_state.batchThreshold, true});
-    m_state.batchThreshold = outcome.batchThreshold;
-    if (!outcome.result) return;
+    if (!FitsDecoderLimit(image.size())) {
+        m_prompts.showError(BeyondDecoderMessage(image.size()));
+        return;
+    }
+    const std::optional<PackedBitmap> result = convertPicture(image, settings, IsBatch(m_state.fileList), true);
+    if (!result) return;
     replaceFileList(kPlaceholderEntry);
-    takeSingleConversion(*outcome.result);
+    takeSingleConversion(*result);
 }
 
 }  // namespace dw

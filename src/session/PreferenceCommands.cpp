@@ -15,10 +15,12 @@ void Session::savePreferences() {
     values.rotate90d = options.formatIndex;
     values.definition = options.definition.toStdString();  // the file keeps it trimmed
     values.zoomLevel = m_view.zoomPosition();
+    values.conversion = m_state.conversion;
+    values.scaleLargePictures = m_state.scaleLargePictures ? 1 : 0;
     if (SavePreferencesFile(m_preferencesPath, values))
-        m_view.showStatus(QStringLiteral("Preferences saved."));
+        showStatus(QStringLiteral("Preferences saved."));
     else
-        m_view.showStatus(QStringLiteral("Error: could not save ") +
+        showFailureStatus(QStringLiteral("Error: could not save ") +
                           QString::fromStdString(ShortenPath(m_preferencesPath.toStdString())));
 }
 
@@ -31,6 +33,8 @@ void Session::loadPreferences() {
     if (!values) return;
 
     m_state.zoomFactor = values->zoomLevel;
+    m_state.conversion = values->conversion;
+    m_state.scaleLargePictures = values->scaleLargePictures != 0;
     if (m_state.zoomFactor != previousZoom) {
         m_view.showZoom(m_state.zoomFactor);
         drawCanvas();
@@ -48,7 +52,7 @@ void Session::loadPreferences() {
     m_state.settingControls = false;
 
     generateCode();
-    m_view.showStatus(QStringLiteral("Preferences loaded."));
+    showStatus(QStringLiteral("Preferences loaded."));
 }
 
 }  // namespace dw

@@ -4,6 +4,7 @@
 
 #include "bitmap/FileList.h"
 #include "codec/Rotation.h"
+#include "import/Conversion.h"
 #include "import/PictureDecoder.h"
 #include "session/Messages.h"
 #include "session/Prompts.h"
@@ -38,11 +39,15 @@ void Session::processFileList() {
                 slot = Slot::failure(kBadImage);
                 continue;
             }
-            if (!FitsPictureLimit(picture.size) || picture.image.isNull()) {
-                slot = Slot::failure(kTooLarge);
+            const ConversionSettings settings = settingsForPicture(picture.size);
+            const bool scaled = settings.scale != ScaleFit::None;
+            if ((!scaled && !FitsPictureLimit(picture.size)) || picture.image.isNull()) {
+                slot = Slot::failure(scaled ? kBeyondDecoderLimit : kTooLarge);
                 continue;
             }
-            const std::optional<PackedBitmap> result = convertCurrentPicture(true);
+            const QImage image = picture.image;
+            picture.release();  // the conversion is done with it
+            const std::optional<PackedBitmap> result = convertPicture(image, settings, true, false);
             slot = result ? Slot::bitmap(*result) : Slot::failure(kCancelled);
         }
         picture.release();
@@ -60,20 +65,40 @@ void Session::processFileList() {
         picture.release();
         return;
     }
-    if (!FitsPictureLimit(picture.size) || picture.image.isNull()) {
-        const QSize size = picture.size;
-        picture.release();
-        m_prompts.showError(TooLargeMessage(size));
+    const QSize size = picture.size;
+    const QImage image = picture.image;
+    picture.release();  // the conversion is done with it
+    const ConversionSettings settings = settingsForPicture(size);
+    const bool scaled = settings.scale != ScaleFit::None;
+    if ((!scaled && !FitsPictureLimit(size)) || image.isNull()) {
+        m_prompts.showError(scaled ? BeyondDecoderMessage(size) : TooLargeMessage(size));
         return;
     }
-    if (const std::optional<PackedBitmap> result = convertCurrentPicture(false)) takeSingleConversion(*result);
+    if (const std::optional<PackedBitmap> result = convertPicture(image, settings, false, false))
+        takeSingleConversion(*result);
 }
 
-std::optional<PackedBitmap> Session::convertCurrentPicture(bool batch) {
-    const ConvertOutcome outcome =
-        m_prompts.convert({m_state.currentPicture.image, batch, m_state.batchThreshold, false});
-    m_state.currentPicture.release();  // the dialog is done with it
-    m_state.batchThreshold = outcome.batchThreshold;
+ConversionSettings Session::settingsForPicture(QSize size) const {
+    ConversionSettings settings = m_state.conversion;
+    settings.threshold = kDefaultThreshold;
+    if (!m_state.scaleLargePictures) return settings;
+    return FitLargePicture(settings, size.width(), size.height(), m_view.optionValues().formatIndex == 0 ? 0 : 1);
+}
+
+std::optional<PackedBitmap> Session::convertPicture(const QImage& picture, ConversionSettings settings, bool batch,
+                                                    bool fromClipboard) {
+    // The trackbar starts at the remembered threshold in a batch.
+    if (batch && m_state.batchThreshold >= 0) settings.threshold = m_state.batchThreshold;
+    const ConversionRecord record = Convert(picture, settings);
+    if (record.alreadyMono || (batch && m_state.batchThreshold >= 0 && !fromClipboard)) {
+        if (record.bitmap.empty()) return std::nullopt;
+        return record.bitmap;
+    }
+    const ConvertOutcome outcome = m_prompts.convert({picture, settings, batch, m_state.scaleLargePictures});
+    if (!outcome.result) return std::nullopt;
+    m_state.conversion = outcome.settings;
+    m_state.scaleLargePictures = outcome.scaleLargePictures;
+    if (batch && outcome.applyToNext) m_state.batchThreshold = outcome.settings.threshold;
     return outcome.result;
 }
 

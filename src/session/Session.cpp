@@ -85,7 +85,7 @@ void Session::drawCanvas() {
         DrawCanvas(m_view.canvas(), {m_state.fileList, m_state.imageSlots, m_state.zoomFactor, m_state.showFrames != 0,
                                      m_view.optionValues().formatIndex});
     m_view.showCanvas();
-    if (status) m_view.showStatus(QString::fromStdString(*status));
+    if (status) showStatus(QString::fromStdString(*status));
 }
 
 void Session::postProcessFileList() {

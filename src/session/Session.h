@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bitmap/ConversionSettings.h"
 #include "bitmap/PackedBitmap.h"
 #include "session/AppState.h"
 
@@ -65,6 +66,9 @@ public:
 
 private:
     CodeOptions codeOptions() const;
+    // The status line for a success, or a failure the next success clears.
+    void showStatus(const QString& text);
+    void showFailureStatus(const QString& text);
     void selectValue(const std::string& code, int k);
     // Turns the slots when the combo's layout differs from theirs, then
     // regenerates the code (the format change and the preferences button).
@@ -73,15 +77,22 @@ private:
     // Shows the conversion result as the only slot (after a file or a paste),
     // turned into the Arduboy layout when that is selected.
     void takeSingleConversion(const PackedBitmap& record);
-    // The held picture through the conversion dialog, which releases it;
-    // nullopt when the user cancelled.
-    std::optional<PackedBitmap> convertCurrentPicture(bool batch);
+    // The choices a picture of this size is converted with: the last ones,
+    // with the format's fit for a large picture when that is asked for.
+    ConversionSettings settingsForPicture(QSize size) const;
+    // The bitmap of a picture through the one conversion: at once when it is
+    // pure black and white once prepared, or in a batch (not from the
+    // clipboard) with a remembered threshold; otherwise the conversion
+    // dialog asks. nullopt when the user cancelled.
+    std::optional<PackedBitmap> convertPicture(const QImage& picture, ConversionSettings settings, bool batch,
+                                               bool fromClipboard);
 
     SessionView& m_view;
     Prompts& m_prompts;
     QString m_preferencesPath;
     AppState m_state;
-    QObject m_queue;  // the context of posted work: it goes with the session
+    bool m_failureShown = false;  // the status line holds a failure
+    QObject m_queue;              // the context of posted work: it goes with the session
 };
 
 }  // namespace dw

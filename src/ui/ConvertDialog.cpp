@@ -1,6 +1,7 @@
 #include "ui/ConvertDialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -10,23 +11,30 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QSpinBox>
+#include <QStandardItemModel>
 #include <algorithm>
 
-#include "import/MonoConversion.h"
+#include "import/Conversion.h"
+#include "import/PictureGeometry.h"
 #include "ui/SurfaceView.h"
 
 namespace dw {
 
 namespace {
 
-constexpr int kDefaultThreshold = 128;
 // The size the dialog is centred with, before it is fitted to the picture.
-constexpr QSize kInitialClientSize(400, 272);
-// The client area keeps the top row's controls (they end at x = 396) and
-// holds the buttons and the check box (they end at y = h + 75) with a margin.
-constexpr int kMinimumClientWidth = 400;
+constexpr QSize kInitialClientSize(424, 376);
+// The client area keeps the top rows' controls (they end at x = 422) and
+// holds the buttons and the check box (they end at y = h + 75 below the
+// options) with a margin.
+constexpr int kMinimumClientWidth = 424;
 constexpr int kRightMargin = 2;
 constexpr int kClientHeightBelowPicture = 80;
+// Four rows of choices between the trackbar and the previews.
+constexpr int kOptionRowsTop = 32;
+constexpr int kOptionRowHeight = 26;
+constexpr int kOptionsHeight = 4 * kOptionRowHeight;
 
 const QString kNotMonoText = QStringLiteral("This is not a 1-bpp bitmap");
 const QString kResetText = QStringLiteral("please convert the image first :");
@@ -54,9 +62,13 @@ QFont FittingFont(QFont font) {
     return font;
 }
 
-// The left edge of the "1 bpp" column, and the top edge of the button row.
+// The left edge of the "1 bpp" column, the top of the captions, and the top
+// edge of the button row, for previews of w x h screen pixels.
 int MonoColumnX(int w) { return w + 8; }
-int ButtonRowY(int h) { return h + 54; }
+int CaptionY() { return 34 + kOptionsHeight; }
+int BoxY() { return 50 + kOptionsHeight; }
+int ButtonRowY(int h) { return h + 54 + kOptionsHeight; }
+int OptionRowY(int row) { return kOptionRowsTop + row * kOptionRowHeight; }
 
 QLabel* MakeCaption(const QString& text, QWidget* parent) {
     auto* caption = new QLabel(text, parent);
@@ -73,6 +85,19 @@ SurfaceView* MakeBox(int w, int h, QWidget* parent) {
     return box;
 }
 
+QLabel* MakeLabel(const QString& text, QRect geometry, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(geometry);
+    return label;
+}
+
+QComboBox* MakeCombo(const QStringList& items, QRect geometry, QWidget* parent) {
+    auto* combo = new QComboBox(parent);
+    combo->addItems(items);
+    combo->setGeometry(geometry);
+    return combo;
+}
+
 // Where the dialog starts: centred in the work area, never off its top-left.
 QPoint CentredPosition(const QWidget* owner, QSize size) {
     const QScreen* screen =
@@ -84,14 +109,15 @@ QPoint CentredPosition(const QWidget* owner, QSize size) {
     return {std::max(0, x), std::max(0, y)};
 }
 
+// The combos list the choices in the order of their enums.
+constexpr int kRotations[] = {0, 90, 180, 270};
+
 }  // namespace
 
 ConvertDialog::ConvertDialog(QWidget* owner, const ConvertRequest& request)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint),
-      m_batch(request.batch),
-      m_fromClipboard(request.fromClipboard),
-      m_batchThreshold(request.batchThreshold) {
+      m_picture(request.picture) {
     setWindowTitle(QStringLiteral("Convert to 1bpp bitmap"));
     setWindowIcon(owner != nullptr ? owner->windowIcon() : QGuiApplication::windowIcon());
     setWindowModality(Qt::ApplicationModal);
@@ -106,69 +132,158 @@ ConvertDialog::ConvertDialog(QWidget* owner, const ConvertRequest& request)
     m_trackbar->setTickPosition(QSlider::NoTicks);
     m_trackbar->setFocusPolicy(Qt::StrongFocus);
     m_trackbar->setRange(0, 255);
-    m_trackbar->setValue(m_batch && m_batchThreshold >= 0 ? m_batchThreshold : kDefaultThreshold);
+    m_trackbar->setValue(std::clamp(request.settings.threshold, 0, 255));
+
+    m_thresholdNumber = new QLabel(QString::number(m_trackbar->value()), this);
+    m_thresholdNumber->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_thresholdNumber->setGeometry(232, 8, 24, 20);
 
     m_resetLabel = new QLabel(kResetText, this);
     m_resetLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_resetLabel->setGeometry(236, 8, kResetWidth, 20);
+    m_resetLabel->setGeometry(262, 8, kResetWidth, 20);
     m_resetLabel->installEventFilter(this);
 
-    const int w = request.picture.width();
-    const int h = request.picture.height();
-    m_originalCaption = MakeCaption(QStringLiteral("original"), this);
-    m_originalBox = MakeBox(w, h, this);
-    m_monoCaption = MakeCaption(QStringLiteral("1 bpp"), this);
-    m_monoBox = MakeBox(w, h, this);
+    createOptionControls(request);
 
+    m_originalCaption = MakeCaption(QStringLiteral("original"), this);
+    m_monoCaption = MakeCaption(QStringLiteral("1 bpp"), this);
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    if (m_batch) m_applyToNext = new QCheckBox(QStringLiteral("Apply to next images too"), this);
+    if (request.batch) m_applyToNext = new QCheckBox(QStringLiteral("Apply to next images too"), this);
 
     move(CentredPosition(owner, kInitialClientSize));
-    fitDialogToPicture(w, h);
-    drawOriginalPreview(request.picture);
+    PrepareAndDraw();
 
     // Tracking is on, so the "1 bpp" box follows the thumb while it is dragged.
     connect(m_trackbar, &QSlider::valueChanged, this, &ConvertDialog::updateMonoPreview);
+    connect(m_dither, &QComboBox::currentIndexChanged, this, [this] { updateMonoPreview(m_trackbar->value()); });
+    for (QComboBox* combo : {m_scale, m_rotate, m_background})
+        connect(combo, &QComboBox::currentIndexChanged, this, &ConvertDialog::PrepareAndDraw);
+    for (QSpinBox* side : {m_scaleWidth, m_scaleHeight})
+        connect(side, &QSpinBox::valueChanged, this, &ConvertDialog::PrepareAndDraw);
+    for (QCheckBox* flip : {m_flipHorizontal, m_flipVertical})
+        connect(flip, &QCheckBox::toggled, this, &ConvertDialog::PrepareAndDraw);
     connect(m_ok, &QPushButton::clicked, this, &ConvertDialog::confirm);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void ConvertDialog::fitDialogToPicture(int w, int h) {
-    m_originalCaption->setGeometry(4, 34, w + 2, 16);
-    m_monoCaption->setGeometry(MonoColumnX(w), 34, w + 2, 16);
-    m_originalBox->move(4, 50);
-    m_monoBox->move(MonoColumnX(w), 50);
-    m_ok->setGeometry(10, ButtonRowY(h), 40, 21);
-    m_cancel->setGeometry(60, ButtonRowY(h), 60, 21);
-    if (m_applyToNext != nullptr) m_applyToNext->setGeometry(180, h + 56, 210, 18);
-    const int monoRight = MonoColumnX(w) + w + 2;
-    setFixedSize(std::max(kMinimumClientWidth, monoRight + kRightMargin), h + kClientHeightBelowPicture);
+void ConvertDialog::createOptionControls(const ConvertRequest& request) {
+    const int row0 = OptionRowY(0), row1 = OptionRowY(1), row2 = OptionRowY(2), row3 = OptionRowY(3);
+    MakeLabel(QStringLiteral("Dither:"), {4, row0 + 3, 44, 18}, this);
+    m_dither = MakeCombo({QStringLiteral("None"), QStringLiteral("Floyd–Steinberg"), QStringLiteral("Atkinson"),
+                          QStringLiteral("Bayer 4x4"), QStringLiteral("Bayer 8x8")},
+                         {50, row0, 130, 22}, this);
+    MakeLabel(QStringLiteral("Scale:"), {190, row0 + 3, 40, 18}, this);
+    m_scale = MakeCombo({QStringLiteral("None"), QStringLiteral("Fit Gamebuino 84x48"),
+                         QStringLiteral("Fit Arduboy 128x64"), QStringLiteral("Width x height")},
+                        {232, row0, 150, 22}, this);
+    // "None" cannot hold a picture above 255 a side.
+    if (!FitsBitmap(m_picture.size()))
+        if (auto* model = qobject_cast<QStandardItemModel*>(m_scale->model())) model->item(0)->setEnabled(false);
+
+    MakeLabel(QStringLiteral("Size:"), {4, row1 + 3, 44, 18}, this);
+    m_scaleWidth = new QSpinBox(this);
+    m_scaleWidth->setGeometry(50, row1, 56, 22);
+    MakeLabel(QStringLiteral("x"), {110, row1 + 3, 8, 18}, this);
+    m_scaleHeight = new QSpinBox(this);
+    m_scaleHeight->setGeometry(120, row1, 56, 22);
+    for (QSpinBox* side : {m_scaleWidth, m_scaleHeight}) side->setRange(1, kLargestBitmapSide);
+    MakeLabel(QStringLiteral("Rotate:"), {190, row1 + 3, 40, 18}, this);
+    m_rotate = MakeCombo({QStringLiteral("None"), QStringLiteral("90° clockwise"), QStringLiteral("180°"),
+                          QStringLiteral("270° clockwise")},
+                         {232, row1, 120, 22}, this);
+
+    MakeLabel(QStringLiteral("Flip:"), {4, row2 + 3, 44, 18}, this);
+    m_flipHorizontal = new QCheckBox(QStringLiteral("horizontally"), this);
+    m_flipHorizontal->setGeometry(50, row2, 110, 22);
+    m_flipVertical = new QCheckBox(QStringLiteral("vertically"), this);
+    m_flipVertical->setGeometry(190, row2, 110, 22);
+
+    MakeLabel(QStringLiteral("Transparent:"), {4, row3 + 3, 70, 18}, this);
+    m_background = MakeCombo({QStringLiteral("Box colour"), QStringLiteral("White"), QStringLiteral("Black")},
+                             {76, row3, 104, 22}, this);
+    m_scaleLarge = new QCheckBox(QStringLiteral("Scale large pictures to fit"), this);
+    m_scaleLarge->setGeometry(190, row3, 232, 22);
+    m_scaleLarge->setChecked(request.scaleLargePictures);
+
+    showSettings(request.settings);
 }
 
-void ConvertDialog::drawOriginalPreview(const QImage& picture) {
-    m_originalBox->surface() = ComposeOriginal(picture);
+void ConvertDialog::showSettings(const ConversionSettings& settings) {
+    m_dither->setCurrentIndex(static_cast<int>(settings.dither));
+    m_scale->setCurrentIndex(static_cast<int>(settings.scale));
+    const ScaleBox box = ScaleTarget(settings).value_or(ScaleBox{84, 48});
+    m_scaleWidth->setValue(box.width);
+    m_scaleHeight->setValue(box.height);
+    m_rotate->setCurrentIndex(
+        static_cast<int>(std::find(std::begin(kRotations), std::end(kRotations), settings.rotation) -
+                         std::begin(kRotations)) %
+        4);
+    m_flipHorizontal->setChecked(settings.flipHorizontal);
+    m_flipVertical->setChecked(settings.flipVertical);
+    m_background->setCurrentIndex(static_cast<int>(settings.background));
+}
+
+ConversionSettings ConvertDialog::settings() const {
+    ConversionSettings settings;
+    settings.threshold = m_trackbar->value();
+    settings.dither = static_cast<Dither>(m_dither->currentIndex());
+    settings.scale = static_cast<ScaleFit>(m_scale->currentIndex());
+    if (settings.scale == ScaleFit::Custom) {
+        settings.scaleWidth = m_scaleWidth->value();
+        settings.scaleHeight = m_scaleHeight->value();
+    }
+    settings.rotation = kRotations[std::clamp(m_rotate->currentIndex(), 0, 3)];
+    settings.flipHorizontal = m_flipHorizontal->isChecked();
+    settings.flipVertical = m_flipVertical->isChecked();
+    settings.background = static_cast<Background>(m_background->currentIndex());
+    return settings;
+}
+
+void ConvertDialog::PrepareAndDraw() {
+    const ConversionSettings chosen = settings();
+    m_scaleWidth->setEnabled(chosen.scale == ScaleFit::Custom);
+    m_scaleHeight->setEnabled(chosen.scale == ScaleFit::Custom);
+    m_prepared = PreparePicture(m_picture, chosen);
+    const int w = std::max(1, m_prepared.width());
+    const int h = std::max(1, m_prepared.height());
+    m_zoom = std::max(1, std::min(kPreviewSpace / w, kPreviewSpace / h));
+    fitDialogToPicture(w * m_zoom, h * m_zoom);
+    if (!m_prepared.isNull()) m_originalBox->surface().drawPicture(ScalePicture(m_prepared, QSize(w, h) * m_zoom));
     m_originalBox->showSurface();
     updateMonoPreview(m_trackbar->value());
 }
 
-void ConvertDialog::updateMonoPreview(int threshold) {
-    DrawingSurface& box = m_monoBox->surface();
-    box.clearSurface(ButtonFaceColour(), FillStyle::Solid);
-    box.drawBitmapAt(MonoPreview(m_originalBox->surface(), threshold), 0, 0);
-    m_monoBox->showSurface();
+void ConvertDialog::fitDialogToPicture(int w, int h) {
+    // The boxes are made anew: a drawing area takes its size when it is made.
+    delete m_originalBox;
+    delete m_monoBox;
+    m_originalBox = MakeBox(w, h, this);
+    m_monoBox = MakeBox(w, h, this);
+    m_originalBox->show();
+    m_monoBox->show();
+    m_originalCaption->setGeometry(4, CaptionY(), w + 2, 16);
+    m_monoCaption->setGeometry(MonoColumnX(w), CaptionY(), w + 2, 16);
+    m_originalBox->move(4, BoxY());
+    m_monoBox->move(MonoColumnX(w), BoxY());
+    m_ok->setGeometry(10, ButtonRowY(h), 40, 21);
+    m_cancel->setGeometry(60, ButtonRowY(h), 60, 21);
+    if (m_applyToNext != nullptr) m_applyToNext->setGeometry(180, ButtonRowY(h) + 2, 210, 18);
+    const int monoRight = MonoColumnX(w) + w + 2;
+    setFixedSize(std::max(kMinimumClientWidth, monoRight + kRightMargin),
+                 h + kClientHeightBelowPicture + kOptionsHeight);
 }
 
-bool ConvertDialog::takeWithoutWaiting() {
-    m_result = TakeMonoBitmap(m_originalBox->surface());
-    if (m_result) return true;
-    // The trackbar already stands at the remembered threshold.
-    if (m_batch && m_batchThreshold >= 0 && !m_fromClipboard) {
-        m_result = TakeMonoBitmap(m_monoBox->surface());
-        return true;
-    }
-    return false;
+void ConvertDialog::updateMonoPreview(int threshold) {
+    m_thresholdNumber->setText(QString::number(threshold));
+    ConversionSettings chosen = settings();
+    chosen.threshold = threshold;
+    DrawingSurface& box = m_monoBox->surface();
+    box.clearSurface(ButtonFaceColour(), FillStyle::Solid);
+    const QImage bitmap = BitmapPicture(TakePrepared(m_prepared, chosen).bitmap);
+    if (!bitmap.isNull()) box.drawPicture(ScalePicture(bitmap, bitmap.size() * m_zoom));
+    m_monoBox->showSurface();
 }
 
 void ConvertDialog::resetThreshold() {
@@ -180,8 +295,9 @@ void ConvertDialog::resetThreshold() {
 }
 
 void ConvertDialog::confirm() {
-    if (m_applyToNext != nullptr && m_applyToNext->isChecked()) m_batchThreshold = m_trackbar->value();
-    m_result = TakeMonoBitmap(m_monoBox->surface());
+    const ConversionRecord record = Convert(m_picture, settings());
+    if (record.bitmap.empty()) return;  // nothing to take: the dialog stays
+    m_result = record.bitmap;
     accept();
 }
 
@@ -198,13 +314,12 @@ bool ConvertDialog::eventFilter(QObject* watched, QEvent* event) {
 
 ConvertOutcome RunConvertDialog(QWidget* owner, const ConvertRequest& request) {
     ConvertDialog dialog(owner, request);
+    dialog.exec();
     ConvertOutcome outcome;
-    if (!dialog.takeWithoutWaiting()) {
-        outcome.shown = true;
-        dialog.exec();
-    }
     outcome.result = dialog.result();
-    outcome.batchThreshold = dialog.batchThreshold();
+    outcome.settings = dialog.settings();
+    outcome.applyToNext = outcome.result && dialog.applyToNext() != nullptr && dialog.applyToNext()->isChecked();
+    outcome.scaleLargePictures = dialog.scaleLargePictures()->isChecked();
     return outcome;
 }
 

@@ -1,24 +1,29 @@
 #pragma once
-// The modal "Convert to 1bpp bitmap" dialog.
+// The modal "Convert to 1bpp bitmap" dialog: the picture prepared as the
+// choices say beside its 1-bpp result, both zoomed by the largest whole
+// factor that fits, and the threshold with its number.
 #include <QDialog>
 #include <QImage>
 #include <optional>
 
+#include "bitmap/ConversionSettings.h"
 #include "bitmap/PackedBitmap.h"
-#include "canvas/DrawingSurface.h"
 #include "import/ConvertRequest.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QSlider;
+class QSpinBox;
 
 namespace dw {
 
 class SurfaceView;
 
-// Ends without showing itself for a pure black-and-white picture, and in a
-// batch with a remembered threshold.
+// The longest side each preview may take on screen.
+inline constexpr int kPreviewSpace = 256;
+
 ConvertOutcome RunConvertDialog(QWidget* owner, const ConvertRequest& request);
 
 class ConvertDialog : public QDialog {
@@ -28,19 +33,28 @@ public:
     ConvertDialog(QWidget* owner, const ConvertRequest& request);
 
     QSlider* trackbar() const { return m_trackbar; }
+    QLabel* thresholdNumber() const { return m_thresholdNumber; }
     QPushButton* okButton() const { return m_ok; }
     QPushButton* cancelButton() const { return m_cancel; }
     QCheckBox* applyToNext() const { return m_applyToNext; }  // nullptr outside a batch
     QLabel* resetLabel() const { return m_resetLabel; }
+    QComboBox* ditherCombo() const { return m_dither; }
+    QComboBox* scaleCombo() const { return m_scale; }
+    QSpinBox* scaleWidth() const { return m_scaleWidth; }
+    QSpinBox* scaleHeight() const { return m_scaleHeight; }
+    QComboBox* rotateCombo() const { return m_rotate; }
+    QCheckBox* flipHorizontal() const { return m_flipHorizontal; }
+    QCheckBox* flipVertical() const { return m_flipVertical; }
+    QComboBox* backgroundCombo() const { return m_background; }
+    QCheckBox* scaleLargePictures() const { return m_scaleLarge; }
     SurfaceView* originalBox() const { return m_originalBox; }
     SurfaceView* monoBox() const { return m_monoBox; }
+    int zoom() const { return m_zoom; }
 
-    // True when the result is known without asking: the picture is already
-    // black and white, or a batch threshold is remembered for it.
-    bool takeWithoutWaiting();
-
+    // The choices as the controls show them.
+    ConversionSettings settings() const;
+    // Set after OK: the bitmap of the one conversion function.
     const std::optional<PackedBitmap>& result() const { return m_result; }
-    int batchThreshold() const { return m_batchThreshold; }
 
 public slots:
     void updateMonoPreview(int threshold);
@@ -49,19 +63,33 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void createOptionControls(const ConvertRequest& request);
+    void showSettings(const ConversionSettings& settings);
+    // The picture prepared anew after a choice that changes it, the boxes
+    // fitted to it, both drawn.
+    void PrepareAndDraw();
     void fitDialogToPicture(int w, int h);
-    void drawOriginalPreview(const QImage& picture);
     void resetThreshold();
     void confirm();
 
-    bool m_batch = false;
-    bool m_fromClipboard = false;
-    int m_batchThreshold = -1;
+    QImage m_picture;
+    QImage m_prepared;
+    int m_zoom = 1;
     std::optional<PackedBitmap> m_result;
 
     QLabel* m_notMonoLabel = nullptr;
     QSlider* m_trackbar = nullptr;
+    QLabel* m_thresholdNumber = nullptr;
     QLabel* m_resetLabel = nullptr;
+    QComboBox* m_dither = nullptr;
+    QComboBox* m_scale = nullptr;
+    QSpinBox* m_scaleWidth = nullptr;
+    QSpinBox* m_scaleHeight = nullptr;
+    QComboBox* m_rotate = nullptr;
+    QCheckBox* m_flipHorizontal = nullptr;
+    QCheckBox* m_flipVertical = nullptr;
+    QComboBox* m_background = nullptr;
+    QCheckBox* m_scaleLarge = nullptr;
     QLabel* m_originalCaption = nullptr;
     QLabel* m_monoCaption = nullptr;
     QPushButton* m_ok = nullptr;

@@ -1,5 +1,5 @@
 // The main window as it stands after start-up: its controls, their
-// captions and states, and the three accelerators.
+// captions and states, the three accelerators and the editing keys.
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -29,6 +29,8 @@ private slots:
     void startsWithItsDefaults();
     void acceleratorsActBeforeTheTextBoxes_data();
     void acceleratorsActBeforeTheTextBoxes();
+    void pasteOutsideTheTextBoxesIsThePasteCommand();
+    void enterInTheDefinitionAppliesIt();
     void ctrlAWithFocusOnAButtonSelectsTheCode();
     void canvasClickTogglesTheFrames();
 };
@@ -115,34 +117,71 @@ void TestMainWindow::acceleratorsActBeforeTheTextBoxes_data() {
     QTest::newRow("DefinitionBox") << "DefinitionBox";
 }
 
+// In a text box the editing keys act on its text; a picture alone on the
+// clipboard is still pasted as a picture, and Ctrl+O always loads.
 void TestMainWindow::acceleratorsActBeforeTheTextBoxes() {
     QFETCH(QString, box);
     AppFixture app;
     MainWindow& window = app.open();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    QWidget* focus = box == "CodeBox" ? static_cast<QWidget*>(window.CodeBox) : window.DefinitionBox;
+    const bool code = box == "CodeBox";
+    QWidget* focus = code ? static_cast<QWidget*>(window.CodeBox) : window.DefinitionBox;
+    const auto text = [&] { return code ? window.CodeBox->toPlainText() : window.DefinitionBox->text(); };
     focus->setFocus();
 
-    // Ctrl+V runs the paste command, which puts the clipboard text into the
-    // code box, whichever box has the focus, with LF turned into CR LF.
-    QGuiApplication::clipboard()->setText("a\nb");
     window.CodeBox->clear();
+    window.DefinitionBox->clear();
+    QGuiApplication::clipboard()->setText("ab");
     QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(window.CodeBox->toPlainText(), QString("a\nb"));
-    QCOMPARE(QGuiApplication::clipboard()->text(), QString("a\r\nb"));
-    QCOMPARE(window.DefinitionBox->text(), QString("PROGMEM const unsigned char Bmp[] ="));
+    QCOMPARE(text(), QString("ab"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("ab"));
+    QCOMPARE(code ? window.DefinitionBox->text() : window.CodeBox->toPlainText(), QString());
+    QVERIFY(window.state().imageSlots.empty());
 
-    // Ctrl+A selects the whole code box, not the focused box's text.
-    window.DefinitionBox->deselect();
     QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(window.CodeBox->textCursor().selectedText(), QString("a") + QChar(0x2029) + "b");
-    QVERIFY(!window.DefinitionBox->hasSelectedText());
+    if (code)
+        QCOMPARE(window.CodeBox->textCursor().selectedText(), QString("ab"));
+    else
+        QCOMPARE(window.DefinitionBox->selectedText(), QString("ab"));
+
+    QImage picture(3, 2, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    QGuiApplication::clipboard()->setImage(picture);
+    QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier);
+    AppFixture::settle();
+    QCOMPARE(window.state().imageSlots.size(), std::size_t(1));
+    QVERIFY(window.state().imageSlots.front().isBitmap());
 
     // Ctrl+O opens the picture dialog (cancelled here: nothing is shown).
     QTest::keyClick(focus, Qt::Key_O, Qt::ControlModifier);
     AppFixture::settle();
     QCOMPARE(window.state().fileList, std::string("Bmp\r"));
     QVERIFY(app.prompts->errors.isEmpty());
+}
+
+// Outside the text boxes Ctrl+V is the paste command: text goes into the
+// code box with LF turned into CR LF on the clipboard.
+void TestMainWindow::pasteOutsideTheTextBoxesIsThePasteCommand() {
+    AppFixture app;
+    MainWindow& window = app.open();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.LoadButton->setFocus();
+    QGuiApplication::clipboard()->setText("a\nb");
+    window.CodeBox->clear();
+    QTest::keyClick(window.LoadButton, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(window.CodeBox->toPlainText(), QString("a\nb"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("a\r\nb"));
+}
+
+void TestMainWindow::enterInTheDefinitionAppliesIt() {
+    AppFixture app;
+    MainWindow& window = app.open(Entries({app.writePicture("dot.png", 1, 1, [](int, int) { return true; })}));
+    AppFixture::settle();
+    window.DefinitionBox->setFocus();
+    window.DefinitionBox->setText("const uint8_t Bmp[] PROGMEM =");
+    QVERIFY(!window.CodeBox->toPlainText().contains("uint8_t"));
+    QTest::keyClick(window.DefinitionBox, Qt::Key_Return);
+    QVERIFY(window.CodeBox->toPlainText().contains("const uint8_t dot[] PROGMEM = "));
 }
 
 void TestMainWindow::ctrlAWithFocusOnAButtonSelectsTheCode() {

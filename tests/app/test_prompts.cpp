@@ -34,13 +34,20 @@ bool Matches(const QString& filter, const QString& name) {
 
 void TestPrompts::filterEntriesInOrder() {
     const QStringList filters = OpenPictureFilters();
-    QCOMPARE(filters.size(), 23);
+    QCOMPARE(filters.size(), 24);
     QVERIFY(filters[0].startsWith("All Images ("));
     QCOMPARE(PatternsOf(filters[0]).size(), 24);
     QVERIFY(filters[1].startsWith("Windows Bitmap (*.bmp) ("));
     QVERIFY(filters[4].startsWith("JPeg (*.jpg) ("));
     QCOMPARE(PatternsOf(filters[4]).size(), 2);
     QVERIFY(filters[22].startsWith("X Pixmap (*.xpm) ("));
+    // Last, every pattern above and the formats without an entry.
+    QVERIFY(filters[23].startsWith("All pictures ("));
+    QStringList every;
+    for (qsizetype i = 1; i < 23; ++i) every << PatternsOf(filters[i]);
+    for (const QString& pattern : every) QVERIFY2(PatternsOf(filters[23]).contains(pattern), qPrintable(pattern));
+    QVERIFY(Matches(filters[23], "sprite.webp"));
+    QVERIFY(Matches(filters[23], "icon.XBM"));
 }
 
 void TestPrompts::patternsIgnoreCase_data() {
@@ -70,7 +77,7 @@ void TestPrompts::dialogShowsTheDescriptions() {
     dialog.setNameFilters(OpenPictureFilters());
     auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
     QVERIFY(types);
-    QCOMPARE(types->count(), 23);
+    QCOMPARE(types->count(), 24);
     QCOMPARE(types->itemText(0), QString("All Images"));
     QCOMPARE(types->itemText(1), QString("Windows Bitmap (*.bmp)"));
     QCOMPARE(types->itemText(22), QString("X Pixmap (*.xpm)"));

@@ -36,6 +36,8 @@ private slots:
     void largestPictureIsTaken();
     void thresholdAppliesOnlyToPicturesNotBlackAndWhite_data();
     void thresholdAppliesOnlyToPicturesNotBlackAndWhite();
+    void conversionOptions_data();
+    void conversionOptions();
     void usageErrors_data();
     void usageErrors();
     void helpAndVersion();
@@ -290,6 +292,60 @@ void TestCli::thresholdAppliesOnlyToPicturesNotBlackAndWhite() {
                           checker + " }; \r\n");
 }
 
+void TestCli::conversionOptions_data() {
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out");  // the array's values, without breaks
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("300x200 refused without a scale")
+        << "photo.png" << QStringList{} << 1 << QByteArray()
+        << QByteArray("dotwright-cli: photo.png: ko dim > 255 (300x200)\n");
+    QTest::newRow("300x200 into 84x48") << "photo.png" << QStringList{"--scale", "84x48", "--no-wrap"} << 0
+                                        << QByteArray("{ 72,48,") << QByteArray();
+    QTest::newRow("300x200 turned into fit-gamebuino")
+        << "photo.png" << QStringList{"--scale=fit-gamebuino", "--rotate", "90", "--no-wrap"} << 0
+        << QByteArray("{ 32,48,") << QByteArray();
+    QTest::newRow("turned a quarter") << "pic.png" << QStringList{"--rotate", "90", "--no-wrap"} << 0
+                                      << QByteArray("{ 2,3,0x40,0x80,0x40 }") << QByteArray();
+    QTest::newRow("both flips") << "pic.png" << QStringList{"--flip", "h", "--flip=v", "--no-wrap"} << 0
+                                << QByteArray("{ 3,2,0x40,0xA0 }") << QByteArray();
+    QTest::newRow("transparent over black") << "sprite.png" << QStringList{"--background", "black", "--no-wrap"} << 0
+                                            << QByteArray("{ 3,1,0xE0 }") << QByteArray();
+    QTest::newRow("transparent over white") << "sprite.png" << QStringList{"--background", "white", "--no-wrap"} << 0
+                                            << QByteArray("{ 3,1,0x40 }") << QByteArray();
+    // 50% grey, 16 x 1: the ordered pattern sets every other pixel.
+    QTest::newRow("bayer on grey") << "grey.png" << QStringList{"--dither", "bayer4", "--no-wrap"} << 0
+                                   << QByteArray("{ 16,1,0x55,0x55 }") << QByteArray();
+    QTest::newRow("threshold alone on grey")
+        << "grey.png" << QStringList{"--no-wrap"} << 0 << QByteArray("{ 16,1,0x00,0x00 }") << QByteArray();
+}
+
+void TestCli::conversionOptions() {
+    QFETCH(QString, picture);
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    CliFixture cli;
+    cli.writePicture("pic.png", 3, 2, ThreeByTwo);
+    QImage photo(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x) photo.setPixel(x, y, qRgb(x % 256, y, 90));
+    cli.save("photo.png", photo);
+    QImage sprite(3, 1, QImage::Format_ARGB32);
+    sprite.fill(Qt::transparent);
+    sprite.setPixel(1, 0, 0xFF000000u);
+    cli.save("sprite.png", sprite);
+    QImage grey(16, 1, QImage::Format_RGB32);
+    grey.fill(qRgb(128, 128, 128));
+    cli.save("grey.png", grey);
+    const CliRun run = cli.run(options + QStringList{picture});
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.out.contains(out), run.out.constData());
+}
+
 void TestCli::usageErrors_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QByteArray>("reason");
@@ -310,6 +366,16 @@ void TestCli::usageErrors_data() {
     QTest::newRow("value for a switch") << QStringList{"--hex=1", "p.png"}
                                         << QByteArray("option '--hex' doesn't allow an argument");
     QTest::newRow("-o without file") << QStringList{"p.png", "-o"} << QByteArray("option '-o' requires an argument");
+    QTest::newRow("dither") << QStringList{"--dither", "ordered", "p.png"}
+                            << QByteArray("invalid dither 'ordered' (use none, fs, atkinson, bayer4 or bayer8)");
+    QTest::newRow("scale past 255")
+        << QStringList{"--scale", "256x10", "p.png"}
+        << QByteArray("invalid scale '256x10' (use 84x48, 128x64, WxH of 1 to 255 each, fit-gamebuino or fit-arduboy)");
+    QTest::newRow("rotation") << QStringList{"--rotate", "45", "p.png"}
+                              << QByteArray("invalid rotation '45' (use 90, 180 or 270)");
+    QTest::newRow("flip") << QStringList{"--flip", "x", "p.png"} << QByteArray("invalid flip 'x' (use h or v)");
+    QTest::newRow("background") << QStringList{"--background", "grey", "p.png"}
+                                << QByteArray("invalid background 'grey' (use white or black)");
     QTest::newRow("parse with pictures") << QStringList{"--parse", "code.h", "p.png"}
                                          << QByteArray("--parse reads code, not pictures");
 }

@@ -22,7 +22,14 @@ const QByteArray kFromScratch =
     "Definition=PROGMEM const unsigned char Bmp[] =\r\nZoom_level=3\r\nRotate_90d=1\r\n";
 
 PreferenceValues Values(int hex, int size, int wrap, std::string definition, int zoom, int rotate) {
-    return {hex, size, wrap, std::move(definition), zoom, rotate};
+    PreferenceValues values;
+    values.hexadecimal = hex;
+    values.sizeHeader = size;
+    values.wrapLines = wrap;
+    values.definition = std::move(definition);
+    values.zoomLevel = zoom;
+    values.rotate90d = rotate;
+    return values;
 }
 
 QString Describe(const std::optional<PreferenceValues>& v) {
@@ -55,6 +62,48 @@ private slots:
         QCOMPARE(ReadAll(path), kFromScratch);
         QCOMPARE(Mode(path), mode_t(0600));
         QCOMPARE(Describe(dw::LoadPreferencesFile(path)), Describe(values));
+    }
+
+    // The dialog's choices sit after the six keys, only once they are not
+    // the defaults, and go back to a default in place.
+    void conversionChoices() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("dotwright.cfg");
+        PreferenceValues values = Values(1, 1, 0, "PROGMEM const unsigned char Bmp[] =", 3, 1);
+        values.conversion.dither = dw::Dither::Atkinson;
+        values.conversion.scale = dw::ScaleFit::Custom;
+        values.conversion.scaleWidth = 100;
+        values.conversion.scaleHeight = 30;
+        values.conversion.rotation = 270;
+        values.conversion.flipVertical = true;
+        values.conversion.background = dw::Background::Black;
+        values.scaleLargePictures = 1;
+        QVERIFY(dw::SavePreferencesFile(path, values));
+        QCOMPARE(ReadAll(path), kFromScratch +
+                                    "Dither=atkinson\r\nScale=100x30\r\nRotate=270\r\nFlip=v\r\n"
+                                    "Background=black\r\nScale_large=1\r\n");
+        QVERIFY(dw::LoadPreferencesFile(path) == values);
+
+        values.conversion = {};
+        values.conversion.scale = dw::ScaleFit::Arduboy;
+        QVERIFY(dw::SavePreferencesFile(path, values));
+        QCOMPARE(ReadAll(path), kFromScratch +
+                                    "Dither=none\r\nScale=fit-arduboy\r\nRotate=0\r\nFlip=none\r\n"
+                                    "Background=face\r\nScale_large=1\r\n");
+        QVERIFY(dw::LoadPreferencesFile(path) == values);
+    }
+
+    void unknownConversionWordsTakeDefaults() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("p.cfg");
+        QVERIFY(WriteAll(path, "[Pref]\r\nDither=FS\r\nScale=300x2\r\nRotate=45\r\nFlip=HV\r\nBackground=grey\r\n"));
+        const std::optional<PreferenceValues> loaded = dw::LoadPreferencesFile(path);
+        QVERIFY(loaded.has_value());
+        dw::ConversionSettings expected;
+        expected.dither = dw::Dither::FloydSteinberg;
+        expected.flipHorizontal = true;
+        expected.flipVertical = true;
+        QVERIFY(loaded->conversion == expected);
     }
 
     void missingFoldersAreCreatedPrivately() {

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QStringList>
 
-#include "import/MonoConversion.h"
+#include "import/Conversion.h"
 #include "session/Prompts.h"
 
 namespace dw::test {
@@ -34,26 +34,19 @@ struct ScriptedPrompts : Prompts {
         return menuAnswers.isEmpty() ? 0 : menuAnswers.takeFirst();
     }
 
-    // The dialog takes a pure black-and-white picture, and in a batch a
-    // picture at the remembered threshold, without waiting for the user.
+    // The session asks only for a picture that needs the user.
     ConvertOutcome convert(const ConvertRequest& request) override {
         ConvertOutcome outcome;
-        outcome.batchThreshold = request.batchThreshold;
-        const bool remembered = request.batch && request.batchThreshold >= 0 && !request.fromClipboard;
-        if (IsBlackAndWhite(request.picture) || remembered) {
-            outcome.result = ConvertPicture(request.picture, remembered ? request.batchThreshold : 128);
-            return outcome;
-        }
-        outcome.shown = true;
         conversionsShown << request;
         const ConvertAnswer answer = convertAnswers.isEmpty() ? ConvertAnswer{} : convertAnswers.takeFirst();
+        outcome.settings = request.settings;
+        outcome.settings.threshold = answer.threshold;
+        outcome.scaleLargePictures = request.scaleLargePictures;
         if (!answer.ok) return outcome;
-        if (answer.applyToNext && request.batch) outcome.batchThreshold = answer.threshold;
-        outcome.result = ConvertPicture(request.picture, answer.threshold);
+        outcome.applyToNext = answer.applyToNext && request.batch;
+        outcome.result = Convert(request.picture, outcome.settings).bitmap;
         return outcome;
     }
-
-    static bool IsBlackAndWhite(const QImage& picture) { return TakeMonoBitmap(ComposeOriginal(picture)).has_value(); }
 };
 
 }  // namespace dw::test

@@ -1,14 +1,17 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
 
 #include "ConvertFixtures.h"
-#include "import/MonoConversion.h"
+#include "import/Conversion.h"
 #include "ui/ConvertDialog.h"
 #include "ui/SurfaceView.h"
 
@@ -50,9 +53,12 @@ private:
     bool m_timedOut = false;
 };
 
-dw::ConvertRequest Request(const QImage& picture, bool batch = false, int batchThreshold = -1,
-                           bool fromClipboard = false) {
-    return {picture, batch, batchThreshold, fromClipboard};
+dw::ConvertRequest Request(const QImage& picture, bool batch = false, int threshold = 128) {
+    dw::ConvertRequest request;
+    request.picture = picture;
+    request.batch = batch;
+    request.settings.threshold = threshold;
+    return request;
 }
 
 QImage Gradient(int w, int h) {
@@ -62,126 +68,104 @@ QImage Gradient(int w, int h) {
     return image;
 }
 
+// What the "1 bpp" box shows, one pixel of each zoomed block, as a record:
+// nullopt when a block holds anything but one pure black or white colour.
+std::optional<dw::PackedBitmap> ShownBitmap(const ConvertDialog& dialog) {
+    const QImage& shown = dialog.monoBox()->surface().image();
+    const int zoom = dialog.zoom();
+    const int w = shown.width() / zoom;
+    const int h = shown.height() / zoom;
+    QImage bitmap(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const QRgb first = shown.pixel(x * zoom, y * zoom);
+            for (int dy = 0; dy < zoom; ++dy)
+                for (int dx = 0; dx < zoom; ++dx)
+                    if (shown.pixel(x * zoom + dx, y * zoom + dy) != first) return std::nullopt;
+            bitmap.setPixel(x, y, first);
+        }
+    const dw::ConversionRecord record = dw::TakePrepared(bitmap, {});
+    if (!record.alreadyMono) return std::nullopt;
+    return record.bitmap;
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(dw::ConversionSettings)
 
 class ConvertDialogTest : public QObject {
     Q_OBJECT
 private slots:
-    void whenShown_data();
-    void whenShown();
-    void rememberedThreshold_data();
-    void rememberedThreshold();
+    void opensWithTheRequest_data();
+    void opensWithTheRequest();
+    void applyToNext_data();
+    void applyToNext();
     void endings_data();
     void endings();
-    void sameBitmapAsWithoutDialog_data();
-    void sameBitmapAsWithoutDialog();
+    void previewEqualsOk_data();
+    void previewEqualsOk();
     void previewFollowsTrackbar_data();
     void previewFollowsTrackbar();
     void resetLabel_data();
     void resetLabel();
+    void largePictureNeedsAScale();
     void geometry_data();
     void geometry();
     void window();
 };
 
-void ConvertDialogTest::whenShown_data() {
-    QTest::addColumn<QImage>("picture");
+void ConvertDialogTest::opensWithTheRequest_data() {
     QTest::addColumn<bool>("batch");
-    QTest::addColumn<int>("batchThreshold");
-    QTest::addColumn<bool>("fromClipboard");
-    QTest::addColumn<bool>("shown");
-    QTest::addColumn<int>("startsAt");
-    QTest::addColumn<bool>("checkBox");
+    QTest::addColumn<int>("threshold");
     QTest::addColumn<QByteArray>("record");  // OK pressed without moving the trackbar
-
-    const QImage clear = Picture(3, 1, {kClear, kBlack, kWhite});  // the face is grey 240
-    QTest::newRow("black and white") << BlackAndWhite() << false << -1 << false << false << 0 << false
-                                     << kBlackAndWhite;
-    QTest::newRow("black and white in a batch at 90")
-        << BlackAndWhite() << true << 90 << false << false << 0 << false << kBlackAndWhite;
-    QTest::newRow("greys") << GreySteps() << false << -1 << false << true << 128 << false << kStepsAt128;
-    QTest::newRow("greys, threshold outside a batch")
-        << GreySteps() << false << 90 << false << true << 128 << false << kStepsAt128;
-    QTest::newRow("greys in a batch") << GreySteps() << true << -1 << false << true << 128 << true << kStepsAt128;
-    QTest::newRow("greys in a batch at 90") << GreySteps() << true << 90 << false << false << 0 << false << kStepsAt90;
-    QTest::newRow("clipboard in a batch at 90")
-        << GreySteps() << true << 90 << true << true << 90 << true << kStepsAt90;
-    QTest::newRow("transparent pixel") << clear << false << -1 << false << true << 128 << false
-                                       << QByteArray("\x03\x01\x40", 3);
-    QTest::newRow("1x1 grey") << Picture(1, 1, {Grey(50)}) << false << -1 << false << true << 128 << false
-                              << QByteArray("\x01\x01\x80", 3);
+    QTest::newRow("single picture at 128") << false << 128 << kStepsAt128;
+    QTest::newRow("batch at 128") << true << 128 << kStepsAt128;
+    QTest::newRow("batch at a remembered 90") << true << 90 << kStepsAt90;
 }
 
-void ConvertDialogTest::whenShown() {
-    QFETCH(QImage, picture);
+void ConvertDialogTest::opensWithTheRequest() {
     QFETCH(bool, batch);
-    QFETCH(int, batchThreshold);
-    QFETCH(bool, fromClipboard);
-    QFETCH(bool, shown);
-    QFETCH(int, startsAt);
-    QFETCH(bool, checkBox);
+    QFETCH(int, threshold);
     QFETCH(QByteArray, record);
-
     int position = -1;
+    QString number;
     bool hadCheckBox = false;
     DialogDriver driver([&](ConvertDialog& dialog) {
         position = dialog.trackbar()->value();
+        number = dialog.thresholdNumber()->text();
         hadCheckBox = dialog.applyToNext() != nullptr;
         dialog.okButton()->click();
     });
-    const dw::ConvertOutcome outcome =
-        dw::RunConvertDialog(nullptr, Request(picture, batch, batchThreshold, fromClipboard));
+    const dw::ConvertOutcome outcome = dw::RunConvertDialog(nullptr, Request(GreySteps(), batch, threshold));
+    QVERIFY(driver.acted());
     QVERIFY(!driver.timedOut());
-    QCOMPARE(outcome.shown, shown);
-    QCOMPARE(driver.acted(), shown);
-    if (shown) {
-        QCOMPARE(position, startsAt);
-        QCOMPARE(hadCheckBox, checkBox);
-    }
+    QCOMPARE(position, threshold);
+    QCOMPARE(number, QString::number(threshold));
+    QCOMPARE(hadCheckBox, batch);
     QCOMPARE(Bytes(outcome.result), record);
-    QCOMPARE(outcome.batchThreshold, batchThreshold);
+    QCOMPARE(outcome.settings.threshold, threshold);
+    QVERIFY(!outcome.applyToNext);
 }
 
-void ConvertDialogTest::rememberedThreshold_data() {
-    QTest::addColumn<bool>("batch");
+void ConvertDialogTest::applyToNext_data() {
     QTest::addColumn<bool>("tick");
-    QTest::addColumn<int>("remembered");
-    QTest::newRow("batch, ticked") << true << true << 90;
-    QTest::newRow("batch, not ticked") << true << false << -1;
-    QTest::newRow("single picture") << false << false << -1;
+    QTest::newRow("ticked") << true;
+    QTest::newRow("not ticked") << false;
 }
 
-// OK at 90, then the next picture of the same run.
-void ConvertDialogTest::rememberedThreshold() {
-    QFETCH(bool, batch);
+void ConvertDialogTest::applyToNext() {
     QFETCH(bool, tick);
-    QFETCH(int, remembered);
-
-    dw::ConvertOutcome first;
-    {
-        DialogDriver driver([&](ConvertDialog& dialog) {
-            dialog.trackbar()->setValue(90);
-            if (tick) dialog.applyToNext()->setChecked(true);
-            dialog.okButton()->click();
-        });
-        first = dw::RunConvertDialog(nullptr, Request(GreySteps(), batch));
-        QVERIFY(driver.acted());
-        QVERIFY(!driver.timedOut());
-    }
-    QCOMPARE(Bytes(first.result), kStepsAt90);
-    QCOMPARE(first.batchThreshold, remembered);
-
-    int startedAt = -1;
     DialogDriver driver([&](ConvertDialog& dialog) {
-        startedAt = dialog.trackbar()->value();
+        dialog.trackbar()->setValue(90);
+        dialog.ditherCombo()->setCurrentIndex(2);
+        dialog.applyToNext()->setChecked(tick);
         dialog.okButton()->click();
     });
-    const dw::ConvertOutcome next = dw::RunConvertDialog(nullptr, Request(GreySteps(), batch, first.batchThreshold));
-    QVERIFY(!driver.timedOut());
-    QCOMPARE(next.shown, remembered < 0);
-    if (next.shown) QCOMPARE(startedAt, 128);
-    QCOMPARE(Bytes(next.result), remembered < 0 ? kStepsAt128 : kStepsAt90);
-    QCOMPARE(next.batchThreshold, remembered);
+    const dw::ConvertOutcome outcome = dw::RunConvertDialog(nullptr, Request(GreySteps(), true));
+    QVERIFY(driver.acted());
+    QCOMPARE(outcome.applyToNext, tick);
+    QCOMPARE(outcome.settings.threshold, 90);
+    QCOMPARE(outcome.settings.dither, dw::Dither::Atkinson);
 }
 
 void ConvertDialogTest::endings_data() {
@@ -191,7 +175,7 @@ void ConvertDialogTest::endings_data() {
     QTest::newRow("close box") << 2;
 }
 
-// Ticked at 90 first: a cancelled dialog remembers nothing.
+// Ticked at 90 first: a cancelled dialog gives nothing to remember.
 void ConvertDialogTest::endings() {
     QFETCH(int, way);
     DialogDriver driver([&](ConvertDialog& dialog) {
@@ -204,26 +188,59 @@ void ConvertDialogTest::endings() {
     const dw::ConvertOutcome outcome = dw::RunConvertDialog(nullptr, Request(GreySteps(), true));
     QVERIFY(driver.acted());
     QVERIFY(!driver.timedOut());
-    QVERIFY(outcome.shown);
     QCOMPARE(Bytes(outcome.result), QByteArray("none"));
-    QCOMPARE(outcome.batchThreshold, -1);
+    QVERIFY(!outcome.applyToNext);
 }
 
-void ConvertDialogTest::sameBitmapAsWithoutDialog_data() {
-    QTest::addColumn<int>("threshold");
-    for (int t : {0, 1, 90, 127, 128, 200, 255}) QTest::addRow("at %d", t) << t;
+// What the "1 bpp" box shows is what OK gives, and OK gives the one
+// conversion function's bitmap.
+void ConvertDialogTest::previewEqualsOk_data() {
+    QTest::addColumn<dw::ConversionSettings>("settings");
+    QTest::addColumn<QImage>("picture");
+    const struct {
+        const char* name;
+        dw::Dither dither;
+    } methods[] = {{"none", dw::Dither::None},
+                   {"Floyd-Steinberg", dw::Dither::FloydSteinberg},
+                   {"Atkinson", dw::Dither::Atkinson},
+                   {"Bayer 4x4", dw::Dither::Bayer4},
+                   {"Bayer 8x8", dw::Dither::Bayer8}};
+    for (const auto& m : methods) {
+        for (const int threshold : {90, 128, 200}) {
+            dw::ConversionSettings settings;
+            settings.dither = m.dither;
+            settings.threshold = threshold;
+            QTest::addRow("%s at %d", m.name, threshold) << settings << Gradient(37, 23);
+        }
+        dw::ConversionSettings turned;
+        turned.dither = m.dither;
+        turned.rotation = 90;
+        turned.flipHorizontal = true;
+        turned.scale = dw::ScaleFit::Gamebuino;
+        turned.background = dw::Background::Black;
+        QImage translucent = Gradient(300, 120);
+        translucent.setPixel(5, 5, qRgba(0, 0, 0, 0));
+        QTest::addRow("%s, turned, flipped and scaled", m.name) << turned << translucent;
+    }
 }
 
-void ConvertDialogTest::sameBitmapAsWithoutDialog() {
-    QFETCH(int, threshold);
-    const QImage picture = Gradient(37, 23);
+void ConvertDialogTest::previewEqualsOk() {
+    QFETCH(dw::ConversionSettings, settings);
+    QFETCH(QImage, picture);
+    dw::ConvertRequest request = Request(picture);
+    request.settings = settings;
+    std::optional<dw::PackedBitmap> shown;
     DialogDriver driver([&](ConvertDialog& dialog) {
-        dialog.trackbar()->setValue(threshold);
+        QVERIFY(dialog.settings() == settings);
+        shown = ShownBitmap(dialog);
         dialog.okButton()->click();
     });
-    const dw::ConvertOutcome outcome = dw::RunConvertDialog(nullptr, Request(picture));
+    const dw::ConvertOutcome outcome = dw::RunConvertDialog(nullptr, request);
     QVERIFY(driver.acted());
-    QCOMPARE(Bytes(outcome.result), QByteArray::fromStdString(dw::ConvertPicture(picture, threshold)));
+    QVERIFY(shown.has_value());
+    QCOMPARE(Bytes(outcome.result), Bytes(shown));
+    QCOMPARE(Bytes(outcome.result), Bytes(dw::Convert(picture, settings).bitmap));
+    QVERIFY(outcome.settings == settings);
 }
 
 void ConvertDialogTest::previewFollowsTrackbar_data() {
@@ -235,7 +252,7 @@ void ConvertDialogTest::previewFollowsTrackbar_data() {
 void ConvertDialogTest::previewFollowsTrackbar() {
     QFETCH(bool, dragging);
     ConvertDialog dialog(nullptr, Request(GreySteps()));
-    QCOMPARE(Bytes(dw::TakeMonoBitmap(dialog.monoBox()->surface())), kStepsAt128);
+    QCOMPARE(Bytes(ShownBitmap(dialog)), kStepsAt128);
     for (const auto& [position, record] : {std::pair{200, kStepsAt200}, std::pair{90, kStepsAt90}}) {
         if (dragging) {
             dialog.trackbar()->setSliderDown(true);
@@ -243,11 +260,14 @@ void ConvertDialogTest::previewFollowsTrackbar() {
         } else {
             dialog.trackbar()->setValue(position);
         }
-        QCOMPARE(Bytes(dw::TakeMonoBitmap(dialog.monoBox()->surface())), record);
+        QCOMPARE(Bytes(ShownBitmap(dialog)), record);
+        QCOMPARE(dialog.thresholdNumber()->text(), QString::number(position));
     }
-    // The "original" box is never thresholded.
-    QCOMPARE(dialog.originalBox()->surface().readSurfacePixels().pixels,
-             dw::ComposeOriginal(GreySteps()).readSurfacePixels().pixels);
+    // The "original" box is never thresholded: four greys, 64 times enlarged.
+    const QImage& original = dialog.originalBox()->surface().image();
+    QCOMPARE(dialog.zoom(), 64);
+    QCOMPARE(original.size(), QSize(256, 64));
+    for (int x = 0; x < 4; ++x) QCOMPARE(original.pixel(x * 64 + 63, 63), GreySteps().pixel(x, 0));
 }
 
 void ConvertDialogTest::resetLabel_data() {
@@ -262,59 +282,88 @@ void ConvertDialogTest::resetLabel() {
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     dialog.trackbar()->setValue(200);
-    QCOMPARE(Bytes(dw::TakeMonoBitmap(dialog.monoBox()->surface())), kStepsAt200);
+    QCOMPARE(Bytes(ShownBitmap(dialog)), kStepsAt200);
     if (doubleClick)
         QTest::mouseDClick(dialog.resetLabel(), Qt::LeftButton);
     else
         QTest::mouseClick(dialog.resetLabel(), Qt::LeftButton);
     QCOMPARE(dialog.trackbar()->value(), 128);
-    QCOMPARE(Bytes(dw::TakeMonoBitmap(dialog.monoBox()->surface())), kStepsAt128);
+    QCOMPARE(dialog.thresholdNumber()->text(), QString("128"));
+    QCOMPARE(Bytes(ShownBitmap(dialog)), kStepsAt128);
+}
+
+// A picture above 255 a side cannot be taken unscaled.
+void ConvertDialogTest::largePictureNeedsAScale() {
+    dw::ConvertRequest request = Request(Gradient(400, 300));
+    request.settings.scale = dw::ScaleFit::Arduboy;
+    ConvertDialog dialog(nullptr, request);
+    auto* model = qobject_cast<QStandardItemModel*>(dialog.scaleCombo()->model());
+    QVERIFY(model != nullptr);
+    QVERIFY(!model->item(0)->isEnabled());
+    QCOMPARE(dialog.scaleCombo()->currentIndex(), 2);
+    QCOMPARE(dialog.zoom(), 3);  // 85x64 into 256
+    QCOMPARE(dialog.monoBox()->surface().surfaceSize(), QSize(255, 192));
+    // Width and height of one's own.
+    dialog.scaleCombo()->setCurrentIndex(3);
+    QVERIFY(dialog.scaleWidth()->isEnabled());
+    dialog.scaleWidth()->setValue(40);
+    dialog.scaleHeight()->setValue(40);
+    QCOMPARE(dialog.originalBox()->surface().surfaceSize(), QSize(240, 180));  // 40x30, six times
 }
 
 void ConvertDialogTest::geometry_data() {
     QTest::addColumn<int>("w");
     QTest::addColumn<int>("h");
-    QTest::addColumn<int>("monoX");
-    QTest::addColumn<int>("buttonsY");
-    QTest::newRow("1x1") << 1 << 1 << 9 << 55;
-    QTest::newRow("10x10") << 10 << 10 << 18 << 64;
-    QTest::newRow("200x3") << 200 << 3 << 208 << 57;
-    QTest::newRow("255x255") << 255 << 255 << 263 << 309;
+    QTest::addColumn<int>("zoom");
+    // The previews take at most 256 screen pixels a side; the options sit
+    // in four rows of 26 pixels above them.
+    QTest::newRow("1x1") << 1 << 1 << 256;
+    QTest::newRow("10x10") << 10 << 10 << 25;
+    QTest::newRow("16x16") << 16 << 16 << 16;
+    QTest::newRow("200x3") << 200 << 3 << 1;
+    QTest::newRow("128x64") << 128 << 64 << 2;
+    QTest::newRow("255x255") << 255 << 255 << 1;
 }
 
 void ConvertDialogTest::geometry() {
     QFETCH(int, w);
     QFETCH(int, h);
-    QFETCH(int, monoX);
-    QFETCH(int, buttonsY);
+    QFETCH(int, zoom);
     QImage picture(w, h, QImage::Format_RGB32);
     picture.fill(QColor(100, 100, 100));
     ConvertDialog dialog(nullptr, Request(picture, true));
+    QCOMPARE(dialog.zoom(), zoom);
+    const int sw = w * zoom;  // screen pixels
+    const int sh = h * zoom;
+    const int boxY = 154;
+    const int monoX = sw + 8;
+    const int buttonsY = sh + 158;
 
-    QCOMPARE(dialog.originalBox()->geometry(), QRect(4, 50, w + 2, h + 2));
-    QCOMPARE(dialog.monoBox()->geometry(), QRect(monoX, 50, w + 2, h + 2));
-    QCOMPARE(dialog.originalBox()->surface().surfaceSize(), QSize(w, h));
-    QCOMPARE(dialog.monoBox()->surface().surfaceSize(), QSize(w, h));
+    QCOMPARE(dialog.originalBox()->geometry(), QRect(4, boxY, sw + 2, sh + 2));
+    QCOMPARE(dialog.monoBox()->geometry(), QRect(monoX, boxY, sw + 2, sh + 2));
+    QCOMPARE(dialog.originalBox()->surface().surfaceSize(), QSize(sw, sh));
+    QCOMPARE(dialog.monoBox()->surface().surfaceSize(), QSize(sw, sh));
     QCOMPARE(dialog.okButton()->geometry(), QRect(10, buttonsY, 40, 21));
     QCOMPARE(dialog.cancelButton()->geometry(), QRect(60, buttonsY, 60, 21));
-    QCOMPARE(dialog.applyToNext()->geometry(), QRect(180, h + 56, 210, 18));
+    QCOMPARE(dialog.applyToNext()->geometry(), QRect(180, buttonsY + 2, 210, 18));
     const auto captions = dialog.findChildren<QLabel*>();
     for (QLabel* caption : captions) {
-        if (caption->text() == "original") QCOMPARE(caption->geometry(), QRect(4, 34, w + 2, 16));
-        if (caption->text() == "1 bpp") QCOMPARE(caption->geometry(), QRect(monoX, 34, w + 2, 16));
+        if (caption->text() == "original") QCOMPARE(caption->geometry(), QRect(4, boxY - 16, sw + 2, 16));
+        if (caption->text() == "1 bpp") QCOMPARE(caption->geometry(), QRect(monoX, boxY - 16, sw + 2, 16));
     }
 
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
     const QRect client = dialog.rect();
-    const int boxesBottom = 50 + h + 2;
     for (QWidget* below : {static_cast<QWidget*>(dialog.okButton()), static_cast<QWidget*>(dialog.cancelButton()),
-                           static_cast<QWidget*>(dialog.applyToNext())}) {
-        QVERIFY2(client.contains(below->geometry()),
-                 qPrintable(below->objectName() + below->metaObject()->className()));
-        QVERIFY(below->geometry().top() >= boxesBottom);
-    }
+                           static_cast<QWidget*>(dialog.applyToNext())})
+        QVERIFY(below->geometry().top() >= boxY + sh + 2);
     for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         QVERIFY2(client.contains(child->geometry()), child->metaObject()->className());
+    // The option rows lie between the trackbar and the captions.
+    for (QWidget* option :
+         {static_cast<QWidget*>(dialog.ditherCombo()), static_cast<QWidget*>(dialog.backgroundCombo()),
+          static_cast<QWidget*>(dialog.flipVertical())})
+        QVERIFY(option->geometry().top() >= 30 && option->geometry().bottom() < boxY - 16);
 }
 
 void ConvertDialogTest::window() {

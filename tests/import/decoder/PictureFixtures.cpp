@@ -148,10 +148,20 @@ QByteArray QtWritten(const QImage& picture, const char* format) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
-    if (QByteArray(format) == "jpeg") writer.setQuality(100);
+    if (QByteArray(format) == "jpeg" || QByteArray(format) == "webp") writer.setQuality(100);  // webp: lossless
     QImage source = picture;
     if (QByteArray(format) == "pgm") source = picture.convertToFormat(QImage::Format_Grayscale8);
-    if (QByteArray(format) == "pbm") source = picture.convertToFormat(QImage::Format_Mono);
+    if (QByteArray(format) == "pbm" || QByteArray(format) == "xbm")
+        source = picture.convertToFormat(QImage::Format_Mono);
+    if (QByteArray(format) == "xbm") {
+        // Made bit by bit: a converted 1-bit picture leaves its padding bits
+        // unset, which the writer reads.
+        source = QImage(picture.size(), QImage::Format_MonoLSB);
+        source.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+        source.fill(0);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) source.setPixel(x, y, qGray(picture.pixel(x, y)) < 128 ? 1 : 0);
+    }
     if (!writer.write(source)) return {};
     return bytes;
 }

@@ -30,7 +30,7 @@ QImage MonoPicture();
 QImage PlainPicture(int width, int height, QRgb colour = qRgb(200, 40, 90));
 
 // Through QImageWriter ("bmp", "png", "jpeg", "tiff", "ico", "ppm", "pgm",
-// "pbm", "xpm", "wbmp").
+// "pbm", "xpm", "wbmp", "webp" (lossless), "xbm").
 QByteArray QtWritten(const QImage& picture, const char* format);
 
 QByteArray GifFile(const QList<QImage>& frames);  // at most 128 colours in all

@@ -191,7 +191,7 @@ private slots:
                                                    "\x00\x02\x04\x00"          // jump 4 right
                                                    "\x02\x0f"                  // two of 15
                                                    "\x00\x01",                 // end of the picture
-                                                   24))
+                                                   20))
                               << QStringList{"0000ff", "234000", "111111"};
         QTest::newRow("rle4") << RleBmp(6, 2, 4,
                                         QByteArray("\x06\x12"          // 1 2 1 2 1 2

@@ -66,6 +66,10 @@ private slots:
         QTest::newRow("xpm") << "a.xpm" << QtWritten(colour, "xpm") << colour << 0 << false;
         QTest::newRow("wbmp") << "a.wbmp" << QtWritten(mono, "wbmp") << mono << 0 << false;
         QTest::newRow("mng") << "a.mng" << MngFile(colour) << colour << 0 << false;
+        // Taken from drops and the command line, without an entry of their own.
+        QTest::newRow("webp") << "a.webp" << QtWritten(colour, "webp") << colour << 0 << false;
+        QTest::newRow("xbm") << "a.xbm" << QtWritten(mono, "xbm") << mono << 0 << false;
+        QTest::newRow("xbm named .h") << "sprite.h" << QtWritten(mono, "xbm") << mono << 0 << false;
         QTest::newRow("tga 2.0 uncompressed (Qt)") << "a.tga" << TgaTrueVision(colour) << colour << 0 << false;
         QTest::newRow("tga rle with alpha (Magick)") << "b.tga" << TgaRle(banded) << banded << 0 << true;
         QTest::newRow("pcx") << "a.pcx" << PcxFile(colour) << colour << 0 << true;
@@ -106,18 +110,18 @@ private slots:
         QVERIFY(std::abs(qRed(top) - qGreen(top)) < 24 && std::abs(qBlue(top) - qGreen(top)) < 24);
     }
 
-    // Neither Qt nor ImageMagick has an IFF/ILBM reader.
-    void interleavedBitmapHasNoReader_data() {
+    // Our own reader: the open dialog offers both names.
+    void interleavedBitmapDecodes_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("iff") << "a.iff";
         QTest::newRow("lbm") << "a.lbm";
     }
 
-    void interleavedBitmapHasNoReader() {
+    void interleavedBitmapDecodes() {
         QFETCH(QString, name);
         const DecodedPicture decoded = dw::DecodePictureFile(Write(name, dw::test::IlbmFile(dw::test::MonoPicture())));
-        QCOMPARE(decoded.status, Status::NoPicture);
-        QVERIFY(decoded.image.isNull());
+        QCOMPARE(decoded.status, Status::Ok);
+        QCOMPARE(dw::test::MaxChannelDifference(decoded.image, dw::test::MonoPicture()), 0);
     }
 
     void sizeLimit_data() {

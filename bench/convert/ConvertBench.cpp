@@ -1,0 +1,104 @@
+// The conversion's three speed goals, each the median of several runs:
+// Floyd-Steinberg on a 255 x 255 photo (goal: under 5 ms), the dialog's
+// preview redraw while the trackbar moves at 255 x 255, zoom 1 (under
+// 16 ms, one frame), and a 4000 x 3000 photo file decoded and scaled to
+// 128 x 64 (under 150 ms). The photo is made here: smooth light with fine
+// noise, the same on every run. Usage: bench_convert [runs=15]
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "import/Conversion.h"
+#include "import/PictureDecoder.h"
+#include "ui/ConvertDialog.h"
+#include "ui/SurfaceView.h"
+
+namespace {
+
+QImage Photo(int w, int h) {
+    std::mt19937 random(7);
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int noise = static_cast<int>(random() % 24);
+            const int r = (x * 255 / w + noise) % 256;
+            const int g = (y * 255 / h + noise) % 256;
+            const int b = ((x + y) * 127 / (w + h) + 64 + noise) % 256;
+            line[x] = qRgb(r, g, b);
+        }
+    }
+    return image;
+}
+
+double MedianMs(int runs, const std::function<void()>& work) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+
+    const QImage photo = Photo(255, 255);
+    for (const auto& [name, dither] :
+         {std::pair{"threshold", dw::Dither::None}, std::pair{"Floyd-Steinberg", dw::Dither::FloydSteinberg},
+          std::pair{"Atkinson", dw::Dither::Atkinson}, std::pair{"Bayer 8x8", dw::Dither::Bayer8}}) {
+        dw::ConversionSettings settings;
+        settings.dither = dither;
+        const double ms = MedianMs(runs, [&] { (void)dw::Convert(photo, settings); });
+        std::printf("Convert 255x255 photo, %-15s %7.2f ms\n", name, ms);
+    }
+
+    {
+        dw::ConvertRequest request;
+        request.picture = photo;
+        request.settings.dither = dw::Dither::FloydSteinberg;
+        dw::ConvertDialog dialog(nullptr, request);
+        dialog.show();
+        QApplication::processEvents();
+        int position = 0;
+        // One trackbar step and the box painted on screen.
+        const double ms = MedianMs(runs * 10, [&] {
+            position = (position + 7) % 256;
+            dialog.trackbar()->setValue(position);
+            dialog.monoBox()->repaint();
+        });
+        std::printf("Preview redraw 255x255 zoom %d, Floyd-Steinberg: %7.2f ms\n", dialog.zoom(), ms);
+    }
+
+    QTemporaryDir dir;
+    const QImage large = Photo(4000, 3000);
+    for (const char* format : {"jpg", "png"}) {
+        const QString path = dir.filePath(QStringLiteral("photo.") + QLatin1String(format));
+        large.save(path, format, 90);
+        dw::ConversionSettings settings;
+        settings.scale = dw::ScaleFit::Arduboy;
+        settings.dither = dw::Dither::FloydSteinberg;
+        dw::PackedBitmap bitmap;
+        const double ms = MedianMs(std::max(3, runs / 3), [&] {
+            const dw::DecodedPicture decoded = dw::DecodePictureFile(path);
+            bitmap = dw::Convert(decoded.image, settings).bitmap;
+        });
+        const double scaleOnly = MedianMs(std::max(3, runs / 3), [&] { (void)dw::Convert(large, settings); });
+        std::printf("4000x3000 %s to %dx%d: %7.1f ms with decoding, %6.1f ms converting alone\n", format,
+                    dw::BitmapWidth(bitmap), dw::BitmapHeight(bitmap), ms, scaleOnly);
+    }
+    return 0;
+}

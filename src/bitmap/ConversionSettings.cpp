@@ -1,0 +1,151 @@
+#include "bitmap/ConversionSettings.h"
+
+#include <algorithm>
+
+#include "bitmap/Text.h"
+
+namespace dw {
+
+namespace {
+
+constexpr ScaleBox kGamebuinoBox{84, 48};
+constexpr ScaleBox kArduboyBox{128, 64};
+
+// 1 to 255 in plain digits.
+std::optional<int> ReadSide(const std::string& digits) {
+    if (digits.empty() || digits.size() > 3) return std::nullopt;
+    int value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > kLargestBitmapSide) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<ScaleBox> ScaleTarget(const ConversionSettings& settings) {
+    switch (settings.scale) {
+        case ScaleFit::None:
+            return std::nullopt;
+        case ScaleFit::Gamebuino:
+            return kGamebuinoBox;
+        case ScaleFit::Arduboy:
+            return kArduboyBox;
+        case ScaleFit::Custom:
+            break;
+    }
+    return ScaleBox{std::clamp(settings.scaleWidth, 1, kLargestBitmapSide),
+                    std::clamp(settings.scaleHeight, 1, kLargestBitmapSide)};
+}
+
+std::optional<ScaleBox> ConvertedSize(int width, int height, const ConversionSettings& settings) {
+    if (width < 1 || height < 1) return std::nullopt;
+    if (settings.rotation == 90 || settings.rotation == 270) std::swap(width, height);
+    const std::optional<ScaleBox> box = ScaleTarget(settings);
+    if (!box) return ScaleBox{width, height};
+    const long long w = width;
+    const long long h = height;
+    const long long boxW = box->width;
+    const long long boxH = box->height;
+    if (w <= boxW && h <= boxH) {
+        // Enlarged by the largest whole factor that fits.
+        const long long factor = std::min(boxW / w, boxH / h);
+        return ScaleBox{static_cast<int>(w * factor), static_cast<int>(h * factor)};
+    }
+    // Reduced to touch the box on the side that binds, the other side rounded.
+    if (boxW * h <= boxH * w)
+        return ScaleBox{box->width, static_cast<int>(std::max(1LL, (2 * h * boxW + w) / (2 * w)))};
+    return ScaleBox{static_cast<int>(std::max(1LL, (2 * w * boxH + h) / (2 * h))), box->height};
+}
+
+ConversionSettings FitLargePicture(ConversionSettings settings, int width, int height, int format) {
+    if (settings.scale == ScaleFit::None && (width > kLargestBitmapSide || height > kLargestBitmapSide))
+        settings.scale = format == 0 ? ScaleFit::Gamebuino : ScaleFit::Arduboy;
+    return settings;
+}
+
+std::string DitherWord(Dither dither) {
+    switch (dither) {
+        case Dither::None:
+            return "none";
+        case Dither::FloydSteinberg:
+            return "fs";
+        case Dither::Atkinson:
+            return "atkinson";
+        case Dither::Bayer4:
+            return "bayer4";
+        case Dither::Bayer8:
+            return "bayer8";
+    }
+    return "none";
+}
+
+std::optional<Dither> ReadDither(const std::string& word) {
+    for (const Dither d : {Dither::None, Dither::FloydSteinberg, Dither::Atkinson, Dither::Bayer4, Dither::Bayer8})
+        if (AsciiLower(word) == DitherWord(d)) return d;
+    return std::nullopt;
+}
+
+std::string ScaleWord(const ConversionSettings& settings) {
+    switch (settings.scale) {
+        case ScaleFit::None:
+            return "none";
+        case ScaleFit::Gamebuino:
+            return "fit-gamebuino";
+        case ScaleFit::Arduboy:
+            return "fit-arduboy";
+        case ScaleFit::Custom:
+            break;
+    }
+    const ScaleBox box = *ScaleTarget(settings);
+    return std::to_string(box.width) + "x" + std::to_string(box.height);
+}
+
+bool ReadScale(const std::string& word, ConversionSettings& settings) {
+    const std::string lower = AsciiLower(word);
+    if (lower == "none") {
+        settings.scale = ScaleFit::None;
+    } else if (lower == "fit-gamebuino" || lower == "84x48") {
+        settings.scale = ScaleFit::Gamebuino;
+    } else if (lower == "fit-arduboy" || lower == "128x64") {
+        settings.scale = ScaleFit::Arduboy;
+    } else {
+        const std::size_t x = lower.find('x');
+        if (x == std::string::npos) return false;
+        const std::optional<int> w = ReadSide(lower.substr(0, x));
+        const std::optional<int> h = ReadSide(lower.substr(x + 1));
+        if (!w || !h) return false;
+        settings.scale = ScaleFit::Custom;
+        settings.scaleWidth = *w;
+        settings.scaleHeight = *h;
+    }
+    return true;
+}
+
+std::string BackgroundWord(Background background) {
+    switch (background) {
+        case Background::Face:
+            return "face";
+        case Background::White:
+            return "white";
+        case Background::Black:
+            return "black";
+    }
+    return "face";
+}
+
+std::optional<Background> ReadBackground(const std::string& word) {
+    for (const Background b : {Background::Face, Background::White, Background::Black})
+        if (AsciiLower(word) == BackgroundWord(b)) return b;
+    return std::nullopt;
+}
+
+std::optional<int> ReadRotation(const std::string& word) {
+    for (const int degrees : {0, 90, 180, 270})
+        if (word == std::to_string(degrees)) return degrees;
+    return std::nullopt;
+}
+
+}  // namespace dw

@@ -1,0 +1,63 @@
+#pragma once
+// How a picture becomes a bitmap: every choice of the conversion dialog, the
+// batch and dotwright-cli in one value. Each default keeps the plain grey
+// threshold of a picture at its own size.
+#include <optional>
+#include <string>
+
+namespace dw {
+
+enum class Dither { None, FloydSteinberg, Atkinson, Bayer4, Bayer8 };
+// What transparent pixels are composed over: the preview boxes' face (they
+// come out unset), white or black.
+enum class Background { Face, White, Black };
+enum class ScaleFit { None, Gamebuino, Arduboy, Custom };
+
+inline constexpr int kDefaultThreshold = 128;
+inline constexpr int kLargestBitmapSide = 255;  // a record holds each side in one byte
+
+struct ConversionSettings {
+    int threshold = kDefaultThreshold;  // 0 to 255: a grey below it is black; the bias of every dither
+    Dither dither = Dither::None;
+    ScaleFit scale = ScaleFit::None;
+    int scaleWidth = 0;  // the box a Custom scale fits the picture into, 1 to 255 a side
+    int scaleHeight = 0;
+    int rotation = 0;  // degrees clockwise: 0, 90, 180 or 270, before the flips
+    bool flipHorizontal = false;
+    bool flipVertical = false;
+    Background background = Background::Face;
+    bool operator==(const ConversionSettings&) const = default;
+};
+
+struct ScaleBox {
+    int width = 0;
+    int height = 0;
+};
+
+// The box the picture is fitted into; nullopt for ScaleFit::None.
+std::optional<ScaleBox> ScaleTarget(const ConversionSettings& settings);
+
+// The picture's size once turned and scaled; nullopt for a side of 0.
+std::optional<ScaleBox> ConvertedSize(int width, int height, const ConversionSettings& settings);
+
+// For a picture above 255 a side with no scale chosen, when large pictures
+// are to be scaled: the fit of the output format (0 Gamebuino, else
+// Arduboy). Otherwise the settings as they are.
+ConversionSettings FitLargePicture(ConversionSettings settings, int width, int height, int format);
+
+// The words of the command line and the preferences file: "none", "fs",
+// "atkinson", "bayer4", "bayer8"; "84x48", "128x64", "fit-gamebuino",
+// "fit-arduboy", "WxH"; "90", "180", "270"; "h", "v"; "face", "white",
+// "black". Reading takes any case and gives nullopt for anything else.
+std::string DitherWord(Dither dither);
+std::optional<Dither> ReadDither(const std::string& word);
+// "none" for no scale, else the box as "WxH" ("84x48" for the Gamebuino fit).
+std::string ScaleWord(const ConversionSettings& settings);
+// Sets scale, scaleWidth and scaleHeight; false, changing nothing, for a
+// word that names no scale.
+bool ReadScale(const std::string& word, ConversionSettings& settings);
+std::string BackgroundWord(Background background);
+std::optional<Background> ReadBackground(const std::string& word);
+std::optional<int> ReadRotation(const std::string& word);
+
+}  // namespace dw

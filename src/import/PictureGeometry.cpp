@@ -1,0 +1,180 @@
+#include "import/PictureGeometry.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+namespace dw {
+
+namespace {
+
+QRgb PixelAt(const QImage& image, int x, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]; }
+
+const std::array<float, 256>& LinearLevels() {
+    static const std::array<float, 256> levels = [] {
+        std::array<float, 256> table{};
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            const double v = static_cast<double>(i) / 255.0;
+            table[i] = static_cast<float>(v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+        }
+        return table;
+    }();
+    return levels;
+}
+
+int SrgbLevel(double linear) {
+    const double v = linear <= 0.0031308 ? linear * 12.92 : 1.055 * std::pow(linear, 1.0 / 2.4) - 0.055;
+    return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
+}
+
+// How the n source pixels of one axis fall into m <= n new ones: source i
+// covers [i*m, (i+1)*m) and new pixel j covers [j*n, (j+1)*n), so each
+// source pixel lands in one new pixel or is split between two neighbours.
+struct Share {
+    int target = 0;
+    float first = 0;   // the share of `target`, the rest going to target + 1
+    float second = 0;  // each new pixel's shares sum to 1
+};
+
+std::vector<Share> Shares(int n, int m) {
+    std::vector<Share> shares(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const long long start = static_cast<long long>(i) * m;
+        const long long end = start + m;
+        const long long target = start / n;
+        const long long boundary = (target + 1) * n;
+        Share& share = shares[static_cast<std::size_t>(i)];
+        share.target = static_cast<int>(target);
+        const long long inFirst = std::min(end, boundary) - start;
+        share.first = static_cast<float>(static_cast<double>(inFirst) / static_cast<double>(n));
+        share.second = static_cast<float>(static_cast<double>(m - inFirst) / static_cast<double>(n));
+    }
+    return shares;
+}
+
+// The sums of source rows [y0, y1), three channels a new pixel, one spare
+// pixel at each row's end and one spare row, where a share of zero goes.
+std::vector<double> SumRows(const QImage& picture, int y0, int y1, const std::vector<Share>& across,
+                            const std::vector<Share>& down, std::size_t rowFloats, int outH) {
+    const std::array<float, 256>& linear = LinearLevels();
+    std::vector<float> row(rowFloats);
+    std::vector<double> sums(rowFloats * static_cast<std::size_t>(outH + 1));
+    for (int y = y0; y < y1; ++y) {
+        std::fill(row.begin(), row.end(), 0.0f);
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            const Share& share = across[static_cast<std::size_t>(x)];
+            const QRgb colour = line[x];
+            const float r = linear[static_cast<std::size_t>(qRed(colour))];
+            const float g = linear[static_cast<std::size_t>(qGreen(colour))];
+            const float b = linear[static_cast<std::size_t>(qBlue(colour))];
+            float* at = row.data() + static_cast<std::size_t>(share.target) * 3;
+            at[0] += share.first * r;
+            at[1] += share.first * g;
+            at[2] += share.first * b;
+            at[3] += share.second * r;
+            at[4] += share.second * g;
+            at[5] += share.second * b;
+        }
+        const Share& share = down[static_cast<std::size_t>(y)];
+        double* first = sums.data() + static_cast<std::size_t>(share.target) * rowFloats;
+        double* second = first + rowFloats;
+        for (std::size_t i = 0; i < rowFloats; ++i) {
+            first[i] += static_cast<double>(share.first * row[i]);
+            second[i] += static_cast<double>(share.second * row[i]);
+        }
+    }
+    return sums;
+}
+
+QImage Reduce(const QImage& picture, QSize size) {
+    const int h = picture.height();
+    const int outW = size.width();
+    const int outH = size.height();
+    const std::vector<Share> across = Shares(picture.width(), outW);
+    const std::vector<Share> down = Shares(h, outH);
+    const auto rowFloats = static_cast<std::size_t>(outW + 1) * 3;
+
+    // A photo's rows are shared out between threads; a small picture stays
+    // on this one. The sums are added in the same order either way.
+    constexpr qsizetype kPixelsPerThread = 1 << 20;
+    const qsizetype pixels = qsizetype{picture.width()} * h;
+    const int threads = static_cast<int>(
+        std::clamp<qsizetype>(pixels / kPixelsPerThread, 1, std::max(1u, std::thread::hardware_concurrency())));
+    std::vector<std::vector<double>> parts(static_cast<std::size_t>(threads));
+    std::vector<std::thread> workers;
+    for (int t = 1; t < threads; ++t)
+        workers.emplace_back([&, t] {
+            parts[static_cast<std::size_t>(t)] =
+                SumRows(picture, h * t / threads, h * (t + 1) / threads, across, down, rowFloats, outH);
+        });
+    parts[0] = SumRows(picture, 0, h / threads, across, down, rowFloats, outH);
+    for (std::thread& worker : workers) worker.join();
+    std::vector<double>& sums = parts[0];
+    for (std::size_t t = 1; t < parts.size(); ++t)
+        for (std::size_t i = 0; i < sums.size(); ++i) sums[i] += parts[t][i];
+
+    QImage scaled(size, QImage::Format_RGB32);
+    for (int y = 0; y < outH; ++y) {
+        const double* sum = sums.data() + static_cast<std::size_t>(y) * rowFloats;
+        auto* line = reinterpret_cast<QRgb*>(scaled.scanLine(y));
+        for (int x = 0; x < outW; ++x, sum += 3)
+            line[x] = qRgb(SrgbLevel(sum[0]), SrgbLevel(sum[1]), SrgbLevel(sum[2]));
+    }
+    return scaled;
+}
+
+QImage Enlarge(const QImage& picture, QSize size) {
+    const int factorX = size.width() / picture.width();
+    const int factorY = size.height() / picture.height();
+    QImage scaled(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(scaled.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) line[x] = PixelAt(picture, x / factorX, y / factorY);
+    }
+    return scaled;
+}
+
+}  // namespace
+
+QImage TurnPicture(const QImage& picture, int rotation, bool flipHorizontal, bool flipVertical) {
+    if (rotation == 0 && !flipHorizontal && !flipVertical) return picture;
+    const int w = picture.width();
+    const int h = picture.height();
+    const bool quarter = rotation == 90 || rotation == 270;
+    const int outW = quarter ? h : w;
+    const int outH = quarter ? w : h;
+    QImage turned(outW, outH, QImage::Format_RGB32);
+    for (int y = 0; y < outH; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(turned.scanLine(y));
+        for (int x = 0; x < outW; ++x) {
+            // The source of (x, y): undo the flips, then the turn.
+            const int fx = flipHorizontal ? outW - 1 - x : x;
+            const int fy = flipVertical ? outH - 1 - y : y;
+            int sx = fx;
+            int sy = fy;
+            if (rotation == 90) {
+                sx = fy;
+                sy = h - 1 - fx;
+            } else if (rotation == 180) {
+                sx = w - 1 - fx;
+                sy = h - 1 - fy;
+            } else if (rotation == 270) {
+                sx = w - 1 - fy;
+                sy = fx;
+            }
+            line[x] = PixelAt(picture, sx, sy);
+        }
+    }
+    return turned;
+}
+
+QImage ScalePicture(const QImage& picture, QSize size) {
+    if (size == picture.size()) return picture;
+    if (size.width() >= picture.width() && size.height() >= picture.height()) return Enlarge(picture, size);
+    return Reduce(picture, size);
+}
+
+}  // namespace dw
