@@ -19,6 +19,15 @@ inline constexpr int WrapCheck = 2104;
 inline constexpr int DefinitionBox = 2105;
 inline constexpr int GoButton = 2106;
 inline constexpr int FormatCombo = 2107;
+inline constexpr int InvertCheck = 2108;
+inline constexpr int FrameWidthSpin = 2109;
+inline constexpr int FrameHeightSpin = 2110;
+inline constexpr int SpacingSpin = 2111;
+inline constexpr int MaskCombo = 2112;
+inline constexpr int CompressCheck = 2113;
+inline constexpr int ConstantsCheck = 2114;
+inline constexpr int ParseWidthSpin = 2115;
+inline constexpr int ParseHeightSpin = 2116;
 inline constexpr int CodeBox = 2201;
 inline constexpr int SelectAllCode = 2299;
 // The canvas menu's items are the prompts' (session/Prompts.h).

@@ -29,7 +29,7 @@ struct AppState {
     std::string fileList;  // paths (UTF-8 bytes as the system gives them), each followed by CR
     int zoomFactor = kDefaultZoom;
     int showFrames = 1;
-    int outputFormat = 0;  // the layout the slots are in: 0 Gamebuino, 1 Arduboy
+    int outputFormat = 0;  // the format index the code was last written in (the slots are always natural)
     int batchThreshold = -1;
     // While the session sets the option controls their commands wait: a
     // view whose setters report back must not regenerate half-set options.

@@ -35,10 +35,10 @@ void Session::pasteFromClipboard() {
         m_prompts.showError(BeyondDecoderMessage(image.size()));
         return;
     }
-    const std::optional<PackedBitmap> result = convertPicture(image, settings, IsBatch(m_state.fileList), true);
+    std::optional<Slot> result = convertPicture(image, settings, IsBatch(m_state.fileList), true);
     if (!result) return;
     replaceFileList(kPlaceholderEntry);
-    takeSingleConversion(*result);
+    takeSingleConversion(std::move(*result));
 }
 
 }  // namespace dw
