@@ -149,7 +149,7 @@ void DrawFrames(DrawingSurface& surface, std::int64_t z, OutputFormat format) {
     surface.setForeground(kRed);
     surface.setBackground(std::nullopt);
     if (landscape) {
-        Label(surface, 88 * z + 1, 65 * z + 1, "Arduboy (128x64)");
+        Label(surface, 1, 65 * z + 1, "Arduboy (128x64)");  // under the frame, where every zoom shows it
         return;
     }
     Label(surface, 66 * z + 1, 89 * z + 1, "Arduboy");

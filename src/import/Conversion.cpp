@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <optional>
 
+#include "canvas/DrawingSurface.h"
 #include "import/Dithering.h"
 #include "import/PictureGeometry.h"
 #include "import/TransparencyMask.h"
@@ -14,19 +15,16 @@ namespace {
 
 constexpr QRgb kColourBits = 0xFFFFFFu;
 
-// The preview boxes' face, what transparent pixels have always shown.
-constexpr QRgb kFaceColour = 0xFFF0F0F0u;
-
 QRgb BackgroundColour(Background background) {
     switch (background) {
         case Background::Face:
-            return kFaceColour;
+            return ButtonFaceColour().rgb();  // the preview boxes' face, as transparent pixels have always shown
         case Background::White:
             return 0xFFFFFFFFu;
         case Background::Black:
             return 0xFF000000u;
     }
-    return kFaceColour;
+    return ButtonFaceColour().rgb();
 }
 
 // Drawn over any background, a picture without a transparent pixel shows

@@ -46,6 +46,7 @@ private slots:
     void bmpFolderHoldsTheNaturalPictures();
     void bmpFolderNeverReplacesWhatTheRunNeeds();
     void preferencesOfTheWindow();
+    void conversionChoicesOfTheWindow();
     void parseRoundTrip_data();
     void parseRoundTrip();
     void parseSummaryAndErrors_data();
@@ -524,6 +525,30 @@ void TestCli::preferencesOfTheWindow() {
     cli.writeFile("config/dotwright-cli/dotwright.cfg", "[Pref]\r\nHexadecimal=0\r\n");
     const CliRun noTemp = cli.run({"--prefs", "pic.png"}, {}, {{"TEMP", ""}, {"XDG_CONFIG_HOME", cli.path("config")}});
     QCOMPARE(noTemp.out, QByteArray("\r\nPROGMEM const unsigned char pic[] = { 3,2,0xA0,0x40 }; \r\n"));
+}
+
+// The dialog's choices kept by the window: the ordered dither, a turn and
+// large pictures scaled; the command line's own options still win.
+void TestCli::conversionChoicesOfTheWindow() {
+    CliFixture cli;
+    QImage grey(16, 1, QImage::Format_RGB32);
+    grey.fill(qRgb(128, 128, 128));
+    cli.save("grey.png", grey);
+    QImage photo(300, 200, QImage::Format_RGB32);
+    photo.fill(qRgb(30, 30, 30));
+    cli.save("photo.png", photo);
+    cli.writeFile("dotwright.cfg", "[Pref]\r\nWrap_lines=0\r\nDither=bayer4\r\nRotate=90\r\nScale_large=1\r\n");
+    QCOMPARE(cli.run({"--prefs", "grey.png"}).out,
+             QByteArray("\r\nPROGMEM const unsigned char grey[] = { 1,16,0x00,0x80,0x00,0x80,0x00,0x80,0x00,0x80,0x00,"
+                        "0x80,0x00,0x80,0x00,0x80,0x00,0x80 }; \r\n"));
+    QCOMPARE(cli.run({"--prefs", "--dither", "none", "--rotate", "0", "grey.png"}).out,
+             QByteArray("\r\nPROGMEM const unsigned char grey[] = { 16,1,0x00,0x00 }; \r\n"));
+    // 300x200 turned is 200x300: the Gamebuino fit makes it 32x48.
+    const CliRun large = cli.run({"--prefs", "photo.png"});
+    QCOMPARE(large.exitCode, 0);
+    QVERIFY2(large.out.contains("{ 32,48,"), large.out.constData());
+    // Without --prefs nothing of it counts.
+    QCOMPARE(cli.run({"photo.png"}).exitCode, 1);
 }
 
 void TestCli::parseRoundTrip_data() {
