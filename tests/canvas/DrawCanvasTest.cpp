@@ -263,7 +263,7 @@ void DrawCanvasTest::arduboyDrawsNaturalAndCountsTurnedBytes() {
 
 void DrawCanvasTest::arduboy2ShowsLitPixelsWhiteOnBlack() {
     // Top row black, white, black; bottom row white, black, white.
-    ImageSlots images{Slot::Bitmap(std::string{3, 2, '\xA0', '\x40'})};
+    ImageSlots images{Slot::bitmap(std::string{3, 2, '\xA0', '\x40'})};
     Canvas canvas;
     canvas.draw(kOneEntry, images, 2, false, 2);
     QCOMPARE(canvas.status, std::optional<std::string>("3x2 pixels, 3 bytes"));  // one page, a byte a column
