@@ -34,6 +34,9 @@ public:
 
     const QImage& image() const { return m_image; }
     QSize surfaceSize() const { return m_image.size(); }
+    // A new raster of this size in the button face; the colours, pen and text
+    // position stay.
+    void resize(QSize size);
 
     void setForeground(std::optional<QColor> colour);  // nullopt: window text
     void setBackground(std::optional<QColor> colour);  // nullopt: button face
