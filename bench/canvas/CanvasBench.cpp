@@ -14,10 +14,13 @@ int main(int argc, char** argv) {
 
     const dw::PixelRows rows(255, std::string(255, '1'));
     const std::string fileList = "Bmp\r";
-    for (int format : {0, 1}) {
+    for (dw::OutputFormat format :
+         {dw::OutputFormat::Gamebuino, dw::OutputFormat::Arduboy, dw::OutputFormat::Arduboy2}) {
         dw::ImageSlots images{dw::Slot::Bitmap(dw::PackRows(rows, 255, 255))};
         dw::DrawingSurface surface(QSize(342, 518));
-        const dw::CanvasState state{fileList, images, 4, true, format};
+        dw::OutputSettings output;
+        output.format = format;
+        const dw::CanvasState state{fileList, images, 4, true, output};
         dw::DrawCanvas(surface, state);  // warm the font cache
 
         constexpr int kRuns = 200;
@@ -25,8 +28,8 @@ int main(int argc, char** argv) {
         timer.start();
         for (int i = 0; i < kRuns; ++i) dw::DrawCanvas(surface, state);
         const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6 / kRuns;
-        std::printf("DrawCanvas 255x255 black, zoom 4, %s format: %.3f ms per call\n",
-                    format == 0 ? "Gamebuino" : "Arduboy", ms);
+        std::printf("DrawCanvas 255x255 black, zoom 4, %s format: %.3f ms per call\n", dw::LayoutOf(format).caption,
+                    ms);
     }
     return 0;
 }

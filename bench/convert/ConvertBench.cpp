@@ -96,9 +96,10 @@ int main(int argc, char** argv) {
             const dw::DecodedPicture decoded = dw::DecodePictureFile(path);
             bitmap = dw::Convert(decoded.image, settings).bitmap;
         });
+        const double decodeOnly = MedianMs(std::max(3, runs / 3), [&] { (void)dw::DecodePictureFile(path); });
         const double scaleOnly = MedianMs(std::max(3, runs / 3), [&] { (void)dw::Convert(large, settings); });
-        std::printf("4000x3000 %s to %dx%d: %7.1f ms with decoding, %6.1f ms converting alone\n", format,
-                    dw::BitmapWidth(bitmap), dw::BitmapHeight(bitmap), ms, scaleOnly);
+        std::printf("4000x3000 %s to %dx%d: %7.1f ms with decoding (%.1f decoding, %.1f converting)\n", format,
+                    dw::BitmapWidth(bitmap), dw::BitmapHeight(bitmap), ms, decodeOnly, scaleOnly);
     }
     return 0;
 }

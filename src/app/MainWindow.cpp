@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSlider>
+#include <QSpinBox>
 #include <QUrl>
 
 #include "app/DialogPrompts.h"
@@ -131,7 +132,8 @@ void MainWindow::createControls() {
     GoButton->setIconSize(QSize(13, 13));
     OutputFormatGroup = Place(new QGroupBox(QStringLiteral("Output format"), this), 2097, 366, 31, 120, 72);
     FormatCombo = Place(new QComboBox(this), ids::FormatCombo, 380, 51, 92, 22);
-    FormatCombo->addItems({QStringLiteral("Gamebuino"), QStringLiteral("Arduboy")});
+    for (const OutputLayout& layout : OutputLayouts().first(kWindowFormatCount))
+        FormatCombo->addItem(QString::fromLatin1(layout.caption));
     FormatCombo->setCurrentIndex(0);
     FormatCombo->setEditable(false);
     BinOption = Place(new QRadioButton(QStringLiteral("Bin"), this), ids::BinOption, 382, 79, 40, 16);
@@ -153,6 +155,8 @@ void MainWindow::createControls() {
     CodeBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     CodeBox->setPlainText(QStringLiteral("\n/* --resulting code-- */"));
 
+    createSpriteControls();
+
     // Files dropped on the text boxes go to the window, as anywhere else.
     for (QWidget* box : {static_cast<QWidget*>(DefinitionBox), static_cast<QWidget*>(CodeBox), CodeBox->viewport()})
         box->setAcceptDrops(false);
@@ -168,12 +172,51 @@ void MainWindow::createControls() {
     }
     // The keyboard walks the controls in the order they were created.
     QWidget* previous = nullptr;
-    for (QWidget* w : std::initializer_list<QWidget*>{LoadButton, PasteButton, ZoomSlider, DefinitionBox, GoButton,
-                                                      FormatCombo, BinOption, HexOption, SizeCheck, WrapCheck,
-                                                      SavePrefsButton, LoadPrefsButton, ParseButton, CodeBox}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             LoadButton,  PasteButton,   ZoomSlider,     DefinitionBox,  GoButton,        FormatCombo,
+             BinOption,   HexOption,     SizeCheck,      WrapCheck,      SavePrefsButton, LoadPrefsButton,
+             ParseButton, CodeBox,       InvertCheck,    FrameWidthSpin, FrameHeightSpin, SpacingSpin,
+             MaskCombo,   CompressCheck, ConstantsCheck, ParseWidthSpin, ParseHeightSpin}) {
         if (previous) setTabOrder(previous, w);
         previous = w;
     }
+}
+
+void MainWindow::createSpriteControls() {
+    constexpr int kTop = 580;
+    constexpr int kSecond = 604;
+    const auto label = [this](const char* text, int x, int y, int width) {
+        auto* caption = new QLabel(QString::fromLatin1(text), this);
+        caption->setGeometry(x, y, width, 18);
+        return caption;
+    };
+    const auto spin = [this](int id, int x, int y, int width, int maximum, const char* empty) {
+        auto* box = Place(new QSpinBox(this), id, x, y, width, 20);
+        box->setRange(0, maximum);
+        box->setSpecialValueText(QString::fromLatin1(empty));  // 0 shows as this word
+        return box;
+    };
+    InvertCheck = Place(new QCheckBox(QStringLiteral("Invert"), this), ids::InvertCheck, 10, kTop + 1, 56, 16);
+    label("Frame", 70, kTop, 34);
+    FrameWidthSpin = spin(ids::FrameWidthSpin, 104, kTop, 52, 255, "whole");
+    label("x", 159, kTop, 8);
+    FrameHeightSpin = spin(ids::FrameHeightSpin, 168, kTop, 52, 255, "whole");
+    label("spacing", 226, kTop, 42);
+    SpacingSpin = spin(ids::SpacingSpin, 268, kTop, 44, 64, "");
+    label("Mask", 322, kTop, 28);
+    MaskCombo = Place(new QComboBox(this), ids::MaskCombo, 352, kTop - 1, 76, 22);
+    MaskCombo->addItems(
+        {QStringLiteral("none"), QStringLiteral("auto"), QStringLiteral("plus"), QStringLiteral("external")});
+    MaskCombo->setCurrentIndex(static_cast<int>(MaskMode::Auto));
+    CompressCheck = Place(new QCheckBox(QStringLiteral("Compressed"), this), ids::CompressCheck, 440, kTop + 1, 84, 16);
+    ConstantsCheck =
+        Place(new QCheckBox(QStringLiteral("Constants"), this), ids::ConstantsCheck, 528, kTop + 1, 76, 16);
+    label("Size of code without header:", 366, kSecond, 150);
+    ParseWidthSpin = spin(ids::ParseWidthSpin, 520, kSecond, 60, 255, "width");
+    label("/", 584, kSecond, 8);
+    ParseHeightSpin = spin(ids::ParseHeightSpin, 594, kSecond, 60, 255, "height");
+    for (QSpinBox* box : {ParseWidthSpin, ParseHeightSpin})
+        box->setToolTip(QStringLiteral("Width and height for \"Bitmap <-- Code\" when the array has no size header"));
 }
 
 void MainWindow::connectControls() {
@@ -191,6 +234,12 @@ void MainWindow::connectControls() {
     connect(DefinitionBox, &QLineEdit::returnPressed, this, [this] { command(ids::GoButton); });
     connect(FormatCombo, &QComboBox::activated, this,
             [this] { command(ids::FormatCombo, ids::NotifySelectionConfirmed); });
+    connect(InvertCheck, &QCheckBox::clicked, this, [this] { command(ids::InvertCheck); });
+    connect(CompressCheck, &QCheckBox::clicked, this, [this] { command(ids::CompressCheck); });
+    connect(ConstantsCheck, &QCheckBox::clicked, this, [this] { command(ids::ConstantsCheck); });
+    connect(MaskCombo, &QComboBox::activated, this, [this] { command(ids::MaskCombo, ids::NotifySelectionConfirmed); });
+    for (QSpinBox* box : {FrameWidthSpin, FrameHeightSpin, SpacingSpin})
+        connect(box, &QSpinBox::valueChanged, this, [this, box] { command(box->objectName().toInt()); });
     connect(ZoomSlider, &QSlider::valueChanged, this, [this](int position) { m_session->zoomMoved(position); });
     connect(Canvas, &SurfaceView::clicked, this, [this] { command(ids::Canvas, ids::NotifyClick); });
     connect(Canvas, &SurfaceView::doubleClicked, this, [this] { command(ids::Canvas, ids::NotifyAccelerator); });

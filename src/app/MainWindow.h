@@ -21,6 +21,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSlider;
+class QSpinBox;
 
 namespace dw {
 
@@ -29,7 +30,8 @@ class SurfaceView;
 inline constexpr const char* kVersionText = "v0.3";
 inline constexpr const char* kMakerAddress = "https://dotwright.example.org";
 inline constexpr int kClientWidth = 720;
-inline constexpr int kClientHeight = 576;
+// The design's 576, with a strip below for the sprite and parse options.
+inline constexpr int kClientHeight = 628;
 
 class MainWindow : public QWidget, public SessionView {
     Q_OBJECT
@@ -88,6 +90,16 @@ public:
     QPushButton* ParseButton = nullptr;
     QPlainTextEdit* CodeBox = nullptr;
     QMenu* CanvasMenu = nullptr;
+    // The strip below: sprite options and the size of header-less code.
+    QCheckBox* InvertCheck = nullptr;
+    QSpinBox* FrameWidthSpin = nullptr;
+    QSpinBox* FrameHeightSpin = nullptr;
+    QSpinBox* SpacingSpin = nullptr;
+    QComboBox* MaskCombo = nullptr;
+    QCheckBox* CompressCheck = nullptr;
+    QCheckBox* ConstantsCheck = nullptr;
+    QSpinBox* ParseWidthSpin = nullptr;
+    QSpinBox* ParseHeightSpin = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -98,6 +110,7 @@ protected:
 
 private:
     void createControls();
+    void createSpriteControls();
     void connectControls();
     void createCanvasMenu();
     // Whether a key press is one of the three accelerators; runs it if so.

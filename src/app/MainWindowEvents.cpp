@@ -39,6 +39,17 @@ void MainWindow::command(int id, int notification) {
         case ids::FormatCombo:
             if (notification == ids::NotifySelectionConfirmed) session.formatChosen();
             break;
+        case ids::InvertCheck:
+        case ids::CompressCheck:
+        case ids::ConstantsCheck:
+        case ids::FrameWidthSpin:
+        case ids::FrameHeightSpin:
+        case ids::SpacingSpin:
+            if (notification == ids::NotifyClick) session.outputOptionChanged();
+            break;
+        case ids::MaskCombo:
+            if (notification == ids::NotifySelectionConfirmed) session.outputOptionChanged();
+            break;
         case ids::SelectAllCode:
             CodeBox->selectAll();
             break;

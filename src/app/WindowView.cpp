@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTextCursor>
 
 #include "app/MainWindow.h"
@@ -18,8 +19,21 @@
 namespace dw {
 
 OptionValues MainWindow::optionValues() const {
-    return {BinOption->isChecked(), HexOption->isChecked(), SizeCheck->isChecked(),
-            WrapCheck->isChecked(), DefinitionBox->text(),  FormatCombo->currentIndex()};
+    OptionValues values;
+    values.binary = BinOption->isChecked();
+    values.hexadecimal = HexOption->isChecked();
+    values.sizeHeader = SizeCheck->isChecked();
+    values.wrapLines = WrapCheck->isChecked();
+    values.definition = DefinitionBox->text();
+    values.formatIndex = FormatCombo->currentIndex();
+    values.invert = InvertCheck->isChecked();
+    values.mask = static_cast<MaskMode>(std::max(0, MaskCombo->currentIndex()));
+    values.compress = CompressCheck->isChecked();
+    values.constants = ConstantsCheck->isChecked();
+    values.frames = {FrameWidthSpin->value(), FrameHeightSpin->value(), SpacingSpin->value()};
+    values.parseWidth = ParseWidthSpin->value();
+    values.parseHeight = ParseHeightSpin->value();
+    return values;
 }
 
 void MainWindow::setOptionValues(const OptionValues& values) {
@@ -38,6 +52,19 @@ void MainWindow::setOptionValues(const OptionValues& values) {
     // Setting the same text again would move the cursor and clear the undo steps.
     if (DefinitionBox->text() != values.definition) DefinitionBox->setText(values.definition);
     FormatCombo->setCurrentIndex(values.formatIndex);
+    InvertCheck->setChecked(values.invert);
+    MaskCombo->setCurrentIndex(static_cast<int>(values.mask));
+    CompressCheck->setChecked(values.compress);
+    ConstantsCheck->setChecked(values.constants);
+    const std::pair<QSpinBox*, int> numbers[] = {{FrameWidthSpin, values.frames.width},
+                                                 {FrameHeightSpin, values.frames.height},
+                                                 {SpacingSpin, values.frames.spacing},
+                                                 {ParseWidthSpin, values.parseWidth},
+                                                 {ParseHeightSpin, values.parseHeight}};
+    for (const auto& [box, value] : numbers) {
+        const QSignalBlocker quiet(box);
+        box->setValue(value);
+    }
 }
 
 int MainWindow::zoomPosition() const { return ZoomSlider->value(); }

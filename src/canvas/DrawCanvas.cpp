@@ -5,7 +5,7 @@
 
 #include "bitmap/FileList.h"
 #include "bitmap/PixelRows.h"
-#include "codec/Rotation.h"
+#include "codec/Frames.h"
 
 namespace dw {
 
@@ -16,6 +16,7 @@ const QColor kBlack(0, 0, 0);
 const QColor kGreen(0, 255, 0);
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
+const QColor kFrameLine(255, 128, 0);
 
 // Any zoom is accepted, so positions are worked out in 64 bits and pinned to a
 // range far beyond any surface yet safe to pass on as int: a box or text
@@ -25,30 +26,102 @@ int Pin(std::int64_t v) {
     return static_cast<int>(std::clamp(v, -kFar, kFar));
 }
 
-void DrawBitmap(DrawingSurface& surface, const PackedBitmap& record, std::int64_t z) {
-    // A zoom below 1 has no pixel size to draw at.
-    if (z < 1) return;
+// How the pixels of a format look: set pixels black on white, or lit
+// pixels white on the black of an OLED screen.
+struct Look {
+    QColor inside = kWhite;
+    QColor pixel = kBlack;
+    bool windowText = true;  // at zoom 1 a pixel takes the window's text colour, as it always has
+};
+
+// The record at (left, 0) in bitmap pixels; the outline is drawn by the caller.
+void DrawPixels(DrawingSurface& surface, const PackedBitmap& record, std::int64_t left, std::int64_t z,
+                const Look& look) {
     const int w = BitmapWidth(record);
     const int h = BitmapHeight(record);
-    surface.DrawBox(Pin(z - 1), Pin(z - 1), Pin(z * (w + 1) + 1), Pin(z * (h + 1) + 1), kGreen, kWhite);
-
     // The record's own rows, read only where they exist: a short record has
     // short or missing rows, which stay white.
     const PixelRows rows = ExpandSlot(record);
     // Pixels starting beyond the surface are never visited, so a huge zoom
     // costs nothing.
     const QSize size = surface.GetSurfaceSize();
-    const int lastColumn = static_cast<int>(std::min<std::int64_t>(w, (size.width() - 1) / z));
+    const int lastColumn = static_cast<int>(std::clamp<std::int64_t>((size.width() - 1) / z - left, 0, w));
     const int lastRow = static_cast<int>(std::min<std::int64_t>(h, (size.height() - 1) / z));
     for (int i = 1; i <= lastRow; ++i) {
         for (int j = 1; j <= lastColumn; ++j) {
             if (!PixelSet(rows, i, j)) continue;
+            const std::int64_t x = left + j;
             if (z == 1) {
-                surface.SetPixel(j, i, WindowTextColour());
+                surface.SetPixel(Pin(x), i, look.windowText ? WindowTextColour() : look.pixel);
             } else {
-                surface.DrawBox(Pin(z * j), Pin(z * i), Pin(z * (j + 1)), Pin(z * (i + 1)), kBlack, kBlack);
+                surface.DrawBox(Pin(z * x), Pin(z * i), Pin(z * (x + 1)), Pin(z * (i + 1)), look.pixel, look.pixel);
             }
         }
+    }
+}
+
+void DrawOutline(DrawingSurface& surface, int w, int h, std::int64_t z, const Look& look) {
+    surface.DrawBox(Pin(z - 1), Pin(z - 1), Pin(z * (w + 1) + 1), Pin(z * (h + 1) + 1), kGreen, look.inside);
+}
+
+void DrawBitmap(DrawingSurface& surface, const PackedBitmap& record, std::int64_t z) {
+    // A zoom below 1 has no pixel size to draw at.
+    if (z < 1) return;
+    const Look look;
+    DrawOutline(surface, BitmapWidth(record), BitmapHeight(record), z, look);
+    DrawPixels(surface, record, 0, z, look);
+}
+
+// Lines between the frames: pictures side by side, each cut by the grid.
+void DrawFrameLines(DrawingSurface& surface, const std::vector<Frame>& pictures, const FrameGrid& grid,
+                    std::int64_t z) {
+    const bool several = pictures.size() > 1;
+    if (!grid.isSet() && !several) return;
+    surface.SetPenStyle(PenStyle::Solid);
+    std::int64_t left = 0;
+    for (const Frame& picture : pictures) {
+        const int w = BitmapWidth(picture.image);
+        const int h = BitmapHeight(picture.image);
+        if (grid.isSet()) {
+            const int fw = grid.width > 0 ? grid.width : w;
+            const int fh = grid.height > 0 ? grid.height : h;
+            const int sx = grid.width > 0 ? grid.spacing : 0;
+            const int sy = grid.height > 0 ? grid.spacing : 0;
+            for (int top = sy; top + fh <= h; top += fh + sy)
+                for (int x = sx; x + fw <= w; x += fw + sx)
+                    surface.DrawBox(Pin(z * (left + x + 1)), Pin(z * (top + 1)), Pin(z * (left + x + fw + 1)),
+                                    Pin(z * (top + fh + 1)), kFrameLine, std::nullopt);
+        } else {
+            surface.DrawBox(Pin(z * (left + 1)), Pin(z), Pin(z * (left + w + 1)), Pin(z * (h + 1)), kFrameLine,
+                            std::nullopt);
+        }
+        left += w;
+    }
+}
+
+// A format other than the first two as its screen shows it: every picture
+// of the slot side by side, the code's 1 bits drawn (lit white on black for
+// the light formats), the frame boundaries on top.
+void DrawFormatted(DrawingSurface& surface, const Slot& slot, const std::string& entry, const OutputSettings& output,
+                   std::int64_t z) {
+    if (z < 1) return;
+    const std::vector<Frame> pictures = slot.frames();
+    const bool light = SwitchesOf(output.format, output.custom).lightIsOne;
+    Look look;
+    if (light) look = {kBlack, kWhite, false};
+    int width = 0;
+    for (const Frame& picture : pictures) width += BitmapWidth(picture.image);
+    DrawOutline(surface, width, BitmapHeight(slot.text), z, look);
+    std::int64_t left = 0;
+    for (const Frame& picture : pictures) {
+        DrawPixels(surface, OnePixels(picture, output), left, z, look);
+        left += BitmapWidth(picture.image);
+    }
+    if (LayoutOf(output.format).sprites) {
+        FrameGrid grid = output.frames;
+        if (!grid.isSet())
+            if (const std::optional<SheetName> named = ReadSheetName(entry)) grid = named->grid;
+        DrawFrameLines(surface, pictures, grid, z);
     }
 }
 
@@ -58,9 +131,14 @@ void Label(DrawingSurface& surface, std::int64_t x, std::int64_t y, const char* 
     surface.EndLine();
 }
 
-void DrawFrames(DrawingSurface& surface, std::int64_t z) {
+void DrawFrames(DrawingSurface& surface, std::int64_t z, OutputFormat format) {
     surface.SetPenStyle(PenStyle::Dotted);
-    surface.DrawBox(-1, -1, Pin(65 * z + 1), Pin(129 * z + 1), kRed, std::nullopt);
+    // The Arduboy2 library draws on the screen as it stands, 128 wide.
+    const bool landscape = format == OutputFormat::Arduboy2;
+    if (landscape)
+        surface.DrawBox(-1, -1, Pin(129 * z + 1), Pin(65 * z + 1), kRed, std::nullopt);
+    else
+        surface.DrawBox(-1, -1, Pin(65 * z + 1), Pin(129 * z + 1), kRed, std::nullopt);
     surface.DrawBox(-1, -1, Pin(85 * z + 1), Pin(49 * z + 1), kBlue, std::nullopt);
     surface.SetPenStyle(PenStyle::Solid);
 
@@ -70,6 +148,10 @@ void DrawFrames(DrawingSurface& surface, std::int64_t z) {
     Label(surface, 70 * z + 9, 49 * z + 17, "(84x48)");
     surface.SetForeground(kRed);
     surface.SetBackground(std::nullopt);
+    if (landscape) {
+        Label(surface, 88 * z + 1, 65 * z + 1, "Arduboy (128x64)");
+        return;
+    }
     Label(surface, 66 * z + 1, 89 * z + 1, "Arduboy");
     Label(surface, 66 * z + 1, 89 * z + 17, "(64x128)");
 }
@@ -78,24 +160,21 @@ std::optional<std::string> DrawSingle(DrawingSurface& surface, const CanvasState
     surface.ClearSurface(kWhite, FillStyle::DiagonalCrossHatch);
     const std::int64_t z = state.zoom;
     std::optional<std::string> status;
-    if (!state.imageSlots.empty()) {
-        // The canvas always shows the natural layout.
-        const bool turned = state.formatIndex != 0;
-        if (turned) RotateSlots(state.imageSlots, kToNatural);
+    // Slot 1 may hold a failure text after a batch, or nothing yet: then
+    // there is no bitmap to show and the status keeps its text.
+    if (!state.imageSlots.empty() && state.imageSlots.front().isBitmap()) {
         const Slot& first = state.imageSlots.front();
-        // Slot 1 may hold a failure text after a batch, or nothing yet: then
-        // there is no bitmap to show and the status keeps its text.
-        const bool drawable = first.isBitmap();
-        int w = 0, h = 0;
-        if (drawable) {
-            w = BitmapWidth(first.text);
-            h = BitmapHeight(first.text);
+        const std::string entry = Entry(state.fileList, 1);
+        // The first two formats show the picture as it is, as they always have.
+        if (WritesRecord(state.output.format) && !state.output.invert)
             DrawBitmap(surface, first.text, z);
-        }
-        if (turned) RotateSlots(state.imageSlots, kToArduboy);
-        if (drawable) status = SizeSummary(w, h, DataByteCount(state.imageSlots.front().text));
+        else
+            DrawFormatted(surface, first, entry, state.output, z);
+        const CodeByteCount count = CountCodeBytes(first, entry, state.output);
+        status = SizeSummary(BitmapWidth(first.text), BitmapHeight(first.text), static_cast<int>(count.bytes));
+        if (count.uncompressed) *status += " (" + std::to_string(*count.uncompressed) + " uncompressed)";
     }
-    if (state.showFrames) DrawFrames(surface, z);
+    if (state.showFrames) DrawFrames(surface, z, state.output.format);
     return status;
 }
 

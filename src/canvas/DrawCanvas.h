@@ -6,17 +6,18 @@
 
 #include "bitmap/ImageSlots.h"
 #include "canvas/DrawingSurface.h"
+#include "codec/Sheet.h"
 
 namespace dw {
 
 struct CanvasState {
     const std::string& fileList;
-    // Turned to natural and back around the drawing in the Arduboy format.
-    // (Not called "slots": Qt takes that word for a macro.)
-    ImageSlots& imageSlots;
+    // The pictures as they look. (Not called "slots": Qt takes that word for a macro.)
+    const ImageSlots& imageSlots;
     int zoom = 2;  // any value; drawing is clipped to the surface, below 1 no bitmap
     bool showFrames = true;
-    int formatIndex = 0;  // the FormatCombo selection: not 0 = slots in the Arduboy layout
+    // The format shows the bitmap as its screen does and sets the byte count.
+    OutputSettings output;
 };
 
 // Draws on the surface only; the caller shows it (SurfaceView::ShowSurface).

@@ -24,6 +24,16 @@ std::optional<int> ReadThreshold(const std::string& text) {
     return value;
 }
 
+// "WxH", both sides 0 to 255 (0: the whole picture) or 1 to 255.
+std::optional<PictureSize> ReadSize(const std::string& text, int smallest) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return std::nullopt;
+    const std::optional<int> w = ReadThreshold(text.substr(0, x));
+    const std::optional<int> h = ReadThreshold(text.substr(x + 1));
+    if (!w || !h || *w < smallest || *h < smallest) return std::nullopt;
+    return PictureSize{*w, *h};
+}
+
 enum class Takes { Nothing, Value };
 
 struct LongOption {
@@ -32,13 +42,16 @@ struct LongOption {
 };
 
 constexpr LongOption kLongOptions[] = {
-    {"help", Takes::Nothing},     {"version", Takes::Nothing}, {"format", Takes::Value},
-    {"hex", Takes::Nothing},      {"bin", Takes::Nothing},     {"size", Takes::Nothing},
-    {"no-size", Takes::Nothing},  {"wrap", Takes::Nothing},    {"no-wrap", Takes::Nothing},
-    {"definition", Takes::Value}, {"prefs", Takes::Nothing},   {"threshold", Takes::Value},
-    {"lf", Takes::Nothing},       {"bmp", Takes::Value},       {"parse", Takes::Value},
-    {"output", Takes::Value},     {"dither", Takes::Value},    {"scale", Takes::Value},
-    {"rotate", Takes::Value},     {"flip", Takes::Value},      {"background", Takes::Value},
+    {"help", Takes::Nothing},      {"version", Takes::Nothing}, {"format", Takes::Value},
+    {"hex", Takes::Nothing},       {"bin", Takes::Nothing},     {"size", Takes::Nothing},
+    {"no-size", Takes::Nothing},   {"wrap", Takes::Nothing},    {"no-wrap", Takes::Nothing},
+    {"definition", Takes::Value},  {"prefs", Takes::Nothing},   {"threshold", Takes::Value},
+    {"lf", Takes::Nothing},        {"bmp", Takes::Value},       {"parse", Takes::Value},
+    {"output", Takes::Value},      {"dither", Takes::Value},    {"scale", Takes::Value},
+    {"rotate", Takes::Value},      {"flip", Takes::Value},      {"background", Takes::Value},
+    {"invert", Takes::Nothing},    {"mask", Takes::Value},      {"compress", Takes::Nothing},
+    {"constants", Takes::Nothing}, {"frame", Takes::Value},     {"spacing", Takes::Value},
+    {"parse-size", Takes::Value},
 };
 
 const LongOption* FindLongOption(const std::string& name) {
@@ -59,13 +72,8 @@ std::string Apply(CommandLine& line, Requests& requests, const std::string& name
     else if (name == "version")
         requests.version = true;
     else if (name == "format") {
-        const std::string format = Lower(value);
-        if (format == "gamebuino")
-            line.format = 0;
-        else if (format == "arduboy")
-            line.format = 1;
-        else
-            return "invalid format '" + value + "' (use gamebuino or arduboy)";
+        line.format = FormatFromKey(Lower(value));
+        if (!line.format) return "invalid format '" + value + "' (use gamebuino, arduboy or arduboy2)";
     } else if (name == "hex")
         line.binary = false;
     else if (name == "bin")
@@ -117,6 +125,35 @@ std::string Apply(CommandLine& line, Requests& requests, const std::string& name
     } else if (name == "parse") {
         if (value.empty()) return "empty file name for '--parse'";
         line.parseInput = value;
+    } else if (name == "invert") {
+        line.invert = true;
+    } else if (name == "mask") {
+        const std::string mode = Lower(value);
+        if (mode == "none")
+            line.mask = MaskMode::None;
+        else if (mode == "auto")
+            line.mask = MaskMode::Auto;
+        else if (mode == "plus")
+            line.mask = MaskMode::Plus;
+        else if (mode == "external")
+            line.mask = MaskMode::External;
+        else
+            return "invalid mask '" + value + "' (use none, auto, plus or external)";
+    } else if (name == "compress") {
+        line.compress = true;
+    } else if (name == "constants") {
+        line.constants = true;
+    } else if (name == "frame") {
+        const std::optional<PictureSize> size = ReadSize(value, 0);
+        if (!size) return "invalid frame size '" + value + "' (WxH, each 0 to 255; 0 is the whole picture)";
+        line.frame = FrameGrid{size->width, size->height, 0};
+    } else if (name == "spacing") {
+        const std::optional<int> spacing = ReadThreshold(value);
+        if (!spacing || *spacing > 64) return "invalid spacing '" + value + "' (a whole number from 0 to 64)";
+        line.spacing = *spacing;
+    } else if (name == "parse-size") {
+        line.parseSize = ReadSize(value, 1);
+        if (!line.parseSize) return "invalid size '" + value + "' (WxH, each 1 to 255)";
     } else if (name == "output") {
         if (value.empty()) return "empty output file name";
         line.output = value;

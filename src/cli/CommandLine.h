@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "bitmap/ConversionSettings.h"
+#include "codec/Frames.h"
+#include "codec/Parser.h"
+#include "codec/Sheet.h"
 
 namespace dw::cli {
 
@@ -15,11 +18,18 @@ struct CommandLine {
     Mode mode = Mode::Convert;
 
     // Settings given explicitly; unset ones come from --prefs or the defaults.
-    std::optional<int> format;  // 0 Gamebuino, 1 Arduboy
+    std::optional<OutputFormat> format;
     std::optional<bool> binary;
     std::optional<bool> size;
     std::optional<bool> wrap;
     std::optional<std::string> definition;
+    std::optional<bool> invert;
+    std::optional<MaskMode> mask;
+    std::optional<bool> compress;
+    std::optional<bool> constants;
+    std::optional<FrameGrid> frame;  // --frame WxH (the spacing apart)
+    std::optional<int> spacing;
+    std::optional<PictureSize> parseSize;  // --parse-size: the size of a table without a size header
     bool usePreferences = false;
 
     // Conversion choices given explicitly; unset ones come from --prefs or

@@ -9,9 +9,9 @@
 #include "cli/Diagnostics.h"
 #include "cli/OrderedWork.h"
 #include "cli/OutputStream.h"
-#include "codec/Rotation.h"
 #include "import/Conversion.h"
 #include "import/PictureDecoder.h"
+#include "import/TransparencyMask.h"
 
 namespace dw::cli {
 
@@ -21,7 +21,7 @@ namespace {
 struct ConvertedPicture {
     Slot natural;        // for --bmp; the window's batch would hold the same
     std::string reason;  // why a failure failed
-    ImageSlots written;  // in the chosen layout, for the code
+    ImageSlots written;  // for the code
 };
 
 // The slot in the natural layout, and the reason of a failure. The name is
@@ -35,7 +35,8 @@ void ConvertOne(const std::string& path, const Settings& settings, ConvertedPict
     }
     ConversionSettings conversion = settings.conversion;
     if (settings.scaleLargePictures)
-        conversion = FitLargePicture(conversion, decoded.size.width(), decoded.size.height(), settings.format);
+        conversion = FitLargePicture(conversion, decoded.size.width(), decoded.size.height(),
+                                     settings.output.format == OutputFormat::Gamebuino ? 0 : 1);
     const bool scaled = conversion.scale != ScaleFit::None;
     if ((!scaled && !FitsPictureLimit(decoded.size)) || decoded.status == DecodedPicture::Status::TooLarge ||
         decoded.image.isNull()) {
@@ -50,7 +51,7 @@ void ConvertOne(const std::string& path, const Settings& settings, ConvertedPict
         converted.reason = "no pixels";
         return;
     }
-    converted.natural = Slot::Bitmap(std::move(record.bitmap));
+    converted.natural = SlotWithMask(std::move(record.bitmap), std::move(record.mask));
 }
 
 ConvertedPicture Convert(const ConversionJob& job, const std::string& path) {
@@ -58,7 +59,6 @@ ConvertedPicture Convert(const ConversionJob& job, const std::string& path) {
     ConvertOne(path, job.settings, converted);
     if (!converted.natural.isFailure()) {
         converted.written = {converted.natural};
-        if (job.settings.format != 0) RotateSlots(converted.written, kToArduboy);
     }
     return converted;
 }
@@ -108,8 +108,8 @@ ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out) {
         }
         std::string entry;
         AppendEntry(entry, path);
-        std::string code =
-            GenerateCodeText(converted.written, entry, job.settings.definition, job.settings.code, names);
+        std::string code = GenerateCodeText(converted.written, entry, job.settings.definition, job.settings.code,
+                                            job.settings.output, names);
         out.write(job.lineFeeds ? ToLineFeeds(std::move(code)) : code);
     }
     return tally;

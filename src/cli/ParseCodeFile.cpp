@@ -7,7 +7,7 @@
 #include "cli/Diagnostics.h"
 #include "cli/OutputStream.h"
 #include "codec/Parser.h"
-#include "codec/Rotation.h"
+#include "codec/SheetParser.h"
 #include "export/BmpFile.h"
 #include "files/RegularFile.h"
 
@@ -71,7 +71,7 @@ bool ParseCodeFile(const ParseJob& job) {
         return false;
     }
 
-    const ParseResult result = ParseCode(*code);
+    const SheetParseResult result = ParseSheet(*code, job.settings, job.size);
     if (!result.ok) {
         if (result.k == 0) {
             Report(name, result.message);
@@ -92,8 +92,8 @@ bool ParseCodeFile(const ParseJob& job) {
         if (!error.empty()) Report("standard output", error);
         return error.empty();
     }
-    const PackedBitmap natural = job.format != 0 ? RotateBitmap(result.record, kToNatural) : result.record;
-    return WriteBmp(job.input, job.output, natural);
+    // A sheet's BMP file holds its first frame.
+    return WriteBmp(job.input, job.output, result.frames.front().image);
 }
 
 }  // namespace dw::cli

@@ -1,14 +1,19 @@
 #pragma once
 // --parse: the first C array of a code file back into a bitmap, as the
 // window's "Bitmap <-- Code" reads its code box.
+#include <optional>
 #include <string>
+
+#include "codec/Parser.h"
+#include "codec/Sheet.h"
 
 namespace dw::cli {
 
 struct ParseJob {
-    std::string input;   // a file, or "-" for standard input
-    std::string output;  // the BMP file ("-": standard output); empty: print the size summary
-    int format = 0;      // the layout the table is in: 0 Gamebuino, 1 Arduboy
+    std::string input;                // a file, or "-" for standard input
+    std::string output;               // the BMP file ("-": standard output); empty: print the size summary
+    OutputSettings settings;          // the format the table is in
+    std::optional<PictureSize> size;  // of a table without a size header
 };
 
 // True when the code parsed and its result was written.

@@ -91,8 +91,9 @@ int RunCli(const std::vector<std::string>& args) {
         case CommandLine::Mode::Parse: {
             const std::optional<Settings> settings = RunSettings(line);
             if (!settings) return kSomethingFailed;
-            return ParseCodeFile({*line.parseInput, line.output.value_or(""), settings->format}) ? kAllConverted
-                                                                                                 : kSomethingFailed;
+            return ParseCodeFile({*line.parseInput, line.output.value_or(""), settings->output, line.parseSize})
+                       ? kAllConverted
+                       : kSomethingFailed;
         }
         case CommandLine::Mode::Convert:
             break;

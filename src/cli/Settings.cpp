@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <algorithm>
 
 namespace dw::cli {
 
@@ -14,18 +15,36 @@ Settings ResolveSettings(const CommandLine& line, const std::optional<Preference
     Settings settings;
     if (preferences) {
         // What the window's controls end up showing after loading these
-        // values: only "0" selects binary, and a format other than 0 or 1
-        // leaves the combo without a selection, which the window treats as
+        // values: only "0" selects binary, and a format the combo does not
+        // offer leaves it without a selection, which the window writes in
         // the turned layout.
         settings.code.binary = preferences->hexadecimal == 0;
         settings.code.size = preferences->sizeHeader != 0;
         settings.code.wrap = preferences->wrapLines != 0;
         settings.definition = preferences->definition;
-        settings.format = preferences->rotate90d == 0 ? 0 : 1;
+        const bool offered = preferences->rotate90d >= 0 && preferences->rotate90d <= 2;
+        settings.output.format = offered ? *FormatAt(preferences->rotate90d) : OutputFormat::Arduboy;
+        settings.output.invert = preferences->invert != 0;
+        if (preferences->mask >= 0 && preferences->mask <= 3)
+            settings.output.mask = static_cast<MaskMode>(preferences->mask);
+        settings.output.compress = preferences->compress != 0;
+        settings.output.constants = preferences->constants != 0;
+        settings.output.frames = {std::clamp(preferences->frameWidth, 0, 255),
+                                  std::clamp(preferences->frameHeight, 0, 255),
+                                  std::clamp(preferences->frameSpacing, 0, 64)};
         settings.conversion = preferences->conversion;
         settings.scaleLargePictures = preferences->scaleLargePictures != 0;
     }
-    if (line.format) settings.format = *line.format;
+    if (line.format) settings.output.format = *line.format;
+    if (line.invert) settings.output.invert = *line.invert;
+    if (line.mask) settings.output.mask = *line.mask;
+    if (line.compress) settings.output.compress = *line.compress;
+    if (line.constants) settings.output.constants = *line.constants;
+    if (line.frame) {
+        settings.output.frames.width = line.frame->width;
+        settings.output.frames.height = line.frame->height;
+    }
+    if (line.spacing) settings.output.frames.spacing = *line.spacing;
     if (line.binary) settings.code.binary = *line.binary;
     if (line.size) settings.code.size = *line.size;
     if (line.wrap) settings.code.wrap = *line.wrap;

@@ -11,7 +11,7 @@
 namespace dw::cli {
 
 struct Settings {
-    int format = 0;  // 0 Gamebuino, 1 Arduboy
+    OutputSettings output;
     CodeOptions code;
     std::string definition = kDefaultDefinition;
     ConversionSettings conversion;

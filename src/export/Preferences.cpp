@@ -20,6 +20,21 @@ namespace dw {
 namespace {
 
 constexpr const char* kSection = "Pref";
+
+// The keys added after the first six, each with its field.
+struct NumberKey {
+    const char* key;
+    int PreferenceValues::*field;
+};
+constexpr NumberKey kSpriteKeys[] = {
+    {"Invert", &PreferenceValues::invert},
+    {"Mask", &PreferenceValues::mask},
+    {"Compress", &PreferenceValues::compress},
+    {"Constants", &PreferenceValues::constants},
+    {"Frame_width", &PreferenceValues::frameWidth},
+    {"Frame_height", &PreferenceValues::frameHeight},
+    {"Frame_spacing", &PreferenceValues::frameSpacing},
+};
 constexpr std::size_t kLongestValue = 259;         // what the profile reader's buffer holds
 constexpr std::uint64_t kLargestFile = 64 * 1024;  // far more than six keys need
 
@@ -150,6 +165,7 @@ std::optional<PreferenceValues> LoadPreferencesFile(const QString& path, std::st
     if (const std::optional<std::string> v = IniRead(*text, kSection, "Definition")) values.definition = CutValue(*v);
     values.definition = TrimSpaces(values.definition);
     ReadNumber(*text, "Zoom_level", values.zoomLevel);
+    for (const NumberKey& number : kSpriteKeys) ReadNumber(*text, number.key, values.*number.field);
     ReadConversion(*text, values);
     return values;
 }
@@ -179,6 +195,12 @@ bool SavePreferencesFile(const QString& path, const PreferenceValues& values) {
     text = IniWrite(text, kSection, "Definition", TrimSpaces(values.definition));
     text = IniWrite(text, kSection, "Zoom_level", std::to_string(values.zoomLevel));
     text = IniWrite(text, kSection, "Rotate_90d", std::to_string(values.rotate90d));
+    // A key of the sprite options goes into the file once it differs from
+    // its default, so the file of a user who never touched them stays as it was.
+    const PreferenceValues defaults;
+    for (const NumberKey& number : kSpriteKeys)
+        if (values.*number.field != defaults.*number.field || IniRead(text, kSection, number.key))
+            text = IniWrite(text, kSection, number.key, std::to_string(values.*number.field));
     text = WriteConversion(std::move(text), values);
 
     return WriteWholeFile(path, text.data(), static_cast<qint64>(text.size()), isNew).isEmpty();

@@ -1,5 +1,5 @@
 #pragma once
-// The six output settings kept between runs in "<exe base name>.cfg", and
+// The output settings kept between runs in "<exe base name>.cfg", and
 // the conversion dialog's choices beside them.
 #include <QString>
 #include <optional>
@@ -15,7 +15,15 @@ struct PreferenceValues {
     int wrapLines = 1;
     std::string definition = "PROGMEM const unsigned char Bmp[] =";
     int zoomLevel = 2;
-    int rotate90d = 0;
+    int rotate90d = 0;  // the format: 0 Gamebuino, 1 Arduboy, 2 Arduboy2
+    // The sprite options; a file without them reads these defaults.
+    int invert = 0;
+    int mask = 1;  // 0 none, 1 auto, 2 plus, 3 external
+    int compress = 0;
+    int constants = 0;
+    int frameWidth = 0;
+    int frameHeight = 0;
+    int frameSpacing = 0;
     // Dither, scale, turn, flips and background; the threshold is not kept
     // (every dialog starts at 128).
     ConversionSettings conversion;

@@ -4,8 +4,10 @@
 #include <QPainter>
 #include <optional>
 
+#include "canvas/DrawingSurface.h"
 #include "import/Dithering.h"
 #include "import/PictureGeometry.h"
+#include "import/TransparencyMask.h"
 
 namespace dw {
 
@@ -13,19 +15,16 @@ namespace {
 
 constexpr QRgb kColourBits = 0xFFFFFFu;
 
-// The preview boxes' face, what transparent pixels have always shown.
-constexpr QRgb kFaceColour = 0xFFF0F0F0u;
-
 QRgb BackgroundColour(Background background) {
     switch (background) {
         case Background::Face:
-            return kFaceColour;
+            return ButtonFaceColour().rgb();  // the preview boxes' face, as transparent pixels have always shown
         case Background::White:
             return 0xFFFFFFFFu;
         case Background::Black:
             return 0xFF000000u;
     }
-    return kFaceColour;
+    return ButtonFaceColour().rgb();
 }
 
 // Drawn over any background, a picture without a transparent pixel shows
@@ -34,9 +33,11 @@ bool IsOpaque(const QImage& picture) {
     if (picture.format() == QImage::Format_RGB32) return true;
     if (picture.format() != QImage::Format_ARGB32 && picture.format() != QImage::Format_ARGB32_Premultiplied)
         return false;
-    for (int y = 0; y < picture.height(); ++y) {
+    const int w = picture.width();
+    const int h = picture.height();
+    for (int y = 0; y < h; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        for (int x = 0; x < picture.width(); ++x)
+        for (int x = 0; x < w; ++x)
             if (line[x] < 0xFF000000u) return false;
     }
     return true;
@@ -123,7 +124,9 @@ QImage BitmapPicture(const PackedBitmap& bitmap) {
 }
 
 ConversionRecord Convert(const QImage& picture, const ConversionSettings& settings) {
-    return TakePrepared(PreparePicture(picture, settings), settings);
+    ConversionRecord record = TakePrepared(PreparePicture(picture, settings), settings);
+    if (!record.bitmap.empty()) record.mask = TransparencyMask(picture, settings);
+    return record;
 }
 
 }  // namespace dw

@@ -15,7 +15,10 @@ struct ConversionRecord {
     // The prepared picture was pure black and white and was taken as it is:
     // the dialog need not ask for a threshold.
     bool alreadyMono = false;
-    // Room for what sits beside the bitmap at the encoder (a mask).
+    // Beside the bitmap, for the formats with masks: set where the picture
+    // is opaque (alpha 128 or more), turned and scaled with it; empty when
+    // no pixel is transparent.
+    PackedBitmap mask;
 };
 
 // True for 1 to 255 pixels a side: what a record holds.

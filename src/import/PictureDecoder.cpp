@@ -114,10 +114,10 @@ DecodedPicture TooLarge(QSize size, std::string detail = {}) {
 
 DecodedPicture Decoded(QImage image) {
     DecodedPicture result;
-    // RGB32 already holds 0xFFRRGGBB, ARGB32 with every pixel opaque: no copy
-    // of a large photo is made.
-    if (image.format() == QImage::Format_RGB32) image.reinterpretAsFormat(QImage::Format_ARGB32);
-    result.image = image.convertToFormat(QImage::Format_ARGB32);
+    // A picture without transparency stays RGB32: a large photo is neither
+    // copied nor scanned for transparent pixels later.
+    result.image =
+        image.format() == QImage::Format_RGB32 ? std::move(image) : image.convertToFormat(QImage::Format_ARGB32);
     if (result.image.isNull()) return Failed(DecodeFailure::Damaged);
     result.status = DecodedPicture::Status::Ok;
     result.failure = DecodeFailure::None;

@@ -39,8 +39,8 @@ enum class DecodeFailure {
 struct DecodedPicture {
     enum class Status { NoPicture, TooLarge, Ok };
     Status status = Status::NoPicture;
-    QImage image;                                          // when Ok: the first frame, ARGB32 (transparency kept)
-    QSize size;                                            // when Ok, and when TooLarge where the size is known
+    QImage image;  // when Ok: the first frame, ARGB32 (transparency kept), or RGB32 when opaque
+    QSize size;    // when Ok, and when TooLarge where the size is known
     DecodeFailure failure = DecodeFailure::UnknownFormat;  // None when Ok
     // The particulars, when there are any: the system's words, what the
     // reader said, "is a FIFO", "larger than 64 MB".

@@ -10,7 +10,18 @@ namespace dw {
 
 namespace {
 
-QRgb PixelAt(const QImage& image, int x, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]; }
+// The pixels of a 32-bit picture, read without a call for each.
+class Pixels {
+public:
+    explicit Pixels(const QImage& image) : m_bits(image.constBits()), m_bytesPerLine(image.bytesPerLine()) {}
+    QRgb at(int x, int y) const {
+        return reinterpret_cast<const QRgb*>(m_bits + static_cast<qsizetype>(y) * m_bytesPerLine)[x];
+    }
+
+private:
+    const uchar* m_bits;
+    qsizetype m_bytesPerLine;
+};
 
 const std::array<float, 256>& LinearLevels() {
     static const std::array<float, 256> levels = [] {
@@ -61,10 +72,11 @@ std::vector<double> SumRows(const QImage& picture, int y0, int y1, const std::ve
     const std::array<float, 256>& linear = LinearLevels();
     std::vector<float> row(rowFloats);
     std::vector<double> sums(rowFloats * static_cast<std::size_t>(outH + 1));
+    const int w = picture.width();
     for (int y = y0; y < y1; ++y) {
         std::fill(row.begin(), row.end(), 0.0f);
         const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        for (int x = 0; x < picture.width(); ++x) {
+        for (int x = 0; x < w; ++x) {
             const Share& share = across[static_cast<std::size_t>(x)];
             const QRgb colour = line[x];
             const float r = linear[static_cast<std::size_t>(qRed(colour))];
@@ -129,10 +141,11 @@ QImage Reduce(const QImage& picture, QSize size) {
 QImage Enlarge(const QImage& picture, QSize size) {
     const int factorX = size.width() / picture.width();
     const int factorY = size.height() / picture.height();
+    const Pixels source(picture);
     QImage scaled(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(scaled.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) line[x] = PixelAt(picture, x / factorX, y / factorY);
+        for (int x = 0; x < size.width(); ++x) line[x] = source.at(x / factorX, y / factorY);
     }
     return scaled;
 }
@@ -146,6 +159,7 @@ QImage TurnPicture(const QImage& picture, int rotation, bool flipHorizontal, boo
     const bool quarter = rotation == 90 || rotation == 270;
     const int outW = quarter ? h : w;
     const int outH = quarter ? w : h;
+    const Pixels source(picture);
     QImage turned(outW, outH, QImage::Format_RGB32);
     for (int y = 0; y < outH; ++y) {
         auto* line = reinterpret_cast<QRgb*>(turned.scanLine(y));
@@ -165,7 +179,7 @@ QImage TurnPicture(const QImage& picture, int rotation, bool flipHorizontal, boo
                 sx = w - 1 - fy;
                 sy = fx;
             }
-            line[x] = PixelAt(picture, sx, sy);
+            line[x] = source.at(sx, sy);
         }
     }
     return turned;

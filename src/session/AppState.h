@@ -31,7 +31,7 @@ struct AppState {
     std::string fileList;  // paths (UTF-8 bytes as the system gives them), each followed by CR
     int zoomFactor = kDefaultZoom;
     int showFrames = 1;
-    int outputFormat = 0;  // the layout the slots are in: 0 Gamebuino, 1 Arduboy
+    int outputFormat = 0;  // the format index the code was last written in (the slots are always natural)
     int batchThreshold = -1;
     int sourceKind = kSourcePictureFile;
     CurrentPicture currentPicture;

@@ -2,6 +2,7 @@
 #include "bitmap/FileList.h"
 #include "codec/Generator.h"
 #include "codec/Parser.h"
+#include "codec/SheetParser.h"
 #include "session/Session.h"
 #include "session/SessionView.h"
 
@@ -13,10 +14,23 @@ CodeOptions Session::codeOptions() const {
     return {options.binary, options.sizeHeader, options.wrapLines};
 }
 
+OutputSettings Session::outputSettings() const {
+    const OptionValues options = m_view.optionValues();
+    OutputSettings output;
+    output.format = FormatAt(options.formatIndex).value_or(OutputFormat::Arduboy);
+    output.invert = options.invert;
+    output.mask = options.mask;
+    output.compress = options.compress;
+    output.constants = options.constants;
+    output.frames = options.frames;
+    return output;
+}
+
 void Session::generateCode() {
     if (m_state.imageSlots.empty()) return;
-    const std::string code = GenerateCodeText(m_state.imageSlots, m_state.fileList,
-                                              m_view.optionValues().definition.toStdString(), codeOptions());
+    const std::string code =
+        GenerateCodeText(m_state.imageSlots, m_state.fileList, m_view.optionValues().definition.toStdString(),
+                         codeOptions(), outputSettings());
     m_view.showCode(QString::fromStdString(code));
     if (m_failureShown) showStatus({});
 }
@@ -35,7 +49,10 @@ void Session::parseCode() {
     // The box's own text (LF line breaks) is parsed and selected in, so
     // positions map straight back to the box.
     const std::string code = m_view.codeBoxText().toStdString();
-    const ParseResult result = ParseCode(code);
+    const OptionValues before = m_view.optionValues();
+    std::optional<PictureSize> size;
+    if (before.parseWidth > 0 && before.parseHeight > 0) size = PictureSize{before.parseWidth, before.parseHeight};
+    const SheetParseResult result = ParseSheet(code, outputSettings(), size);
     if (!result.ok) {
         // The controls keep the settings of the code they made.
         showFailureStatus(QString::fromStdString(result.message));
@@ -44,16 +61,18 @@ void Session::parseCode() {
     }
     if (result.options) {
         m_state.sourceKind = kSourceSettingControls;
-        OptionValues options = m_view.optionValues();
+        OptionValues options = before;
         options.binary = result.options->binary;
         options.hexadecimal = !result.options->binary;
         options.sizeHeader = result.options->size;
         options.wrapLines = result.options->wrap;
+        // The frames come back as pictures of their own, side by side.
+        if (result.ok && result.frames.size() > 1) options.frames = {};
         m_view.setOptionValues(options);
         m_state.sourceKind = kSourcePictureFile;
     }
     replaceFileList(kPlaceholderEntry);
-    m_state.imageSlots = {Slot::Bitmap(result.record)};
+    m_state.imageSlots = {Slot::Pictures(result.frames)};
     showStatus(QString::fromStdString(result.message));
     drawCanvas();
 }

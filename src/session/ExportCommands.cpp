@@ -1,6 +1,5 @@
 // The canvas popup menu: saving the bitmap as a 1-bpp BMP file or copying it.
 #include "bitmap/FileList.h"
-#include "codec/Rotation.h"
 #include "export/BitmapExport.h"
 #include "export/BmpFile.h"
 #include "session/Prompts.h"
@@ -20,11 +19,8 @@ void Session::canvasMenu(QPoint globalPos) {
         if (path.trimmed().isEmpty()) return;
     }
 
-    // The file and the clipboard get the picture as it looks.
-    const bool turned = m_view.optionValues().formatIndex != 0;
-    if (turned) RotateSlots(m_state.imageSlots, kToNatural);
+    // The file and the clipboard get the (first) picture as it looks.
     const PackedBitmap natural = m_state.imageSlots.front().text;
-    if (turned) RotateSlots(m_state.imageSlots, kToArduboy);
 
     if (choice == ids::MenuCopyToClipboard) {
         CopyBitmapToClipboard(natural);

@@ -36,10 +36,10 @@ void Session::pasteFromClipboard() {
         return;
     }
     m_state.sourceKind = kSourceClipboard;
-    const std::optional<PackedBitmap> result = convertPicture(image, settings, IsBatch(m_state.fileList), true);
+    std::optional<Slot> result = convertPicture(image, settings, IsBatch(m_state.fileList), true);
     if (!result) return;
     replaceFileList(kPlaceholderEntry);
-    takeSingleConversion(*result);
+    takeSingleConversion(std::move(*result));
 }
 
 }  // namespace dw

@@ -1,4 +1,6 @@
 // The two preference buttons and the load at start-up.
+#include <algorithm>
+
 #include "bitmap/FileList.h"
 #include "export/Preferences.h"
 #include "session/Session.h"
@@ -15,6 +17,13 @@ void Session::savePreferences() {
     values.rotate90d = options.formatIndex;
     values.definition = options.definition.toStdString();  // the file keeps it trimmed
     values.zoomLevel = m_view.zoomPosition();
+    values.invert = options.invert ? 1 : 0;
+    values.mask = static_cast<int>(options.mask);
+    values.compress = options.compress ? 1 : 0;
+    values.constants = options.constants ? 1 : 0;
+    values.frameWidth = options.frames.width;
+    values.frameHeight = options.frames.height;
+    values.frameSpacing = options.frames.spacing;
     values.conversion = m_state.conversion;
     values.scaleLargePictures = m_state.scaleLargePictures ? 1 : 0;
     if (SavePreferencesFile(m_preferencesPath, values))
@@ -47,7 +56,18 @@ void Session::loadPreferences() {
     options.sizeHeader = values->sizeHeader != 0;
     options.wrapLines = values->wrapLines != 0;
     options.definition = QString::fromStdString(values->definition);
-    options.formatIndex = values->rotate90d == 0 || values->rotate90d == 1 ? values->rotate90d : -1;
+    options.formatIndex = values->rotate90d >= 0 && static_cast<std::size_t>(values->rotate90d) < kWindowFormatCount
+                              ? values->rotate90d
+                              : -1;
+    options.invert = values->invert != 0;
+    options.mask = values->mask >= 0 && values->mask <= 3 ? static_cast<MaskMode>(values->mask) : MaskMode::Auto;
+    options.compress = values->compress != 0;
+    options.constants = values->constants != 0;
+    const auto side = [](int value) { return std::clamp(value, 0, 255); };
+    options.frames = {side(values->frameWidth), side(values->frameHeight), std::clamp(values->frameSpacing, 0, 64)};
+    // The size fields for header-less code are not kept.
+    options.parseWidth = m_view.optionValues().parseWidth;
+    options.parseHeight = m_view.optionValues().parseHeight;
     m_view.setOptionValues(options);
     m_state.sourceKind = kSourcePictureFile;
 

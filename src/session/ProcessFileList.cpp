@@ -3,9 +3,9 @@
 #include <QFile>
 
 #include "bitmap/FileList.h"
-#include "codec/Rotation.h"
 #include "import/Conversion.h"
 #include "import/PictureDecoder.h"
+#include "import/TransparencyMask.h"
 #include "session/Messages.h"
 #include "session/Prompts.h"
 #include "session/Session.h"
@@ -48,12 +48,11 @@ void Session::processFileList() {
             }
             const QImage image = picture.image;
             picture.release();  // the conversion is done with it
-            const std::optional<PackedBitmap> result = convertPicture(image, settings, true, false);
-            slot = result ? Slot::Bitmap(*result) : Slot::Failure(kCancelled);
+            const std::optional<Slot> result = convertPicture(image, settings, true, false);
+            slot = result ? *result : Slot::Failure(kCancelled);
         }
         picture.release();
         drawCanvas();
-        if (m_view.optionValues().formatIndex != 0) RotateSlots(m_state.imageSlots, kToArduboy);
         generateCode();
         return;
     }
@@ -76,8 +75,8 @@ void Session::processFileList() {
         return;
     }
     m_state.sourceKind = kSourcePictureFile;
-    if (const std::optional<PackedBitmap> result = convertPicture(image, settings, false, false))
-        takeSingleConversion(*result);
+    if (std::optional<Slot> result = convertPicture(image, settings, false, false))
+        takeSingleConversion(std::move(*result));
 }
 
 ConversionSettings Session::settingsForPicture(QSize size) const {
@@ -87,26 +86,25 @@ ConversionSettings Session::settingsForPicture(QSize size) const {
     return FitLargePicture(settings, size.width(), size.height(), m_view.optionValues().formatIndex == 0 ? 0 : 1);
 }
 
-std::optional<PackedBitmap> Session::convertPicture(const QImage& picture, ConversionSettings settings, bool batch,
-                                                    bool fromClipboard) {
+std::optional<Slot> Session::convertPicture(const QImage& picture, ConversionSettings settings, bool batch,
+                                            bool fromClipboard) {
     // The trackbar starts at the remembered threshold in a batch.
     if (batch && m_state.batchThreshold >= 0) settings.threshold = m_state.batchThreshold;
     const ConversionRecord record = Convert(picture, settings);
     if (record.alreadyMono || (batch && m_state.batchThreshold >= 0 && !fromClipboard)) {
         if (record.bitmap.empty()) return std::nullopt;
-        return record.bitmap;
+        return SlotWithMask(record.bitmap, record.mask);
     }
     const ConvertOutcome outcome = m_prompts.convert({picture, settings, batch, m_state.scaleLargePictures});
     if (!outcome.result) return std::nullopt;
     m_state.conversion = outcome.settings;
     m_state.scaleLargePictures = outcome.scaleLargePictures;
     if (batch && outcome.applyToNext) m_state.batchThreshold = outcome.settings.threshold;
-    return outcome.result;
+    return SlotWithMask(*outcome.result, TransparencyMask(picture, outcome.settings));
 }
 
-void Session::takeSingleConversion(const PackedBitmap& record) {
-    m_state.imageSlots = {Slot::Bitmap(record)};
-    if (m_view.optionValues().formatIndex != 0) RotateSlots(m_state.imageSlots, kToArduboy);
+void Session::takeSingleConversion(Slot slot) {
+    m_state.imageSlots = {std::move(slot)};
     drawCanvas();
     generateCode();
 }

@@ -6,16 +6,20 @@
 
 #include "bitmap/FileList.h"
 #include "canvas/DrawCanvas.h"
-#include "codec/Rotation.h"
+#include "codec/OutputLayout.h"
 #include "session/Prompts.h"
 #include "session/SessionView.h"
 
 namespace dw {
 
 namespace {
-// The layout a format index stands for: anything but Gamebuino is the
-// turned layout, also "no selection" after a hand-edited preferences file.
-int LayoutOf(int formatIndex) { return formatIndex == 0 ? kToNatural : kToArduboy; }
+// The format an index stands for: "no selection" after a hand-edited
+// preferences file writes the turned layout, as it always has.
+OutputFormat FormatOf(int formatIndex) { return FormatAt(formatIndex).value_or(OutputFormat::Arduboy); }
+
+// Whether the canvas shows a picture alike in both formats: the first two
+// show it as it is.
+bool ShownAlike(int a, int b) { return WritesRecord(FormatOf(a)) && WritesRecord(FormatOf(b)); }
 }  // namespace
 
 Session::Session(SessionView& view, Prompts& prompts, QString preferencesPath, std::string fileList)
@@ -61,6 +65,12 @@ void Session::formatChosen() {
     if (m_state.sourceKind != kSourceSettingControls) followFormatCombo();
 }
 
+void Session::outputOptionChanged() {
+    if (m_state.sourceKind == kSourceSettingControls) return;
+    drawCanvas();
+    generateCode();
+}
+
 void Session::canvasClicked() {
     if (EntryCount(m_state.fileList) > 1) return;
     m_state.showFrames = 1 - m_state.showFrames;
@@ -81,9 +91,9 @@ void Session::dropFiles(const std::vector<std::string>& paths) {
 }
 
 void Session::drawCanvas() {
-    const std::optional<std::string> status =
-        DrawCanvas(m_view.canvas(), {m_state.fileList, m_state.imageSlots, m_state.zoomFactor, m_state.showFrames != 0,
-                                     m_view.optionValues().formatIndex});
+    const std::optional<std::string> status = DrawCanvas(
+        m_view.canvas(),
+        {m_state.fileList, m_state.imageSlots, m_state.zoomFactor, m_state.showFrames != 0, outputSettings()});
     m_view.showCanvas();
     if (status) showStatus(QString::fromStdString(*status));
 }
@@ -96,9 +106,9 @@ void Session::postProcessFileList() {
 void Session::followFormatCombo() {
     const int index = m_view.optionValues().formatIndex;
     if (index == m_state.outputFormat) return;
-    const int before = LayoutOf(m_state.outputFormat);
+    const bool redraw = !ShownAlike(index, m_state.outputFormat) || m_view.optionValues().invert;
     m_state.outputFormat = index;
-    if (LayoutOf(index) != before) RotateSlots(m_state.imageSlots, LayoutOf(index));
+    if (redraw) drawCanvas();
     generateCode();
 }
 

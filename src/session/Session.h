@@ -21,6 +21,7 @@ namespace dw {
 class Prompts;
 class SessionView;
 struct CodeOptions;
+struct OutputSettings;
 
 class Session {
 public:
@@ -47,6 +48,9 @@ public:
     void optionClicked();
     // A format confirmed in the combo.
     void formatChosen();
+    // "Invert", the mask choice, "Compressed", "Constants", the frame size
+    // and spacing: they change the canvas as well as the code.
+    void outputOptionChanged();
     // A click on the canvas: frames on or off outside a batch.
     void canvasClicked();
     void zoomMoved(int position);
@@ -67,26 +71,28 @@ public:
 
 private:
     CodeOptions codeOptions() const;
+    OutputSettings outputSettings() const;
     // The status line for a success, or a failure the next success clears.
     void showStatus(const QString& text);
     void showFailureStatus(const QString& text);
     void selectValue(const std::string& code, int k);
-    // Turns the slots when the combo's layout differs from theirs, then
-    // regenerates the code (the format change and the preferences button).
+    // Regenerates the code when the combo's format differs from the last
+    // one written, and redraws the canvas when it shows the two differently
+    // (the format change and the preferences button).
     void followFormatCombo();
     void replaceFileList(const std::string& entry);
-    // Shows the conversion result as the only slot (after a file or a paste),
-    // turned into the Arduboy layout when that is selected.
-    void takeSingleConversion(const PackedBitmap& record);
+    // Shows the conversion result as the only slot (after a file or a paste).
+    void takeSingleConversion(Slot slot);
     // The choices a picture of this size is converted with: the last ones,
     // with the format's fit for a large picture when that is asked for.
     ConversionSettings settingsForPicture(QSize size) const;
-    // The bitmap of a picture through the one conversion: at once when it is
-    // pure black and white once prepared, or in a batch (not from the
-    // clipboard) with a remembered threshold; otherwise the conversion
-    // dialog asks. nullopt when the user cancelled.
-    std::optional<PackedBitmap> convertPicture(const QImage& picture, ConversionSettings settings, bool batch,
-                                               bool fromClipboard);
+    // The bitmap of a picture through the one conversion, with the mask of
+    // its transparency beside it: at once when it is pure black and white
+    // once prepared, or in a batch (not from the clipboard) with a
+    // remembered threshold; otherwise the conversion dialog asks. nullopt
+    // when the user cancelled.
+    std::optional<Slot> convertPicture(const QImage& picture, ConversionSettings settings, bool batch,
+                                       bool fromClipboard);
 
     SessionView& m_view;
     Prompts& m_prompts;

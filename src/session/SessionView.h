@@ -5,8 +5,12 @@
 #include <QString>
 
 #include "canvas/DrawingSurface.h"
+#include "codec/Sheet.h"
 
 namespace dw {
+
+// The formats a view offers: the first ones of the table of layouts.
+inline constexpr std::size_t kWindowFormatCount = 3;
 
 // The output options as the controls hold them.
 struct OptionValues {
@@ -15,7 +19,14 @@ struct OptionValues {
     bool sizeHeader = true;
     bool wrapLines = true;
     QString definition;
-    int formatIndex = 0;  // 0 Gamebuino, 1 Arduboy, -1 no entry selected
+    int formatIndex = 0;  // an OutputFormat's index, -1 no entry selected
+    bool invert = false;
+    MaskMode mask = MaskMode::Auto;
+    bool compress = false;
+    bool constants = false;
+    FrameGrid frames;    // the frame size spin boxes and the spacing
+    int parseWidth = 0;  // the "width / height" fields by "Bitmap <-- Code": 0 when empty
+    int parseHeight = 0;
     bool operator==(const OptionValues&) const = default;
 };
 

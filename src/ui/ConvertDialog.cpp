@@ -118,6 +118,9 @@ ConvertDialog::ConvertDialog(QWidget* owner, const ConvertRequest& request)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint),
       m_picture(request.picture) {
+    ConversionSettings opening = request.settings;
+    // A picture above 255 a side is never taken unscaled.
+    if (!FitsBitmap(m_picture.size()) && opening.scale == ScaleFit::None) opening.scale = ScaleFit::Gamebuino;
     setWindowTitle(QStringLiteral("Convert to 1bpp bitmap"));
     setWindowIcon(owner != nullptr ? owner->windowIcon() : QGuiApplication::windowIcon());
     setWindowModality(Qt::ApplicationModal);
@@ -132,7 +135,7 @@ ConvertDialog::ConvertDialog(QWidget* owner, const ConvertRequest& request)
     m_trackbar->setTickPosition(QSlider::NoTicks);
     m_trackbar->setFocusPolicy(Qt::StrongFocus);
     m_trackbar->setRange(0, 255);
-    m_trackbar->setValue(std::clamp(request.settings.threshold, 0, 255));
+    m_trackbar->setValue(std::clamp(opening.threshold, 0, 255));
 
     m_thresholdNumber = new QLabel(QString::number(m_trackbar->value()), this);
     m_thresholdNumber->setAlignment(Qt::AlignRight | Qt::AlignTop);
@@ -144,6 +147,7 @@ ConvertDialog::ConvertDialog(QWidget* owner, const ConvertRequest& request)
     m_resetLabel->installEventFilter(this);
 
     createOptionControls(request);
+    showSettings(opening);
 
     m_originalCaption = MakeCaption(QStringLiteral("original"), this);
     m_monoCaption = MakeCaption(QStringLiteral("1 bpp"), this);
@@ -206,8 +210,6 @@ void ConvertDialog::createOptionControls(const ConvertRequest& request) {
     m_scaleLarge = new QCheckBox(QStringLiteral("Scale large pictures to fit"), this);
     m_scaleLarge->setGeometry(190, row3, 232, 22);
     m_scaleLarge->setChecked(request.scaleLargePictures);
-
-    showSettings(request.settings);
 }
 
 void ConvertDialog::showSettings(const ConversionSettings& settings) {

@@ -80,7 +80,7 @@ void TestMainWindow::controlsStandWhereTheyBelong() {
 void TestMainWindow::startsWithItsDefaults() {
     AppFixture app;
     MainWindow& window = app.open();
-    QCOMPARE(window.size(), QSize(720, 576));
+    QCOMPARE(window.size(), QSize(720, 628));  // the design's 576 and the strip of sprite options
     QCOMPARE(window.minimumSize(), window.maximumSize());
     QVERIFY(window.windowTitle().startsWith("Dotwright (v0.3)  "));
     QCOMPARE(window.codeText(), QString("\r\n/* --resulting code-- */"));
@@ -88,9 +88,10 @@ void TestMainWindow::startsWithItsDefaults() {
     QVERIFY(!window.BinOption->isChecked());
     QVERIFY(window.SizeCheck->isChecked());
     QVERIFY(window.WrapCheck->isChecked());
-    QCOMPARE(window.FormatCombo->count(), 2);
+    QCOMPARE(window.FormatCombo->count(), 3);
     QCOMPARE(window.FormatCombo->itemText(0), QString("Gamebuino"));
     QCOMPARE(window.FormatCombo->itemText(1), QString("Arduboy"));
+    QCOMPARE(window.FormatCombo->itemText(2), QString("Arduboy2"));
     QCOMPARE(window.FormatCombo->currentIndex(), 0);
     QCOMPARE(window.ZoomSlider->minimum(), 1);
     QCOMPARE(window.ZoomSlider->maximum(), 4);

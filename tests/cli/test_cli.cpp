@@ -45,10 +45,13 @@ private slots:
     void bmpFolderHoldsTheNaturalPictures();
     void bmpFolderNeverReplacesWhatTheRunNeeds();
     void preferencesOfTheWindow();
+    void conversionChoicesOfTheWindow();
     void parseRoundTrip_data();
     void parseRoundTrip();
     void parseSummaryAndErrors_data();
     void parseSummaryAndErrors();
+    void transparentSpriteSheet();
+    void headerlessCodeWithItsSize();
 };
 
 void TestCli::singlePictureWithTheWindowDefaults() {
@@ -361,7 +364,15 @@ void TestCli::usageErrors_data() {
     QTest::newRow("threshold missing") << QStringList{"p.png", "--threshold"}
                                        << QByteArray("option '--threshold' requires an argument");
     QTest::newRow("format") << QStringList{"--format", "pico", "p.png"}
-                            << QByteArray("invalid format 'pico' (use gamebuino or arduboy)");
+                            << QByteArray("invalid format 'pico' (use gamebuino, arduboy or arduboy2)");
+    QTest::newRow("mask") << QStringList{"--mask", "half", "p.png"}
+                          << QByteArray("invalid mask 'half' (use none, auto, plus or external)");
+    QTest::newRow("frame") << QStringList{"--frame", "8", "p.png"}
+                           << QByteArray("invalid frame size '8' (WxH, each 0 to 255; 0 is the whole picture)");
+    QTest::newRow("spacing") << QStringList{"--spacing=65", "p.png"}
+                             << QByteArray("invalid spacing '65' (a whole number from 0 to 64)");
+    QTest::newRow("parse size 0") << QStringList{"--parse-size", "0x8", "--parse", "code.h"}
+                                  << QByteArray("invalid size '0x8' (WxH, each 1 to 255)");
     QTest::newRow("value for a switch") << QStringList{"--hex=1", "p.png"}
                                         << QByteArray("option '--hex' doesn't allow an argument");
     QTest::newRow("-o without file") << QStringList{"p.png", "-o"} << QByteArray("option '-o' requires an argument");
@@ -517,12 +528,42 @@ void TestCli::preferencesOfTheWindow() {
     QCOMPARE(noTemp.out, QByteArray("\r\nPROGMEM const unsigned char pic[] = { 3,2,0xA0,0x40 }; \r\n"));
 }
 
+// The dialog's choices kept by the window: the ordered dither, a turn and
+// large pictures scaled; the command line's own options still win.
+void TestCli::conversionChoicesOfTheWindow() {
+    CliFixture cli;
+    QImage grey(16, 1, QImage::Format_RGB32);
+    grey.fill(qRgb(128, 128, 128));
+    cli.save("grey.png", grey);
+    QImage photo(300, 200, QImage::Format_RGB32);
+    photo.fill(qRgb(30, 30, 30));
+    cli.save("photo.png", photo);
+    cli.writeFile("dotwright.cfg", "[Pref]\r\nWrap_lines=0\r\nDither=bayer4\r\nRotate=90\r\nScale_large=1\r\n");
+    QCOMPARE(cli.run({"--prefs", "grey.png"}).out,
+             QByteArray("\r\nPROGMEM const unsigned char grey[] = { 1,16,0x00,0x80,0x00,0x80,0x00,0x80,0x00,0x80,0x00,"
+                        "0x80,0x00,0x80,0x00,0x80,0x00,0x80 }; \r\n"));
+    QCOMPARE(cli.run({"--prefs", "--dither", "none", "--rotate", "0", "grey.png"}).out,
+             QByteArray("\r\nPROGMEM const unsigned char grey[] = { 16,1,0x00,0x00 }; \r\n"));
+    // 300x200 turned is 200x300: the Gamebuino fit makes it 32x48.
+    const CliRun large = cli.run({"--prefs", "photo.png"});
+    QCOMPARE(large.exitCode, 0);
+    QVERIFY2(large.out.contains("{ 32,48,"), large.out.constData());
+    // Without --prefs nothing of it counts.
+    QCOMPARE(cli.run({"photo.png"}).exitCode, 1);
+}
+
 void TestCli::parseRoundTrip_data() {
     QTest::addColumn<QStringList>("settings");
     QTest::newRow("gamebuino, hex") << QStringList{};
     QTest::newRow("gamebuino, binary, no wrap") << QStringList{"--bin", "--no-wrap"};
     QTest::newRow("arduboy, hex") << QStringList{"--format", "arduboy"};
     QTest::newRow("arduboy, binary, lf") << QStringList{"--format", "arduboy", "--bin", "--lf"};
+    QTest::newRow("arduboy2, hex") << QStringList{"--format", "arduboy2"};
+    QTest::newRow("arduboy2, compressed") << QStringList{"--format", "arduboy2", "--compress"};
+    QTest::newRow("arduboy2, plus mask, inverted, binary")
+        << QStringList{"--format=arduboy2", "--mask=plus", "--invert", "--bin"};
+    QTest::newRow("arduboy2, external mask, no wrap")
+        << QStringList{"--format=arduboy2", "--mask=external", "--no-wrap"};
 }
 
 void TestCli::parseRoundTrip() {
@@ -599,6 +640,45 @@ void TestCli::parseSummaryAndErrors() {
     cli.writeFile("old.bmp", "old");
     QCOMPARE(cli.run({"--parse", "code.h", "-o", "old.bmp"}).exitCode, exitCode);
     if (exitCode != 0) QCOMPARE(cli.read("old.bmp"), QByteArray("old"));
+}
+
+void TestCli::transparentSpriteSheet() {
+    CliFixture cli;
+    // Two 8 x 8 frames, named as the community's converter expects; the
+    // left column of each frame is transparent.
+    QImage sheet(16, 8, QImage::Format_ARGB32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            sheet.setPixel(x, y, x % 8 == 0 ? 0x00000000u : (x + y) % 3 == 0 ? 0xFFFFFFFFu : 0xFF000000u);
+    const QString picture = cli.save("hero_8x8.png", sheet);
+
+    const CliRun plus = cli.run({"--format", "arduboy2", "--constants", picture});
+    QCOMPARE(plus.exitCode, 0);
+    QVERIFY(
+        plus.out.contains("constexpr uint8_t hero_width = 8;\r\nconstexpr uint8_t hero_height = 8;\r\n"
+                          "constexpr uint8_t hero_frames = 2;\r\n"));
+    QVERIFY(plus.out.contains("unsigned char hero[] ="));
+    QVERIFY(plus.out.contains("  // frame 1\r\n"));
+    // The transparent column: image byte 0x00, mask byte 0x00, in each frame.
+    QVERIFY2(plus.out.contains("  // frame 0\r\n  0x00,0x00,"), plus.out.constData());
+
+    const CliRun compressed = cli.run({"--format", "arduboy2", "--mask", "auto", "--compress", picture});
+    QCOMPARE(compressed.exitCode, 0);
+    QVERIFY(compressed.out.contains("unsigned char hero_mask[] ="));
+    QVERIFY(compressed.out.contains("{\r\n  // frame 0\r\n  0x07,0x07,"));
+}
+
+void TestCli::headerlessCodeWithItsSize() {
+    CliFixture cli;
+    QFile code(cli.path("logo.h"));
+    QVERIFY(code.open(QIODevice::WriteOnly));
+    code.write("const unsigned char logo[] PROGMEM = { 0xFF, 0x81, 0x81, 0xFF };\n");
+    code.close();
+    // One line without a header: only the size tells its shape.
+    QCOMPARE(cli.run({"--format", "arduboy2", "--parse", "logo.h"}).exitCode, 1);
+    const CliRun parsed = cli.run({"--format", "arduboy2", "--parse-size", "4x8", "--parse", "logo.h"});
+    QCOMPARE(parsed.err, QByteArray());
+    QCOMPARE(parsed.out, QByteArray("4x8 pixels, 4 bytes\n"));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -10,7 +10,11 @@
 namespace dw::test {
 
 struct RecordingView : SessionView {
-    OptionValues options{false, true, true, true, QString::fromLatin1(kDefaultDefinition), 0};
+    OptionValues options = [] {
+        OptionValues values;
+        values.definition = QString::fromLatin1(kDefaultDefinition);
+        return values;
+    }();
     int zoom = 2;                                                 // the zoom control's position
     QString zoomLabel;                                            // the last factor shown, as the label says it
     QString code = QStringLiteral("\n/* --resulting code-- */");  // LF line breaks

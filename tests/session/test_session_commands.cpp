@@ -24,7 +24,7 @@ private slots:
     void savedBitmapIsTheNaturalPicture();
     void failedSaveIsReportedAsFailure();
     void copiedBitmapIsWxH();
-    void preferencesButtonTurnsTheSlots();
+    void preferencesButtonTurnsTheCode();
     void preferencesAreNotReadFromElsewhere();
 };
 
@@ -81,7 +81,7 @@ void TestSessionCommands::savedBitmapIsTheNaturalPicture() {
     QCOMPARE(QColor(saved.pixel(1, 0)), QColor(Qt::white));
     QCOMPARE(QColor(saved.pixel(1, 1)), QColor(Qt::black));
     QCOMPARE(app.readFile("out.bmp").size(), 1098);
-    QCOMPARE(app.state().imageSlots[0].text, turned);  // back in the Arduboy layout
+    QCOMPARE(app.state().imageSlots[0].text, turned);  // the held picture is untouched
 }
 
 void TestSessionCommands::failedSaveIsReportedAsFailure() {
@@ -116,7 +116,7 @@ void TestSessionCommands::copiedBitmapIsWxH() {
     QCOMPARE(QColor(copied.pixel(8, 1)), QColor(Qt::white));
 }
 
-void TestSessionCommands::preferencesButtonTurnsTheSlots() {
+void TestSessionCommands::preferencesButtonTurnsTheCode() {
     SessionFixture app;
     app.open();
     app.drop({app.writePicture("p.png", 3, 2, Checker)});
@@ -125,8 +125,7 @@ void TestSessionCommands::preferencesButtonTurnsTheSlots() {
     app.session->loadPreferencesButton();
     QCOMPARE(app.view.options.formatIndex, 1);
     QCOMPARE(app.state().outputFormat, 1);
-    QCOMPARE(app.state().imageSlots[0].text, std::string("\x02\x03\x01\x02\x01", 5));
-    QVERIFY(app.view.codeText().contains("  2,3,\r\n"));
+    QVERIFY(app.view.codeText().contains("  2,3,\r\n  0x01,\r\n  0x02,\r\n  0x01,\r\n"));
     QCOMPARE(app.view.status(), QString("Preferences loaded."));
 }
 

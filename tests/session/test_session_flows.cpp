@@ -25,7 +25,7 @@ private slots:
     void batchInTheArduboyFormatKeepsItsFailureTexts();
     void canvasClickTogglesFramesOnlyOutsideABatch();
     void formatComboOnItsCurrentIndexDoesNothing();
-    void formatComboTurnsTheSlots();
+    void formatComboTurnsTheCode();
     void singlePictureErrors_data();
     void singlePictureErrors();
     void cancelledConversionChangesNothing();
@@ -82,7 +82,7 @@ void TestSessionFlows::batchInTheArduboyFormatKeepsItsFailureTexts() {
     app.drop({one, bad});
     SessionFixture::settle();
     const ImageSlots& got = app.state().imageSlots;
-    QCOMPARE(got[0].text, std::string("\x02\x03\x01\x02\x01", 5));  // turned a quarter clockwise
+    QCOMPARE(got[0].text, std::string("\x03\x02\xA0\x40", 4));  // held as it looks, written turned
     QCOMPARE(got[1], Slot::Failure("ko: bad image"));
     QVERIFY(app.view.codeText().contains("  2,3,\r\n"));
 }
@@ -113,16 +113,16 @@ void TestSessionFlows::formatComboOnItsCurrentIndexDoesNothing() {
     QCOMPARE(app.state().imageSlots[0].text, std::string("\x03\x02\xA0\x40", 4));
 }
 
-void TestSessionFlows::formatComboTurnsTheSlots() {
+void TestSessionFlows::formatComboTurnsTheCode() {
     SessionFixture app;
     app.open();
     app.drop({app.writePicture("p.png", 3, 2, Checker)});
     SessionFixture::settle();
     app.chooseFormat(1);
     QCOMPARE(app.state().outputFormat, 1);
-    QCOMPARE(app.state().imageSlots[0].text, std::string("\x02\x03\x01\x02\x01", 5));
     QVERIFY(app.view.codeText().contains("  2,3,\r\n  0x01,\r\n  0x02,\r\n  0x01,\r\n"));
     app.chooseFormat(0);
+    QVERIFY(app.view.codeText().contains("  3,2,\r\n  0xA0,\r\n  0x40,\r\n"));
     QCOMPARE(app.state().imageSlots[0].text, std::string("\x03\x02\xA0\x40", 4));
 }
 

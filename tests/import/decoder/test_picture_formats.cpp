@@ -92,7 +92,7 @@ private slots:
         const DecodedPicture decoded = dw::DecodePictureFile(Write(name, bytes));
         QCOMPARE(decoded.status, Status::Ok);
         QCOMPARE(decoded.size, expected.size());
-        QCOMPARE(decoded.image.format(), QImage::Format_ARGB32);
+        QVERIFY(decoded.image.format() == QImage::Format_ARGB32 || decoded.image.format() == QImage::Format_RGB32);
         QCOMPARE(decoded.image.size(), expected.size());
         const int difference = fixtures::MaxChannelDifference(decoded.image, expected);
         QVERIFY2(difference <= tolerance, qPrintable(QString("channels differ by %1").arg(difference)));
