@@ -1,7 +1,8 @@
 // Times dotwright-cli on batches of 10 to 10,000 sprites of 16 x 16 to
 // 64 x 64 pixels (half black and white, half colour), one call each, on all
 // the CPUs the bench may use and again on two of them (the CI machine), and
-// ImageMagick's convert on a single sprite for comparison.
+// ImageMagick's convert on a single sprite for comparison; and 1,000 sprites
+// in the Arduboy2 format with masks and compression against the plain run.
 // Usage: bench_cli [--cli PROGRAM] [--convert PROGRAM] [--runs N] [--largest N] [--keep DIR]
 //   --cli PROGRAM  times another dotwright-cli (an older build) instead of this tree's
 //   --keep DIR     writes the sprites to DIR and leaves them there (for profiling)
@@ -166,6 +167,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     PrintCli(qPrintable(QStringLiteral("dotwright-cli on %1 CPUs").arg(cpuCount)), *onAll);
+
+    // The Arduboy2 sprite output (mask from the transparency, compressed)
+    // against the plain run, on the same 1,000 sprites.
+    if (largest >= 1000) {
+        const QStringList thousand = sprites.mid(0, 1000);
+        const QStringList sprite{QStringLiteral("--format"), QStringLiteral("arduboy2"), QStringLiteral("--mask"),
+                                 QStringLiteral("auto"), QStringLiteral("--compress")};
+        const QStringList out{QStringLiteral("-o"), QStringLiteral("out.h")};
+        const std::optional<double> plain = MedianRun(cli, out + thousand, folder, runs);
+        const std::optional<double> arduboy2 = MedianRun(cli, sprite + out + thousand, folder, runs);
+        if (plain && arduboy2)
+            std::printf("  1,000 sprites, --format arduboy2 --mask auto --compress: %.2f ms (plain %.2f ms, %.2fx)\n",
+                        *arduboy2, *plain, *arduboy2 / *plain);
+    }
 
     std::optional<CliFigures> onTwo;
     if (cpuCount > 2) {

@@ -1,5 +1,7 @@
 #include "import/TransparencyMask.h"
 
+#include <algorithm>
+
 #include "import/PictureGeometry.h"
 
 namespace dw {
@@ -17,18 +19,19 @@ PackedBitmap TransparencyMask(const QImage& picture, const ConversionSettings& s
     // The alpha as an opaque picture (black where opaque), so it takes the
     // same turns and scaling as the picture's colours.
     const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
-    QImage alpha(argb.size(), QImage::Format_RGB32);
+    const auto transparentIn = [&argb](int y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        return std::any_of(line, line + argb.width(), [](QRgb pixel) { return qAlpha(pixel) < kOpaqueAlpha; });
+    };
     bool transparent = false;
+    for (int y = 0; y < argb.height() && !transparent; ++y) transparent = transparentIn(y);
+    if (!transparent) return {};
+    QImage alpha(argb.size(), QImage::Format_RGB32);
     for (int y = 0; y < argb.height(); ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
         auto* out = reinterpret_cast<QRgb*>(alpha.scanLine(y));
-        for (int x = 0; x < argb.width(); ++x) {
-            const bool opaque = qAlpha(in[x]) >= kOpaqueAlpha;
-            transparent = transparent || !opaque;
-            out[x] = opaque ? kOpaque : kTransparent;
-        }
+        for (int x = 0; x < argb.width(); ++x) out[x] = qAlpha(in[x]) >= kOpaqueAlpha ? kOpaque : kTransparent;
     }
-    if (!transparent) return {};
     const QImage turned = TurnPicture(alpha, settings.rotation, settings.flipHorizontal, settings.flipVertical);
     const QImage shaped = ScalePicture(turned, QSize(size->width, size->height));
     if (shaped.width() < 1 || shaped.height() < 1 || shaped.width() > 255 || shaped.height() > 255) return {};

@@ -116,6 +116,7 @@ private slots:
     void framesOff();
     void largeBitmapCutAtCanvasEdge();
     void arduboyDrawsNaturalAndCountsTurnedBytes();
+    void arduboy2ShowsLitPixelsWhiteOnBlack();
     void shortRecordDrawsMissingRowsWhite();
     void slotOneWithoutBitmap_data();
     void slotOneWithoutBitmap();
@@ -258,6 +259,19 @@ void DrawCanvasTest::arduboyDrawsNaturalAndCountsTurnedBytes() {
     QCOMPARE(Colours(s, QRect(2, 2, 4, 2)), (QStringList{"black"}));
     QCOMPARE(Colours(s, QRect(168, 96, 2, 2)), (QStringList{"black"}));
     QCOMPARE(Colours(s, QRect(2, 4, 2, 2)), (QStringList{"white"}));
+}
+
+void DrawCanvasTest::arduboy2ShowsLitPixelsWhiteOnBlack() {
+    // Top row black, white, black; bottom row white, black, white.
+    ImageSlots images{Slot::Bitmap(std::string{3, 2, '\xA0', '\x40'})};
+    Canvas canvas;
+    canvas.draw(kOneEntry, images, 2, false, 2);
+    QCOMPARE(canvas.status, std::optional<std::string>("3x2 pixels, 3 bytes"));  // one page, a byte a column
+    const DrawingSurface& s = canvas.surface;
+    QCOMPARE(Colours(s, QRect(2, 2, 2, 2)), (QStringList{"black"}));  // a dark pixel is unlit
+    QCOMPARE(Colours(s, QRect(4, 2, 2, 2)), (QStringList{"white"}));  // a light one lit
+    QCOMPARE(Colours(s, QRect(2, 4, 2, 2)), (QStringList{"white"}));
+    QCOMPARE(At(s, 1, 1), kGreen);
 }
 
 // Rows the record lacks are white; nothing is read past its end.

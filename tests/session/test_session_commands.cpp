@@ -19,6 +19,7 @@ const QPoint kOnCanvas(20, 20);
 class TestSessionCommands : public QObject {
     Q_OBJECT
 private slots:
+    void arduboy2SpriteSheet();
     void parseErrorSelectsTheFaultyValue();
     void canvasMenuOnlyForOneBitmap();
     void savedBitmapIsTheNaturalPicture();
@@ -143,6 +144,54 @@ void TestSessionCommands::preferencesAreNotReadFromElsewhere() {
     QVERIFY(app.readFile("dotwright.cfg").startsWith("[Pref]\r\n"));
     QVERIFY(other.readFile("test_session_commands.cfg").contains("Zoom_level=3"));
     qunsetenv("TEMP");
+}
+
+// A transparent sheet named with its frame size, in the Arduboy2 format:
+// frames, the plus mask, the compressed count, the code read back, and the
+// sprite options kept in the preferences.
+void TestSessionCommands::arduboy2SpriteSheet() {
+    SessionFixture app;
+    app.open();
+    app.chooseFormat(2);
+    QImage sheet(16, 8, QImage::Format_ARGB32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            sheet.setPixel(x, y, x % 8 == 0 ? 0x00000000u : (x + y) % 3 == 0 ? 0xFFFFFFFFu : 0xFF000000u);
+    const QString file = app.path("ball_8x8.png");
+    QVERIFY(sheet.save(file));
+    app.state().conversion.background = Background::Black;  // pure black and white once composed: no dialog
+    app.drop({file});
+    SessionFixture::settle();
+    QVERIFY(app.prompts.conversionsShown.isEmpty());
+    const QString code = app.view.codeText();
+    QVERIFY(code.contains("unsigned char ball[] = \r\n{\r\n  8,8,\r\n  // frame 0\r\n  0x00,0x00,"));
+    QVERIFY(code.contains("  // frame 1\r\n"));
+    QCOMPARE(app.view.status(), QString("16x8 pixels, 32 bytes"));  // two frames, image and mask
+
+    app.view.options.compress = true;
+    app.session->outputOptionChanged();
+    QVERIFY(app.view.status().endsWith(" (32 uncompressed)"));
+    QVERIFY(app.view.codeText().contains("unsigned char ball_mask[] ="));
+
+    // Read back: two frames of their own, the same code but for the name.
+    const QString compressed = app.view.codeText();
+    app.view.code = app.view.code.replace(QStringLiteral("ball"), QStringLiteral("Bmp"));
+    app.session->parseCode();
+    QCOMPARE(app.state().imageSlots.size(), std::size_t{1});
+    QCOMPARE(app.state().imageSlots[0].moreFrames.size(), std::size_t{1});
+    app.session->generateCode();
+    QCOMPARE(app.view.codeText(), QString(compressed).replace(QStringLiteral("ball"), QStringLiteral("Bmp")));
+
+    app.session->savePreferences();
+    const QByteArray saved = app.readFile("dotwright.cfg");
+    QVERIFY(saved.contains("Rotate_90d=2\r\n"));
+    QVERIFY(saved.contains("Compress=1\r\n"));
+    QVERIFY(!saved.contains("Invert="));  // untouched options stay out of the file
+    SessionFixture again;
+    again.writeFile("dotwright.cfg", saved);
+    again.open();
+    QCOMPARE(again.view.options.formatIndex, 2);
+    QVERIFY(again.view.options.compress);
 }
 
 QTEST_MAIN(TestSessionCommands)
