@@ -224,4 +224,32 @@ std::optional<std::string> DrawCanvas(DrawingSurface& surface, CanvasState state
     return std::nullopt;
 }
 
+QSize CanvasContentSize(const CanvasState& state) {
+    const std::int64_t z = std::max(state.zoom, 0);
+    if (EntryCount(state.fileList) > 1 || z == 0) return {};
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    if (!state.imageSlots.empty() && state.imageSlots.front().isBitmap()) {
+        // The widest drawing: the pictures of a slot side by side.
+        const Slot& first = state.imageSlots.front();
+        std::int64_t w = BitmapWidth(first.text);
+        std::int64_t framesWidth = 0;
+        for (const Frame& picture : first.frames()) framesWidth += BitmapWidth(picture.image);
+        w = std::max(w, framesWidth);
+        width = z * (w + 1) + 2;
+        height = z * (BitmapHeight(first.text) + 1) + 2;
+    }
+    if (state.showFrames) {
+        // The labels stand right of and below the frames' corners.
+        constexpr int kLabelWidth = 110;
+        constexpr int kLabelsHeight = 35;
+        const bool landscape = state.output.format == OutputFormat::Arduboy2;
+        const std::int64_t arduboyWidth = landscape ? 129 * z + 2 : 65 * z + 2;
+        const std::int64_t arduboyHeight = landscape ? 65 * z + kLabelsHeight : 129 * z + 2;
+        width = std::max({width, arduboyWidth, 85 * z + 2, 88 * z + kLabelWidth});
+        height = std::max({height, arduboyHeight, 49 * z + kLabelsHeight, 89 * z + kLabelsHeight});
+    }
+    return {Pin(width), Pin(height)};
+}
+
 }  // namespace dw

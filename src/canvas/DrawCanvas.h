@@ -20,6 +20,10 @@ struct CanvasState {
     OutputSettings output;
 };
 
+// The room the zoomed bitmap (and the frames with their labels, when shown)
+// take in single mode; a batch listing asks for none.
+QSize CanvasContentSize(const CanvasState& state);
+
 // Draws on the surface only; the caller shows it (SurfaceView::ShowSurface).
 // Returns the size summary for the status label when a bitmap was drawn in
 // single mode, nullopt when the label keeps its text.

@@ -81,7 +81,14 @@ const QPaintDevice* MetricsDevice() {
 }  // namespace
 
 DrawingSurface::DrawingSurface(QSize size) : m_foreground(WindowTextColour()), m_background(ButtonFaceColour()) {
-    if (size.width() <= 0 || size.height() <= 0) return;
+    Resize(size);
+}
+
+void DrawingSurface::Resize(QSize size) {
+    if (size.width() <= 0 || size.height() <= 0) {
+        m_image = QImage();
+        return;
+    }
     m_image = QImage(size, QImage::Format_RGB32);
     m_image.setDotsPerMeterX(kDotsPerMeter);
     m_image.setDotsPerMeterY(kDotsPerMeter);

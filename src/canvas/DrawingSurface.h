@@ -34,6 +34,9 @@ public:
 
     const QImage& image() const { return m_image; }
     QSize GetSurfaceSize() const { return m_image.size(); }
+    // A new raster of this size in the button face; the colours, pen and text
+    // position stay.
+    void Resize(QSize size);
 
     void SetForeground(std::optional<QColor> colour);  // nullopt: window text
     void SetBackground(std::optional<QColor> colour);  // nullopt: button face

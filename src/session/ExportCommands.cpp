@@ -10,8 +10,11 @@ namespace dw {
 
 void Session::canvasMenu(QPoint globalPos) {
     if (m_state.imageSlots.size() != 1 || !m_state.imageSlots.front().isBitmap()) return;
+    exportBitmap(m_prompts.chooseCanvasMenuItem(globalPos));
+}
 
-    const int choice = m_prompts.chooseCanvasMenuItem(globalPos);
+void Session::exportBitmap(int choice) {
+    if (m_state.imageSlots.size() != 1 || !m_state.imageSlots.front().isBitmap()) return;
     if (choice != ids::MenuSaveBitmap && choice != ids::MenuCopyToClipboard) return;
     QString path;
     if (choice == ids::MenuSaveBitmap) {

@@ -58,6 +58,9 @@ public:
     void dropFiles(const std::vector<std::string>& paths);
     // A right click on the canvas: its menu, when one bitmap is shown.
     void canvasMenu(QPoint globalPos);
+    // One item of that menu, chosen from the keyboard: ids::MenuSaveBitmap
+    // or ids::MenuCopyToClipboard; nothing while no single bitmap is shown.
+    void exportBitmap(int choice);
 
     // The steps the commands share.
     void drawCanvas();
@@ -68,10 +71,11 @@ public:
     void processFileList();
     void loadPicture(const std::string& path);
     void loadPreferences();
+    // The format and sprite options as the controls hold them.
+    OutputSettings outputSettings() const;
 
 private:
     CodeOptions codeOptions() const;
-    OutputSettings outputSettings() const;
     // The status line for a success, or a failure the next success clears.
     void showStatus(const QString& text);
     void showFailureStatus(const QString& text);

@@ -25,6 +25,12 @@ SurfaceView::SurfaceView(QSize outerSize, QWidget* parent) : QFrame(parent), m_s
 
 void SurfaceView::ShowSurface() { update(); }
 
+void SurfaceView::setOuterSize(QSize outerSize) {
+    if (outerSize == size()) return;
+    setFixedSize(outerSize);
+    m_surface.Resize(InnerSize(outerSize));
+}
+
 void SurfaceView::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
     QPainter painter(this);

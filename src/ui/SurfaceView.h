@@ -17,6 +17,8 @@ public:
     DrawingSurface& surface() { return m_surface; }
     const DrawingSurface& surface() const { return m_surface; }
     void ShowSurface();
+    // Grows or shrinks to `outerSize`, the surface with it (blank until drawn).
+    void setOuterSize(QSize outerSize);
 
 signals:
     // A double click reports clicked() for its first click, then doubleClicked().

@@ -80,8 +80,9 @@ void TestMainWindow::controlsStandWhereTheyBelong() {
 void TestMainWindow::startsWithItsDefaults() {
     AppFixture app;
     MainWindow& window = app.open();
-    QCOMPARE(window.size(), QSize(720, 628));  // the design's 576 and the strip of sprite options
-    QCOMPARE(window.minimumSize(), window.maximumSize());
+    QCOMPARE(window.size(), QSize(720, 628));         // the design's 576 and the strip of sprite options
+    QCOMPARE(window.minimumSize(), QSize(720, 628));  // it grows, never shrinks below its start
+    QVERIFY(window.maximumSize().width() > 2000 && window.maximumSize().height() > 2000);
     QVERIFY(window.windowTitle().startsWith("Dotwright (v0.3)  "));
     QCOMPARE(window.codeText(), QString("\r\n/* --resulting code-- */"));
     QVERIFY(window.HexOption->isChecked());
@@ -94,7 +95,7 @@ void TestMainWindow::startsWithItsDefaults() {
     QCOMPARE(window.FormatCombo->itemText(2), QString("Arduboy2"));
     QCOMPARE(window.FormatCombo->currentIndex(), 0);
     QCOMPARE(window.ZoomSlider->minimum(), 1);
-    QCOMPARE(window.ZoomSlider->maximum(), 4);
+    QCOMPARE(window.ZoomSlider->maximum(), 8);
     QCOMPARE(window.ZoomSlider->value(), 2);
     QCOMPARE(window.StatusLabel->text(), QString());
     QCOMPARE(window.state().zoomFactor, 2);
