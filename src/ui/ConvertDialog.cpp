@@ -109,8 +109,8 @@ QPoint CentredPosition(const QWidget* owner, QSize size) {
     return {std::max(0, x), std::max(0, y)};
 }
 
-// The combos list the choices in the order of their enums.
-constexpr int kRotations[] = {0, 90, 180, 270};
+// The combos list the choices in the order of their enums, the turns in
+// steps of 90 degrees.
 
 }  // namespace
 
@@ -218,10 +218,7 @@ void ConvertDialog::showSettings(const ConversionSettings& settings) {
     const ScaleBox box = ScaleTarget(settings).value_or(ScaleBox{84, 48});
     m_scaleWidth->setValue(box.width);
     m_scaleHeight->setValue(box.height);
-    m_rotate->setCurrentIndex(
-        static_cast<int>(std::find(std::begin(kRotations), std::end(kRotations), settings.rotation) -
-                         std::begin(kRotations)) %
-        4);
+    m_rotate->setCurrentIndex(settings.rotation / 90 % 4);  // 0, 90, 180, 270 degrees
     m_flipHorizontal->setChecked(settings.flipHorizontal);
     m_flipVertical->setChecked(settings.flipVertical);
     m_background->setCurrentIndex(static_cast<int>(settings.background));
@@ -236,7 +233,7 @@ ConversionSettings ConvertDialog::settings() const {
         settings.scaleWidth = m_scaleWidth->value();
         settings.scaleHeight = m_scaleHeight->value();
     }
-    settings.rotation = kRotations[std::clamp(m_rotate->currentIndex(), 0, 3)];
+    settings.rotation = 90 * std::clamp(m_rotate->currentIndex(), 0, 3);
     settings.flipHorizontal = m_flipHorizontal->isChecked();
     settings.flipVertical = m_flipVertical->isChecked();
     settings.background = static_cast<Background>(m_background->currentIndex());
