@@ -10,6 +10,10 @@ if [ "${1:-}" = "--tests" ]; then
   # groff and appstream for the checks of the manual page and the package.
   packages="$packages valgrind xvfb xauth groff-base appstream"
 fi
+if [ "${1:-}" = "--bench" ]; then
+  # netpbm: the pipeline bench/cli times dotwright-cli against.
+  packages="$packages netpbm"
+fi
 
 missing=""
 for p in $packages; do
