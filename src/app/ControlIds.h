@@ -30,7 +30,6 @@ inline constexpr int ParseWidthSpin = 2115;
 inline constexpr int ParseHeightSpin = 2116;
 inline constexpr int CodeBox = 2201;
 inline constexpr int SelectAllCode = 2299;
-inline constexpr int ProcessFileList = 1524;
 // The canvas menu's items are the prompts' (session/Prompts.h).
 
 // Notification codes a command carries.

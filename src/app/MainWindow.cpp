@@ -30,6 +30,7 @@
 
 #include "app/DialogPrompts.h"
 #include "codec/Generator.h"
+#include "dotwright/Version.h"
 #include "session/Messages.h"
 #include "ui/SurfaceView.h"
 
@@ -81,7 +82,7 @@ Widget* Place(Widget* widget, int id, int x, int y, int width, int height) {
 
 MainWindow::MainWindow(std::string fileList, std::unique_ptr<Prompts> prompts, const QString& preferencesPath)
     : m_prompts(std::move(prompts)) {
-    setWindowTitle(QStringLiteral("Dotwright (%1)  %2").arg(QLatin1String(kVersionText), QLatin1String(kMakerAddress)));
+    setWindowTitle(QStringLiteral("Dotwright (v%1)  %2").arg(QLatin1String(kVersion), QLatin1String(kMakerAddress)));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     // The design size is where the window starts and the least it takes,

@@ -30,7 +30,6 @@ namespace dw {
 
 class SurfaceView;
 
-inline constexpr const char* kVersionText = "v0.3";
 inline constexpr const char* kMakerAddress = "https://dotwright.example.org";
 inline constexpr int kClientWidth = 720;
 // The design's 576, with a strip below for the sprite and parse options.

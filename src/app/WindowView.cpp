@@ -125,7 +125,7 @@ DrawingSurface& MainWindow::canvas() {
 }
 
 void MainWindow::showCanvas(bool now) {
-    Canvas->ShowSurface();
+    Canvas->showSurface();
     if (now) Canvas->repaint();
 }
 

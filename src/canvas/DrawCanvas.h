@@ -24,7 +24,7 @@ struct CanvasState {
 // take in single mode; a batch listing asks for none.
 QSize CanvasContentSize(const CanvasState& state);
 
-// Draws on the surface only; the caller shows it (SurfaceView::ShowSurface).
+// Draws on the surface only; the caller shows it (SurfaceView::showSurface).
 // Returns the size summary for the status label when a bitmap was drawn in
 // single mode, nullopt when the label keeps its text.
 std::optional<std::string> DrawCanvas(DrawingSurface& surface, CanvasState state);

@@ -30,10 +30,6 @@ void Session::exportBitmap(int choice) {
         showStatus(QStringLiteral("1-bpp bitmap copied to clipboard."));
         return;
     }
-    if (const auto pairing = CheckBmpPairing(0, 1)) {
-        m_prompts.showError(QString::fromStdString(*pairing));
-        return;
-    }
     const QString shown = QString::fromStdString(ShortenPath(path.toStdString()));
     const WriteResult written = WriteBmpFile(path.trimmed(), natural);
     if (written.ok)

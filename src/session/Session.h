@@ -14,7 +14,6 @@
 #include "bitmap/ConversionSettings.h"
 #include "bitmap/PackedBitmap.h"
 #include "session/AppState.h"
-#include "session/DropFileC.h"
 
 namespace dw {
 
@@ -103,8 +102,7 @@ private:
     QString m_preferencesPath;
     AppState m_state;
     bool m_failureShown = false;  // the status line holds a failure
-    DropFileC m_dropFileObject{m_state};
-    QObject m_queue;  // the context of posted work: it goes with the session
+    QObject m_queue;              // the context of posted work: it goes with the session
 };
 
 }  // namespace dw

@@ -15,6 +15,7 @@
 
 #include "AppFixture.h"
 #include "app/ControlIds.h"
+#include "dotwright/Version.h"
 #include "ui/SurfaceView.h"
 
 using namespace dw;
@@ -83,7 +84,7 @@ void TestMainWindow::startsWithItsDefaults() {
     QCOMPARE(window.size(), QSize(720, 628));         // the design's 576 and the strip of sprite options
     QCOMPARE(window.minimumSize(), QSize(720, 628));  // it grows, never shrinks below its start
     QVERIFY(window.maximumSize().width() > 2000 && window.maximumSize().height() > 2000);
-    QVERIFY(window.windowTitle().startsWith("Dotwright (v0.3)  "));
+    QVERIFY(window.windowTitle().startsWith(QStringLiteral("Dotwright (v%1)  ").arg(kVersion)));
     QCOMPARE(window.codeText(), QString("\r\n/* --resulting code-- */"));
     QVERIFY(window.HexOption->isChecked());
     QVERIFY(!window.BinOption->isChecked());

@@ -235,10 +235,10 @@ private slots:
 
     // ImageMagick is loaded only by a run with a picture that needs it.
     void magickLoadedOnlyWhenNeeded() {
-        if (!fixtures::kHaveMagick) QSKIP("built without Magick++");
+        if (!dw::test::kHaveMagick) QSKIP("built without Magick++");
         CliFixture cli;
         cli.writePicture("pic.png", 3, 2, dw::test::ThreeByTwo);
-        cli.writeFile("pic.pcx", fixtures::PcxFile(fixtures::MonoPicture()));
+        cli.writeFile("pic.pcx", dw::test::PcxFile(dw::test::MonoPicture()));
         const CliRun png = cli.run({"pic.png"}, {}, {{"LD_DEBUG", "files"}});
         QCOMPARE(png.exitCode, 0);
         QVERIFY(png.err.contains("libQt6Gui"));  // the loader speaks
