@@ -178,7 +178,7 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("magick");
-        using namespace fixtures;
+        using namespace dw::test;
         QByteArray gif = GifFile({ColourPicture()});
         gif[6] = gif[7] = gif[8] = gif[9] = '\xff';  // the logical screen
         QTest::newRow("gif screen 65535x65535 over a small frame")
@@ -204,7 +204,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QSize, size);
         QFETCH(bool, magick);
-        if (magick && !fixtures::kHaveMagick) QSKIP("built without Magick++");
+        if (magick && !dw::test::kHaveMagick) QSKIP("built without Magick++");
         const DecodedPicture decoded = dw::DecodePictureFile(path);
         QCOMPARE(decoded.failure, DecodeFailure::TooLarge);
         QCOMPARE(decoded.size, size);
