@@ -46,6 +46,8 @@ void TestMainWindow::controlsStandWhereTheyBelong_data() {
     QTest::addColumn<QString>("caption");
     QTest::newRow("LoadButton") << ids::LoadButton << QRect(10, 4, 112, 20) << "Load 1-bpp image";
     QTest::newRow("PasteButton") << ids::PasteButton << QRect(126, 4, 112, 20) << "Paste from clipboard";
+    QTest::newRow("CopyCodeButton") << ids::CopyCodeButton << QRect(242, 4, 54, 20) << "Copy code";
+    QTest::newRow("SaveHeaderButton") << ids::SaveHeaderButton << QRect(300, 4, 54, 20) << "Save .h...";
     QTest::newRow("Canvas") << ids::Canvas << QRect(10, 29, 344, 520) << "";
     QTest::newRow("ZoomLabel") << ids::ZoomLabel << QRect(64, 554, 50, 18) << "zoom x2";
     QTest::newRow("StatusLabel") << ids::StatusLabel << QRect(220, 554, 486, 18) << "";
