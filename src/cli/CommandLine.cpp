@@ -51,7 +51,7 @@ constexpr LongOption kLongOptions[] = {
     {"rotate", Takes::Value},      {"flip", Takes::Value},      {"background", Takes::Value},
     {"invert", Takes::Nothing},    {"mask", Takes::Value},      {"compress", Takes::Nothing},
     {"constants", Takes::Nothing}, {"frame", Takes::Value},     {"spacing", Takes::Value},
-    {"parse-size", Takes::Value},
+    {"parse-size", Takes::Value}, {"xbm", Takes::Value},
 };
 
 const LongOption* FindLongOption(const std::string& name) {
@@ -73,7 +73,7 @@ std::string Apply(CommandLine& line, Requests& requests, const std::string& name
         requests.version = true;
     else if (name == "format") {
         line.format = FormatFromKey(Lower(value));
-        if (!line.format) return "invalid format '" + value + "' (use gamebuino, arduboy or arduboy2)";
+        if (!line.format) return "invalid format '" + value + "' (use gamebuino, arduboy, arduboy2, adafruit, xbm, ssd1306 or custom)";
     } else if (name == "hex")
         line.binary = false;
     else if (name == "bin")
@@ -122,6 +122,9 @@ std::string Apply(CommandLine& line, Requests& requests, const std::string& name
     else if (name == "bmp") {
         if (value.empty()) return "empty folder name for '--bmp'";
         line.bmpFolder = value;
+    } else if (name == "xbm") {
+        if (value.empty()) return "empty folder name for '--xbm'";
+        line.xbmFolder = value;
     } else if (name == "parse") {
         if (value.empty()) return "empty file name for '--parse'";
         line.parseInput = value;
@@ -239,6 +242,8 @@ CommandLineResult ReadCommandLine(const std::vector<std::string>& args) {
             result.usageError = "--parse reads code, not pictures";
         else if (line.bmpFolder)
             result.usageError = "--bmp is for pictures; with --parse, -o names the BMP file";
+        else if (line.xbmFolder)
+            result.usageError = "--xbm is for pictures, not --parse";
         return result;
     }
     if (line.pictures.empty()) result.usageError = "no picture given";

@@ -43,6 +43,7 @@ struct CommandLine {
     std::optional<Background> background;
     bool lineFeeds = false;                 // LF instead of CR LF
     std::optional<std::string> bmpFolder;   // --bmp
+    std::optional<std::string> xbmFolder;   // --xbm
     std::optional<std::string> parseInput;  // --parse: a file, or "-" for standard input
     std::optional<std::string> output;      // -o: a file, or "-" for standard output
 

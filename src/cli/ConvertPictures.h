@@ -19,6 +19,7 @@ struct ConversionJob {
     Settings settings;                  // the conversion choices among them
     bool lineFeeds = false;
     BmpFolder* bmpFolder = nullptr;  // --bmp, or null
+    BmpFolder* xbmFolder = nullptr;  // --xbm, or null
 };
 
 struct ConversionTally {

@@ -80,7 +80,7 @@ void TestMainWindow::controlsStandWhereTheyBelong() {
 void TestMainWindow::startsWithItsDefaults() {
     AppFixture app;
     MainWindow& window = app.open();
-    QCOMPARE(window.size(), QSize(720, 628));  // the design's 576 and the strip of sprite options
+    QCOMPARE(window.size(), QSize(720, 652));  // the design's 576 and the strip of sprite and display options
     QCOMPARE(window.minimumSize(), window.maximumSize());
     QVERIFY(window.windowTitle().startsWith("Dotwright (v0.3)  "));
     QCOMPARE(window.codeText(), QString("\r\n/* --resulting code-- */"));
@@ -88,10 +88,10 @@ void TestMainWindow::startsWithItsDefaults() {
     QVERIFY(!window.BinOption->isChecked());
     QVERIFY(window.SizeCheck->isChecked());
     QVERIFY(window.WrapCheck->isChecked());
-    QCOMPARE(window.FormatCombo->count(), 3);
-    QCOMPARE(window.FormatCombo->itemText(0), QString("Gamebuino"));
-    QCOMPARE(window.FormatCombo->itemText(1), QString("Arduboy"));
-    QCOMPARE(window.FormatCombo->itemText(2), QString("Arduboy2"));
+    QCOMPARE(window.FormatCombo->count(), 7);
+    const QStringList formats{"Gamebuino", "Arduboy",       "Arduboy2", "Adafruit GFX",
+                              "XBM / u8g2", "SSD1306 pages", "Custom"};
+    for (int i = 0; i < 7; ++i) QCOMPARE(window.FormatCombo->itemText(i), formats[i]);
     QCOMPARE(window.FormatCombo->currentIndex(), 0);
     QCOMPARE(window.ZoomSlider->minimum(), 1);
     QCOMPARE(window.ZoomSlider->maximum(), 4);

@@ -364,7 +364,8 @@ void TestCli::usageErrors_data() {
     QTest::newRow("threshold missing") << QStringList{"p.png", "--threshold"}
                                        << QByteArray("option '--threshold' requires an argument");
     QTest::newRow("format") << QStringList{"--format", "pico", "p.png"}
-                            << QByteArray("invalid format 'pico' (use gamebuino, arduboy or arduboy2)");
+                            << QByteArray("invalid format 'pico' (use gamebuino, arduboy, arduboy2, adafruit, xbm, "
+                                          "ssd1306 or custom)");
     QTest::newRow("mask") << QStringList{"--mask", "half", "p.png"}
                           << QByteArray("invalid mask 'half' (use none, auto, plus or external)");
     QTest::newRow("frame") << QStringList{"--frame", "8", "p.png"}
