@@ -173,11 +173,11 @@ void MainWindow::createControls() {
     // The keyboard walks the controls in the order they were created.
     QWidget* previous = nullptr;
     for (QWidget* w : std::initializer_list<QWidget*>{
-             LoadButton,  PasteButton,   ZoomSlider,     DefinitionBox,  GoButton,        FormatCombo,
-             BinOption,   HexOption,     SizeCheck,      WrapCheck,      SavePrefsButton, LoadPrefsButton,
-             ParseButton, CodeBox,       InvertCheck,    FrameWidthSpin, FrameHeightSpin, SpacingSpin,
-             MaskCombo,   CompressCheck, ConstantsCheck, ParseWidthSpin, ParseHeightSpin, CustomBytesCombo,
-             CustomBitCombo, CustomOneCombo, ScreenCombo, SaveXbmButton}) {
+             LoadButton,     PasteButton,    ZoomSlider,     DefinitionBox,  GoButton,        FormatCombo,
+             BinOption,      HexOption,      SizeCheck,      WrapCheck,      SavePrefsButton, LoadPrefsButton,
+             ParseButton,    CodeBox,        InvertCheck,    FrameWidthSpin, FrameHeightSpin, SpacingSpin,
+             MaskCombo,      CompressCheck,  ConstantsCheck, ParseWidthSpin, ParseHeightSpin, CustomBytesCombo,
+             CustomBitCombo, CustomOneCombo, ScreenCombo,    SaveXbmButton}) {
         if (previous) setTabOrder(previous, w);
         previous = w;
     }
@@ -223,8 +223,10 @@ void MainWindow::createSpriteControls() {
         return box;
     };
     label("Custom", 10, kThird, 40);
-    CustomBytesCombo = combo(ids::CustomBytesCombo, 50, 92, {QStringLiteral("8 px of a row"), QStringLiteral("8 rows of a column")});
-    CustomBitCombo = combo(ids::CustomBitCombo, 146, 92, {QStringLiteral("first in bit 7"), QStringLiteral("first in bit 0")});
+    CustomBytesCombo =
+        combo(ids::CustomBytesCombo, 50, 92, {QStringLiteral("8 px of a row"), QStringLiteral("8 rows of a column")});
+    CustomBitCombo =
+        combo(ids::CustomBitCombo, 146, 92, {QStringLiteral("first in bit 7"), QStringLiteral("first in bit 0")});
     CustomOneCombo = combo(ids::CustomOneCombo, 242, 80, {QStringLiteral("1 is dark"), QStringLiteral("1 is light")});
     CustomOneCombo->setCurrentIndex(1);
     label("Screen", 332, kThird, 38);
@@ -232,7 +234,8 @@ void MainWindow::createSpriteControls() {
     for (const ScreenOutline& screen : kScreenOutlines)
         screens << QStringLiteral("%1x%2").arg(screen.width).arg(screen.height);
     ScreenCombo = combo(ids::ScreenCombo, 370, 76, screens);
-    SaveXbmButton = Place(new QPushButton(QStringLiteral("Save .xbm..."), this), ids::SaveXbmButton, 616, kThird - 1, 95, 22);
+    SaveXbmButton =
+        Place(new QPushButton(QStringLiteral("Save .xbm..."), this), ids::SaveXbmButton, 616, kThird - 1, 95, 22);
     for (QSpinBox* box : {ParseWidthSpin, ParseHeightSpin})
         box->setToolTip(QStringLiteral("Width and height for \"Bitmap <-- Code\" when the array has no size header"));
 }

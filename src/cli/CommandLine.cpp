@@ -51,7 +51,7 @@ constexpr LongOption kLongOptions[] = {
     {"rotate", Takes::Value},      {"flip", Takes::Value},      {"background", Takes::Value},
     {"invert", Takes::Nothing},    {"mask", Takes::Value},      {"compress", Takes::Nothing},
     {"constants", Takes::Nothing}, {"frame", Takes::Value},     {"spacing", Takes::Value},
-    {"parse-size", Takes::Value}, {"xbm", Takes::Value},
+    {"parse-size", Takes::Value},  {"xbm", Takes::Value},
 };
 
 const LongOption* FindLongOption(const std::string& name) {
@@ -73,7 +73,9 @@ std::string Apply(CommandLine& line, Requests& requests, const std::string& name
         requests.version = true;
     else if (name == "format") {
         line.format = FormatFromKey(Lower(value));
-        if (!line.format) return "invalid format '" + value + "' (use gamebuino, arduboy, arduboy2, adafruit, xbm, ssd1306 or custom)";
+        if (!line.format)
+            return "invalid format '" + value +
+                   "' (use gamebuino, arduboy, arduboy2, adafruit, xbm, ssd1306 or custom)";
     } else if (name == "hex")
         line.binary = false;
     else if (name == "bin")

@@ -107,8 +107,7 @@ ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out) {
             }
         }
         if (job.xbmFolder != nullptr) {
-            const std::string error =
-                job.xbmFolder->writeXbm(path, converted.natural.text, job.settings.output.invert);
+            const std::string error = job.xbmFolder->writeXbm(path, converted.natural.text, job.settings.output.invert);
             if (!error.empty()) {
                 tally.bmpFailed = true;
                 Report(path, error);

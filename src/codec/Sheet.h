@@ -20,7 +20,7 @@ enum class MaskMode { None, Auto, Plus, External };
 struct OutputSettings {
     OutputFormat format = OutputFormat::Gamebuino;
     LayoutSwitches custom{ByteAxis::Row, FirstPixel::HighBit, true};  // the switches of "Custom"
-    bool invert = false;    // the other pixels give 1
+    bool invert = false;                                              // the other pixels give 1
     MaskMode mask = MaskMode::Auto;
     bool compress = false;
     bool constants = false;  // NAME_width, NAME_height, NAME_frames before the array

@@ -72,9 +72,8 @@ void Session::loadPreferences() {
     options.custom = {values->customColumns != 0 ? ByteAxis::Column : ByteAxis::Row,
                       values->customLowFirst != 0 ? FirstPixel::LowBit : FirstPixel::HighBit,
                       values->customOneLight != 0};
-    options.screen = values->screen >= 0 && values->screen < static_cast<int>(std::size(kScreenOutlines))
-                         ? values->screen
-                         : 0;
+    options.screen =
+        values->screen >= 0 && values->screen < static_cast<int>(std::size(kScreenOutlines)) ? values->screen : 0;
     // The size fields for header-less code are not kept.
     options.parseWidth = m_view.optionValues().parseWidth;
     options.parseHeight = m_view.optionValues().parseHeight;

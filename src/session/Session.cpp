@@ -26,8 +26,8 @@ bool ShownAlike(int a, int b) { return WritesRecord(FormatOf(a)) && WritesRecord
 CanvasState CanvasFor(const AppState& state, const OutputSettings& output, int screen) {
     const int last = static_cast<int>(std::size(kScreenOutlines)) - 1;
     const ScreenOutline outline = kScreenOutlines[static_cast<std::size_t>(std::clamp(screen, 0, last))];
-    return {state.fileList, state.imageSlots, state.zoomFactor, state.showFrames != 0, output, outline.width,
-            outline.height};
+    return {state.fileList, state.imageSlots, state.zoomFactor, state.showFrames != 0,
+            output,         outline.width,    outline.height};
 }
 }  // namespace
 

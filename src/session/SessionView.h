@@ -35,7 +35,7 @@ struct OptionValues {
     int parseWidth = 0;  // the "width / height" fields by "Bitmap <-- Code": 0 when empty
     int parseHeight = 0;
     LayoutSwitches custom{ByteAxis::Row, FirstPixel::HighBit, true};  // the switches of "Custom"
-    int screen = 0;         // an index of kScreenOutlines
+    int screen = 0;                                                   // an index of kScreenOutlines
     bool operator==(const OptionValues&) const = default;
 };
 
