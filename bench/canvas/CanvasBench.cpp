@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     const std::string fileList = "Bmp\r";
     for (dw::OutputFormat format :
          {dw::OutputFormat::Gamebuino, dw::OutputFormat::Arduboy, dw::OutputFormat::Arduboy2}) {
-        dw::ImageSlots images{dw::Slot::Bitmap(dw::PackRows(rows, 255, 255))};
+        dw::ImageSlots images{dw::Slot::bitmap(dw::PackRows(rows, 255, 255))};
         dw::DrawingSurface surface(QSize(342, 518));
         dw::OutputSettings output;
         output.format = format;

@@ -59,7 +59,7 @@ void CheckSuccess(const std::string& code, const dw::ParseResult& r) {
     options.size = true;
     options.binary = false;
     const std::string again =
-        dw::GenerateCodeText({dw::Slot::Bitmap(r.record)}, "Bmp\r", dw::kDefaultDefinition, options);
+        dw::GenerateCodeText({dw::Slot::bitmap(r.record)}, "Bmp\r", dw::kDefaultDefinition, options);
     const dw::ParseResult back = dw::ParseCode(again);
     Require(back.ok && back.record == r.record, "generated code parses back to the record");
 }

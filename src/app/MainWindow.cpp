@@ -21,12 +21,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QSlider>
 #include <QSpinBox>
 #include <QUrl>
 
 #include "app/DialogPrompts.h"
 #include "codec/Generator.h"
+#include "dotwright/Version.h"
 #include "session/Messages.h"
 #include "ui/SurfaceView.h"
 
@@ -78,17 +82,26 @@ Widget* Place(Widget* widget, int id, int x, int y, int width, int height) {
 
 MainWindow::MainWindow(std::string fileList, std::unique_ptr<Prompts> prompts, const QString& preferencesPath)
     : m_prompts(std::move(prompts)) {
-    setWindowTitle(QStringLiteral("Dotwright (%1)  %2").arg(QLatin1String(kVersionText), QLatin1String(kMakerAddress)));
+    setWindowTitle(QStringLiteral("Dotwright (v%1)  %2").arg(QLatin1String(kVersion), QLatin1String(kMakerAddress)));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(kClientWidth, kClientHeight);
+    // The design size is where the window starts and the least it takes,
+    // unless the screen is smaller (a high-DPI screen at a scale factor of 2).
+    QSize start(kClientWidth, kClientHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        start = start.boundedTo(screen->availableGeometry().size());
+    setMinimumSize(start);
+    resize(start);
     QPalette face = palette();
     face.setColor(QPalette::Window, kFaceGrey);
     face.setColor(QPalette::WindowText, Qt::black);
     setPalette(face);
     setAutoFillBackground(true);
     setFont(WindowFont());
-    setWindowIcon(QIcon(QStringLiteral(":/dotwright/icon.png")));
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/dotwright/icons/hicolor/%1x%1/apps/dotwright.png").arg(size));
+    setWindowIcon(icon);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
@@ -97,6 +110,7 @@ MainWindow::MainWindow(std::string fileList, std::unique_ptr<Prompts> prompts, c
     }
 
     createControls();
+    createLayout();
     createCanvasMenu();
     if (!m_prompts) m_prompts = std::make_unique<DialogPrompts>(this, CanvasMenu);
     m_session = std::make_unique<Session>(*this, *m_prompts, preferencesPath, std::move(fileList));
@@ -113,15 +127,23 @@ void MainWindow::createControls() {
     LoadButton = Place(new QPushButton(QStringLiteral("Load 1-bpp image"), this), ids::LoadButton, 10, 4, 112, 20);
     PasteButton =
         Place(new QPushButton(QStringLiteral("Paste from clipboard"), this), ids::PasteButton, 126, 4, 112, 20);
-    Canvas = Place(new SurfaceView(QSize(344, 520), this), ids::Canvas, 10, 29, 344, 520);
+    CanvasScroll = Place(new QScrollArea(this), ids::Canvas, 10, 29, 344, 520);
+    CanvasScroll->setFrameShape(QFrame::NoFrame);
+    CanvasScroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    CanvasScroll->setFocusPolicy(Qt::StrongFocus);  // arrows scroll, the Menu key opens its menu
+    CanvasScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    CanvasScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Canvas = new SurfaceView(QSize(344, 520));
+    Canvas->setObjectName(QString::number(ids::Canvas));
     Canvas->setFocusPolicy(Qt::NoFocus);
+    CanvasScroll->setWidget(Canvas);
     ZoomLabel = Place(new QLabel(ZoomLabelText(kDefaultZoom), this), ids::ZoomLabel, 64, 554, 50, 18);
     ZoomLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     StatusLabel = Place(new QLabel(this), ids::StatusLabel, 220, 554, 486, 18);
     StatusLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ZoomSlider = Place(new QSlider(Qt::Horizontal, this), ids::ZoomSlider, 4, 552, 60, 20);
     ZoomSlider->setTickPosition(QSlider::NoTicks);
-    ZoomSlider->setRange(1, 4);
+    ZoomSlider->setRange(1, kMaxZoom);
     ZoomSlider->setValue(kDefaultZoom);
     ZoomSlider->setPageStep(1);
     DefinitionLabel = Place(new QLabel(QStringLiteral("Definition :"), this), 2099, 366, 8, 60, 18);
@@ -173,11 +195,11 @@ void MainWindow::createControls() {
     // The keyboard walks the controls in the order they were created.
     QWidget* previous = nullptr;
     for (QWidget* w : std::initializer_list<QWidget*>{
-             LoadButton,     PasteButton,    ZoomSlider,     DefinitionBox,  GoButton,        FormatCombo,
-             BinOption,      HexOption,      SizeCheck,      WrapCheck,      SavePrefsButton, LoadPrefsButton,
-             ParseButton,    CodeBox,        InvertCheck,    FrameWidthSpin, FrameHeightSpin, SpacingSpin,
-             MaskCombo,      CompressCheck,  ConstantsCheck, ParseWidthSpin, ParseHeightSpin, CustomBytesCombo,
-             CustomBitCombo, CustomOneCombo, ScreenCombo,    SaveXbmButton}) {
+             LoadButton,       PasteButton,    CanvasScroll,   ZoomSlider,     DefinitionBox,  GoButton,
+             FormatCombo,      BinOption,      HexOption,      SizeCheck,      WrapCheck,      SavePrefsButton,
+             LoadPrefsButton,  ParseButton,    CodeBox,        InvertCheck,    FrameWidthSpin, FrameHeightSpin,
+             SpacingSpin,      MaskCombo,      CompressCheck,  ConstantsCheck, ParseWidthSpin, ParseHeightSpin,
+             CustomBytesCombo, CustomBitCombo, CustomOneCombo, ScreenCombo,    SaveXbmButton}) {
         if (previous) setTabOrder(previous, w);
         previous = w;
     }
@@ -270,10 +292,53 @@ void MainWindow::connectControls() {
     connect(Canvas, &SurfaceView::doubleClicked, this, [this] { command(ids::Canvas, ids::NotifyAccelerator); });
 }
 
+void MainWindow::createLayout() {
+    m_layout.take(this);
+    using Anchor = GrowingLayout::Anchor;
+    m_layout.anchor(CanvasScroll, Anchor{.growsWithCanvas = true, .growsDown = true});
+    m_layout.anchor(CodeBox, Anchor{.afterCanvas = true, .growsWithCode = true, .growsDown = true});
+    m_layout.anchor(DefinitionBox, Anchor{.afterCanvas = true, .growsWithCode = true});
+    m_layout.anchor(GoButton, Anchor{.afterCanvas = true, .afterCode = true});
+    m_layout.anchor(StatusLabel, Anchor{.growsWithCanvas = true, .growsWithCode = true, .belowCanvas = true});
+    // The first row of the strip below stays one row from the left edge.
+    for (QWidget* inRow : {static_cast<QWidget*>(CompressCheck), static_cast<QWidget*>(ConstantsCheck)})
+        m_layout.anchor(inRow, Anchor{.belowCanvas = true});
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_layout.apply(size());
+    // The canvas fills its new room.
+    if (m_session) m_session->drawCanvas();
+}
+
 void MainWindow::createCanvasMenu() {
     CanvasMenu = new QMenu(this);
-    CanvasMenu->addAction(QStringLiteral("Save 1-bpp bitmap"))->setData(ids::MenuSaveBitmap);
-    CanvasMenu->addAction(QStringLiteral("Copy to clipboard"))->setData(ids::MenuCopyToClipboard);
+    QAction* save = CanvasMenu->addAction(QStringLiteral("Save 1-bpp bitmap"));
+    save->setData(ids::MenuSaveBitmap);
+    QAction* copy = CanvasMenu->addAction(QStringLiteral("Copy to clipboard"));
+    copy->setData(ids::MenuCopyToClipboard);
+    // The two export commands without the mouse; the menu shows their keys.
+    save->setShortcut(QKeySequence(kSaveBitmapKey));
+    copy->setShortcut(QKeySequence(kCopyBitmapKey));
+    for (QAction* item : {save, copy}) item->setShortcutContext(Qt::WidgetShortcut);  // shown; the QShortcuts act
+    for (const auto& [key, choice] :
+         {std::pair{kSaveBitmapKey, ids::MenuSaveBitmap}, std::pair{kCopyBitmapKey, ids::MenuCopyToClipboard}})
+        connect(new QShortcut(key, this), &QShortcut::activated, this,
+                [this, choice = choice] { m_session->exportBitmap(choice); });
+}
+
+void MainWindow::openCanvasMenuFromKeyboard() {
+    QWidget* viewport = CanvasScroll->viewport();
+    const QRect shown = viewport->rect().intersected(Canvas->geometry());
+    m_session->canvasMenu(viewport->mapToGlobal(shown.isEmpty() ? viewport->rect().center() : shown.center()));
+}
+
+bool MainWindow::zoomByWheel(QWheelEvent* wheel) {
+    if (!(wheel->modifiers() & Qt::ControlModifier)) return false;
+    const int notches = wheel->angleDelta().y() / QWheelEvent::DefaultDeltasPerStep;
+    if (notches != 0) ZoomSlider->setValue(ZoomSlider->value() + notches);  // stops at 1 and at the top
+    return true;
 }
 
 bool MainWindow::handleAccelerator(QKeyEvent* key) {
@@ -295,10 +360,24 @@ bool MainWindow::handleAccelerator(QKeyEvent* key) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Wheel) {
+        auto* target = qobject_cast<QWidget*>(watched);
+        if (target && (target == CanvasScroll || CanvasScroll->isAncestorOf(target)))
+            return zoomByWheel(static_cast<QWheelEvent*>(event));
+        return false;
+    }
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this || !isActiveWindow()) return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    // The Menu key and Shift+F10 open the canvas menu; a text box keeps its own.
+    const bool menuKey =
+        key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
+    if (menuKey && !isTextField(widget)) {
+        if (type == QEvent::KeyPress) openCanvasMenuFromKeyboard();
+        event->accept();
+        return true;
+    }
     if (key->modifiers() != Qt::ControlModifier ||
         (key->key() != Qt::Key_O && key->key() != Qt::Key_V && key->key() != Qt::Key_A))
         return false;
@@ -325,7 +404,7 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) { contextMenuAt(even
 
 void MainWindow::contextMenuAt(QPoint globalPos) {
     QWidget* under = childAt(mapFromGlobal(globalPos));
-    if (under != Canvas && !(under && Canvas->isAncestorOf(under))) return;
+    if (under != CanvasScroll && !(under && CanvasScroll->isAncestorOf(under))) return;
     m_session->canvasMenu(globalPos);
 }
 

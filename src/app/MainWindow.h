@@ -2,10 +2,12 @@
 // The main window: its twenty controls, the accelerators, the canvas menu
 // and dropped files. It forwards every event to the session and shows what
 // the session tells its view.
+#include <QKeySequence>
 #include <QWidget>
 #include <memory>
 
 #include "app/ControlIds.h"
+#include "app/GrowingLayout.h"
 #include "export/Preferences.h"
 #include "session/Prompts.h"
 #include "session/Session.h"
@@ -20,6 +22,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QSlider;
 class QSpinBox;
 
@@ -27,11 +30,14 @@ namespace dw {
 
 class SurfaceView;
 
-inline constexpr const char* kVersionText = "v0.3";
 inline constexpr const char* kMakerAddress = "https://dotwright.example.org";
 inline constexpr int kClientWidth = 720;
 // The design's 576, with a strip below for the sprite, display and parse options.
 inline constexpr int kClientHeight = 652;
+inline constexpr int kMaxZoom = 8;
+// The canvas menu's commands from the keyboard.
+inline constexpr QKeyCombination kSaveBitmapKey = Qt::CTRL | Qt::Key_S;
+inline constexpr QKeyCombination kCopyBitmapKey = Qt::CTRL | Qt::SHIFT | Qt::Key_C;
 
 class MainWindow : public QWidget, public SessionView {
     Q_OBJECT
@@ -90,6 +96,8 @@ public:
     QPushButton* ParseButton = nullptr;
     QPlainTextEdit* CodeBox = nullptr;
     QMenu* CanvasMenu = nullptr;
+    // The canvas scrolls inside it when the zoomed bitmap is larger.
+    QScrollArea* CanvasScroll = nullptr;
     // The strip below: sprite options and the size of header-less code.
     QCheckBox* InvertCheck = nullptr;
     QSpinBox* FrameWidthSpin = nullptr;
@@ -113,12 +121,18 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void createControls();
     void createSpriteControls();
     void connectControls();
     void createCanvasMenu();
+    void createLayout();
+    // The canvas menu from the keyboard, at the middle of the canvas in view.
+    void openCanvasMenuFromKeyboard();
+    // Ctrl + mouse wheel over the canvas: one zoom step per notch.
+    bool zoomByWheel(QWheelEvent* wheel);
     // Whether a key press is one of the three accelerators; runs it if so.
     bool handleAccelerator(QKeyEvent* key);
     // The definition and the code box, where the editing keys act on the text.
@@ -126,6 +140,7 @@ private:
 
     std::unique_ptr<Prompts> m_prompts;
     std::unique_ptr<Session> m_session;
+    GrowingLayout m_layout{QSize(kClientWidth, kClientHeight)};
 };
 
 }  // namespace dw

@@ -7,12 +7,15 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTextCursor>
 
 #include "app/MainWindow.h"
+#include "canvas/DrawCanvas.h"
 #include "session/Messages.h"
 #include "ui/SurfaceView.h"
 
@@ -113,10 +116,24 @@ void MainWindow::selectCode(int from, int to) {
     CodeBox->setFocus();
 }
 
-DrawingSurface& MainWindow::canvas() { return Canvas->surface(); }
+DrawingSurface& MainWindow::canvas() {
+    // The surface fills the room in view, and grows past it (and the canvas
+    // scrolls) when the zoomed bitmap or the frames need more.
+    const AppState& state = m_session->state();
+    const QSize content = CanvasContentSize(
+        {state.fileList, state.imageSlots, state.zoomFactor, state.showFrames != 0, m_session->outputSettings()});
+    const QSize room = CanvasScroll->maximumViewportSize();
+    QSize outer = room.expandedTo(content + QSize(2, 2));
+    // A scroll bar one way takes room the other way.
+    const int bar = CanvasScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (outer.width() > room.width()) outer.setHeight(std::max(room.height() - bar, content.height() + 2));
+    if (outer.height() > room.height()) outer.setWidth(std::max(room.width() - bar, content.width() + 2));
+    Canvas->setOuterSize(outer);
+    return Canvas->surface();
+}
 
 void MainWindow::showCanvas(bool now) {
-    Canvas->ShowSurface();
+    Canvas->showSurface();
     if (now) Canvas->repaint();
 }
 

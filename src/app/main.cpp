@@ -4,12 +4,13 @@
 
 #include "app/MainWindow.h"
 #include "bitmap/FileList.h"
+#include "dotwright/Version.h"
 #include "import/PictureDecoder.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("dotwright"));
-    QApplication::setApplicationVersion(QStringLiteral("0.3"));
+    QApplication::setApplicationVersion(QLatin1String(dw::kVersion));
 
     // The shell has split the arguments already: each non-empty one is a
     // picture path as given, blanks included. Qt takes its own options

@@ -1,7 +1,8 @@
 #include "bitmap/ConversionSettings.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "bitmap/Text.h"
 
 namespace dw {
 
@@ -9,12 +10,6 @@ namespace {
 
 constexpr ScaleBox kGamebuinoBox{84, 48};
 constexpr ScaleBox kArduboyBox{128, 64};
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 // 1 to 255 in plain digits.
 std::optional<int> ReadSide(const std::string& digits) {
@@ -89,7 +84,7 @@ std::string DitherWord(Dither dither) {
 
 std::optional<Dither> ReadDither(const std::string& word) {
     for (const Dither d : {Dither::None, Dither::FloydSteinberg, Dither::Atkinson, Dither::Bayer4, Dither::Bayer8})
-        if (Lower(word) == DitherWord(d)) return d;
+        if (AsciiLower(word) == DitherWord(d)) return d;
     return std::nullopt;
 }
 
@@ -109,7 +104,7 @@ std::string ScaleWord(const ConversionSettings& settings) {
 }
 
 bool ReadScale(const std::string& word, ConversionSettings& settings) {
-    const std::string lower = Lower(word);
+    const std::string lower = AsciiLower(word);
     if (lower == "none") {
         settings.scale = ScaleFit::None;
     } else if (lower == "fit-gamebuino" || lower == "84x48") {
@@ -143,7 +138,7 @@ std::string BackgroundWord(Background background) {
 
 std::optional<Background> ReadBackground(const std::string& word) {
     for (const Background b : {Background::Face, Background::White, Background::Black})
-        if (Lower(word) == BackgroundWord(b)) return b;
+        if (AsciiLower(word) == BackgroundWord(b)) return b;
     return std::nullopt;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "bitmap/Text.h"
+
 namespace dw {
 
 int EntryCount(const std::string& fileList) {
@@ -39,13 +41,12 @@ std::string FileListFromArguments(const std::vector<std::string>& args) {
 }
 
 namespace {
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // Byte offsets where each code point starts.
 std::vector<std::size_t> CodePointStarts(const std::string& s) {
     std::vector<std::size_t> starts;
     for (std::size_t i = 0; i < s.size(); ++i)
-        if (!IsContinuation(s[i])) starts.push_back(i);
+        if (!IsUtf8Continuation(s[i])) starts.push_back(i);
     return starts;
 }
 }  // namespace

@@ -31,12 +31,12 @@ struct Slot {
     PackedBitmap mask;              // the first picture's, as in Frame
     std::vector<Frame> moreFrames;  // the pictures after the first of an animation or a parsed sheet
 
-    static Slot Bitmap(PackedBitmap record) {
+    static Slot bitmap(PackedBitmap record) {
         Slot slot;
         slot.text = std::move(record);
         return slot;
     }
-    static Slot Failure(std::string message) {
+    static Slot failure(std::string message) {
         Slot slot;
         slot.text = std::move(message);
         slot.failed = true;
@@ -55,7 +55,7 @@ struct Slot {
         all.insert(all.end(), moreFrames.begin(), moreFrames.end());
         return all;
     }
-    static Slot Pictures(std::vector<Frame> pictures) {
+    static Slot pictures(std::vector<Frame> pictures) {
         Slot slot;
         if (pictures.empty()) return slot;
         slot.text = std::move(pictures.front().image);

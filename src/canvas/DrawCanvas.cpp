@@ -44,7 +44,7 @@ void DrawPixels(DrawingSurface& surface, const PackedBitmap& record, std::int64_
     const PixelRows rows = ExpandSlot(record);
     // Pixels starting beyond the surface are never visited, so a huge zoom
     // costs nothing.
-    const QSize size = surface.GetSurfaceSize();
+    const QSize size = surface.surfaceSize();
     const int lastColumn = static_cast<int>(std::clamp<std::int64_t>((size.width() - 1) / z - left, 0, w));
     const int lastRow = static_cast<int>(std::min<std::int64_t>(h, (size.height() - 1) / z));
     for (int i = 1; i <= lastRow; ++i) {
@@ -52,16 +52,16 @@ void DrawPixels(DrawingSurface& surface, const PackedBitmap& record, std::int64_
             if (!PixelSet(rows, i, j)) continue;
             const std::int64_t x = left + j;
             if (z == 1) {
-                surface.SetPixel(Pin(x), i, look.windowText ? WindowTextColour() : look.pixel);
+                surface.setPixel(Pin(x), i, look.windowText ? WindowTextColour() : look.pixel);
             } else {
-                surface.DrawBox(Pin(z * x), Pin(z * i), Pin(z * (x + 1)), Pin(z * (i + 1)), look.pixel, look.pixel);
+                surface.drawBox(Pin(z * x), Pin(z * i), Pin(z * (x + 1)), Pin(z * (i + 1)), look.pixel, look.pixel);
             }
         }
     }
 }
 
 void DrawOutline(DrawingSurface& surface, int w, int h, std::int64_t z, const Look& look) {
-    surface.DrawBox(Pin(z - 1), Pin(z - 1), Pin(z * (w + 1) + 1), Pin(z * (h + 1) + 1), kGreen, look.inside);
+    surface.drawBox(Pin(z - 1), Pin(z - 1), Pin(z * (w + 1) + 1), Pin(z * (h + 1) + 1), kGreen, look.inside);
 }
 
 void DrawBitmap(DrawingSurface& surface, const PackedBitmap& record, std::int64_t z) {
@@ -77,7 +77,7 @@ void DrawFrameLines(DrawingSurface& surface, const std::vector<Frame>& pictures,
                     std::int64_t z) {
     const bool several = pictures.size() > 1;
     if (!grid.isSet() && !several) return;
-    surface.SetPenStyle(PenStyle::Solid);
+    surface.setPenStyle(PenStyle::Solid);
     std::int64_t left = 0;
     for (const Frame& picture : pictures) {
         const int w = BitmapWidth(picture.image);
@@ -89,10 +89,10 @@ void DrawFrameLines(DrawingSurface& surface, const std::vector<Frame>& pictures,
             const int sy = grid.height > 0 ? grid.spacing : 0;
             for (int top = sy; top + fh <= h; top += fh + sy)
                 for (int x = sx; x + fw <= w; x += fw + sx)
-                    surface.DrawBox(Pin(z * (left + x + 1)), Pin(z * (top + 1)), Pin(z * (left + x + fw + 1)),
+                    surface.drawBox(Pin(z * (left + x + 1)), Pin(z * (top + 1)), Pin(z * (left + x + fw + 1)),
                                     Pin(z * (top + fh + 1)), kFrameLine, std::nullopt);
         } else {
-            surface.DrawBox(Pin(z * (left + 1)), Pin(z), Pin(z * (left + w + 1)), Pin(z * (h + 1)), kFrameLine,
+            surface.drawBox(Pin(z * (left + 1)), Pin(z), Pin(z * (left + w + 1)), Pin(z * (h + 1)), kFrameLine,
                             std::nullopt);
         }
         left += w;
@@ -126,39 +126,39 @@ void DrawFormatted(DrawingSurface& surface, const Slot& slot, const std::string&
 }
 
 void Label(DrawingSurface& surface, std::int64_t x, std::int64_t y, const char* text) {
-    surface.MoveTo(Pin(x), Pin(y));
-    surface.PrintText(QString::fromUtf8(text));
-    surface.EndLine();
+    surface.moveTo(Pin(x), Pin(y));
+    surface.printText(QString::fromUtf8(text));
+    surface.endLine();
 }
 
 // The display formats' screen, labelled with its size under it.
 void DrawScreen(DrawingSurface& surface, std::int64_t z, int w, int h) {
-    surface.SetPenStyle(PenStyle::Dotted);
-    surface.DrawBox(-1, -1, Pin((w + 1) * z + 1), Pin((h + 1) * z + 1), kBlue, std::nullopt);
-    surface.SetPenStyle(PenStyle::Solid);
-    surface.SetForeground(kBlue);
-    surface.SetBackground(std::nullopt);
+    surface.setPenStyle(PenStyle::Dotted);
+    surface.drawBox(-1, -1, Pin((w + 1) * z + 1), Pin((h + 1) * z + 1), kBlue, std::nullopt);
+    surface.setPenStyle(PenStyle::Solid);
+    surface.setForeground(kBlue);
+    surface.setBackground(std::nullopt);
     const std::string label = "Screen (" + std::to_string(w) + "x" + std::to_string(h) + ")";
     Label(surface, 1, (h + 1) * z + 1, label.c_str());
 }
 
 void DrawFrames(DrawingSurface& surface, std::int64_t z, OutputFormat format) {
-    surface.SetPenStyle(PenStyle::Dotted);
+    surface.setPenStyle(PenStyle::Dotted);
     // The Arduboy2 library draws on the screen as it stands, 128 wide.
     const bool landscape = format == OutputFormat::Arduboy2;
     if (landscape)
-        surface.DrawBox(-1, -1, Pin(129 * z + 1), Pin(65 * z + 1), kRed, std::nullopt);
+        surface.drawBox(-1, -1, Pin(129 * z + 1), Pin(65 * z + 1), kRed, std::nullopt);
     else
-        surface.DrawBox(-1, -1, Pin(65 * z + 1), Pin(129 * z + 1), kRed, std::nullopt);
-    surface.DrawBox(-1, -1, Pin(85 * z + 1), Pin(49 * z + 1), kBlue, std::nullopt);
-    surface.SetPenStyle(PenStyle::Solid);
+        surface.drawBox(-1, -1, Pin(65 * z + 1), Pin(129 * z + 1), kRed, std::nullopt);
+    surface.drawBox(-1, -1, Pin(85 * z + 1), Pin(49 * z + 1), kBlue, std::nullopt);
+    surface.setPenStyle(PenStyle::Solid);
 
-    surface.SetForeground(kBlue);
-    surface.SetBackground(std::nullopt);
+    surface.setForeground(kBlue);
+    surface.setBackground(std::nullopt);
     Label(surface, 70 * z + 1, 49 * z + 1, "Gamebuino");
     Label(surface, 70 * z + 9, 49 * z + 17, "(84x48)");
-    surface.SetForeground(kRed);
-    surface.SetBackground(std::nullopt);
+    surface.setForeground(kRed);
+    surface.setBackground(std::nullopt);
     if (landscape) {
         Label(surface, 1, 65 * z + 1, "Arduboy (128x64)");  // under the frame, where every zoom shows it
         return;
@@ -168,7 +168,7 @@ void DrawFrames(DrawingSurface& surface, std::int64_t z, OutputFormat format) {
 }
 
 std::optional<std::string> DrawSingle(DrawingSurface& surface, const CanvasState& state) {
-    surface.ClearSurface(kWhite, FillStyle::DiagonalCrossHatch);
+    surface.clearSurface(kWhite, FillStyle::DiagonalCrossHatch);
     const std::int64_t z = state.zoom;
     std::optional<std::string> status;
     // Slot 1 may hold a failure text after a batch, or nothing yet: then
@@ -196,49 +196,77 @@ std::optional<std::string> DrawSingle(DrawingSurface& surface, const CanvasState
 }
 
 void DrawBatchListing(DrawingSurface& surface, const CanvasState& state, int entries) {
-    surface.ClearSurface(kWhite, FillStyle::Solid);
-    surface.SetForeground(kBlue);
-    surface.SetBackground(kWhite);
-    surface.PrintText(QStringLiteral("Launching batch mode on %1 images :").arg(entries));
-    surface.EndLine();
-    const int bottom = surface.GetSurfaceSize().height();
+    surface.clearSurface(kWhite, FillStyle::Solid);
+    surface.setForeground(kBlue);
+    surface.setBackground(kWhite);
+    surface.printText(QStringLiteral("Launching batch mode on %1 images :").arg(entries));
+    surface.endLine();
+    const int bottom = surface.surfaceSize().height();
     for (int i = 1; i <= entries; ++i) {
         // Lines below the surface would be clipped away entirely.
         if (surface.textPosition().y() >= bottom) break;
-        surface.SetForeground(kBlack);
-        surface.SetBackground(kWhite);
-        surface.PrintText(QString::fromUtf8(ShortenPath(Entry(state.fileList, i))));
-        surface.PrintText(QStringLiteral("  "));
+        surface.setForeground(kBlack);
+        surface.setBackground(kWhite);
+        surface.printText(QString::fromUtf8(ShortenPath(Entry(state.fileList, i))));
+        surface.printText(QStringLiteral("  "));
         // A list naming more pictures than there are slots shows the extra
         // names with no outcome.
         if (static_cast<std::size_t>(i) <= state.imageSlots.size()) {
             const Slot& slot = state.imageSlots[static_cast<std::size_t>(i) - 1];
             if (slot.isFailure()) {
-                surface.SetForeground(kRed);
-                surface.SetBackground(kWhite);
-                surface.PrintText(QString::fromUtf8(slot.text));
+                surface.setForeground(kRed);
+                surface.setBackground(kWhite);
+                surface.printText(QString::fromUtf8(slot.text));
             } else if (!slot.isEmpty()) {
-                surface.SetForeground(kGreen);
-                surface.SetBackground(kWhite);
-                surface.PrintText(QStringLiteral("OK"));
+                surface.setForeground(kGreen);
+                surface.setBackground(kWhite);
+                surface.printText(QStringLiteral("OK"));
             }
         }
-        surface.EndLine();
+        surface.endLine();
     }
 }
 
 }  // namespace
 
 std::optional<std::string> DrawCanvas(DrawingSurface& surface, CanvasState state) {
-    surface.SetForeground(std::nullopt);
-    surface.SetBackground(std::nullopt);
-    surface.SetPenWidth(1);
+    surface.setForeground(std::nullopt);
+    surface.setBackground(std::nullopt);
+    surface.setPenWidth(1);
     const int entries = EntryCount(state.fileList);
     if (entries < 2) return DrawSingle(surface, state);
     // With no slots yet the canvas keeps its previous picture.
     if (state.imageSlots.empty()) return std::nullopt;
     DrawBatchListing(surface, state, entries);
     return std::nullopt;
+}
+
+QSize CanvasContentSize(const CanvasState& state) {
+    const std::int64_t z = std::max(state.zoom, 0);
+    if (EntryCount(state.fileList) > 1 || z == 0) return {};
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    if (!state.imageSlots.empty() && state.imageSlots.front().isBitmap()) {
+        // The widest drawing: the pictures of a slot side by side.
+        const Slot& first = state.imageSlots.front();
+        std::int64_t w = BitmapWidth(first.text);
+        std::int64_t framesWidth = 0;
+        for (const Frame& picture : first.frames()) framesWidth += BitmapWidth(picture.image);
+        w = std::max(w, framesWidth);
+        width = z * (w + 1) + 2;
+        height = z * (BitmapHeight(first.text) + 1) + 2;
+    }
+    if (state.showFrames) {
+        // The labels stand right of and below the frames' corners.
+        constexpr int kLabelWidth = 110;
+        constexpr int kLabelsHeight = 35;
+        const bool landscape = state.output.format == OutputFormat::Arduboy2;
+        const std::int64_t arduboyWidth = landscape ? 129 * z + 2 : 65 * z + 2;
+        const std::int64_t arduboyHeight = landscape ? 65 * z + kLabelsHeight : 129 * z + 2;
+        width = std::max({width, arduboyWidth, 85 * z + 2, 88 * z + kLabelWidth});
+        height = std::max({height, arduboyHeight, 49 * z + kLabelsHeight, 89 * z + kLabelsHeight});
+    }
+    return {Pin(width), Pin(height)};
 }
 
 }  // namespace dw

@@ -23,7 +23,11 @@ struct CanvasState {
     int screenHeight = 64;
 };
 
-// Draws on the surface only; the caller shows it (SurfaceView::ShowSurface).
+// The room the zoomed bitmap (and the frames with their labels, when shown)
+// take in single mode; a batch listing asks for none.
+QSize CanvasContentSize(const CanvasState& state);
+
+// Draws on the surface only; the caller shows it (SurfaceView::showSurface).
 // Returns the size summary for the status label when a bitmap was drawn in
 // single mode, nullopt when the label keeps its text.
 std::optional<std::string> DrawCanvas(DrawingSurface& surface, CanvasState state);

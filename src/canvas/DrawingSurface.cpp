@@ -81,22 +81,29 @@ const QPaintDevice* MetricsDevice() {
 }  // namespace
 
 DrawingSurface::DrawingSurface(QSize size) : m_foreground(WindowTextColour()), m_background(ButtonFaceColour()) {
-    if (size.width() <= 0 || size.height() <= 0) return;
+    resize(size);
+}
+
+void DrawingSurface::resize(QSize size) {
+    if (size.width() <= 0 || size.height() <= 0) {
+        m_image = QImage();
+        return;
+    }
     m_image = QImage(size, QImage::Format_RGB32);
     m_image.setDotsPerMeterX(kDotsPerMeter);
     m_image.setDotsPerMeterY(kDotsPerMeter);
     m_image.fill(ButtonFaceColour());
 }
 
-void DrawingSurface::SetForeground(std::optional<QColor> colour) { m_foreground = colour.value_or(WindowTextColour()); }
+void DrawingSurface::setForeground(std::optional<QColor> colour) { m_foreground = colour.value_or(WindowTextColour()); }
 
-void DrawingSurface::SetBackground(std::optional<QColor> colour) { m_background = colour.value_or(ButtonFaceColour()); }
+void DrawingSurface::setBackground(std::optional<QColor> colour) { m_background = colour.value_or(ButtonFaceColour()); }
 
-void DrawingSurface::SetPenWidth(int pixels) { m_penWidth = std::max(1, pixels); }
+void DrawingSurface::setPenWidth(int pixels) { m_penWidth = std::max(1, pixels); }
 
-void DrawingSurface::SetPenStyle(PenStyle style) { m_penStyle = style; }
+void DrawingSurface::setPenStyle(PenStyle style) { m_penStyle = style; }
 
-void DrawingSurface::ClearSurface(QColor colour, FillStyle fill) {
+void DrawingSurface::clearSurface(QColor colour, FillStyle fill) {
     m_textPos = QPoint(0, 0);
     if (m_image.isNull()) return;
     if (fill == FillStyle::Solid) {
@@ -112,7 +119,7 @@ void DrawingSurface::ClearSurface(QColor colour, FillStyle fill) {
     }
 }
 
-void DrawingSurface::DrawBox(int x1, int y1, int x2, int y2, QColor outline, std::optional<QColor> fill) {
+void DrawingSurface::drawBox(int x1, int y1, int x2, int y2, QColor outline, std::optional<QColor> fill) {
     if (m_image.isNull() || x2 <= x1 || y2 <= y1) return;
     // 64-bit, so neither x2 - 1 nor the pen's inner edge can overflow.
     const std::int64_t left = x1, top = y1, right = x2, bottom = y2;
@@ -127,14 +134,14 @@ void DrawingSurface::DrawBox(int x1, int y1, int x2, int y2, QColor outline, std
     edge(m_image, std::max(right - pen, left), top, right, bottom, value);
 }
 
-void DrawingSurface::SetPixel(int x, int y, QColor colour) {
+void DrawingSurface::setPixel(int x, int y, QColor colour) {
     if (!m_image.rect().contains(x, y)) return;
     reinterpret_cast<quint32*>(m_image.scanLine(y))[x] = Rgb(colour);
 }
 
-void DrawingSurface::MoveTo(int x, int y) { m_textPos = QPoint(x, y); }
+void DrawingSurface::moveTo(int x, int y) { m_textPos = QPoint(x, y); }
 
-void DrawingSurface::PrintText(const QString& text) {
+void DrawingSurface::printText(const QString& text) {
     const QFont font = SurfaceFont();
     const QFontMetrics metrics(font, MetricsDevice());
     const int advance = metrics.horizontalAdvance(text);
@@ -154,13 +161,13 @@ void DrawingSurface::PrintText(const QString& text) {
     m_textPos.setX(static_cast<int>(std::min<std::int64_t>(x + advance, INT_MAX)));
 }
 
-void DrawingSurface::EndLine() {
+void DrawingSurface::endLine() {
     const QFontMetrics metrics(SurfaceFont(), MetricsDevice());
     const std::int64_t y = static_cast<std::int64_t>(m_textPos.y()) + metrics.height() + std::max(0, metrics.leading());
     m_textPos = QPoint(0, static_cast<int>(std::min<std::int64_t>(y, INT_MAX)));
 }
 
-PixelBlock DrawingSurface::ReadSurfacePixels() const {
+PixelBlock DrawingSurface::readSurfacePixels() const {
     PixelBlock block;
     if (m_image.isNull()) return block;
     block.width = m_image.width();
@@ -173,7 +180,7 @@ PixelBlock DrawingSurface::ReadSurfacePixels() const {
     return block;
 }
 
-void DrawingSurface::WriteSurfacePixels(const PixelBlock& block) {
+void DrawingSurface::writeSurfacePixels(const PixelBlock& block) {
     if (m_image.isNull() || block.width <= 0 || block.height <= 0) return;
     // A block of another size writes where the two overlap; pixels the block
     // lacks leave the surface as it is.
@@ -191,7 +198,7 @@ void DrawingSurface::WriteSurfacePixels(const PixelBlock& block) {
     }
 }
 
-void DrawingSurface::CopySurfaceRect(const DrawingSurface& source, int x1, int y1, int x2, int y2, int tx, int ty) {
+void DrawingSurface::copySurfaceRect(const DrawingSurface& source, int x1, int y1, int x2, int y2, int tx, int ty) {
     // A shallow copy: when the source is this surface, writing detaches and the
     // copy keeps the pixels as they were before.
     const QImage from = source.m_image;
@@ -229,12 +236,12 @@ void DrawingSurface::CopySurfaceRect(const DrawingSurface& source, int x1, int y
     }
 }
 
-void DrawingSurface::DrawBitmapAt(const DrawingSurface& bitmap, int x, int y) {
-    const QSize size = bitmap.GetSurfaceSize();
-    CopySurfaceRect(bitmap, 0, 0, size.width() - 1, size.height() - 1, x, y);
+void DrawingSurface::drawBitmapAt(const DrawingSurface& bitmap, int x, int y) {
+    const QSize size = bitmap.surfaceSize();
+    copySurfaceRect(bitmap, 0, 0, size.width() - 1, size.height() - 1, x, y);
 }
 
-void DrawingSurface::DrawPicture(const QImage& picture) {
+void DrawingSurface::drawPicture(const QImage& picture) {
     if (m_image.isNull() || picture.isNull()) return;
     QImage unscaled = picture;
     // Pixel for pixel, whatever density the picture was tagged with.

@@ -33,38 +33,41 @@ public:
     explicit DrawingSurface(QSize size = {});
 
     const QImage& image() const { return m_image; }
-    QSize GetSurfaceSize() const { return m_image.size(); }
+    QSize surfaceSize() const { return m_image.size(); }
+    // A new raster of this size in the button face; the colours, pen and text
+    // position stay.
+    void resize(QSize size);
 
-    void SetForeground(std::optional<QColor> colour);  // nullopt: window text
-    void SetBackground(std::optional<QColor> colour);  // nullopt: button face
-    void SetPenWidth(int pixels);
-    void SetPenStyle(PenStyle style);
+    void setForeground(std::optional<QColor> colour);  // nullopt: window text
+    void setBackground(std::optional<QColor> colour);  // nullopt: button face
+    void setPenWidth(int pixels);
+    void setPenStyle(PenStyle style);
     // Fills the whole surface; a hatch draws its lines in `colour` over the
     // background colour. The text position returns to (0, 0).
-    void ClearSurface(QColor colour, FillStyle fill);
+    void clearSurface(QColor colour, FillStyle fill);
     // Outline along columns x1 and x2 - 1 and rows y1 and y2 - 1; the right
     // and bottom coordinates are exclusive. Clipped to the surface; a box
     // with x2 <= x1 or y2 <= y1 draws nothing. A wider pen grows inwards.
     // Dotted outlines light the pixels whose x + y is even.
-    void DrawBox(int x1, int y1, int x2, int y2, QColor outline, std::optional<QColor> fill);
-    void SetPixel(int x, int y, QColor colour);
-    void MoveTo(int x, int y);
+    void drawBox(int x1, int y1, int x2, int y2, QColor outline, std::optional<QColor> fill);
+    void setPixel(int x, int y, QColor colour);
+    void moveTo(int x, int y);
     // Foreground text on an opaque background, clipped; the position moves
     // to the end of the text. The font is an 8-point sans-serif at 96 dpi,
     // not antialiased.
-    void PrintText(const QString& text);
+    void printText(const QString& text);
     // x = 0, one line lower.
-    void EndLine();
+    void endLine();
     QPoint textPosition() const { return m_textPos; }
 
-    PixelBlock ReadSurfacePixels() const;
-    void WriteSurfacePixels(const PixelBlock& block);
+    PixelBlock readSurfacePixels() const;
+    void writeSurfacePixels(const PixelBlock& block);
     // Copies source rectangle (x1, y1)-(x2, y2), corners included, to (tx, ty).
-    void CopySurfaceRect(const DrawingSurface& source, int x1, int y1, int x2, int y2, int tx, int ty);
-    void DrawBitmapAt(const DrawingSurface& bitmap, int x, int y);
+    void copySurfaceRect(const DrawingSurface& source, int x1, int y1, int x2, int y2, int tx, int ty);
+    void drawBitmapAt(const DrawingSurface& bitmap, int x, int y);
     // Draws a picture unscaled at (0, 0), its transparency blended over what
     // the surface holds.
-    void DrawPicture(const QImage& picture);
+    void drawPicture(const QImage& picture);
 
 private:
     QImage m_image;

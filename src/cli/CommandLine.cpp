@@ -7,7 +7,7 @@ namespace dw::cli {
 
 namespace {
 
-std::string Lower(std::string text) {
+std::string AsciiLower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
@@ -72,7 +72,7 @@ std::string Apply(CommandLine& line, Requests& requests, const std::string& name
     else if (name == "version")
         requests.version = true;
     else if (name == "format") {
-        line.format = FormatFromKey(Lower(value));
+        line.format = FormatFromKey(AsciiLower(value));
         if (!line.format)
             return "invalid format '" + value +
                    "' (use gamebuino, arduboy, arduboy2, adafruit, xbm, ssd1306 or custom)";
@@ -109,7 +109,7 @@ std::string Apply(CommandLine& line, Requests& requests, const std::string& name
         line.rotation = ReadRotation(value);
         if (!line.rotation) return "invalid rotation '" + value + "' (use 90, 180 or 270)";
     } else if (name == "flip") {
-        const std::string flip = Lower(value);
+        const std::string flip = AsciiLower(value);
         if (flip == "h")
             line.flipHorizontal = true;
         else if (flip == "v")
@@ -133,7 +133,7 @@ std::string Apply(CommandLine& line, Requests& requests, const std::string& name
     } else if (name == "invert") {
         line.invert = true;
     } else if (name == "mask") {
-        const std::string mode = Lower(value);
+        const std::string mode = AsciiLower(value);
         if (mode == "none")
             line.mask = MaskMode::None;
         else if (mode == "auto")

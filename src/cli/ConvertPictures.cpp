@@ -30,7 +30,7 @@ void ConvertOne(const std::string& path, const Settings& settings, ConvertedPict
     const DecodedPicture decoded = DecodePictureFile(path);
     converted.reason = DescribeDecodeFailure(decoded);
     if (decoded.status == DecodedPicture::Status::NoPicture) {
-        converted.natural = Slot::Failure(kBadImage);
+        converted.natural = Slot::failure(kBadImage);
         return;
     }
     ConversionSettings conversion = settings.conversion;
@@ -40,14 +40,14 @@ void ConvertOne(const std::string& path, const Settings& settings, ConvertedPict
     const bool scaled = conversion.scale != ScaleFit::None;
     if ((!scaled && !FitsPictureLimit(decoded.size)) || decoded.status == DecodedPicture::Status::TooLarge ||
         decoded.image.isNull()) {
-        converted.natural = Slot::Failure(scaled ? kBeyondDecoderLimit : kTooLarge);
+        converted.natural = Slot::failure(scaled ? kBeyondDecoderLimit : kTooLarge);
         if (decoded.size.isValid())
             converted.reason = std::to_string(decoded.size.width()) + "x" + std::to_string(decoded.size.height());
         return;
     }
     ConversionRecord record = Convert(decoded.image, conversion);
     if (record.bitmap.empty()) {
-        converted.natural = Slot::Failure(kBadImage);  // a side of 0: nothing a record can hold
+        converted.natural = Slot::failure(kBadImage);  // a side of 0: nothing a record can hold
         converted.reason = "no pixels";
         return;
     }

@@ -1,8 +1,6 @@
 #include "cli/HelpText.h"
 
-#ifndef DOTWRIGHT_VERSION
-#define DOTWRIGHT_VERSION "unknown"
-#endif
+#include "dotwright/Version.h"
 
 namespace dw::cli {
 
@@ -100,7 +98,7 @@ std::string HelpText() {
            "2 for a usage error.\n";
 }
 
-std::string VersionText() { return std::string(kProgramName) + " " DOTWRIGHT_VERSION "\n"; }
+std::string VersionText() { return std::string(kProgramName) + " " + kVersion + "\n"; }
 
 std::string TryHelpLine() { return std::string("Try '") + kProgramName + " --help' for more information.\n"; }
 

@@ -25,7 +25,7 @@ public:
         // that a long run holds only a few results at a time.
         m_ahead = static_cast<std::size_t>(helpers + 1) * kAheadPerThread;
         m_threads.reserve(static_cast<std::size_t>(helpers));
-        for (int i = 0; i < helpers; ++i) m_threads.emplace_back([this] { Serve(); });
+        for (int i = 0; i < helpers; ++i) m_threads.emplace_back([this] { serve(); });
     }
 
     ~OrderedWork() {
@@ -47,8 +47,8 @@ public:
         std::unique_lock<std::mutex> lock(m_mutex);
         Slot& slot = m_slots[index];
         while (!slot.done) {
-            if (HasRoom()) {
-                WorkOut(lock);
+            if (hasRoom()) {
+                workOut(lock);
                 continue;
             }
             m_waitingFor = index;
@@ -76,10 +76,10 @@ private:
     };
 
     // An item is left to claim within the distance allowed ahead.
-    bool HasRoom() const { return m_next < m_slots.size() && m_next < m_taken + m_ahead; }
+    bool hasRoom() const { return m_next < m_slots.size() && m_next < m_taken + m_ahead; }
 
     // Claims the next item and works it out with the lock released.
-    void WorkOut(std::unique_lock<std::mutex>& lock) {
+    void workOut(std::unique_lock<std::mutex>& lock) {
         const std::size_t index = m_next++;
         lock.unlock();
         Slot slot;
@@ -95,12 +95,12 @@ private:
         if (m_waitingFor == index) m_ready.notify_one();
     }
 
-    void Serve() {
+    void serve() {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            m_room.wait(lock, [this] { return m_stopping || m_next >= m_slots.size() || HasRoom(); });
+            m_room.wait(lock, [this] { return m_stopping || m_next >= m_slots.size() || hasRoom(); });
             if (m_stopping || m_next >= m_slots.size()) return;
-            WorkOut(lock);
+            workOut(lock);
         }
     }
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "bitmap/PixelRows.h"
+#include "bitmap/Text.h"
 #include "cli/Diagnostics.h"
 #include "cli/OutputStream.h"
 #include "codec/Parser.h"
@@ -31,8 +32,6 @@ std::optional<std::string> ReadAll(const std::string& path, std::string& error) 
     return std::move(content.bytes);
 }
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 bool WriteBmp(const std::string& input, const std::string& output, const PackedBitmap& natural) {
     const std::vector<std::uint8_t> bytes =
         EncodeBmp1bpp(ExpandSlot(natural), BitmapWidth(natural), BitmapHeight(natural));
@@ -55,7 +54,7 @@ TextPosition PositionOf(const std::string& text, std::size_t offset) {
         if (text[i] == '\n') {
             ++position.line;
             position.column = 1;
-        } else if (!IsContinuationByte(text[i])) {
+        } else if (!IsUtf8Continuation(text[i])) {
             ++position.column;
         }
     }

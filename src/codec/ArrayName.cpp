@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "bitmap/Text.h"
+
 namespace dw {
 
 namespace {
@@ -130,10 +132,6 @@ bool IsKeyword(std::string_view name) { return std::binary_search(kKeywords.begi
 bool IsAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsAsciiDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-// The UTF-8 lead byte or ASCII character starts a character; continuation
-// bytes (10xxxxxx) belong to the one before, so "é" becomes one '_'.
-bool IsContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
-
 }  // namespace
 
 std::string MakeArrayName(const std::string& entry) {
@@ -159,7 +157,7 @@ std::string MendIdentifier(const std::string& name) {
         const auto c = static_cast<unsigned char>(name[i]);
         if (IsAsciiLetter(c) || IsAsciiDigit(c) || c == '_')
             result.push_back(static_cast<char>(c));
-        else if (!IsContinuationByte(c) || i == 0 || static_cast<unsigned char>(name[i - 1]) < 0x80)
+        else if (!IsUtf8Continuation(name[i]) || i == 0 || static_cast<unsigned char>(name[i - 1]) < 0x80)
             result.push_back('_');  // a stray continuation byte counts as a character of its own
     }
     if (IsKeyword(result)) result.push_back('_');

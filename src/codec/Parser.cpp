@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bitmap/Text.h"
 #include "codec/CComments.h"
 
 namespace dw {
@@ -30,12 +31,11 @@ bool IsBlankOrComma(char c) { return IsBlank(c) || c == ','; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // ASCII only: the text is UTF-8 and the prefixes and digits are all ASCII.
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool BeginsWith(std::string_view text, std::string_view lowerPrefix) {
     if (text.size() < lowerPrefix.size()) return false;
     for (std::size_t i = 0; i < lowerPrefix.size(); ++i)
-        if (Lower(text[i]) != lowerPrefix[i]) return false;
+        if (AsciiLower(text[i]) != lowerPrefix[i]) return false;
     return true;
 }
 
@@ -110,7 +110,7 @@ int ReadDimension(std::string_view text) {
     if (integerDigits.empty() && fractionDigits.empty()) return 0;
 
     long long exponent = 0;
-    if (i < text.size() && Lower(text[i]) == 'e') {
+    if (i < text.size() && AsciiLower(text[i]) == 'e') {
         std::size_t j = i + 1;
         bool negativeExponent = false;
         if (j < text.size() && (text[j] == '+' || text[j] == '-')) negativeExponent = text[j++] == '-';
@@ -147,7 +147,7 @@ int ReadDimension(std::string_view text) {
 }
 
 int DigitValue(char c) {
-    c = Lower(c);
+    c = AsciiLower(c);
     if (IsDigit(c)) return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;

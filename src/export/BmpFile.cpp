@@ -60,11 +60,4 @@ std::vector<std::uint8_t> EncodeBmp1bpp(const PixelRows& rows, int width, int he
     return out;
 }
 
-std::optional<std::string> CheckBmpPairing(int compression, int bitDepth) {
-    if (compression == 1 && bitDepth != 8) return "RLE8 only applicable to 8 bpp bitmap";
-    if (compression == 2 && bitDepth != 4) return "RLE4 only applicable to 4 bpp bitmap";
-    if (compression == 3 && bitDepth % 16 != 0) return "NITFIELDS only applicable to 16 or 32 bpp bitmaps";
-    return std::nullopt;
-}
-
 }  // namespace dw

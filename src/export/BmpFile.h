@@ -3,8 +3,6 @@
 // block (40-byte header, black and white colour table, zeros), pixel data at
 // offset 1090, bottom row first, a set pixel as a 0 bit.
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <vector>
 
 #include "bitmap/PixelRows.h"
@@ -19,9 +17,5 @@ inline int BmpRowSize(int width) { return ((width + 31) / 32) * 4; }
 // The whole file for a w x h picture; only the first w characters of each
 // row are used, missing ones are white.
 std::vector<std::uint8_t> EncodeBmp1bpp(const PixelRows& rows, int width, int height);
-
-// The pairing check of compression code and bit depth: the message box text
-// for a pairing that cannot be written, nullopt when it is fine.
-std::optional<std::string> CheckBmpPairing(int compression, int bitDepth);
 
 }  // namespace dw

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "bitmap/Text.h"
+
 namespace dw {
 
 namespace {
@@ -14,8 +16,6 @@ std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
     return s;
 }
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

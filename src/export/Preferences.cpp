@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 
+#include "bitmap/Text.h"
 #include "export/IniText.h"
 #include "export/WholeFile.h"
 #include "files/RegularFile.h"
@@ -46,8 +47,6 @@ constexpr std::uint64_t kLargestFile = 64 * 1024;  // far more than six keys nee
 FileContent ReadOwnFile(const QByteArray& nativePath) {
     return ReadRegularFile(nativePath.toStdString(), {kLargestFile, /*followLinks=*/false, /*ownOnly=*/true});
 }
-
-bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // At most kLongestValue bytes, never ending inside a UTF-8 sequence.
 std::string CutValue(std::string value) {

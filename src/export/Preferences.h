@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bitmap/ConversionSettings.h"
+#include "codec/Generator.h"
 
 namespace dw {
 
@@ -13,7 +14,7 @@ struct PreferenceValues {
     int hexadecimal = 1;
     int sizeHeader = 1;
     int wrapLines = 1;
-    std::string definition = "PROGMEM const unsigned char Bmp[] =";
+    std::string definition = kDefaultDefinition;
     int zoomLevel = 2;
     int rotate90d = 0;  // the format: 0 Gamebuino, 1 Arduboy, 2 Arduboy2
     // The sprite options; a file without them reads these defaults.

@@ -151,6 +151,14 @@ private:
     std::size_t at_ = 0;
 };
 
+// Where memory is at stake, strict: a body too short for its rows is
+// refused before the picture is allocated. A ByteRun1 pair of two bytes
+// gives at most 128.
+bool BodyCanHold(const Chunks& chunks, std::size_t rowBytes, std::size_t rows) {
+    const std::size_t most = chunks.body.size() * (chunks.header->compression == 1 ? 64 : 1);
+    return rows == 0 || rowBytes <= most / rows;
+}
+
 bool Bit(const std::vector<std::uint8_t>& row, std::size_t x) { return (row[x / 8] >> (7 - x % 8) & 1) != 0; }
 
 // The colours of planes of 8 or fewer: CMAP, Extra Half-Brite's darker
@@ -220,6 +228,10 @@ IffPicture DecodeIlbm(const Chunks& chunks, IffPicture picture) {
 
     const auto width = static_cast<std::size_t>(h.width);
     const std::size_t rowBytes = (width + 15) / 16 * 2;
+    const std::size_t units = static_cast<std::size_t>(h.planes) + (h.masking == kMaskPlane ? 1 : 0);
+    if (!BodyCanHold(chunks, rowBytes * units, static_cast<std::size_t>(h.height)))
+        return Damaged("the BODY ends early");
+    picture.pixels.assign(width * static_cast<std::size_t>(h.height), 0);
     std::vector<std::vector<std::uint8_t>> planes(static_cast<std::size_t>(h.planes),
                                                   std::vector<std::uint8_t>(rowBytes));
     std::vector<std::uint8_t> mask(rowBytes);
@@ -266,6 +278,8 @@ IffPicture DecodePbm(const Chunks& chunks, IffPicture picture) {
         else if (chunks.body.size() == (width + 15) / 16 * 16 * height)
             rowLength = (width + 15) / 16 * 16;
     }
+    if (!BodyCanHold(chunks, rowLength, height)) return Damaged("the BODY ends early");
+    picture.pixels.assign(width * height, 0);
     const std::vector<std::uint32_t> colours = IndexedColours(chunks, 8, false);
     const bool transparentColour = h.masking == kTransparentColour || h.masking == kLasso;
     std::vector<std::uint8_t> row(rowLength);
@@ -307,7 +321,6 @@ IffPicture DecodeIffPicture(std::span<const char> file, int maxSide, std::int64_
     if (h.width == 0 || h.height == 0) return Damaged("no pixels");
     if (h.compression != 0 && h.compression != 1)
         return Damaged("compression " + std::to_string(h.compression) + " is not ByteRun1");
-    picture.pixels.assign(static_cast<std::size_t>(h.width) * static_cast<std::size_t>(h.height), 0);
     return std::memcmp(file.data() + 8, "PBM ", 4) == 0 ? DecodePbm(chunks, std::move(picture))
                                                         : DecodeIlbm(chunks, std::move(picture));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The second decoder, behind DecodePictureFile: Magick++ for the formats of
-// the open dialog that Qt does not read. Built only with DOTWRIGHT_HAVE_MAGICK.
+// the open dialog that Qt does not read, in a plugin opened on first use.
+// Built only with DOTWRIGHT_HAVE_MAGICK.
 #include <QByteArray>
 
 #include "import/PictureDecoder.h"
@@ -17,9 +18,10 @@ inline constexpr const char* kMagickPhotoshop = "PSD";
 inline constexpr const char* kMagickRadiance = "HDR";
 inline constexpr const char* kMagickTarga = "TGA";
 
-// Installs the coder allowlist and the resource limits, once: later calls,
-// from any thread, return the first one's answer. False when the policy
-// could not be installed: Magick++ is then never used.
+// Opens the plugin and installs the coder allowlist and the resource limits,
+// once: later calls, from any thread, return the first one's answer. False
+// when the plugin is missing or the policy could not be installed: Magick++
+// is then never used.
 bool StartMagickDecoder();
 
 // Decodes the bytes with the named coder only (never guessed from the

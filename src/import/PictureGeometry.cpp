@@ -86,6 +86,7 @@ std::vector<double> SumRows(const QImage& picture, int y0, int y1, const std::ve
             at[0] += share.first * r;
             at[1] += share.first * g;
             at[2] += share.first * b;
+            if (share.second == 0.0f) continue;  // most pixels of a photo lie in one new pixel
             at[3] += share.second * r;
             at[4] += share.second * g;
             at[5] += share.second * b;

@@ -47,7 +47,7 @@ PackedBitmap TransparencyMask(const QImage& picture, const ConversionSettings& s
 Slot SlotWithMask(PackedBitmap result, PackedBitmap mask) {
     const bool fits =
         !mask.empty() && BitmapWidth(mask) == BitmapWidth(result) && BitmapHeight(mask) == BitmapHeight(result);
-    Slot slot = Slot::Bitmap(std::move(result));
+    Slot slot = Slot::bitmap(std::move(result));
     if (fits) slot.mask = std::move(mask);
     return slot;
 }

@@ -25,15 +25,16 @@ struct CurrentPicture {
 
 inline constexpr int kDefaultZoom = 2;
 
-enum SourceKindValue { kSourcePictureFile = 0, kSourceClipboard = 1, kSourceSettingControls = 999 };
-
 struct AppState {
     std::string fileList;  // paths (UTF-8 bytes as the system gives them), each followed by CR
     int zoomFactor = kDefaultZoom;
     int showFrames = 1;
     int outputFormat = 0;  // the format index the code was last written in (the slots are always natural)
     int batchThreshold = -1;
-    int sourceKind = kSourcePictureFile;
+    // While the session sets the option controls their commands wait: a
+    // view whose setters report back must not regenerate half-set options.
+    // (The window's do not: its commands hang on user-only signals.)
+    bool settingControls = false;
     CurrentPicture currentPicture;
     ImageSlots imageSlots;
     // The conversion dialog's last choices, which the next one opens with;

@@ -61,7 +61,7 @@ void Session::parseCode() {
         return;
     }
     if (result.options) {
-        m_state.sourceKind = kSourceSettingControls;
+        m_state.settingControls = true;
         OptionValues options = before;
         options.binary = result.options->binary;
         options.hexadecimal = !result.options->binary;
@@ -70,10 +70,10 @@ void Session::parseCode() {
         // The frames come back as pictures of their own, side by side.
         if (result.ok && result.frames.size() > 1) options.frames = {};
         m_view.setOptionValues(options);
-        m_state.sourceKind = kSourcePictureFile;
+        m_state.settingControls = false;
     }
     replaceFileList(kPlaceholderEntry);
-    m_state.imageSlots = {Slot::Pictures(result.frames)};
+    m_state.imageSlots = {Slot::pictures(result.frames)};
     showStatus(QString::fromStdString(result.message));
     drawCanvas();
 }

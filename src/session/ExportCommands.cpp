@@ -15,8 +15,11 @@ namespace dw {
 
 void Session::canvasMenu(QPoint globalPos) {
     if (m_state.imageSlots.size() != 1 || !m_state.imageSlots.front().isBitmap()) return;
+    exportBitmap(m_prompts.chooseCanvasMenuItem(globalPos));
+}
 
-    const int choice = m_prompts.chooseCanvasMenuItem(globalPos);
+void Session::exportBitmap(int choice) {
+    if (m_state.imageSlots.size() != 1 || !m_state.imageSlots.front().isBitmap()) return;
     if (choice != ids::MenuSaveBitmap && choice != ids::MenuCopyToClipboard) return;
     QString path;
     if (choice == ids::MenuSaveBitmap) {
@@ -30,10 +33,6 @@ void Session::canvasMenu(QPoint globalPos) {
     if (choice == ids::MenuCopyToClipboard) {
         CopyBitmapToClipboard(natural);
         showStatus(QStringLiteral("1-bpp bitmap copied to clipboard."));
-        return;
-    }
-    if (const auto pairing = CheckBmpPairing(0, 1)) {
-        m_prompts.showError(QString::fromStdString(*pairing));
         return;
     }
     const QString shown = QString::fromStdString(ShortenPath(path.toStdString()));

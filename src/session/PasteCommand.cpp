@@ -35,7 +35,6 @@ void Session::pasteFromClipboard() {
         m_prompts.showError(BeyondDecoderMessage(image.size()));
         return;
     }
-    m_state.sourceKind = kSourceClipboard;
     std::optional<Slot> result = convertPicture(image, settings, IsBatch(m_state.fileList), true);
     if (!result) return;
     replaceFileList(kPlaceholderEntry);

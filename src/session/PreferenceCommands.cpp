@@ -53,7 +53,7 @@ void Session::loadPreferences() {
         drawCanvas();
     }
 
-    m_state.sourceKind = kSourceSettingControls;
+    m_state.settingControls = true;
     OptionValues options;
     options.binary = values->hexadecimal == 0;
     options.hexadecimal = values->hexadecimal == 1;
@@ -78,7 +78,7 @@ void Session::loadPreferences() {
     options.parseWidth = m_view.optionValues().parseWidth;
     options.parseHeight = m_view.optionValues().parseHeight;
     m_view.setOptionValues(options);
-    m_state.sourceKind = kSourcePictureFile;
+    m_state.settingControls = false;
 
     generateCode();
     showStatus(QStringLiteral("Preferences loaded."));

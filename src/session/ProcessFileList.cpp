@@ -29,7 +29,6 @@ void Session::processFileList() {
     if (entries >= 2) {
         m_state.batchThreshold = -1;
         m_state.imageSlots.assign(static_cast<std::size_t>(entries), Slot{});
-        m_state.sourceKind = kSourcePictureFile;
         for (int i = 1; i <= entries; ++i) {
             picture.release();
             drawCanvas();
@@ -37,19 +36,19 @@ void Session::processFileList() {
             Slot& slot = m_state.imageSlots[static_cast<std::size_t>(i) - 1];
             loadPicture(Entry(m_state.fileList, i));
             if (picture.isNone()) {
-                slot = Slot::Failure(kBadImage);
+                slot = Slot::failure(kBadImage);
                 continue;
             }
             const ConversionSettings settings = settingsForPicture(picture.size);
             const bool scaled = settings.scale != ScaleFit::None;
             if ((!scaled && !FitsPictureLimit(picture.size)) || picture.image.isNull()) {
-                slot = Slot::Failure(scaled ? kBeyondDecoderLimit : kTooLarge);
+                slot = Slot::failure(scaled ? kBeyondDecoderLimit : kTooLarge);
                 continue;
             }
             const QImage image = picture.image;
             picture.release();  // the conversion is done with it
             const std::optional<Slot> result = convertPicture(image, settings, true, false);
-            slot = result ? *result : Slot::Failure(kCancelled);
+            slot = result ? *result : Slot::failure(kCancelled);
         }
         picture.release();
         drawCanvas();
@@ -74,7 +73,6 @@ void Session::processFileList() {
         m_prompts.showError(scaled ? BeyondDecoderMessage(size) : TooLargeMessage(size));
         return;
     }
-    m_state.sourceKind = kSourcePictureFile;
     if (std::optional<Slot> result = convertPicture(image, settings, false, false))
         takeSingleConversion(std::move(*result));
 }

@@ -67,15 +67,15 @@ void Session::loadPreferencesButton() {
 }
 
 void Session::optionClicked() {
-    if (m_state.sourceKind != kSourceSettingControls) generateCode();
+    if (!m_state.settingControls) generateCode();
 }
 
 void Session::formatChosen() {
-    if (m_state.sourceKind != kSourceSettingControls) followFormatCombo();
+    if (!m_state.settingControls) followFormatCombo();
 }
 
 void Session::outputOptionChanged() {
-    if (m_state.sourceKind == kSourceSettingControls) return;
+    if (m_state.settingControls) return;
     drawCanvas();
     generateCode();
 }
@@ -94,7 +94,7 @@ void Session::zoomMoved(int position) {
 
 void Session::dropFiles(const std::vector<std::string>& paths) {
     m_state.fileList.clear();
-    for (const std::string& path : paths) m_dropFileObject.AddFile(path);
+    for (const std::string& path : paths) AppendEntry(m_state.fileList, path);  // kept whole, however long
     if (paths.size() == 1) loadPicture(SinglePath(m_state.fileList));
     postProcessFileList();
 }

@@ -14,7 +14,6 @@
 #include "bitmap/ConversionSettings.h"
 #include "bitmap/PackedBitmap.h"
 #include "session/AppState.h"
-#include "session/DropFileC.h"
 
 namespace dw {
 
@@ -60,6 +59,9 @@ public:
     void saveXbm();
     // A right click on the canvas: its menu, when one bitmap is shown.
     void canvasMenu(QPoint globalPos);
+    // One item of that menu, chosen from the keyboard: ids::MenuSaveBitmap
+    // or ids::MenuCopyToClipboard; nothing while no single bitmap is shown.
+    void exportBitmap(int choice);
 
     // The steps the commands share.
     void drawCanvas();
@@ -70,10 +72,11 @@ public:
     void processFileList();
     void loadPicture(const std::string& path);
     void loadPreferences();
+    // The format and sprite options as the controls hold them.
+    OutputSettings outputSettings() const;
 
 private:
     CodeOptions codeOptions() const;
-    OutputSettings outputSettings() const;
     // The status line for a success, or a failure the next success clears.
     void showStatus(const QString& text);
     void showFailureStatus(const QString& text);
@@ -101,8 +104,7 @@ private:
     QString m_preferencesPath;
     AppState m_state;
     bool m_failureShown = false;  // the status line holds a failure
-    DropFileC m_dropFileObject{m_state};
-    QObject m_queue;  // the context of posted work: it goes with the session
+    QObject m_queue;              // the context of posted work: it goes with the session
 };
 
 }  // namespace dw

@@ -109,8 +109,8 @@ QPoint CentredPosition(const QWidget* owner, QSize size) {
     return {std::max(0, x), std::max(0, y)};
 }
 
-// The combos list the choices in the order of their enums.
-constexpr int kRotations[] = {0, 90, 180, 270};
+// The combos list the choices in the order of their enums, the turns in
+// steps of 90 degrees.
 
 }  // namespace
 
@@ -160,15 +160,15 @@ ConvertDialog::ConvertDialog(QWidget* owner, const ConvertRequest& request)
     PrepareAndDraw();
 
     // Tracking is on, so the "1 bpp" box follows the thumb while it is dragged.
-    connect(m_trackbar, &QSlider::valueChanged, this, &ConvertDialog::UpdateMonoPreview);
-    connect(m_dither, &QComboBox::currentIndexChanged, this, [this] { UpdateMonoPreview(m_trackbar->value()); });
+    connect(m_trackbar, &QSlider::valueChanged, this, &ConvertDialog::updateMonoPreview);
+    connect(m_dither, &QComboBox::currentIndexChanged, this, [this] { updateMonoPreview(m_trackbar->value()); });
     for (QComboBox* combo : {m_scale, m_rotate, m_background})
         connect(combo, &QComboBox::currentIndexChanged, this, &ConvertDialog::PrepareAndDraw);
     for (QSpinBox* side : {m_scaleWidth, m_scaleHeight})
         connect(side, &QSpinBox::valueChanged, this, &ConvertDialog::PrepareAndDraw);
     for (QCheckBox* flip : {m_flipHorizontal, m_flipVertical})
         connect(flip, &QCheckBox::toggled, this, &ConvertDialog::PrepareAndDraw);
-    connect(m_ok, &QPushButton::clicked, this, &ConvertDialog::Confirm);
+    connect(m_ok, &QPushButton::clicked, this, &ConvertDialog::confirm);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -218,10 +218,7 @@ void ConvertDialog::showSettings(const ConversionSettings& settings) {
     const ScaleBox box = ScaleTarget(settings).value_or(ScaleBox{84, 48});
     m_scaleWidth->setValue(box.width);
     m_scaleHeight->setValue(box.height);
-    m_rotate->setCurrentIndex(
-        static_cast<int>(std::find(std::begin(kRotations), std::end(kRotations), settings.rotation) -
-                         std::begin(kRotations)) %
-        4);
+    m_rotate->setCurrentIndex(settings.rotation / 90 % 4);  // 0, 90, 180, 270 degrees
     m_flipHorizontal->setChecked(settings.flipHorizontal);
     m_flipVertical->setChecked(settings.flipVertical);
     m_background->setCurrentIndex(static_cast<int>(settings.background));
@@ -236,7 +233,7 @@ ConversionSettings ConvertDialog::settings() const {
         settings.scaleWidth = m_scaleWidth->value();
         settings.scaleHeight = m_scaleHeight->value();
     }
-    settings.rotation = kRotations[std::clamp(m_rotate->currentIndex(), 0, 3)];
+    settings.rotation = 90 * std::clamp(m_rotate->currentIndex(), 0, 3);
     settings.flipHorizontal = m_flipHorizontal->isChecked();
     settings.flipVertical = m_flipVertical->isChecked();
     settings.background = static_cast<Background>(m_background->currentIndex());
@@ -251,13 +248,13 @@ void ConvertDialog::PrepareAndDraw() {
     const int w = std::max(1, m_prepared.width());
     const int h = std::max(1, m_prepared.height());
     m_zoom = std::max(1, std::min(kPreviewSpace / w, kPreviewSpace / h));
-    FitDialogToPicture(w * m_zoom, h * m_zoom);
-    if (!m_prepared.isNull()) m_originalBox->surface().DrawPicture(ScalePicture(m_prepared, QSize(w, h) * m_zoom));
-    m_originalBox->ShowSurface();
-    UpdateMonoPreview(m_trackbar->value());
+    fitDialogToPicture(w * m_zoom, h * m_zoom);
+    if (!m_prepared.isNull()) m_originalBox->surface().drawPicture(ScalePicture(m_prepared, QSize(w, h) * m_zoom));
+    m_originalBox->showSurface();
+    updateMonoPreview(m_trackbar->value());
 }
 
-void ConvertDialog::FitDialogToPicture(int w, int h) {
+void ConvertDialog::fitDialogToPicture(int w, int h) {
     // The boxes are made anew: a drawing area takes its size when it is made.
     delete m_originalBox;
     delete m_monoBox;
@@ -277,26 +274,26 @@ void ConvertDialog::FitDialogToPicture(int w, int h) {
                  h + kClientHeightBelowPicture + kOptionsHeight);
 }
 
-void ConvertDialog::UpdateMonoPreview(int threshold) {
+void ConvertDialog::updateMonoPreview(int threshold) {
     m_thresholdNumber->setText(QString::number(threshold));
     ConversionSettings chosen = settings();
     chosen.threshold = threshold;
     DrawingSurface& box = m_monoBox->surface();
-    box.ClearSurface(ButtonFaceColour(), FillStyle::Solid);
+    box.clearSurface(ButtonFaceColour(), FillStyle::Solid);
     const QImage bitmap = BitmapPicture(TakePrepared(m_prepared, chosen).bitmap);
-    if (!bitmap.isNull()) box.DrawPicture(ScalePicture(bitmap, bitmap.size() * m_zoom));
-    m_monoBox->ShowSurface();
+    if (!bitmap.isNull()) box.drawPicture(ScalePicture(bitmap, bitmap.size() * m_zoom));
+    m_monoBox->showSurface();
 }
 
-void ConvertDialog::ResetThreshold() {
+void ConvertDialog::resetThreshold() {
     {
         const QSignalBlocker blocker(m_trackbar);
         m_trackbar->setValue(kDefaultThreshold);
     }
-    UpdateMonoPreview(kDefaultThreshold);
+    updateMonoPreview(kDefaultThreshold);
 }
 
-void ConvertDialog::Confirm() {
+void ConvertDialog::confirm() {
     const ConversionRecord record = Convert(m_picture, settings());
     if (record.bitmap.empty()) return;  // nothing to take: the dialog stays
     m_result = record.bitmap;
@@ -307,7 +304,7 @@ bool ConvertDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_resetLabel) {
         const bool click = event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick;
         if (click && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            ResetThreshold();
+            resetThreshold();
             return true;
         }
     }

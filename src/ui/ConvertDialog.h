@@ -57,7 +57,7 @@ public:
     const std::optional<PackedBitmap>& result() const { return m_result; }
 
 public slots:
-    void UpdateMonoPreview(int threshold);
+    void updateMonoPreview(int threshold);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,9 +68,9 @@ private:
     // The picture prepared anew after a choice that changes it, the boxes
     // fitted to it, both drawn.
     void PrepareAndDraw();
-    void FitDialogToPicture(int w, int h);
-    void ResetThreshold();
-    void Confirm();
+    void fitDialogToPicture(int w, int h);
+    void resetThreshold();
+    void confirm();
 
     QImage m_picture;
     QImage m_prepared;

@@ -23,7 +23,13 @@ SurfaceView::SurfaceView(QSize outerSize, QWidget* parent) : QFrame(parent), m_s
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void SurfaceView::ShowSurface() { update(); }
+void SurfaceView::showSurface() { update(); }
+
+void SurfaceView::setOuterSize(QSize outerSize) {
+    if (outerSize == size()) return;
+    setFixedSize(outerSize);
+    m_surface.resize(InnerSize(outerSize));
+}
 
 void SurfaceView::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);

@@ -1,6 +1,6 @@
 #pragma once
 // A graphic control: a framed widget that shows its DrawingSurface. Drawing
-// goes to the surface; ShowSurface() repaints the widget once.
+// goes to the surface; showSurface() repaints the widget once.
 #include <QFrame>
 
 #include "canvas/DrawingSurface.h"
@@ -16,7 +16,9 @@ public:
 
     DrawingSurface& surface() { return m_surface; }
     const DrawingSurface& surface() const { return m_surface; }
-    void ShowSurface();
+    void showSurface();
+    // Grows or shrinks to `outerSize`, the surface with it (blank until drawn).
+    void setOuterSize(QSize outerSize);
 
 signals:
     // A double click reports clicked() for its first click, then doubleClicked().

@@ -136,13 +136,13 @@ void TestCommands::preferencesLoadedAtStartUp() {
     AppFixture app;
     WriteFile(app.preferencesPath(), "[Pref]\r\nZoom_level=9\r\nHexadecimal=0\r\n");
     MainWindow& window = app.open();
-    QCOMPARE(window.state().zoomFactor, 9);  // values are taken as they are
-    QCOMPARE(window.ZoomSlider->value(), 4);
+    QCOMPARE(window.state().zoomFactor, 9);   // values are taken as they are
+    QCOMPARE(window.ZoomSlider->value(), 8);  // the slider stops at its top
     QCOMPARE(window.ZoomLabel->text(), QString("zoom x9"));
     QVERIFY(window.BinOption->isChecked());
     QVERIFY(window.SizeCheck->isChecked());  // missing keys give the defaults
     window.command(ids::SavePrefsButton);
-    QVERIFY(ReadFile(app.preferencesPath()).contains("Zoom_level=4\r\n"));
+    QVERIFY(ReadFile(app.preferencesPath()).contains("Zoom_level=8\r\n"));
 
     AppFixture none;  // no file: nothing is said
     MainWindow& plain = none.open();

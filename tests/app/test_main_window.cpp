@@ -15,6 +15,7 @@
 
 #include "AppFixture.h"
 #include "app/ControlIds.h"
+#include "dotwright/Version.h"
 #include "ui/SurfaceView.h"
 
 using namespace dw;
@@ -80,9 +81,10 @@ void TestMainWindow::controlsStandWhereTheyBelong() {
 void TestMainWindow::startsWithItsDefaults() {
     AppFixture app;
     MainWindow& window = app.open();
-    QCOMPARE(window.size(), QSize(720, 652));  // the design's 576 and the strip of sprite and display options
-    QCOMPARE(window.minimumSize(), window.maximumSize());
-    QVERIFY(window.windowTitle().startsWith("Dotwright (v0.3)  "));
+    QCOMPARE(window.size(), QSize(720, 652));         // the design's 576 and the strip of sprite and display options
+    QCOMPARE(window.minimumSize(), QSize(720, 652));  // it grows, never shrinks below its start
+    QVERIFY(window.maximumSize().width() > 2000 && window.maximumSize().height() > 2000);
+    QVERIFY(window.windowTitle().startsWith(QStringLiteral("Dotwright (v%1)  ").arg(kVersion)));
     QCOMPARE(window.codeText(), QString("\r\n/* --resulting code-- */"));
     QVERIFY(window.HexOption->isChecked());
     QVERIFY(!window.BinOption->isChecked());
@@ -94,7 +96,7 @@ void TestMainWindow::startsWithItsDefaults() {
     for (int i = 0; i < 7; ++i) QCOMPARE(window.FormatCombo->itemText(i), formats[i]);
     QCOMPARE(window.FormatCombo->currentIndex(), 0);
     QCOMPARE(window.ZoomSlider->minimum(), 1);
-    QCOMPARE(window.ZoomSlider->maximum(), 4);
+    QCOMPARE(window.ZoomSlider->maximum(), 8);
     QCOMPARE(window.ZoomSlider->value(), 2);
     QCOMPARE(window.StatusLabel->text(), QString());
     QCOMPARE(window.state().zoomFactor, 2);

@@ -139,7 +139,7 @@ void TestBitmap::everyByteValueSurvives() {
     for (int v = 0; v <= 255; ++v) QCOMPARE(static_cast<int>(ByteAt(record, static_cast<std::size_t>(v) + 2)), v);
     QCOMPARE(Hex(PackRows(ExpandSlot(record), 16, 128)), Hex(record));
 
-    const Slot slot = Slot::Bitmap(record);
+    const Slot slot = Slot::bitmap(record);
     QCOMPARE(Hex(slot.text), Hex(record));
 }
 
@@ -147,14 +147,14 @@ void TestBitmap::failureStateIsHeldBesideTheText() {
     // 107 and 111 are the codes of 'k' and 'o'.
     std::string ko{107, 111};
     ko += std::string(std::size_t{111} * static_cast<std::size_t>(RowBytes(107)), '\0');
-    const Slot bitmap = Slot::Bitmap(ko);
+    const Slot bitmap = Slot::bitmap(ko);
     QVERIFY(bitmap.isBitmap());
     QVERIFY(!bitmap.isFailure());
     QCOMPARE(BitmapWidth(bitmap.text), 107);
     QCOMPARE(BitmapHeight(bitmap.text), 111);
 
     for (const char* message : {kBadImage, kTooLarge, kCancelled}) {
-        const Slot failure = Slot::Failure(message);
+        const Slot failure = Slot::failure(message);
         QVERIFY(failure.isFailure());
         QVERIFY(!failure.isBitmap());
         QVERIFY(!failure.isEmpty());

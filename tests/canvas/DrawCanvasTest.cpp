@@ -86,7 +86,7 @@ QString Picture(const DrawingSurface& s, const QRect& area) {
 
 int LineHeight() {
     DrawingSurface probe(QSize(1, 1));
-    probe.EndLine();
+    probe.endLine();
     return probe.textPosition().y();
 }
 
@@ -146,7 +146,7 @@ void DrawCanvasTest::bitmapArea_data() {
 void DrawCanvasTest::bitmapArea() {
     QFETCH(int, zoom);
     QFETCH(QString, expected);
-    ImageSlots images{Slot::Bitmap(Bitmap({"101", "010"}))};
+    ImageSlots images{Slot::bitmap(Bitmap({"101", "010"}))};
     Canvas canvas;
     canvas.draw(kOneEntry, images, zoom, false);
     const QRect box(QPoint(zoom - 1, zoom - 1), QPoint(zoom * 4, zoom * 3));
@@ -160,7 +160,7 @@ void DrawCanvasTest::bitmapArea() {
 }
 
 void DrawCanvasTest::gamebuinoAtZoom2() {
-    ImageSlots images{Slot::Bitmap(Gamebuino())};
+    ImageSlots images{Slot::bitmap(Gamebuino())};
     Canvas canvas;
     canvas.draw(kOneEntry, images, 2, false);
     const DrawingSurface& s = canvas.surface;
@@ -232,14 +232,14 @@ void DrawCanvasTest::emptyCanvasShowsFramesAndKeepsStatus() {
 }
 
 void DrawCanvasTest::framesOff() {
-    ImageSlots images{Slot::Bitmap(Gamebuino())};
+    ImageSlots images{Slot::bitmap(Gamebuino())};
     Canvas canvas;
     canvas.draw(kOneEntry, images, 2, false);
     QCOMPARE(Colours(canvas.surface, canvas.surface.image().rect()), (QStringList{"black", "face", "green", "white"}));
 }
 
 void DrawCanvasTest::largeBitmapCutAtCanvasEdge() {
-    ImageSlots images{Slot::Bitmap(Filled(255, 255, '1'))};
+    ImageSlots images{Slot::bitmap(Filled(255, 255, '1'))};
     Canvas canvas;
     canvas.draw(kOneEntry, images, 2, false);
     const DrawingSurface& s = canvas.surface;
@@ -250,7 +250,7 @@ void DrawCanvasTest::largeBitmapCutAtCanvasEdge() {
 }
 
 void DrawCanvasTest::arduboyDrawsNaturalAndCountsTurnedBytes() {
-    ImageSlots images{Slot::Bitmap(Gamebuino())};
+    ImageSlots images{Slot::bitmap(Gamebuino())};
     Canvas canvas;
     canvas.draw(kOneEntry, images, 2, false, 1);
     QCOMPARE(canvas.status, std::optional<std::string>("84x48 pixels, 504 bytes"));
@@ -263,7 +263,7 @@ void DrawCanvasTest::arduboyDrawsNaturalAndCountsTurnedBytes() {
 
 void DrawCanvasTest::arduboy2ShowsLitPixelsWhiteOnBlack() {
     // Top row black, white, black; bottom row white, black, white.
-    ImageSlots images{Slot::Bitmap(std::string{3, 2, '\xA0', '\x40'})};
+    ImageSlots images{Slot::bitmap(std::string{3, 2, '\xA0', '\x40'})};
     Canvas canvas;
     canvas.draw(kOneEntry, images, 2, false, 2);
     QCOMPARE(canvas.status, std::optional<std::string>("3x2 pixels, 3 bytes"));  // one page, a byte a column
@@ -276,7 +276,7 @@ void DrawCanvasTest::arduboy2ShowsLitPixelsWhiteOnBlack() {
 
 // Rows the record lacks are white; nothing is read past its end.
 void DrawCanvasTest::shortRecordDrawsMissingRowsWhite() {
-    ImageSlots images{Slot::Bitmap(std::string{8, 4, '\xFF', '\xFF'})};
+    ImageSlots images{Slot::bitmap(std::string{8, 4, '\xFF', '\xFF'})};
     Canvas canvas;
     canvas.draw(kOneEntry, images, 1, false);
     QCOMPARE(canvas.status, std::optional<std::string>("8x4 pixels, 2 bytes"));
@@ -291,9 +291,9 @@ void DrawCanvasTest::shortRecordDrawsMissingRowsWhite() {
 void DrawCanvasTest::slotOneWithoutBitmap_data() {
     QTest::addColumn<ImageSlots>("images");
     QTest::addColumn<int>("format");
-    const Slot bitmap = Slot::Bitmap(Filled(8, 8, '1'));
-    QTest::newRow("failure text after a batch") << ImageSlots{Slot::Failure(dw::kBadImage), bitmap} << 0;
-    QTest::newRow("failure text, Arduboy format") << ImageSlots{Slot::Failure(dw::kCancelled), bitmap} << 1;
+    const Slot bitmap = Slot::bitmap(Filled(8, 8, '1'));
+    QTest::newRow("failure text after a batch") << ImageSlots{Slot::failure(dw::kBadImage), bitmap} << 0;
+    QTest::newRow("failure text, Arduboy format") << ImageSlots{Slot::failure(dw::kCancelled), bitmap} << 1;
     QTest::newRow("not processed yet") << ImageSlots{Slot{}, bitmap} << 0;
 }
 
@@ -326,7 +326,7 @@ void DrawCanvasTest::anyZoom_data() {
 void DrawCanvasTest::anyZoom() {
     QFETCH(int, zoom);
     QFETCH(bool, bitmapShows);
-    ImageSlots images{Slot::Bitmap(Filled(255, 255, '1'))};
+    ImageSlots images{Slot::bitmap(Filled(255, 255, '1'))};
     Canvas canvas;
     canvas.draw(kOneEntry, images, zoom, true);
     QCOMPARE(canvas.status, std::optional<std::string>("255x255 pixels, 8160 bytes"));
@@ -343,12 +343,12 @@ void DrawCanvasTest::batchListing_data() {
     QTest::addColumn<QString>("fileList");
     QTest::addColumn<ImageSlots>("images");
     QTest::addColumn<QString>("lines");  // the colours on each text line besides white: b blue, k black, g green, r red
-    const Slot done = Slot::Bitmap(Filled(3, 3, '1'));
+    const Slot done = Slot::bitmap(Filled(3, 3, '1'));
     QTest::newRow("three pictures, the second failed")
-        << "a.png\rbad.png\rc.png\r" << ImageSlots{done, Slot::Failure(dw::kBadImage), Slot{}} << "b|kg|kr|k|-";
+        << "a.png\rbad.png\rc.png\r" << ImageSlots{done, Slot::failure(dw::kBadImage), Slot{}} << "b|kg|kr|k|-";
     QTest::newRow("more names than slots") << "a.png\rb.png\rc.png\r" << ImageSlots{done, done} << "b|kg|kg|k|-";
     QTest::newRow("a bitmap that reads ko is OK")
-        << "a.png\rb.png\r" << ImageSlots{Slot::Bitmap(Filled(107, 111, '0')), Slot::Failure(dw::kTooLarge)}
+        << "a.png\rb.png\r" << ImageSlots{Slot::bitmap(Filled(107, 111, '0')), Slot::failure(dw::kTooLarge)}
         << "b|kg|kr|-";
 }
 

@@ -66,12 +66,12 @@ private slots:
 
 void DrawingSurfaceTest::newSurfaceHasButtonFaceAndDefaults() {
     DrawingSurface s(QSize(3, 2));
-    QCOMPARE(s.GetSurfaceSize(), QSize(3, 2));
+    QCOMPARE(s.surfaceSize(), QSize(3, 2));
     QCOMPARE(s.image().format(), QImage::Format_RGB32);
     QCOMPARE(At(s, 2, 1), Rgb(dw::ButtonFaceColour()));
     // Text with the defaults: window text on button face.
-    s.ClearSurface(kWhite, dw::FillStyle::Solid);
-    s.PrintText(QStringLiteral("W"));
+    s.clearSurface(kWhite, dw::FillStyle::Solid);
+    s.printText(QStringLiteral("W"));
     QCOMPARE(At(s, 0, 0), Rgb(dw::ButtonFaceColour()));
 }
 
@@ -120,18 +120,18 @@ void DrawingSurfaceTest::drawBox() {
     QFETCH(bool, dotted);
     QFETCH(QString, expected);
     DrawingSurface s(QSize(8, 6));
-    s.ClearSurface(kWhite, dw::FillStyle::Solid);
-    s.SetPenStyle(dotted ? dw::PenStyle::Dotted : dw::PenStyle::Solid);
+    s.clearSurface(kWhite, dw::FillStyle::Solid);
+    s.setPenStyle(dotted ? dw::PenStyle::Dotted : dw::PenStyle::Solid);
     const QPoint a = corners.topLeft(), b = corners.bottomRight();
-    s.DrawBox(a.x(), a.y(), b.x(), b.y(), kOutline, filled ? std::optional<QColor>(kFill) : std::nullopt);
+    s.drawBox(a.x(), a.y(), b.x(), b.y(), kOutline, filled ? std::optional<QColor>(kFill) : std::nullopt);
     QCOMPARE(Picture(s), expected);
 }
 
 void DrawingSurfaceTest::clearSolidAndHatch() {
     DrawingSurface s(QSize(40, 30));
-    s.MoveTo(7, 9);
-    s.SetBackground(std::nullopt);
-    s.ClearSurface(kWhite, dw::FillStyle::DiagonalCrossHatch);
+    s.moveTo(7, 9);
+    s.setBackground(std::nullopt);
+    s.clearSurface(kWhite, dw::FillStyle::DiagonalCrossHatch);
     QCOMPARE(s.textPosition(), QPoint(0, 0));
     int lines = 0, gaps = 0;
     for (int y = 0; y < 30; ++y)
@@ -148,27 +148,27 @@ void DrawingSurfaceTest::clearSolidAndHatch() {
     }
     QVERIFY(lines > 0 && gaps > lines);
 
-    s.ClearSurface(kFill, dw::FillStyle::Solid);
+    s.clearSurface(kFill, dw::FillStyle::Solid);
     QCOMPARE(ChangedArea(s, kFill), QRect());
 }
 
 void DrawingSurfaceTest::setPixelClipsOutside() {
     DrawingSurface s(QSize(4, 4));
-    s.ClearSurface(kWhite, dw::FillStyle::Solid);
-    s.SetPixel(3, 0, kFill);
+    s.clearSurface(kWhite, dw::FillStyle::Solid);
+    s.setPixel(3, 0, kFill);
     for (const QPoint p : {QPoint(-1, 0), QPoint(4, 0), QPoint(0, 4), QPoint(INT_MIN, INT_MAX)})
-        s.SetPixel(p.x(), p.y(), kOutline);
+        s.setPixel(p.x(), p.y(), kOutline);
     QCOMPARE(ChangedArea(s, kWhite), QRect(3, 0, 1, 1));
     QCOMPARE(At(s, 3, 0), Rgb(kFill));
 }
 
 void DrawingSurfaceTest::printTextOpaqueAndAdvances() {
     DrawingSurface s(QSize(120, 40));
-    s.ClearSurface(kWhite, dw::FillStyle::Solid);
-    s.SetForeground(kFill);
-    s.SetBackground(kOutline);
-    s.MoveTo(5, 3);
-    s.PrintText(QStringLiteral("Gamebuino"));
+    s.clearSurface(kWhite, dw::FillStyle::Solid);
+    s.setForeground(kFill);
+    s.setBackground(kOutline);
+    s.moveTo(5, 3);
+    s.printText(QStringLiteral("Gamebuino"));
     const QPoint end = s.textPosition();
     QCOMPARE(end.y(), 3);
     const int advance = end.x() - 5;
@@ -189,10 +189,10 @@ void DrawingSurfaceTest::printTextOpaqueAndAdvances() {
     QVERIFY(ink > 20);
 
     // A second piece continues where the first ended; EndLine goes below the box.
-    s.PrintText(QStringLiteral("x"));
+    s.printText(QStringLiteral("x"));
     QVERIFY(s.textPosition().x() > end.x());
     QCOMPARE(ChangedArea(s, kWhite).left(), 5);
-    s.EndLine();
+    s.endLine();
     QCOMPARE(s.textPosition().x(), 0);
     QVERIFY(s.textPosition().y() >= 3 + area.height());
     QVERIFY(s.textPosition().y() < 3 + 2 * area.height());
@@ -200,17 +200,17 @@ void DrawingSurfaceTest::printTextOpaqueAndAdvances() {
 
 void DrawingSurfaceTest::printTextClipsAtEdges() {
     DrawingSurface s(QSize(20, 10));
-    s.ClearSurface(kWhite, dw::FillStyle::Solid);
-    s.SetBackground(kOutline);
-    s.MoveTo(-30, -6);
-    s.PrintText(QStringLiteral("Arduboy (64x128)"));
-    s.MoveTo(15, 7);
-    s.PrintText(QStringLiteral("Arduboy"));
+    s.clearSurface(kWhite, dw::FillStyle::Solid);
+    s.setBackground(kOutline);
+    s.moveTo(-30, -6);
+    s.printText(QStringLiteral("Arduboy (64x128)"));
+    s.moveTo(15, 7);
+    s.printText(QStringLiteral("Arduboy"));
     QCOMPARE(At(s, 19, 9), Rgb(kOutline));
-    s.MoveTo(INT_MAX - 2, INT_MAX - 2);
-    s.PrintText(QStringLiteral("far away"));
-    s.EndLine();
-    s.EndLine();
+    s.moveTo(INT_MAX - 2, INT_MAX - 2);
+    s.printText(QStringLiteral("far away"));
+    s.endLine();
+    s.endLine();
     QCOMPARE(s.textPosition().x(), 0);
     QVERIFY(s.textPosition().y() > 0);
 }
@@ -218,8 +218,8 @@ void DrawingSurfaceTest::printTextClipsAtEdges() {
 void DrawingSurfaceTest::pixelBlockRoundTrip() {
     DrawingSurface s(QSize(3, 2));
     dw::PixelBlock block{3, 2, {0x000000, 0xFFFFFF, 0xAB123456, 0x00FF00, 0x010203, 0xFF0000FF}};
-    s.WriteSurfacePixels(block);
-    const dw::PixelBlock back = s.ReadSurfacePixels();
+    s.writeSurfacePixels(block);
+    const dw::PixelBlock back = s.readSurfacePixels();
     QCOMPARE(back.width, 3);
     QCOMPARE(back.height, 2);
     const std::vector<quint32> expected{0x000000, 0xFFFFFF, 0x123456, 0x00FF00, 0x010203, 0x0000FF};
@@ -229,18 +229,18 @@ void DrawingSurfaceTest::pixelBlockRoundTrip() {
 
 void DrawingSurfaceTest::pixelBlockOfOtherSizeOrShortData() {
     DrawingSurface s(QSize(3, 3));
-    s.ClearSurface(kWhite, dw::FillStyle::Solid);
+    s.clearSurface(kWhite, dw::FillStyle::Solid);
     // Wider and taller than the surface: the overlap is written.
     dw::PixelBlock big{4, 4, std::vector<quint32>(16)};
     for (quint32 i = 0; i < 16; ++i) big.pixels[i] = i;
-    s.WriteSurfacePixels(big);
+    s.writeSurfacePixels(big);
     const std::vector<quint32> overlap{0, 1, 2, 4, 5, 6, 8, 9, 10};
-    QCOMPARE(s.ReadSurfacePixels().pixels, overlap);
+    QCOMPARE(s.readSurfacePixels().pixels, overlap);
     // Fewer pixels than the size claims: only those that exist.
-    s.ClearSurface(kWhite, dw::FillStyle::Solid);
-    s.WriteSurfacePixels(dw::PixelBlock{3, 3, {7, 7, 7, 7}});
+    s.clearSurface(kWhite, dw::FillStyle::Solid);
+    s.writeSurfacePixels(dw::PixelBlock{3, 3, {7, 7, 7, 7}});
     const std::vector<quint32> partial{7, 7, 7, 7, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
-    QCOMPARE(s.ReadSurfacePixels().pixels, partial);
+    QCOMPARE(s.readSurfacePixels().pixels, partial);
 }
 
 void DrawingSurfaceTest::copySurfaceRect_data() {
@@ -270,11 +270,11 @@ void DrawingSurfaceTest::copySurfaceRect() {
     DrawingSurface source(QSize(6, 5));
     dw::PixelBlock block{6, 5, {}};
     for (quint32 i = 0; i < 30; ++i) block.pixels.push_back(i + 1);
-    source.WriteSurfacePixels(block);
+    source.writeSurfacePixels(block);
     DrawingSurface target(QSize(7, 6));
-    target.ClearSurface(kWhite, dw::FillStyle::Solid);
+    target.clearSurface(kWhite, dw::FillStyle::Solid);
 
-    target.CopySurfaceRect(source, corners.left(), corners.top(), corners.right(), corners.bottom(), to.x(), to.y());
+    target.copySurfaceRect(source, corners.left(), corners.top(), corners.right(), corners.bottom(), to.x(), to.y());
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 7; ++x) {
             const QPoint from = QPoint(x, y) - shift;
@@ -285,22 +285,22 @@ void DrawingSurfaceTest::copySurfaceRect() {
 
 void DrawingSurfaceTest::copyWithinOneSurface() {
     DrawingSurface s(QSize(5, 1));
-    s.WriteSurfacePixels(dw::PixelBlock{5, 1, {1, 2, 3, 4, 5}});
-    s.CopySurfaceRect(s, 0, 0, 3, 0, 1, 0);  // overlapping: reads the pixels as they were
+    s.writeSurfacePixels(dw::PixelBlock{5, 1, {1, 2, 3, 4, 5}});
+    s.copySurfaceRect(s, 0, 0, 3, 0, 1, 0);  // overlapping: reads the pixels as they were
     const std::vector<quint32> expected{1, 1, 2, 3, 4};
-    QCOMPARE(s.ReadSurfacePixels().pixels, expected);
+    QCOMPARE(s.readSurfacePixels().pixels, expected);
 }
 
 void DrawingSurfaceTest::drawBitmapAt() {
     DrawingSurface bitmap(QSize(2, 2));
-    bitmap.WriteSurfacePixels(dw::PixelBlock{2, 2, {1, 2, 3, 4}});
+    bitmap.writeSurfacePixels(dw::PixelBlock{2, 2, {1, 2, 3, 4}});
     DrawingSurface s(QSize(4, 3));
-    s.ClearSurface(kWhite, dw::FillStyle::Solid);
-    s.DrawBitmapAt(bitmap, 1, 1);
-    s.DrawBitmapAt(bitmap, 3, -1);
+    s.clearSurface(kWhite, dw::FillStyle::Solid);
+    s.drawBitmapAt(bitmap, 1, 1);
+    s.drawBitmapAt(bitmap, 3, -1);
     const std::vector<quint32> expected{0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 3, 0xFFFFFF, 1,
                                         2,        0xFFFFFF, 0xFFFFFF, 3, 4,        0xFFFFFF};
-    QCOMPARE(s.ReadSurfacePixels().pixels, expected);
+    QCOMPARE(s.readSurfacePixels().pixels, expected);
 }
 
 void DrawingSurfaceTest::drawPictureBlendsTransparency() {
@@ -309,7 +309,7 @@ void DrawingSurfaceTest::drawPictureBlendsTransparency() {
     picture.setPixel(1, 0, qRgba(255, 0, 0, 255));
     picture.setPixel(2, 0, qRgba(0, 0, 0, 0));
     DrawingSurface s(QSize(4, 2));
-    s.DrawPicture(picture);
+    s.drawPicture(picture);
     const QRgb half = At(s, 0, 0);
     for (int channel : {qRed(half), qGreen(half), qBlue(half)})
         QVERIFY2(qAbs(channel - 120) <= 1, qPrintable(QString::number(channel)));
@@ -322,24 +322,24 @@ void DrawingSurfaceTest::drawPictureBlendsTransparency() {
     QImage dense(2, 2, QImage::Format_RGB32);
     dense.fill(Qt::black);
     dense.setDevicePixelRatio(2.0);
-    s.DrawPicture(dense);
+    s.drawPicture(dense);
     QCOMPARE(At(s, 1, 1), 0u);
 }
 
 void DrawingSurfaceTest::nullSurfaceIgnoresEverything() {
     DrawingSurface s;
     QVERIFY(s.image().isNull());
-    s.ClearSurface(kWhite, dw::FillStyle::DiagonalCrossHatch);
-    s.DrawBox(0, 0, 10, 10, kOutline, kFill);
-    s.SetPixel(0, 0, kFill);
-    s.PrintText(QStringLiteral("text"));
-    s.EndLine();
-    s.WriteSurfacePixels(dw::PixelBlock{1, 1, {0}});
-    s.DrawPicture(QImage(2, 2, QImage::Format_RGB32));
+    s.clearSurface(kWhite, dw::FillStyle::DiagonalCrossHatch);
+    s.drawBox(0, 0, 10, 10, kOutline, kFill);
+    s.setPixel(0, 0, kFill);
+    s.printText(QStringLiteral("text"));
+    s.endLine();
+    s.writeSurfacePixels(dw::PixelBlock{1, 1, {0}});
+    s.drawPicture(QImage(2, 2, QImage::Format_RGB32));
     DrawingSurface other(QSize(2, 2));
-    other.CopySurfaceRect(s, 0, 0, 1, 1, 0, 0);
-    s.DrawBitmapAt(other, 0, 0);
-    QCOMPARE(s.ReadSurfacePixels().pixels.size(), std::size_t(0));
+    other.copySurfaceRect(s, 0, 0, 1, 1, 0, 0);
+    s.drawBitmapAt(other, 0, 0);
+    QCOMPARE(s.readSurfacePixels().pixels.size(), std::size_t(0));
     QCOMPARE(At(other, 1, 1), Rgb(dw::ButtonFaceColour()));
 }
 

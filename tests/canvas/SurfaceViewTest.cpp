@@ -33,21 +33,21 @@ void SurfaceViewTest::surfaceIsInsideOnePixelFrame() {
     QCOMPARE(view.size(), QSize(344, 520));
     QCOMPARE(view.minimumSize(), view.maximumSize());
     QCOMPARE(view.frameWidth(), 1);
-    QCOMPARE(view.surface().GetSurfaceSize(), QSize(342, 518));
+    QCOMPARE(view.surface().surfaceSize(), QSize(342, 518));
     QCOMPARE(view.contentsRect(), QRect(1, 1, 342, 518));
 
     SurfaceView tiny(QSize(1, 1));
-    QCOMPARE(tiny.surface().GetSurfaceSize(), QSize(0, 0));
+    QCOMPARE(tiny.surface().surfaceSize(), QSize(0, 0));
     tiny.grab();  // nothing to show, nothing breaks
 }
 
 void SurfaceViewTest::paintsSurfaceAtOneOne() {
     SurfaceView view(QSize(12, 10));
     dw::DrawingSurface& surface = view.surface();
-    surface.ClearSurface(QColor(255, 0, 0), dw::FillStyle::Solid);
-    surface.SetPixel(0, 0, QColor(0, 0, 255));
-    surface.SetPixel(9, 7, QColor(0, 255, 0));
-    view.ShowSurface();
+    surface.clearSurface(QColor(255, 0, 0), dw::FillStyle::Solid);
+    surface.setPixel(0, 0, QColor(0, 0, 255));
+    surface.setPixel(9, 7, QColor(0, 255, 0));
+    view.showSurface();
     const QImage shown = view.grab().toImage();
     QCOMPARE(shown.pixel(1, 1) & 0xFFFFFFu, 0x0000FFu);
     QCOMPARE(shown.pixel(10, 8) & 0xFFFFFFu, 0x00FF00u);
@@ -64,10 +64,10 @@ void SurfaceViewTest::showSurfaceRepaintsOnce() {
     QCoreApplication::processEvents();
     PaintCounter counter;
     view.installEventFilter(&counter);
-    view.surface().SetPixel(3, 3, QColor(0, 0, 0));
+    view.surface().setPixel(3, 3, QColor(0, 0, 0));
     QCoreApplication::processEvents();
     QCOMPARE(counter.paints, 0);  // drawing alone shows nothing
-    view.ShowSurface();
+    view.showSurface();
     QTRY_COMPARE(counter.paints, 1);
 }
 

@@ -7,6 +7,7 @@
 
 #include "CliRunner.h"
 #include "canvas/DrawingSurface.h"
+#include "dotwright/Version.h"
 
 using namespace dw::test;
 
@@ -417,9 +418,7 @@ void TestCli::helpAndVersion() {
 
     const CliRun version = cli.run({"--version"});
     QCOMPARE(version.exitCode, 0);
-    QVERIFY(version.out.startsWith("dotwright-cli "));
-    QVERIFY(version.out.endsWith("\n"));
-    QCOMPARE(version.out.count('\n'), 1);
+    QCOMPARE(version.out, QByteArray("dotwright-cli ") + dw::kVersion + "\n");  // the project's version
 }
 
 void TestCli::picturesAfterDoubleDashAreTakenLiterally() {

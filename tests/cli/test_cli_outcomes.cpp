@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "cli/CliRunner.h"
+#include "import/decoder/PictureFixtures.h"
 
 using dw::test::CliFixture;
 using dw::test::CliRun;
@@ -230,6 +231,22 @@ private slots:
         const CliRun escaped = RunShell(cli, "exec \"$CLI\" \"$(printf 'bad\\033[31m.png')\"");
         QCOMPARE(escaped.exitCode, 1);
         QCOMPARE(escaped.err, QByteArray("dotwright-cli: bad\\x1b[31m.png: ko: bad image (no such file)\n"));
+    }
+
+    // ImageMagick is loaded only by a run with a picture that needs it.
+    void magickLoadedOnlyWhenNeeded() {
+        if (!dw::test::kHaveMagick) QSKIP("built without Magick++");
+        CliFixture cli;
+        cli.writePicture("pic.png", 3, 2, dw::test::ThreeByTwo);
+        cli.writeFile("pic.pcx", dw::test::PcxFile(dw::test::MonoPicture()));
+        const CliRun png = cli.run({"pic.png"}, {}, {{"LD_DEBUG", "files"}});
+        QCOMPARE(png.exitCode, 0);
+        QVERIFY(png.err.contains("libQt6Gui"));  // the loader speaks
+        QVERIFY(!png.err.contains("libMagick"));
+        const CliRun pcx = cli.run({"pic.pcx"}, {}, {{"LD_DEBUG", "files"}});
+        QCOMPARE(pcx.exitCode, 0);
+        QVERIFY(pcx.err.contains("libMagick++"));
+        QVERIFY(pcx.out.contains("pic[]"));
     }
 
     // A kill between the temporary file and its rename leaves one behind:

@@ -161,34 +161,6 @@ private slots:
             if (QTest::currentTestFailed()) return;
         }
     }
-
-    void pairing_data() {
-        QTest::addColumn<int>("compression");
-        QTest::addColumn<int>("depth");
-        QTest::addColumn<QString>("message");
-        const QString rle8 = "RLE8 only applicable to 8 bpp bitmap";
-        const QString rle4 = "RLE4 only applicable to 4 bpp bitmap";
-        const QString fields = "NITFIELDS only applicable to 16 or 32 bpp bitmaps";
-        QTest::newRow("none, 1 bpp") << 0 << 1 << QString();
-        QTest::newRow("none, 24 bpp") << 0 << 24 << QString();
-        QTest::newRow("RLE8, 8 bpp") << 1 << 8 << QString();
-        QTest::newRow("RLE8, 1 bpp") << 1 << 1 << rle8;
-        QTest::newRow("RLE8, 4 bpp") << 1 << 4 << rle8;
-        QTest::newRow("RLE4, 4 bpp") << 2 << 4 << QString();
-        QTest::newRow("RLE4, 8 bpp") << 2 << 8 << rle4;
-        QTest::newRow("bit fields, 16 bpp") << 3 << 16 << QString();
-        QTest::newRow("bit fields, 32 bpp") << 3 << 32 << QString();
-        QTest::newRow("bit fields, 24 bpp") << 3 << 24 << fields;
-        QTest::newRow("bit fields, 8 bpp") << 3 << 8 << fields;
-    }
-    void pairing() {
-        QFETCH(int, compression);
-        QFETCH(int, depth);
-        QFETCH(QString, message);
-        const std::optional<std::string> got = dw::CheckBmpPairing(compression, depth);
-        QCOMPARE(got.has_value(), !message.isEmpty());
-        if (got) QCOMPARE(QString::fromStdString(*got), message);
-    }
 };
 
 QTEST_GUILESS_MAIN(TestBmpFile)

@@ -83,6 +83,9 @@ void TestDebianPackage::holdsTheProgramsAndTheirDesktopFiles() {
                          "/usr/share/icons/hicolor/scalable/apps/dotwright.svg"};
     for (const QString& size : kIconSizes)
         expected << QString("/usr/share/icons/hicolor/%1x%1/apps/dotwright.png").arg(size);
+#ifdef DOTWRIGHT_WITH_MAGICK
+    expected << "/usr/" DOTWRIGHT_LIBDIR "/dotwright/libdotwright-magick.so";  // opened when a picture needs it
+#endif
     expected.sort();
     QCOMPARE(files, expected);
 

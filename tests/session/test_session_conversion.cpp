@@ -65,7 +65,7 @@ void TestSessionConversion::batchTakesTheRememberedThreshold() {
     const QString files[] = {a, b, c};
     for (std::size_t i = 0; i < 3; ++i) {
         const int threshold = i == 0 || tick ? 90 : 128;
-        QCOMPARE(got[i], Slot::Bitmap(Convert(QImage(files[i]), AtThreshold(threshold)).bitmap));
+        QCOMPARE(got[i], Slot::bitmap(Convert(QImage(files[i]), AtThreshold(threshold)).bitmap));
     }
     QCOMPARE(app.state().batchThreshold, tick ? 90 : -1);
 }

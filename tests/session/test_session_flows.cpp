@@ -65,9 +65,9 @@ void TestSessionFlows::batchListsItsFailures() {
     SessionFixture::settle();
     const ImageSlots& got = app.state().imageSlots;
     QCOMPARE(got.size(), std::size_t(3));
-    QCOMPARE(got[0], Slot::Bitmap(std::string("\x08\x01\xFF", 3)));
-    QCOMPARE(got[1], Slot::Failure("ko: bad image"));
-    QCOMPARE(got[2], Slot::Failure("ko dim > 255"));
+    QCOMPARE(got[0], Slot::bitmap(std::string("\x08\x01\xFF", 3)));
+    QCOMPARE(got[1], Slot::failure("ko: bad image"));
+    QCOMPARE(got[2], Slot::failure("ko dim > 255"));
     QCOMPARE(ArrayCount(app.view.codeText()), 1);
     QVERIFY(app.view.codeText().contains("unsigned char good[]"));
     QVERIFY(app.prompts.errors.isEmpty());  // a batch shows no message box
@@ -83,7 +83,7 @@ void TestSessionFlows::batchInTheArduboyFormatKeepsItsFailureTexts() {
     SessionFixture::settle();
     const ImageSlots& got = app.state().imageSlots;
     QCOMPARE(got[0].text, std::string("\x03\x02\xA0\x40", 4));  // held as it looks, written turned
-    QCOMPARE(got[1], Slot::Failure("ko: bad image"));
+    QCOMPARE(got[1], Slot::failure("ko: bad image"));
     QVERIFY(app.view.codeText().contains("  2,3,\r\n"));
 }
 

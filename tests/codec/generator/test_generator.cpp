@@ -49,7 +49,7 @@ QByteArray Repeat(const QByteArray& piece, int times) { return piece.repeated(ti
 
 QByteArray Generate(const std::string& record, const CodeOptions& options, const std::string& fileList = "Bmp\r",
                     const std::string& definition = kDefaultDefinition) {
-    return Q(GenerateCodeText({Slot::Bitmap(record)}, fileList, definition, options));
+    return Q(GenerateCodeText({Slot::bitmap(record)}, fileList, definition, options));
 }
 
 std::string AllBlack255() {
@@ -238,8 +238,8 @@ void TestGenerator::arrayNamesOfABatch() {
 
 // Only arrays written take a name: the third picture does not become ball_3.
 void TestGenerator::repeatedNameSkipsTheFailedPicture() {
-    const ImageSlots images{Slot::Bitmap(Record({1, 1, 0x80})), Slot::Failure(kBadImage),
-                            Slot::Bitmap(Record({1, 1, 0x00}))};
+    const ImageSlots images{Slot::bitmap(Record({1, 1, 0x80})), Slot::failure(kBadImage),
+                            Slot::bitmap(Record({1, 1, 0x00}))};
     QCOMPARE(Q(GenerateCodeText(images, "a/ball.png\rb/ball.png\rc/ball.png\r", "Bmp[] =", kHexOneLine)),
              OneLineArray("ball[] =", "0x80") + OneLineArray("ball_2[] =", "0x00"));
 }
@@ -255,7 +255,7 @@ void TestGenerator::everyFormatNamesItsArraysAlike() {
     QFETCH(int, format);
     OutputSettings output;
     output.format = static_cast<OutputFormat>(format);
-    const Slot bitmap = Slot::Bitmap(Record({1, 1, 0x80}));
+    const Slot bitmap = Slot::bitmap(Record({1, 1, 0x80}));
     const QByteArray code = Q(GenerateCodeText({bitmap, bitmap, bitmap}, "a/1up.png\rb/1up.png\rc/int.png\r",
                                                "Bmp[] =", kHexOneLine, output));
     QVERIFY2(code.contains("\r\n_1up[] = {") && code.contains("\r\n_1up_2[] = {") && code.contains("\r\nint_[] = {"),
@@ -293,8 +293,8 @@ void TestGenerator::declaration() {
 }
 
 void TestGenerator::batchSkipsTheFailedPicture() {
-    const ImageSlots images{Slot::Bitmap(Record({3, 2, 0xA0, 0x40})), Slot::Failure(kBadImage),
-                            Slot::Bitmap(Record({1, 1, 0x80}))};
+    const ImageSlots images{Slot::bitmap(Record({3, 2, 0xA0, 0x40})), Slot::failure(kBadImage),
+                            Slot::bitmap(Record({1, 1, 0x80}))};
     const std::string fileList = "/p/first.png\r/p/second.png\r/p/third.png\r";
     QCOMPARE(Q(GenerateCodeText(images, fileList, kDefaultDefinition, Options(false, true, true))),
              QByteArray("\r\nPROGMEM const unsigned char first[] = \r\n{\r\n  3,2,\r\n  0xA0,\r\n  0x40,\r\n}; \r\n"
@@ -307,7 +307,7 @@ void TestGenerator::batchSkipsTheFailedPicture() {
 void TestGenerator::slotsWithoutBitmapWriteNothing_data() {
     QTest::addColumn<ImageSlots>("images");
     QTest::newRow("every picture failed")
-        << ImageSlots{Slot::Failure(kBadImage), Slot::Failure(kTooLarge), Slot::Failure(kCancelled)};
+        << ImageSlots{Slot::failure(kBadImage), Slot::failure(kTooLarge), Slot::failure(kCancelled)};
     QTest::newRow("not yet processed") << ImageSlots{Slot{}, Slot{}, Slot{}};
     QTest::newRow("no slots") << ImageSlots{};
 }
@@ -319,7 +319,7 @@ void TestGenerator::slotsWithoutBitmapWriteNothing() {
 }
 
 void TestGenerator::arraysStopAtTheShorterOfEntriesAndSlots() {
-    const ImageSlots two{Slot::Bitmap(Record({1, 1, 0x80})), Slot::Bitmap(Record({1, 1, 0x00}))};
+    const ImageSlots two{Slot::bitmap(Record({1, 1, 0x80})), Slot::bitmap(Record({1, 1, 0x00}))};
     QCOMPARE(Q(GenerateCodeText(two, "/p/a.png\r", kDefaultDefinition, kHexOneLine)),
              OneLineArray("PROGMEM const unsigned char a[] =", "0x80"));
     QCOMPARE(Q(GenerateCodeText({two[0]}, "/p/a.png\r/p/b.png\r", kDefaultDefinition, kHexOneLine)),
@@ -335,7 +335,7 @@ void TestGenerator::bitmapWhoseSizeReadsKoIsWritten() {
 }
 
 void TestGenerator::arduboyLayoutWritesTheTurnedSize() {
-    ImageSlots images{Slot::Bitmap(Record({3, 2, 0xA0, 0x40}))};
+    ImageSlots images{Slot::bitmap(Record({3, 2, 0xA0, 0x40}))};
     RotateSlots(images, kToArduboy);
     QCOMPARE(Q(GenerateCodeText(images, "Bmp\r", kDefaultDefinition, Options(false, true, false))),
              OneLineArray(kDecl, "2,3,0x01,0x02,0x01"));

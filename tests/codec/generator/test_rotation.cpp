@@ -93,8 +93,8 @@ void TestRotation::largestTurnedRowHasOneLeadingPadBit() {
 void TestRotation::slotsTurnInPlaceAndFailuresStay() {
     std::string ko{107, 111};  // a bitmap, though its size bytes read "ko"
     ko += std::string(std::size_t{111} * static_cast<std::size_t>(RowBytes(107)), '\0');
-    ImageSlots images{Slot::Bitmap(Bytes({3, 2, 0xA0, 0x40}).toStdString()), Slot::Failure(kBadImage), Slot{},
-                      Slot::Failure(kCancelled), Slot::Bitmap(ko)};
+    ImageSlots images{Slot::bitmap(Bytes({3, 2, 0xA0, 0x40}).toStdString()), Slot::failure(kBadImage), Slot{},
+                      Slot::failure(kCancelled), Slot::bitmap(ko)};
     const ImageSlots before = images;
 
     RotateSlots(images, kToArduboy);

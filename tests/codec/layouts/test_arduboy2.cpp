@@ -57,9 +57,9 @@ Slot SlotFor(Case c, int w, int h, OutputSettings& output, Expected& expected) {
                 for (int x = 0; x < w; ++x)
                     if (Black(pictures[static_cast<std::size_t>(f)].image, x, y)) SetPixelAt(sheet, f * w + x, y);
         output.frames = {w, h, 0};
-        return Slot::Bitmap(sheet);
+        return Slot::bitmap(sheet);
     }
-    return Slot::Pictures(pictures);
+    return Slot::pictures(pictures);
 }
 
 bool Lit(const Expected& expected, std::size_t f, int x, int y) {
@@ -192,7 +192,7 @@ void Arduboy2Test::readsBack() {
     OutputSettings again = output;
     again.frames = {};
     const std::string regenerated =
-        GenerateCodeText({Slot::Pictures(parsed.frames)}, kBmp, kDefaultDefinition, *parsed.options, again);
+        GenerateCodeText({Slot::pictures(parsed.frames)}, kBmp, kDefaultDefinition, *parsed.options, again);
     QCOMPARE(QString::fromStdString(regenerated), QString::fromStdString(code));
 }
 
@@ -203,7 +203,7 @@ void Arduboy2Test::issueExamples() {
     OutputSettings output;
     output.format = OutputFormat::Arduboy2;
     const std::string code =
-        GenerateCodeText({Slot::Bitmap(picture)}, kBmp, kDefaultDefinition, CodeOptions{false, true, false}, output);
+        GenerateCodeText({Slot::bitmap(picture)}, kBmp, kDefaultDefinition, CodeOptions{false, true, false}, output);
     QCOMPARE(QString::fromStdString(code),
              QStringLiteral("\r\nPROGMEM const unsigned char Bmp[] = { 2,10,0xFF,0x00,0x03,0x02 }; \r\n"));
 
@@ -213,7 +213,7 @@ void Arduboy2Test::issueExamples() {
     for (int y = 0; y < 8; ++y) SetPixelAt(columns, 2, y);
     output.compress = true;
     const std::string compressed =
-        GenerateCodeText({Slot::Bitmap(columns)}, kBmp, kDefaultDefinition, CodeOptions{false, true, false}, output);
+        GenerateCodeText({Slot::bitmap(columns)}, kBmp, kDefaultDefinition, CodeOptions{false, true, false}, output);
     QCOMPARE(QString::fromStdString(compressed),
              QStringLiteral("\r\nPROGMEM const unsigned char Bmp[] = { 0x02,0x07,0x89,0xE8,0x00 }; \r\n"));
 }
@@ -224,14 +224,14 @@ void Arduboy2Test::invertLightsDarkPixels() {
     output.format = OutputFormat::Arduboy2;
     output.invert = true;
     const CodeFile file = ReadCode(
-        GenerateCodeText({Slot::Bitmap(picture)}, kBmp, kDefaultDefinition, CodeOptions{false, true, true}, output));
+        GenerateCodeText({Slot::bitmap(picture)}, kBmp, kDefaultDefinition, CodeOptions{false, true, true}, output));
     for (int y = 0; y < 11; ++y)
         for (int x = 0; x < 5; ++x) QCOMPARE(PageBit(file.arrays[0].values, 2, 5, x, y), Black(picture, x, y));
 
     // In the first format the light pixels then give 1, in the rows it always had.
     output.format = OutputFormat::Gamebuino;
     const CodeFile rows = ReadCode(
-        GenerateCodeText({Slot::Bitmap(picture)}, kBmp, kDefaultDefinition, CodeOptions{false, true, true}, output));
+        GenerateCodeText({Slot::bitmap(picture)}, kBmp, kDefaultDefinition, CodeOptions{false, true, true}, output));
     for (int y = 0; y < 11; ++y)
         for (int x = 0; x < 5; ++x)
             QCOMPARE(((rows.arrays[0].values[static_cast<std::size_t>(2 + y)] >> (7 - x)) & 1) != 0,
@@ -264,7 +264,7 @@ void Arduboy2Test::fileNameGivesFrames() {
     output.format = OutputFormat::Arduboy2;
     output.constants = true;
     std::string list = entry.toStdString() + "\r";
-    const CodeFile file = ReadCode(GenerateCodeText({Slot::Bitmap(PatternRecord(17, 9))}, list, kDefaultDefinition,
+    const CodeFile file = ReadCode(GenerateCodeText({Slot::bitmap(PatternRecord(17, 9))}, list, kDefaultDefinition,
                                                     CodeOptions{false, true, true}, output));
     QCOMPARE(QString::fromStdString(file.arrays[0].name), name);
     QCOMPARE(file.constants.at(name.toStdString() + "_frames"), frames);
@@ -294,7 +294,7 @@ void Arduboy2Test::autoMaskOnlyWithTransparency() {
     PackedBitmap opaque = BlankBitmap(8, 8);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) SetPixelAt(opaque, x, y);
-    Slot slot = Slot::Bitmap(picture);
+    Slot slot = Slot::bitmap(picture);
     slot.mask = opaque;
     const CodeOptions options{false, true, true};
     QCOMPARE(ReadCode(GenerateCodeText({slot}, kBmp, kDefaultDefinition, options, output)).arrays[0].values.size(),
@@ -340,7 +340,7 @@ void Arduboy2Test::headerlessArrayWithGivenSize() {
 void Arduboy2Test::byteCounts() {
     OutputSettings output;
     output.format = OutputFormat::Arduboy2;
-    const Slot blank = Slot::Bitmap(BlankBitmap(64, 64));
+    const Slot blank = Slot::bitmap(BlankBitmap(64, 64));
     QCOMPARE(CountCodeBytes(blank, kPlaceholderEntry, output).bytes, std::size_t{512});
     QVERIFY(!CountCodeBytes(blank, kPlaceholderEntry, output).uncompressed);
     output.compress = true;
@@ -349,9 +349,9 @@ void Arduboy2Test::byteCounts() {
     QCOMPARE(compressed.uncompressed.value_or(0), std::size_t{512});
     // The seed's counts: the record's own data bytes, turned for "Arduboy".
     output = {};
-    QCOMPARE(CountCodeBytes(Slot::Bitmap(PatternRecord(9, 3)), kPlaceholderEntry, output).bytes, std::size_t{6});
+    QCOMPARE(CountCodeBytes(Slot::bitmap(PatternRecord(9, 3)), kPlaceholderEntry, output).bytes, std::size_t{6});
     output.format = OutputFormat::Arduboy;
-    QCOMPARE(CountCodeBytes(Slot::Bitmap(PatternRecord(9, 3)), kPlaceholderEntry, output).bytes, std::size_t{9});
+    QCOMPARE(CountCodeBytes(Slot::bitmap(PatternRecord(9, 3)), kPlaceholderEntry, output).bytes, std::size_t{9});
 }
 
 void Arduboy2Test::seedFormatsUnchanged() {
@@ -366,12 +366,12 @@ void Arduboy2Test::seedFormatsUnchanged() {
         for (int variant = 0; variant < 8; ++variant) {
             const CodeOptions options{(variant & 1) != 0, (variant & 2) != 0, (variant & 4) != 0};
             OutputSettings output;
-            QCOMPARE(GenerateCodeText({Slot::Bitmap(record)}, kBmp, kDefaultDefinition, options, output),
-                     GenerateCodeText({Slot::Bitmap(record)}, kBmp, kDefaultDefinition, options));
+            QCOMPARE(GenerateCodeText({Slot::bitmap(record)}, kBmp, kDefaultDefinition, options, output),
+                     GenerateCodeText({Slot::bitmap(record)}, kBmp, kDefaultDefinition, options));
             output.format = OutputFormat::Arduboy;
-            ImageSlots turned{Slot::Bitmap(record)};
+            ImageSlots turned{Slot::bitmap(record)};
             RotateSlots(turned, kToArduboy);
-            QCOMPARE(GenerateCodeText({Slot::Bitmap(record)}, kBmp, kDefaultDefinition, options, output),
+            QCOMPARE(GenerateCodeText({Slot::bitmap(record)}, kBmp, kDefaultDefinition, options, output),
                      GenerateCodeText(turned, kBmp, kDefaultDefinition, options));
         }
 }

@@ -29,10 +29,10 @@ void CompilesTest::everyArrayCompiles() {
         unit += "#define B" + digits + " " + std::to_string(v) + "\n";
     }
 
-    Slot masked = Slot::Pictures({{test::PatternRecord(20, 13), test::PatternRecord(20, 13, 7)},
+    Slot masked = Slot::pictures({{test::PatternRecord(20, 13), test::PatternRecord(20, 13, 7)},
                                   {test::PatternRecord(20, 13, 3), test::PatternRecord(20, 13, 9)}});
-    const std::vector<Slot> pictures{Slot::Bitmap(test::PatternRecord(1, 1)), Slot::Bitmap(test::PatternRecord(9, 2)),
-                                     Slot::Bitmap(test::PatternRecord(128, 64)), masked};
+    const std::vector<Slot> pictures{Slot::bitmap(test::PatternRecord(1, 1)), Slot::bitmap(test::PatternRecord(9, 2)),
+                                     Slot::bitmap(test::PatternRecord(128, 64)), masked};
     int n = 0;
     for (const OutputLayout& layout : OutputLayouts())
         for (int variant = 0; variant < 16; ++variant)

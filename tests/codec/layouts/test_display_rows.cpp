@@ -102,7 +102,7 @@ void DisplayRowsTest::readsBack() {
                      oneLight};
     const PackedBitmap picture = PatternRecord(w, h, 0x5151u);
     const CodeOptions options{false, header, true};
-    const std::string code = GenerateCodeText({Slot::Bitmap(picture)}, kBmp, kDefaultDefinition, options, output);
+    const std::string code = GenerateCodeText({Slot::bitmap(picture)}, kBmp, kDefaultDefinition, options, output);
     const CodeFile file = ReadCode(code);
     const std::vector<int>& values = file.arrays.at(0).values;
     const std::size_t start = header ? 2 : 0;
@@ -127,7 +127,7 @@ void DisplayRowsTest::readsBack() {
     QVERIFY2(parsed.ok, parsed.message.c_str());
     QCOMPARE(parsed.frames.size(), std::size_t{1});
     QCOMPARE(parsed.frames[0].image, picture);
-    QCOMPARE(GenerateCodeText({Slot::Pictures(parsed.frames)}, kBmp, kDefaultDefinition, *parsed.options, output),
+    QCOMPARE(GenerateCodeText({Slot::pictures(parsed.frames)}, kBmp, kDefaultDefinition, *parsed.options, output),
              code);
 }
 

@@ -6,9 +6,9 @@
 #include "codec/parser/ParserTestSupport.h"
 
 using dw::ParseCode;
-using dwtest::Bytes;
-using dwtest::Options;
-using dwtest::SelectedText;
+using dw::test::Bytes;
+using dw::test::Options;
+using dw::test::SelectedText;
 
 class ParseCodeTest : public QObject {
     Q_OBJECT

@@ -5,7 +5,7 @@
 
 #include "codec/parser/ParserTestSupport.h"
 
-using dwtest::Bytes;
+using dw::test::Bytes;
 
 namespace {
 // A literal with its NUL bytes kept.

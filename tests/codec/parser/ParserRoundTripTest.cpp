@@ -4,10 +4,10 @@
 
 #include "codec/parser/ParserTestSupport.h"
 
-using dwtest::Bytes;
-using dwtest::CodeFor;
-using dwtest::Options;
-using dwtest::TestPicture;
+using dw::test::Bytes;
+using dw::test::CodeFor;
+using dw::test::Options;
+using dw::test::TestPicture;
 
 class ParserRoundTripTest : public QObject {
     Q_OBJECT
@@ -92,7 +92,7 @@ void ParserRoundTripTest::onlyFirstArrayIsRead() {
     const dw::PackedBitmap first = TestPicture(9, 3);
     const dw::PackedBitmap second = TestPicture(16, 2);
     const std::string code =
-        dw::GenerateCodeText({dw::Slot::Bitmap(first), dw::Slot::Bitmap(second)}, "C:\\a.png\rC:\\b.png\r",
+        dw::GenerateCodeText({dw::Slot::bitmap(first), dw::Slot::bitmap(second)}, "C:\\a.png\rC:\\b.png\r",
                              dw::kDefaultDefinition, Options(false, true, true));
     const dw::ParseResult r = dw::ParseCode(code);
     QVERIFY2(r.ok, r.message.c_str());

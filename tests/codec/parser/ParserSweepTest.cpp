@@ -4,9 +4,9 @@
 
 #include "codec/parser/ParserTestSupport.h"
 
-using dwtest::CodeFor;
-using dwtest::Options;
-using dwtest::TestPicture;
+using dw::test::CodeFor;
+using dw::test::Options;
+using dw::test::TestPicture;
 
 class ParserSweepTest : public QObject {
     Q_OBJECT

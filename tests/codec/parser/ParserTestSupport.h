@@ -22,7 +22,7 @@ inline char* toString(const CodeOptions& o) {
 
 Q_DECLARE_METATYPE(dw::CodeOptions)
 
-namespace dwtest {
+namespace dw::test {
 
 inline dw::CodeOptions Options(bool binary, bool size, bool wrap) {
     dw::CodeOptions o;
@@ -59,7 +59,7 @@ inline dw::PackedBitmap TestPicture(int width, int height) {
 }
 
 inline std::string CodeFor(const dw::PackedBitmap& record, const dw::CodeOptions& options) {
-    return dw::GenerateCodeText({dw::Slot::Bitmap(record)}, "Bmp\r", dw::kDefaultDefinition, options);
+    return dw::GenerateCodeText({dw::Slot::bitmap(record)}, "Bmp\r", dw::kDefaultDefinition, options);
 }
 
-}  // namespace dwtest
+}  // namespace dw::test

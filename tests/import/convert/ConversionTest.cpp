@@ -8,7 +8,7 @@
 #include "import/Conversion.h"
 #include "import/PictureGeometry.h"
 
-using namespace fixture;
+using namespace dw::test;
 using dw::ConversionSettings;
 using dw::Dither;
 

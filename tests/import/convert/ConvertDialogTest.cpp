@@ -15,7 +15,7 @@
 #include "ui/ConvertDialog.h"
 #include "ui/SurfaceView.h"
 
-using namespace fixture;
+using namespace dw::test;
 using dw::ConvertDialog;
 
 namespace {
@@ -302,13 +302,13 @@ void ConvertDialogTest::largePictureNeedsAScale() {
     QVERIFY(!model->item(0)->isEnabled());
     QCOMPARE(dialog.scaleCombo()->currentIndex(), 2);
     QCOMPARE(dialog.zoom(), 3);  // 85x64 into 256
-    QCOMPARE(dialog.monoBox()->surface().GetSurfaceSize(), QSize(255, 192));
+    QCOMPARE(dialog.monoBox()->surface().surfaceSize(), QSize(255, 192));
     // Width and height of one's own.
     dialog.scaleCombo()->setCurrentIndex(3);
     QVERIFY(dialog.scaleWidth()->isEnabled());
     dialog.scaleWidth()->setValue(40);
     dialog.scaleHeight()->setValue(40);
-    QCOMPARE(dialog.originalBox()->surface().GetSurfaceSize(), QSize(240, 180));  // 40x30, six times
+    QCOMPARE(dialog.originalBox()->surface().surfaceSize(), QSize(240, 180));  // 40x30, six times
 }
 
 void ConvertDialogTest::geometry_data() {
@@ -341,8 +341,8 @@ void ConvertDialogTest::geometry() {
 
     QCOMPARE(dialog.originalBox()->geometry(), QRect(4, boxY, sw + 2, sh + 2));
     QCOMPARE(dialog.monoBox()->geometry(), QRect(monoX, boxY, sw + 2, sh + 2));
-    QCOMPARE(dialog.originalBox()->surface().GetSurfaceSize(), QSize(sw, sh));
-    QCOMPARE(dialog.monoBox()->surface().GetSurfaceSize(), QSize(sw, sh));
+    QCOMPARE(dialog.originalBox()->surface().surfaceSize(), QSize(sw, sh));
+    QCOMPARE(dialog.monoBox()->surface().surfaceSize(), QSize(sw, sh));
     QCOMPARE(dialog.okButton()->geometry(), QRect(10, buttonsY, 40, 21));
     QCOMPARE(dialog.cancelButton()->geometry(), QRect(60, buttonsY, 60, 21));
     QCOMPARE(dialog.applyToNext()->geometry(), QRect(180, buttonsY + 2, 210, 18));

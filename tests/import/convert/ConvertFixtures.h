@@ -8,7 +8,7 @@
 #include "bitmap/PackedBitmap.h"
 #include "canvas/DrawingSurface.h"
 
-namespace fixture {
+namespace dw::test {
 
 inline constexpr QRgb kBlack = 0xFF000000u;
 inline constexpr QRgb kWhite = 0xFFFFFFFFu;
@@ -41,8 +41,8 @@ inline QByteArray Bytes(const std::optional<dw::PackedBitmap>& record) {
 
 inline dw::DrawingSurface Surface(int w, int h, const std::vector<quint32>& pixels) {
     dw::DrawingSurface surface(QSize(w, h));
-    surface.WriteSurfacePixels({w, h, pixels});
+    surface.writeSurfacePixels({w, h, pixels});
     return surface;
 }
 
-}  // namespace fixture
+}  // namespace dw::test

@@ -4,7 +4,7 @@
 #include "bitmap/Grey.h"
 #include "import/Conversion.h"
 
-using namespace fixture;
+using namespace dw::test;
 
 class ThresholdTest : public QObject {
     Q_OBJECT

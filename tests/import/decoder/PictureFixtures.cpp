@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace fixtures {
+namespace dw::test {
 namespace {
 
 constexpr int kWidth = 13;
@@ -662,4 +662,4 @@ int MaxChannelDifference(const QImage& a, const QImage& b) {
     return largest;
 }
 
-}  // namespace fixtures
+}  // namespace dw::test

@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-namespace fixtures {
+namespace dw::test {
 
 // Whether the decoder was built with Magick++ (and so reads PCX, PSD, ...).
 inline constexpr bool kHaveMagick =
@@ -71,4 +71,4 @@ bool WriteFile(const QString& path, const QByteArray& bytes);
 // pictures of the same size, -1 when the sizes differ.
 int MaxChannelDifference(const QImage& a, const QImage& b);
 
-}  // namespace fixtures
+}  // namespace dw::test

@@ -54,8 +54,8 @@ QByteArray MngWith(const QByteArray& chunks) {
         qToBigEndian(v, word);
         header.append(word, 4);
     }
-    return QByteArray("\x8aMNG\r\n\x1a\n", 8) + fixtures::PngChunk("MHDR", header) + chunks +
-           fixtures::PngChunk("MEND", {});
+    return QByteArray("\x8aMNG\r\n\x1a\n", 8) + dw::test::PngChunk("MHDR", header) + chunks +
+           dw::test::PngChunk("MEND", {});
 }
 
 QByteArray Ihdr(quint32 width, quint32 height) {
@@ -64,7 +64,7 @@ QByteArray Ihdr(quint32 width, quint32 height) {
     qToBigEndian(height, data.data() + 4);
     data[8] = 8;  // bit depth
     data[9] = 2;  // RGB
-    return fixtures::PngChunk("IHDR", data);
+    return dw::test::PngChunk("IHDR", data);
 }
 
 QByteArray ProgressiveJpeg() {
@@ -111,7 +111,7 @@ class HostilePicturesTest : public QObject {
 
     QString Write(const QString& name, const QByteArray& bytes) {
         const QString path = dir_.filePath(name);
-        if (!fixtures::WriteFile(path, bytes)) qFatal("cannot write %s", qPrintable(path));
+        if (!dw::test::WriteFile(path, bytes)) qFatal("cannot write %s", qPrintable(path));
         return path;
     }
 
@@ -131,7 +131,7 @@ private slots:
             << Write("cut4.bmp", RleBmp(16, 16, 4, QByteArray("\x00\x08\x12", 3))) << DecodeFailure::Damaged << QSize()
             << QByteArray("damaged picture: shorter than its pixel data");
         QTest::newRow("mng frame of 20000x20000 under a 12x9 header")
-            << Write("frame.mng", MngWith(Ihdr(20000, 20000) + fixtures::PngChunk("IDAT", QByteArray(4096, 'x'))))
+            << Write("frame.mng", MngWith(Ihdr(20000, 20000) + dw::test::PngChunk("IDAT", QByteArray(4096, 'x'))))
             << DecodeFailure::TooLarge << QSize(20000, 20000) << QByteArray("20000x20000");
         QByteArray greedy = MngWith({});
         greedy.insert(greedy.size() - 12, QByteArray("\xe0\x00\x00\x00"
@@ -143,7 +143,7 @@ private slots:
         QByteArray magnified;
         {
             QByteArray magn("\0\0\0\0\x01\xff\xff\xff\xff", 9);  // objects 0..0, method 1, x and y 65535 times
-            magnified = MngWith(fixtures::PngChunk("MAGN", magn) + Ihdr(12, 9));
+            magnified = MngWith(dw::test::PngChunk("MAGN", magn) + Ihdr(12, 9));
         }
         QTest::newRow("mng magnified 65535 times") << Write("magn.mng", magnified) << DecodeFailure::TooLarge
                                                    << QSize(12 * 65535, 9 * 65535) << QByteArray("786420x589815");

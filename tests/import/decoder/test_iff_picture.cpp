@@ -157,7 +157,7 @@ class IffPictureTest : public QObject {
 
     DecodedPicture Decode(const QByteArray& bytes) {
         const QString path = dir_.filePath("picture.iff");
-        if (!fixtures::WriteFile(path, bytes)) qFatal("cannot write %s", qPrintable(path));
+        if (!dw::test::WriteFile(path, bytes)) qFatal("cannot write %s", qPrintable(path));
         return dw::DecodePictureFile(path);
     }
 

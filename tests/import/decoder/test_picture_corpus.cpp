@@ -22,7 +22,7 @@ using Status = DecodedPicture::Status;
 
 namespace {
 
-using fixtures::kHaveMagick;
+using dw::test::kHaveMagick;
 
 // Under memcheck: an error for every pixel byte that was never written
 // (the valgrind package brings the header). Elsewhere nothing.
@@ -47,7 +47,7 @@ QByteArray HalfOf(const QByteArray& bytes) { return bytes.left(bytes.size() / 2)
 
 // A Qt-written JPEG whose frame header states another size.
 QByteArray JpegStating(quint16 width, quint16 height) {
-    QByteArray jpeg = fixtures::QtWritten(fixtures::ColourPicture(), "jpeg");
+    QByteArray jpeg = dw::test::QtWritten(dw::test::ColourPicture(), "jpeg");
     const qsizetype frame = jpeg.indexOf("\xff\xc0");
     if (frame < 0) return {};
     qToBigEndian<quint16>(height, jpeg.data() + frame + 5);
@@ -57,7 +57,7 @@ QByteArray JpegStating(quint16 width, quint16 height) {
 
 // A Qt-written TIFF whose directory states another size.
 QByteArray TiffStating(quint16 width, quint16 height) {
-    QByteArray tiff = fixtures::QtWritten(fixtures::ColourPicture(), "tiff");
+    QByteArray tiff = dw::test::QtWritten(dw::test::ColourPicture(), "tiff");
     if (!tiff.startsWith("II*")) return {};
     const quint32 directory = qFromLittleEndian<quint32>(tiff.constData() + 4);
     const quint16 entries = qFromLittleEndian<quint16>(tiff.constData() + directory);
@@ -89,7 +89,7 @@ class PictureCorpusTest : public QObject {
 
     QString Write(const QString& name, const QByteArray& bytes) {
         const QString path = dir_.filePath(name);
-        if (!fixtures::WriteFile(path, bytes)) qFatal("cannot write %s", qPrintable(path));
+        if (!dw::test::WriteFile(path, bytes)) qFatal("cannot write %s", qPrintable(path));
         return path;
     }
 
@@ -126,11 +126,11 @@ private slots:
         QTest::newRow("fifo") << fifo << F::NotRegularFile << QByteArray("is a FIFO, not a regular file") << false;
         QTest::newRow("character device")
             << QString("/dev/zero") << F::NotRegularFile << QByteArray("is a device, not a regular file") << false;
-        const QString locked = Write("locked.png", fixtures::QtWritten(fixtures::ColourPicture(), "png"));
+        const QString locked = Write("locked.png", dw::test::QtWritten(dw::test::ColourPicture(), "png"));
         QFile::setPermissions(locked, {});
         QTest::newRow("unreadable file") << locked << F::AccessDenied << QByteArray("permission denied") << true;
         // A sparse file past the size any picture within the bound needs.
-        const QString huge = Write("huge.png", fixtures::QtWritten(fixtures::ColourPicture(), "png"));
+        const QString huge = Write("huge.png", dw::test::QtWritten(dw::test::ColourPicture(), "png"));
         QFile(huge).resize(257 * 1024 * 1024);
         QTest::newRow("oversized file") << huge << F::TooLarge << QByteArray("larger than 256 MB") << false;
         QTest::newRow("empty path") << QString() << F::Missing << QByteArray("no such file") << false;
@@ -155,7 +155,7 @@ private slots:
         QTest::addColumn<Status>("status");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("magick");
-        using namespace fixtures;
+        using namespace dw::test;
         const QImage colour = ColourPicture();
         const QSize small = colour.size();
         const QByteArray text("This is not a picture.\nJust text.\n");

@@ -21,7 +21,7 @@ using Status = DecodedPicture::Status;
 
 namespace {
 
-using fixtures::kHaveMagick;
+using dw::test::kHaveMagick;
 
 }  // namespace
 
@@ -32,7 +32,7 @@ class PictureFormatsTest : public QObject {
 
     QString Write(const QString& name, const QByteArray& bytes) {
         const QString path = dir_.filePath(name);
-        if (!fixtures::WriteFile(path, bytes)) qFatal("cannot write %s", qPrintable(path));
+        if (!dw::test::WriteFile(path, bytes)) qFatal("cannot write %s", qPrintable(path));
         return path;
     }
 
@@ -48,7 +48,7 @@ private slots:
         QTest::addColumn<QImage>("expected");
         QTest::addColumn<int>("tolerance");
         QTest::addColumn<bool>("magick");
-        using namespace fixtures;
+        using namespace dw::test;
         const QImage colour = ColourPicture();
         const QImage grey = GreyPicture();
         const QImage mono = MonoPicture();
@@ -94,13 +94,13 @@ private slots:
         QCOMPARE(decoded.size, expected.size());
         QVERIFY(decoded.image.format() == QImage::Format_ARGB32 || decoded.image.format() == QImage::Format_RGB32);
         QCOMPARE(decoded.image.size(), expected.size());
-        const int difference = fixtures::MaxChannelDifference(decoded.image, expected);
+        const int difference = dw::test::MaxChannelDifference(decoded.image, expected);
         QVERIFY2(difference <= tolerance, qPrintable(QString("channels differ by %1").arg(difference)));
     }
 
     void photoCdIsReadAtItsSmallestSize() {
         if (!kHaveMagick) QSKIP("built without Magick++");
-        const DecodedPicture decoded = dw::DecodePictureFile(Write("a.pcd", fixtures::PhotoCdFile(220, 40)));
+        const DecodedPicture decoded = dw::DecodePictureFile(Write("a.pcd", dw::test::PhotoCdFile(220, 40)));
         QCOMPARE(decoded.status, Status::Ok);
         QCOMPARE(decoded.size, QSize(192, 128));
         const QRgb top = decoded.image.pixel(96, 10);
@@ -119,9 +119,9 @@ private slots:
 
     void interleavedBitmapDecodes() {
         QFETCH(QString, name);
-        const DecodedPicture decoded = dw::DecodePictureFile(Write(name, fixtures::IlbmFile(fixtures::MonoPicture())));
+        const DecodedPicture decoded = dw::DecodePictureFile(Write(name, dw::test::IlbmFile(dw::test::MonoPicture())));
         QCOMPARE(decoded.status, Status::Ok);
-        QCOMPARE(fixtures::MaxChannelDifference(decoded.image, fixtures::MonoPicture()), 0);
+        QCOMPARE(dw::test::MaxChannelDifference(decoded.image, dw::test::MonoPicture()), 0);
     }
 
     void sizeLimit_data() {
@@ -130,7 +130,7 @@ private slots:
         QTest::addColumn<Status>("status");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("magick");
-        using namespace fixtures;
+        using namespace dw::test;
         const struct {
             int w, h;
             Status status;
@@ -165,11 +165,11 @@ private slots:
     }
 
     void multiFrameGifGivesItsFirstFrame() {
-        const QImage first = fixtures::PlainPicture(4, 3, qRgb(250, 0, 0));
-        const QImage second = fixtures::PlainPicture(4, 3, qRgb(0, 0, 250));
-        const DecodedPicture decoded = dw::DecodePictureFile(Write("frames.gif", fixtures::GifFile({first, second})));
+        const QImage first = dw::test::PlainPicture(4, 3, qRgb(250, 0, 0));
+        const QImage second = dw::test::PlainPicture(4, 3, qRgb(0, 0, 250));
+        const DecodedPicture decoded = dw::DecodePictureFile(Write("frames.gif", dw::test::GifFile({first, second})));
         QCOMPARE(decoded.status, Status::Ok);
-        QCOMPARE(fixtures::MaxChannelDifference(decoded.image, first), 0);
+        QCOMPARE(dw::test::MaxChannelDifference(decoded.image, first), 0);
     }
 
     void transparencyIsKept() {
@@ -178,17 +178,17 @@ private slots:
             picture.setPixel(x, 0, qRgba(200, 10, 60, x * 36));
             picture.setPixel(x, 1, qRgba(10, 90, 250, 255 - x * 36));
         }
-        const DecodedPicture decoded = dw::DecodePictureFile(Write("alpha.png", fixtures::QtWritten(picture, "png")));
+        const DecodedPicture decoded = dw::DecodePictureFile(Write("alpha.png", dw::test::QtWritten(picture, "png")));
         QCOMPARE(decoded.status, Status::Ok);
         QCOMPARE(decoded.image.format(), QImage::Format_ARGB32);
-        QCOMPARE(fixtures::MaxChannelDifference(decoded.image, picture), 0);
+        QCOMPARE(dw::test::MaxChannelDifference(decoded.image, picture), 0);
     }
 
     // The 1 MB limit holds for our reads only: the clipboard's pictures go
     // through Qt's readers too.
     void qtAllocationLimitIsRestored() {
         const int before = QImageReader::allocationLimit();
-        dw::DecodePictureFile(Write("limit.png", fixtures::QtWritten(fixtures::ColourPicture(), "png")));
+        dw::DecodePictureFile(Write("limit.png", dw::test::QtWritten(dw::test::ColourPicture(), "png")));
         QCOMPARE(QImageReader::allocationLimit(), before);
     }
 
@@ -199,7 +199,7 @@ private slots:
     void cutOpensNothingInTheWorkingDirectory() {
         Write("PAL", QByteArray(64, 'A'));
         Write("pal", QByteArray(64, 'A'));
-        const QString cut = Write("palette.cut", fixtures::CutFile(fixtures::GreyPicture()));
+        const QString cut = Write("palette.cut", dw::test::CutFile(dw::test::GreyPicture()));
         const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         QVERIFY(watch >= 0);
         QVERIFY(::inotify_add_watch(watch, QFile::encodeName(dir_.path()).constData(), IN_OPEN) >= 0);
@@ -226,7 +226,7 @@ private slots:
         QTest::addColumn<QByteArray>("coder");
         QTest::addColumn<QByteArray>("script");
         const QByteArray png =
-            QFile::encodeName(Write("read-me.png", fixtures::QtWritten(fixtures::PlainPicture(4, 4), "png")));
+            QFile::encodeName(Write("read-me.png", dw::test::QtWritten(dw::test::PlainPicture(4, 4), "png")));
         QTest::newRow("MVG") << QByteArray("MVG") << QByteArray("viewbox 0 0 4 4\nfill black\nrectangle 0,0 3,3\n");
         QTest::newRow("SVG") << QByteArray("SVG")
                              << QByteArray(

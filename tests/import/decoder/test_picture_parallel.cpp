@@ -17,7 +17,7 @@ using Status = DecodedPicture::Status;
 
 namespace {
 
-using fixtures::kHaveMagick;
+using dw::test::kHaveMagick;
 
 bool SameDecoding(const DecodedPicture& a, const DecodedPicture& b) {
     return a.status == b.status && a.size == b.size && a.image == b.image;
@@ -32,7 +32,7 @@ class PictureParallelTest : public QObject {
 
     QString Write(const QString& name, const QByteArray& bytes) {
         const QString path = dir_.filePath(name);
-        if (!fixtures::WriteFile(path, bytes)) qFatal("cannot write %s", qPrintable(path));
+        if (!dw::test::WriteFile(path, bytes)) qFatal("cannot write %s", qPrintable(path));
         return path;
     }
 
@@ -45,7 +45,7 @@ private slots:
         const DecodedPicture script = dw::DecodeWithMagick("viewbox 0 0 4 4\nfill black\nrectangle 0,0 3,3\n", "MVG");
         QCOMPARE(script.status, Status::NoPicture);
         const DecodedPicture pcx =
-            dw::DecodePictureFile(Write("first.pcx", fixtures::PcxFile(fixtures::ColourPicture())));
+            dw::DecodePictureFile(Write("first.pcx", dw::test::PcxFile(dw::test::ColourPicture())));
         QCOMPARE(pcx.status, Status::Ok);
 #endif
     }
@@ -53,7 +53,7 @@ private slots:
     // Every thread gets what one thread alone gets, the 1 MB limit included
     // (the icon's hidden picture is made only past it).
     void threadsDecodeAsOneThreadDoes() {
-        using namespace fixtures;
+        using namespace dw::test;
         const QImage colour = ColourPicture();
         const QString hiddenLarge = Write("big3.ico", IcoOverPng(PlainPicture(8193, 1), 16));
         QStringList paths{
@@ -102,7 +102,7 @@ private slots:
 
     void allocationLimitHeldThenRestored() {
         const int before = QImageReader::allocationLimit();
-        const QString png = Write("limit.png", fixtures::QtWritten(fixtures::ColourPicture(), "png"));
+        const QString png = Write("limit.png", dw::test::QtWritten(dw::test::ColourPicture(), "png"));
         {
             const dw::ParallelDecoding outer;
             QCOMPARE(QImageReader::allocationLimit(), 320);

@@ -1,9 +1,13 @@
-#include "import/MagickDecoder.h"
-
+// The Magick++ plugin: a module of its own, opened by the decoder the first
+// time a picture needs it, so that a run of pictures Qt reads never loads
+// ImageMagick and its libraries.
 #include <Magick++.h>
 
 #include <QList>
 #include <QtEndian>
+
+#include "import/MagickDecoder.h"
+#include "import/MagickPluginApi.h"
 #ifdef DOTWRIGHT_LIMIT_OPENMP
 #include <omp.h>
 #endif
@@ -142,9 +146,7 @@ QImage ToArgb32(Magick::Image& image, QSize size) {
     return result;
 }
 
-}  // namespace
-
-bool StartMagickDecoder() {
+bool Start() {
     std::call_once(gStart, [] {
         try {
             Magick::InitializeMagick(nullptr);
@@ -157,10 +159,10 @@ bool StartMagickDecoder() {
     return gUsable;
 }
 
-DecodedPicture DecodeWithMagick(const QByteArray& bytes, const char* coder) {
+DecodedPicture Decode(const QByteArray& bytes, const char* coder) {
     DecodedPicture result;
     result.failure = DecodeFailure::Damaged;
-    if (!StartMagickDecoder()) {
+    if (!Start()) {
         result.detail = "the decoder for this format could not be started";
         return result;
     }
@@ -202,4 +204,11 @@ DecodedPicture DecodeWithMagick(const QByteArray& bytes, const char* coder) {
     return result;
 }
 
+constexpr MagickPluginApi kApi{kMagickPluginVersion, Start, Decode};
+
+}  // namespace
 }  // namespace dw
+
+extern "C" __attribute__((visibility("default"))) const dw::MagickPluginApi* dotwright_magick_plugin() {
+    return &dw::kApi;
+}

@@ -1,0 +1,43 @@
+// Arbitrary rows into the 1-bpp BMP writer; Qt's BMP reader must read the
+// file back at its size with every pixel as written.
+#include <QImage>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "bitmap/PixelRows.h"
+#include "export/BmpFile.h"
+
+namespace {
+
+void Require(bool condition, const char* what) {
+    if (condition) return;
+    std::fprintf(stderr, "broken promise: %s\n", what);
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // Width and height from the first two bytes, then one byte a pixel.
+    if (size < 2) return 0;
+    const int width = data[0] % 255 + 1;
+    const int height = data[1] % 255 + 1;
+    dw::PixelRows rows(static_cast<std::size_t>(height), std::string(static_cast<std::size_t>(width), '0'));
+    for (std::size_t i = 2; i < size && i - 2 < static_cast<std::size_t>(width * height); ++i) {
+        const std::size_t at = i - 2;
+        rows[at / static_cast<std::size_t>(width)][at % static_cast<std::size_t>(width)] = (data[i] & 1) ? '1' : '0';
+    }
+    const std::vector<std::uint8_t> file = dw::EncodeBmp1bpp(rows, width, height);
+    const QImage image = QImage::fromData(file.data(), static_cast<int>(file.size()), "BMP");
+    Require(!image.isNull(), "Qt reads the file");
+    Require(image.width() == width && image.height() == height, "at its size");
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool black = qGray(image.pixel(x, y)) < 128;
+            Require(black == dw::PixelSet(rows, y + 1, x + 1), "every pixel as written");
+        }
+    return 0;
+}
