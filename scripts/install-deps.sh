@@ -7,8 +7,9 @@ packages="cmake ninja-build g++ pkg-config dpkg-dev qt6-base-dev qt6-image-forma
 libgl-dev libmagick++-6.q16-dev fonts-dejavu-core fonts-liberation2"
 if [ "${1:-}" = "--tests" ]; then
   # valgrind for the decoder corpus, Xvfb/ImageMagick for screenshots and fixtures,
-  # groff and appstream for the checks of the manual page and the package.
-  packages="$packages valgrind xvfb xauth groff-base appstream"
+  # groff and appstream for the checks of the manual page and the package,
+  # clang-format for the formatting check.
+  packages="$packages valgrind xvfb xauth groff-base appstream clang-format"
 fi
 
 missing=""

@@ -1,9 +1,12 @@
 #!/bin/sh
-# Builds and runs every test: the plain build (with the valgrind corpus run),
-# then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Checks the formatting, then builds and runs every test: the plain build
+# (with the valgrind corpus run), then the same tests under AddressSanitizer
+# and UndefinedBehaviorSanitizer.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --tests
+echo "== format"
+scripts/check-format.sh
 jobs=$(nproc)
 for preset in default asan; do
   echo "== $preset build"

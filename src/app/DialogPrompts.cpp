@@ -104,6 +104,17 @@ QString DialogPrompts::saveBitmapPath() {
     return dialog.selectedFiles().constFirst();
 }
 
+QString DialogPrompts::saveHeaderPath() {
+    QFileDialog dialog(m_owner, QStringLiteral("Save C header"), QDir::currentPath());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({QStringLiteral("C header (*.h)")});
+    dialog.setDefaultSuffix(QStringLiteral("h"));
+    dialog.selectFile(QStringLiteral("sprites.h"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 QString DialogPrompts::saveXbmPath() {
     QFileDialog dialog(m_owner, QStringLiteral("Save .xbm"), QDir::currentPath());
     dialog.setAcceptMode(QFileDialog::AcceptSave);

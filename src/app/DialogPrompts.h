@@ -18,6 +18,7 @@ public:
     void showError(const QString& text) override;
     QString openPicturePath() override;
     QString saveBitmapPath() override;
+    QString saveHeaderPath() override;
     QString saveXbmPath() override;
     int chooseCanvasMenuItem(QPoint globalPos) override;
     ConvertOutcome convert(const ConvertRequest& request) override;

@@ -127,6 +127,9 @@ void MainWindow::createControls() {
     LoadButton = Place(new QPushButton(QStringLiteral("Load 1-bpp image"), this), ids::LoadButton, 10, 4, 112, 20);
     PasteButton =
         Place(new QPushButton(QStringLiteral("Paste from clipboard"), this), ids::PasteButton, 126, 4, 112, 20);
+    CopyCodeButton = Place(new QPushButton(QStringLiteral("Copy code"), this), ids::CopyCodeButton, 242, 4, 54, 20);
+    SaveHeaderButton =
+        Place(new QPushButton(QStringLiteral("Save .h..."), this), ids::SaveHeaderButton, 300, 4, 54, 20);
     CanvasScroll = Place(new QScrollArea(this), ids::Canvas, 10, 29, 344, 520);
     CanvasScroll->setFrameShape(QFrame::NoFrame);
     CanvasScroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -195,11 +198,12 @@ void MainWindow::createControls() {
     // The keyboard walks the controls in the order they were created.
     QWidget* previous = nullptr;
     for (QWidget* w : std::initializer_list<QWidget*>{
-             LoadButton,       PasteButton,    CanvasScroll,   ZoomSlider,     DefinitionBox,  GoButton,
-             FormatCombo,      BinOption,      HexOption,      SizeCheck,      WrapCheck,      SavePrefsButton,
-             LoadPrefsButton,  ParseButton,    CodeBox,        InvertCheck,    FrameWidthSpin, FrameHeightSpin,
-             SpacingSpin,      MaskCombo,      CompressCheck,  ConstantsCheck, ParseWidthSpin, ParseHeightSpin,
-             CustomBytesCombo, CustomBitCombo, CustomOneCombo, ScreenCombo,    SaveXbmButton}) {
+             LoadButton,     PasteButton,     CopyCodeButton,   SaveHeaderButton, CanvasScroll,   ZoomSlider,
+             DefinitionBox,  GoButton,        FormatCombo,      BinOption,        HexOption,      SizeCheck,
+             WrapCheck,      SavePrefsButton, LoadPrefsButton,  ParseButton,      CodeBox,        InvertCheck,
+             FrameWidthSpin, FrameHeightSpin, SpacingSpin,      MaskCombo,        CompressCheck,  ConstantsCheck,
+             ParseWidthSpin, ParseHeightSpin, CustomBytesCombo, CustomBitCombo,   CustomOneCombo, ScreenCombo,
+             SaveXbmButton}) {
         if (previous) setTabOrder(previous, w);
         previous = w;
     }
@@ -265,6 +269,8 @@ void MainWindow::createSpriteControls() {
 void MainWindow::connectControls() {
     connect(LoadButton, &QPushButton::clicked, this, [this] { command(ids::LoadButton); });
     connect(PasteButton, &QPushButton::clicked, this, [this] { command(ids::PasteButton); });
+    connect(CopyCodeButton, &QPushButton::clicked, this, [this] { m_session->copyCode(); });
+    connect(SaveHeaderButton, &QPushButton::clicked, this, [this] { m_session->saveHeader(); });
     connect(ParseButton, &QPushButton::clicked, this, [this] { command(ids::ParseButton); });
     connect(SavePrefsButton, &QPushButton::clicked, this, [this] { command(ids::SavePrefsButton); });
     connect(LoadPrefsButton, &QPushButton::clicked, this, [this] { command(ids::LoadPrefsButton); });

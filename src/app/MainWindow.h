@@ -77,6 +77,8 @@ public:
     // Controls, by the names the design gives them.
     QPushButton* LoadButton = nullptr;
     QPushButton* PasteButton = nullptr;
+    QPushButton* CopyCodeButton = nullptr;
+    QPushButton* SaveHeaderButton = nullptr;
     SurfaceView* Canvas = nullptr;
     QLabel* ZoomLabel = nullptr;
     QLabel* StatusLabel = nullptr;

@@ -51,7 +51,7 @@ constexpr LongOption kLongOptions[] = {
     {"rotate", Takes::Value},      {"flip", Takes::Value},      {"background", Takes::Value},
     {"invert", Takes::Nothing},    {"mask", Takes::Value},      {"compress", Takes::Nothing},
     {"constants", Takes::Nothing}, {"frame", Takes::Value},     {"spacing", Takes::Value},
-    {"parse-size", Takes::Value},  {"xbm", Takes::Value},
+    {"parse-size", Takes::Value},  {"header", Takes::Nothing},  {"xbm", Takes::Value},
 };
 
 const LongOption* FindLongOption(const std::string& name) {
@@ -121,6 +121,8 @@ std::string Apply(CommandLine& line, Requests& requests, const std::string& name
         if (!line.background) return "invalid background '" + value + "' (use white or black)";
     } else if (name == "lf")
         line.lineFeeds = true;
+    else if (name == "header")
+        line.header = true;
     else if (name == "bmp") {
         if (value.empty()) return "empty folder name for '--bmp'";
         line.bmpFolder = value;
@@ -244,6 +246,8 @@ CommandLineResult ReadCommandLine(const std::vector<std::string>& args) {
             result.usageError = "--parse reads code, not pictures";
         else if (line.bmpFolder)
             result.usageError = "--bmp is for pictures; with --parse, -o names the BMP file";
+        else if (line.header)
+            result.usageError = "--header is for pictures; with --parse, -o names the BMP file";
         else if (line.xbmFolder)
             result.usageError = "--xbm is for pictures, not --parse";
         return result;

@@ -42,6 +42,7 @@ struct CommandLine {
     bool flipVertical = false;    // --flip v
     std::optional<Background> background;
     bool lineFeeds = false;                 // LF instead of CR LF
+    bool header = false;                    // --header: the code as a header file
     std::optional<std::string> bmpFolder;   // --bmp
     std::optional<std::string> xbmFolder;   // --xbm
     std::optional<std::string> parseInput;  // --parse: a file, or "-" for standard input

@@ -9,6 +9,7 @@
 #include "cli/Diagnostics.h"
 #include "cli/OrderedWork.h"
 #include "cli/OutputStream.h"
+#include "export/HeaderFile.h"
 #include "import/Conversion.h"
 #include "import/PictureDecoder.h"
 #include "import/TransparencyMask.h"
@@ -90,6 +91,10 @@ ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out) {
     OrderedWork<ConvertedPicture> work(job.pictures.size(), HelperThreads(job.pictures.size()),
                                        [&job](std::size_t i) { return Convert(job, job.pictures[i]); });
     ArrayNames names;  // given in output order, so a repeated name is numbered as in the window
+    struct {
+        std::string code;
+        std::vector<std::string> pictures;
+    } header;  // with --header, written once every picture is in
     for (std::size_t i = 0; i < job.pictures.size(); ++i) {
         const std::string& path = job.pictures[i];
         const ConvertedPicture converted = work.take(i);
@@ -117,8 +122,16 @@ ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out) {
         AppendEntry(entry, path);
         std::string code = GenerateCodeText(converted.written, entry, job.settings.definition, job.settings.code,
                                             job.settings.output, names);
+        if (job.header) {
+            header.code += code;
+            header.pictures.push_back(HeaderPictureNames(entry, converted.written).front());
+            continue;
+        }
         out.write(job.lineFeeds ? ToLineFeeds(std::move(code)) : code);
     }
+    if (job.header)
+        out.write(HeaderText(header.code, header.pictures,
+                             HeaderSettings(job.settings.output.format, job.settings.code, job.settings.definition)));
     return tally;
 }
 

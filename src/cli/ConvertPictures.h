@@ -18,6 +18,7 @@ struct ConversionJob {
     std::vector<std::string> pictures;  // FileList entries, the bytes as given
     Settings settings;                  // the conversion choices among them
     bool lineFeeds = false;
+    bool header = false;             // the whole code as a header file, as the window's "Save .h..." writes it
     BmpFolder* bmpFolder = nullptr;  // --bmp, or null
     BmpFolder* xbmFolder = nullptr;  // --xbm, or null
 };

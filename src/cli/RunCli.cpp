@@ -39,6 +39,7 @@ int Convert(const CommandLine& line) {
     job.pictures = line.pictures;
     job.settings = *settings;
     job.lineFeeds = line.lineFeeds;
+    job.header = line.header;
 
     BmpFolder bmpFolder;
     if (line.bmpFolder) {

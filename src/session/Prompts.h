@@ -25,6 +25,8 @@ public:
     virtual QString openPicturePath() = 0;
     // The chosen path, or an empty text when cancelled.
     virtual QString saveBitmapPath() = 0;
+    // The header file "Save .h..." writes; an empty text when cancelled.
+    virtual QString saveHeaderPath() = 0;
     // The same for an .xbm file.
     virtual QString saveXbmPath() = 0;
     // The canvas menu at a global position: the chosen item, 0 when dismissed.

@@ -62,6 +62,10 @@ public:
     // One item of that menu, chosen from the keyboard: ids::MenuSaveBitmap
     // or ids::MenuCopyToClipboard; nothing while no single bitmap is shown.
     void exportBitmap(int choice);
+    // "Copy code": the code box text on the clipboard.
+    void copyCode();
+    // "Save .h...": the code box text as a header file.
+    void saveHeader();
 
     // The steps the commands share.
     void drawCanvas();

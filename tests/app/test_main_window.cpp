@@ -1,12 +1,16 @@
 // The main window as it stands after start-up: its controls, their
 // captions and states, the three accelerators and the editing keys.
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -33,6 +37,7 @@ private slots:
     void enterInTheDefinitionAppliesIt();
     void ctrlAWithFocusOnAButtonSelectsTheCode();
     void canvasClickTogglesTheFrames();
+    void dropsTakeOnlyLocalFiles();
 };
 
 void TestMainWindow::controlsStandWhereTheyBelong_data() {
@@ -41,6 +46,8 @@ void TestMainWindow::controlsStandWhereTheyBelong_data() {
     QTest::addColumn<QString>("caption");
     QTest::newRow("LoadButton") << ids::LoadButton << QRect(10, 4, 112, 20) << "Load 1-bpp image";
     QTest::newRow("PasteButton") << ids::PasteButton << QRect(126, 4, 112, 20) << "Paste from clipboard";
+    QTest::newRow("CopyCodeButton") << ids::CopyCodeButton << QRect(242, 4, 54, 20) << "Copy code";
+    QTest::newRow("SaveHeaderButton") << ids::SaveHeaderButton << QRect(300, 4, 54, 20) << "Save .h...";
     QTest::newRow("Canvas") << ids::Canvas << QRect(10, 29, 344, 520) << "";
     QTest::newRow("ZoomLabel") << ids::ZoomLabel << QRect(64, 554, 50, 18) << "zoom x2";
     QTest::newRow("StatusLabel") << ids::StatusLabel << QRect(220, 554, 486, 18) << "";
@@ -202,6 +209,37 @@ void TestMainWindow::canvasClickTogglesTheFrames() {
     QCOMPARE(window.state().showFrames, 0);
     QTest::mouseClick(window.Canvas, Qt::LeftButton);
     QCOMPARE(window.state().showFrames, 1);
+}
+
+void TestMainWindow::dropsTakeOnlyLocalFiles() {
+    AppFixture app;
+    MainWindow& window = app.open();
+    const QString local = app.writePicture("local.png", 3, 2, [](int x, int) { return x == 0; });
+    const QUrl remote("https://example.org/remote.png");
+
+    // Only remote addresses: the drag is refused and a drop changes nothing.
+    QMimeData remoteOnly;
+    remoteOnly.setUrls({remote});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &remoteOnly, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    QVERIFY(!enter.isAccepted());
+    QDropEvent dropRemote(QPointF(50, 50), Qt::CopyAction, &remoteOnly, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &dropRemote);
+    AppFixture::settle();
+    QCOMPARE(window.state().fileList, std::string());
+
+    // Mixed: the local file alone is taken, as a single picture.
+    QMimeData mixed;
+    mixed.setUrls({remote, QUrl::fromLocalFile(local)});
+    QDragEnterEvent enterMixed(QPoint(50, 50), Qt::CopyAction, &mixed, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enterMixed);
+    QVERIFY(enterMixed.isAccepted());
+    QDropEvent dropMixed(QPointF(50, 50), Qt::CopyAction, &mixed, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &dropMixed);
+    AppFixture::settle();
+    QCOMPARE(window.state().fileList, local.toStdString() + "\r");
+    QCOMPARE(window.state().imageSlots.size(), std::size_t(1));
+    QVERIFY(window.codeText().contains("unsigned char local[]"));
 }
 
 QTEST_MAIN(TestMainWindow)

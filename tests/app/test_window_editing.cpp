@@ -2,6 +2,8 @@
 // parse leaves the options alone, and a failure in the status line goes with
 // the next success.
 #include <QCheckBox>
+#include <QClipboard>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -20,6 +22,7 @@ private slots:
     void regenerationIsOneUndoableEdit();
     void failedParseKeepsTheOptions();
     void failureInTheStatusGoesWithTheNextSuccess();
+    void copyCodeAndSaveHeader();
 };
 
 void TestWindowEditing::regenerationIsOneUndoableEdit() {
@@ -72,6 +75,34 @@ void TestWindowEditing::failureInTheStatusGoesWithTheNextSuccess() {
     // Regenerating the code is a success: the failure no longer stands there.
     QTest::mouseClick(window.WrapCheck, Qt::LeftButton);
     QCOMPARE(window.StatusLabel->text(), QString());
+}
+
+void TestWindowEditing::copyCodeAndSaveHeader() {
+    AppFixture app;
+    MainWindow& window = app.open(Entries({app.writePicture("dot.png", 3, 2, [](int x, int) { return x == 0; })}));
+    AppFixture::settle();
+    QGuiApplication::clipboard()->clear();
+    window.CopyCodeButton->click();
+    QCOMPARE(QGuiApplication::clipboard()->text(), window.codeText());
+    QCOMPARE(window.StatusLabel->text(), QString("Code copied to clipboard."));
+
+    // A folder that is not there: the reason, and no file.
+    app.prompts->saveAnswers << app.path("missing/dot.h");
+    window.SaveHeaderButton->click();
+    QVERIFY2(window.StatusLabel->text().startsWith("Error: could not save "), qPrintable(window.StatusLabel->text()));
+    QVERIFY2(window.StatusLabel->text().contains("dot.h: "), qPrintable(window.StatusLabel->text()));
+    QVERIFY(!QFileInfo::exists(app.path("missing/dot.h")));
+
+    app.prompts->saveAnswers << app.path("dot.h");
+    window.SaveHeaderButton->click();
+    QVERIFY(window.StatusLabel->text().startsWith("Saved as "));
+    QCOMPARE(app.readFile("dot.h"),
+             QByteArray("// Dotwright: dot.png; Gamebuino, hex, size, wrap, "
+                        "\"PROGMEM const unsigned char Bmp[] =\"\n"
+                        "#pragma once\n\n"
+                        "PROGMEM const unsigned char dot[] =\n{\n  3,2,\n  0x80,\n  0x80,\n};\n"));
+    window.SaveHeaderButton->click();  // cancelled: nothing changes
+    QVERIFY(window.StatusLabel->text().startsWith("Saved as "));
 }
 
 QTEST_MAIN(TestWindowEditing)

@@ -1,8 +1,10 @@
 // The same pictures and settings give the same code, byte for byte, in the
-// window's code box and from dotwright-cli.
+// window's code box and from dotwright-cli, and the same header file from
+// "Save .h..." and --header.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -146,6 +148,16 @@ void TestCliMatchesWindow::sameCode() {
     // Some pictures of the batch fail; the single ones all convert.
     QCOMPARE(run.exitCode, paths.size() > 1 ? 1 : 0);
     QCOMPARE(run.out, windowCode);
+
+    // "Save .h..." and --header write the same header file.
+    app.prompts->saveAnswers << app.path("sprites.h");
+    window.SaveHeaderButton->click();
+    QVERIFY2(window.StatusLabel->text().startsWith("Saved as "), qPrintable(window.StatusLabel->text()));
+    const CliRun header = cli.run(settings.options() + QStringList{"--header", "--"} + paths);
+    QCOMPARE(header.exitCode, run.exitCode);
+    QCOMPARE(app.readFile("sprites.h"), header.out);
+    QVERIFY(header.out.startsWith("// Dotwright: "));
+    QVERIFY(!header.out.contains('\r') && !header.out.contains(" \n"));
 }
 
 QTEST_MAIN(TestCliMatchesWindow)

@@ -29,6 +29,7 @@ struct ScriptedPrompts : Prompts {
     void showError(const QString& text) override { errors << text; }
     QString openPicturePath() override { return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst(); }
     QString saveBitmapPath() override { return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst(); }
+    QString saveHeaderPath() override { return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst(); }
     QString saveXbmPath() override { return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst(); }
     int chooseCanvasMenuItem(QPoint) override {
         ++menusShown;

@@ -68,6 +68,13 @@ void TestSessionConversion::batchTakesTheRememberedThreshold() {
         QCOMPARE(got[i], Slot::bitmap(Convert(QImage(files[i]), AtThreshold(threshold)).bitmap));
     }
     QCOMPARE(app.state().batchThreshold, tick ? 90 : -1);
+
+    // A new batch forgets it: its first picture asks again.
+    const qsizetype asked = app.prompts.conversionsShown.size();
+    app.drop({b, c});
+    SessionFixture::settle();
+    QCOMPARE(app.prompts.conversionsShown.size(), asked + 2);
+    QCOMPARE(app.state().imageSlots[0], Slot::bitmap(Convert(QImage(b), AtThreshold(128)).bitmap));
 }
 
 void TestSessionConversion::blackAndWhiteNeverAsks_data() {

@@ -5,6 +5,7 @@
 #include <QMimeData>
 #include <QTest>
 
+#include "canvas/DrawCanvas.h"
 #include "session/SessionFixture.h"
 
 using namespace dw;
@@ -29,6 +30,7 @@ private slots:
     void singlePictureErrors_data();
     void singlePictureErrors();
     void cancelledConversionChangesNothing();
+    void cancelledBatchPictureIsListed();
     void loadButtonTakesTheChosenFile();
     void commandLinePicturesRunFromTheEventLoop();
     void clipboardText_data();
@@ -182,6 +184,34 @@ void TestSessionFlows::cancelledConversionChangesNothing() {
     // The list keeps the new entry: the next generation names the array after it.
     QCOMPARE(app.state().fileList, colour.toStdString() + "\r");
     QVERIFY(app.state().currentPicture.isNone());
+}
+
+void TestSessionFlows::cancelledBatchPictureIsListed() {
+    SessionFixture app;
+    app.open();
+    const QString good = app.writePicture("good.png", 8, 1, Black);
+    const QString colour = app.writeColourPicture("colour.png", 4, 4);
+    app.prompts.convertAnswers << ConvertAnswer{false};
+    app.drop({good, colour, good});
+    SessionFixture::settle();
+    QCOMPARE(app.prompts.conversionsShown.size(), 1);
+    const ImageSlots& got = app.state().imageSlots;
+    QCOMPARE(got.size(), std::size_t(3));
+    QCOMPARE(got[1], Slot::failure("ko: cancelled"));
+    QCOMPARE(got[0], Slot::bitmap(std::string("\x08\x01\xFF", 3)));
+    QCOMPARE(got[2], got[0]);  // the batch goes on after a cancel
+    QCOMPARE(ArrayCount(app.view.codeText()), 2);
+    QVERIFY(!app.view.codeText().contains("colour"));
+
+    // The listing shows the entry's failure text where a bitmap's size would be.
+    DrawingSurface expected(app.view.surface.surfaceSize());
+    ImageSlots listed = got;
+    DrawCanvas(expected, {app.state().fileList, listed, app.state().zoomFactor, true, {}});
+    QCOMPARE(app.view.surface.image(), expected.image());
+    ImageSlots notCancelled = got;
+    notCancelled[1] = Slot::failure("ko: bad image");
+    DrawCanvas(expected, {app.state().fileList, notCancelled, app.state().zoomFactor, true, {}});
+    QVERIFY(app.view.surface.image() != expected.image());
 }
 
 void TestSessionFlows::loadButtonTakesTheChosenFile() {

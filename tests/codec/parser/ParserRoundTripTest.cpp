@@ -57,35 +57,65 @@ void ParserRoundTripTest::withSizeHeader() {
     }
 }
 
-void ParserRoundTripTest::withoutSizeHeader_data() { AddSizes(); }
+void ParserRoundTripTest::withoutSizeHeader_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("binary");
+    QTest::addColumn<int>("wrappedWidth");      // read back from wrapped code; 0 when it fails
+    QTest::addColumn<QString>("wrappedError");  // the message when it fails
+    QTest::addColumn<QString>("oneLineError");  // one line never tells the width
+    const QString comma = "Syntax Error: ',' not found or misplaced";
+    const QString unknown = "Error: unknown dimensions (WxH)";
+    const QString tooWide = "Error: first dimension (W) must be 255 or less";
+    const struct {
+        const char* name;
+        int w, h, wrappedWidth;
+        QString wrappedError, oneLineError;
+    } rows[] = {
+        {"1x1: one value, no comma", 1, 1, 0, comma, comma},
+        {"3x2", 3, 2, 8, {}, unknown},
+        {"8x8", 8, 8, 8, {}, unknown},
+        {"9x2", 9, 2, 16, {}, unknown},
+        {"84x48", 84, 48, 88, {}, unknown},
+        {"128x64", 128, 64, 128, {}, unknown},
+        {"107x111", 107, 111, 112, {}, unknown},
+        {"248x3: 31 values a row", 248, 3, 248, {}, unknown},
+        {"250x2: 32 values a row read as 256", 250, 2, 0, tooWide, unknown},
+        {"255x255", 255, 255, 0, tooWide, unknown},
+        {"255x1: one line", 255, 1, 0, unknown, unknown},
+        {"1x255", 1, 255, 8, {}, unknown},
+    };
+    for (const auto& r : rows)
+        for (bool binary : {false, true})
+            QTest::addRow("%s %s", r.name, binary ? "binary" : "hex")
+                << r.w << r.h << binary << r.wrappedWidth << r.wrappedError << r.oneLineError;
+}
 
 void ParserRoundTripTest::withoutSizeHeader() {
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(bool, binary);
+    QFETCH(int, wrappedWidth);
+    QFETCH(QString, wrappedError);
+    QFETCH(QString, oneLineError);
     const dw::PackedBitmap record = TestPicture(width, height);
-    const int rowBytes = dw::RowBytes(width);
 
     // Wrapped: the width comes back as 8 pixels a value of the first line.
     const dw::ParseResult wrapped = dw::ParseCode(CodeFor(record, Options(binary, false, true)));
-    if (height == 1 && rowBytes == 1) {
-        QCOMPARE(wrapped.message, std::string("Syntax Error: ',' not found or misplaced"));
-    } else if (height == 1) {
-        QCOMPARE(wrapped.message, std::string("Error: unknown dimensions (WxH)"));
-    } else if (8 * rowBytes > 255) {
-        QCOMPARE(wrapped.message, std::string("Error: first dimension (W) must be 255 or less"));
+    if (wrappedWidth == 0) {
+        QVERIFY(!wrapped.ok);
+        QCOMPARE(QString::fromStdString(wrapped.message), wrappedError);
     } else {
         QVERIFY2(wrapped.ok, wrapped.message.c_str());
-        QCOMPARE(dw::BitmapWidth(wrapped.record), 8 * rowBytes);
+        QCOMPARE(dw::BitmapWidth(wrapped.record), wrappedWidth);
+        QCOMPARE(dw::BitmapHeight(wrapped.record), height);
         QCOMPARE(Bytes(wrapped.record.substr(1)), Bytes(record.substr(1)));
         QCOMPARE(wrapped.options.value(), Options(binary, false, true));
     }
 
-    // One line: nothing tells the width.
     const dw::ParseResult oneLine = dw::ParseCode(CodeFor(record, Options(binary, false, false)));
     QVERIFY(!oneLine.ok);
-    QCOMPARE(oneLine.message, dw::DataByteCount(record) == 1 ? std::string("Syntax Error: ',' not found or misplaced")
-                                                             : std::string("Error: unknown dimensions (WxH)"));
+    QCOMPARE(QString::fromStdString(oneLine.message), oneLineError);
 }
 
 void ParserRoundTripTest::onlyFirstArrayIsRead() {

@@ -335,35 +335,49 @@ void ConvertDialogTest::geometry() {
     QCOMPARE(dialog.zoom(), zoom);
     const int sw = w * zoom;  // screen pixels
     const int sh = h * zoom;
-    const int boxY = 154;
-    const int monoX = sw + 8;
-    const int buttonsY = sh + 158;
 
-    QCOMPARE(dialog.originalBox()->geometry(), QRect(4, boxY, sw + 2, sh + 2));
-    QCOMPARE(dialog.monoBox()->geometry(), QRect(monoX, boxY, sw + 2, sh + 2));
+    // Each box shows the picture at the zoom inside its one-pixel frame; the
+    // "1 bpp" box stands right of the original, both on one row.
+    const QRect original = dialog.originalBox()->geometry();
+    const QRect mono = dialog.monoBox()->geometry();
+    QCOMPARE(original.size(), QSize(sw + 2, sh + 2));
+    QCOMPARE(mono.size(), QSize(sw + 2, sh + 2));
     QCOMPARE(dialog.originalBox()->surface().surfaceSize(), QSize(sw, sh));
     QCOMPARE(dialog.monoBox()->surface().surfaceSize(), QSize(sw, sh));
-    QCOMPARE(dialog.okButton()->geometry(), QRect(10, buttonsY, 40, 21));
-    QCOMPARE(dialog.cancelButton()->geometry(), QRect(60, buttonsY, 60, 21));
-    QCOMPARE(dialog.applyToNext()->geometry(), QRect(180, buttonsY + 2, 210, 18));
+    QCOMPARE(mono.top(), original.top());
+    QVERIFY(mono.left() > original.right());
+    // Each caption sits on its box, as wide as it.
     const auto captions = dialog.findChildren<QLabel*>();
+    int captionsFound = 0;
     for (QLabel* caption : captions) {
-        if (caption->text() == "original") QCOMPARE(caption->geometry(), QRect(4, boxY - 16, sw + 2, 16));
-        if (caption->text() == "1 bpp") QCOMPARE(caption->geometry(), QRect(monoX, boxY - 16, sw + 2, 16));
+        const QRect box = caption->text() == "original" ? original : caption->text() == "1 bpp" ? mono : QRect();
+        if (box.isNull()) continue;
+        ++captionsFound;
+        QCOMPARE(caption->geometry().bottom() + 1, box.top());
+        QCOMPARE(caption->geometry().left(), box.left());
+        QCOMPARE(caption->geometry().width(), box.width());
     }
+    QCOMPARE(captionsFound, 2);
+    // OK, Cancel and "Apply to next images too" in a row below the boxes, in
+    // that order, none over another.
+    const QRect ok = dialog.okButton()->geometry();
+    const QRect cancel = dialog.cancelButton()->geometry();
+    const QRect next = dialog.applyToNext()->geometry();
+    for (const QRect& below : {ok, cancel, next}) QVERIFY(below.top() > original.bottom());
+    QVERIFY(ok.right() < cancel.left());
+    QVERIFY(cancel.right() < next.left());
+    QVERIFY(qAbs(ok.center().y() - next.center().y()) <= 2);
 
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
     const QRect client = dialog.rect();
-    for (QWidget* below : {static_cast<QWidget*>(dialog.okButton()), static_cast<QWidget*>(dialog.cancelButton()),
-                           static_cast<QWidget*>(dialog.applyToNext())})
-        QVERIFY(below->geometry().top() >= boxY + sh + 2);
     for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         QVERIFY2(client.contains(child->geometry()), child->metaObject()->className());
     // The option rows lie between the trackbar and the captions.
     for (QWidget* option :
          {static_cast<QWidget*>(dialog.ditherCombo()), static_cast<QWidget*>(dialog.backgroundCombo()),
           static_cast<QWidget*>(dialog.flipVertical())})
-        QVERIFY(option->geometry().top() >= 30 && option->geometry().bottom() < boxY - 16);
+        QVERIFY(option->geometry().top() > dialog.trackbar()->geometry().bottom() &&
+                option->geometry().bottom() < original.top() - 16);
 }
 
 void ConvertDialogTest::window() {

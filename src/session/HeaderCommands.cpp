@@ -1,0 +1,40 @@
+// "Copy code" and "Save .h...": the code box text to the clipboard, or to a
+// header file written whole or not at all.
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "bitmap/FileList.h"
+#include "export/HeaderFile.h"
+#include "export/WholeFile.h"
+#include "session/Prompts.h"
+#include "session/Session.h"
+#include "session/SessionView.h"
+
+namespace dw {
+
+namespace {
+// The box holds LF line breaks; the clipboard gets the code as the generator writes it.
+QString WithCrLf(QString text) { return text.replace(u'\n', QStringLiteral("\r\n")); }
+}  // namespace
+
+void Session::copyCode() {
+    QGuiApplication::clipboard()->setText(WithCrLf(m_view.codeBoxText()));
+    showStatus(QStringLiteral("Code copied to clipboard."));
+}
+
+void Session::saveHeader() {
+    const QString path = m_prompts.saveHeaderPath().trimmed();
+    if (path.isEmpty()) return;
+    const OptionValues options = m_view.optionValues();
+    const std::string text =
+        HeaderText(m_view.codeBoxText().toStdString(), HeaderPictureNames(m_state.fileList, m_state.imageSlots),
+                   HeaderSettings(outputSettings().format, codeOptions(), options.definition.toStdString()));
+    const QString shown = QString::fromStdString(ShortenPath(path.toStdString()));
+    const QString error = WriteWholeFile(path, text.data(), static_cast<qint64>(text.size()));
+    if (error.isEmpty())
+        showStatus(QStringLiteral("Saved as ") + shown);
+    else
+        showFailureStatus(QStringLiteral("Error: could not save ") + shown + QStringLiteral(": ") + error);
+}
+
+}  // namespace dw
