@@ -11,6 +11,10 @@ if [ "${1:-}" = "--tests" ]; then
   # clang-format for the formatting check.
   packages="$packages valgrind xvfb xauth groff-base appstream clang-format"
 fi
+if [ "${1:-}" = "--bench" ]; then
+  # netpbm: the pipeline bench/cli times dotwright-cli against.
+  packages="$packages netpbm"
+fi
 
 missing=""
 for p in $packages; do

@@ -1,7 +1,8 @@
 // Times dotwright-cli on batches of 10 to 10,000 sprites of 16 x 16 to
 // 64 x 64 pixels (half black and white, half colour), one call each, on all
 // the CPUs the bench may use and again on two of them (the CI machine), and
-// ImageMagick's convert on a single sprite for comparison; and 1,000 sprites
+// ImageMagick's convert and the netpbm pipeline (pngtopnm | ppmtopgm |
+// pgmtopbm | pbmtoxbm) on a single sprite for comparison; and 1,000 sprites
 // in the Arduboy2 format with masks and compression against the plain run.
 // Usage: bench_cli [--cli PROGRAM] [--convert PROGRAM] [--runs N] [--largest N] [--keep DIR]
 //   --cli PROGRAM  times another dotwright-cli (an older build) instead of this tree's
@@ -193,6 +194,21 @@ int main(int argc, char** argv) {
             return 1;
         }
         PrintCli("dotwright-cli on 2 CPUs", *onTwo);
+    }
+
+    // A build that runs one program per sprite pays its start-up each time:
+    // one sprite against the netpbm pipeline (the goal: within 2 x).
+    if (!QStandardPaths::findExecutable(QStringLiteral("pngtopnm")).isEmpty()) {
+        const QString pipeline = QStringLiteral("pngtopnm %1 | ppmtopgm | pgmtopbm | pbmtoxbm > out.xbm").arg(sprites[1]);
+        const std::optional<double> netpbm =
+            MedianRun(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), pipeline}, folder, runs);
+        const std::optional<double> alone =
+            MedianRun(cli, {QStringLiteral("-o"), QStringLiteral("out.h"), sprites[1]}, folder, runs);
+        if (netpbm && alone)
+            std::printf("one sprite: dotwright-cli %.2f ms, netpbm pipeline %.2f ms: %.2f x (below 2 meets the goal)\n",
+                        *alone, *netpbm, *alone / *netpbm);
+    } else {
+        std::printf("netpbm not found (scripts/install-deps.sh --bench): no pipeline comparison\n");
     }
 
     if (convert.isEmpty()) {

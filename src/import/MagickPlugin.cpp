@@ -103,6 +103,9 @@ QSize StatedSize(const QByteArray& bytes, const char* coder) {
         return QSize(Side(qFromBigEndian<quint32>(bytes.constData() + 16)),
                      Side(qFromBigEndian<quint32>(bytes.constData() + 20)));
     if (Is(coder, kMagickRadiance)) return RadianceSize(bytes);
+    // Dr. Halo: two little-endian 16-bit sides open the file.
+    if (Is(coder, kMagickDrHalo) && bytes.size() >= 4)
+        return QSize(qFromLittleEndian<quint16>(bytes.constData()), qFromLittleEndian<quint16>(bytes.constData() + 2));
     return {};
 }
 

@@ -171,6 +171,8 @@ DecodedPicture DecodeWithQt(QByteArray bytes, PictureFormat format) {
         stated = reader.size();
     }
     if (stated.isValid() && !FitsDecoderLimit(stated)) return TooLarge(stated);
+    if (const QSize header = HeaderStatedSize(bytes, format); header.isValid() && !FitsDecoderLimit(header))
+        return TooLarge(header);
     if (format == PictureFormat::Jpeg) {
         if (const std::string refusal = CheckJpegScans(bytes); !refusal.empty())
             return Failed(DecodeFailure::Damaged, refusal);

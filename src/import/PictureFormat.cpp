@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QtEndian>
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -157,6 +158,70 @@ std::optional<QSize> MngLargestFrame(const QByteArray& bytes) {
     }
     if (width == 0 && height == 0) return QSize();
     return QSize(side(width * magnified), side(height * magnified));
+}
+
+namespace {
+
+int Side(qint64 v) { return v > INT_MAX ? INT_MAX : static_cast<int>(v); }
+
+// The largest picture of an icon's directory, from each entry's own data
+// (a PNG's IHDR, or a DIB header whose height counts the mask too).
+QSize IcoLargest(const QByteArray& bytes) {
+    const int count = U16Le(bytes, 4);
+    qint64 width = 0;
+    qint64 height = 0;
+    for (int i = 0; i < count; ++i) {
+        const qsizetype entry = 6 + 16 * static_cast<qsizetype>(i);
+        if (entry + 16 > bytes.size()) break;
+        const qint64 at = U32Le(bytes, entry + 12);
+        if (HasAt(bytes, at, "\x89PNG\r\n\x1a\n") && at + 24 <= bytes.size()) {
+            width = std::max<qint64>(width, qFromBigEndian<quint32>(bytes.constData() + at + 16));
+            height = std::max<qint64>(height, qFromBigEndian<quint32>(bytes.constData() + at + 20));
+        } else if (at + 12 <= bytes.size() && U32Le(bytes, at) >= 12) {
+            width = std::max<qint64>(width, std::abs(static_cast<qint32>(U32Le(bytes, at + 4))));
+            height = std::max<qint64>(height, std::abs(static_cast<qint32>(U32Le(bytes, at + 8))) / 2);
+        }
+    }
+    if (width == 0 && height == 0) return {};
+    return QSize(Side(width), Side(height));
+}
+
+// "P6 <width> <height> ...", with blanks and comments between the fields.
+QSize PnmSize(const QByteArray& bytes) {
+    qsizetype at = 2;
+    qint64 fields[2] = {0, 0};
+    for (qint64& field : fields) {
+        for (;;) {
+            while (at < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[at]))) ++at;
+            if (at < bytes.size() && bytes[at] == '#') {
+                while (at < bytes.size() && bytes[at] != '\n') ++at;
+                continue;
+            }
+            break;
+        }
+        if (at >= bytes.size() || !std::isdigit(static_cast<unsigned char>(bytes[at]))) return {};
+        while (at < bytes.size() && std::isdigit(static_cast<unsigned char>(bytes[at]))) {
+            field = std::min<qint64>(field * 10 + (bytes[at] - '0'), qint64{1} << 40);
+            ++at;
+        }
+    }
+    return QSize(Side(fields[0]), Side(fields[1]));
+}
+
+}  // namespace
+
+QSize HeaderStatedSize(const QByteArray& bytes, PictureFormat format) {
+    switch (format) {
+        case PictureFormat::Gif:
+            if (bytes.size() < 10) return {};
+            return QSize(U16Le(bytes, 6), U16Le(bytes, 8));
+        case PictureFormat::Ico:
+            return IcoLargest(bytes);
+        case PictureFormat::Pnm:
+            return PnmSize(bytes);
+        default:
+            return {};
+    }
 }
 
 std::string CheckJpegScans(const QByteArray& bytes) {

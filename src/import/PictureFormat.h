@@ -65,6 +65,12 @@ std::optional<BmpHeader> ParseBmpHeader(const QByteArray& bytes);
 // for a file without its header or with a chunk that runs past its end.
 std::optional<QSize> MngLargestFrame(const QByteArray& bytes);
 
+// The size a GIF's logical screen, an icon's largest embedded picture or a
+// PNM header states, read here because Qt's readers fail on a size past
+// their allocation limit instead of telling it. Invalid when the header
+// states none (or for another format).
+QSize HeaderStatedSize(const QByteArray& bytes, PictureFormat format);
+
 // Each scan of a progressive JPEG is another pass over the whole picture,
 // so a file stuffed with empty scans decodes for minutes: the markers are
 // counted first. Empty when the file may be decoded, else the reason.

@@ -172,6 +172,45 @@ private slots:
         }
     }
 
+    // Headers and contents that lie about the size are too large, with the
+    // size they claim, never a damaged picture.
+    void liarsAreTooLarge_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("magick");
+        using namespace dw::test;
+        QByteArray gif = GifFile({ColourPicture()});
+        gif[6] = gif[7] = gif[8] = gif[9] = '\xff';  // the logical screen
+        QTest::newRow("gif screen 65535x65535 over a small frame")
+            << Write("screen.gif", gif) << QSize(65535, 65535) << false;
+        // The icon's directory says 16 x 16; its PNG says otherwise.
+        QByteArray ico = IcoOverPng(ColourPicture(), 16);
+        const QByteArray bigPng = PngHeaderOnly(65535, 65535);
+        ico = ico.left(22) + bigPng;
+        qToLittleEndian<quint32>(static_cast<quint32>(bigPng.size()), ico.data() + 14);
+        QTest::newRow("ico over a 65535x65535 png") << Write("liar.ico", ico) << QSize(65535, 65535) << false;
+        QTest::newRow("ppm of 2147483647 x 1")
+            << Write("liar.ppm", "P6\n2147483647 1\n255\n") << QSize(2147483647, 1) << false;
+        QTest::newRow("pgm of 40000 x 40000")
+            << Write("liar.pgm", "P5 40000 40000 255\n") << QSize(40000, 40000) << false;
+        QTest::newRow("sun raster 60000x60000")
+            << Write("liar.ras", SunHeaderOnly(60000, 60000)) << QSize(60000, 60000) << true;
+        QByteArray cut = CutFile(GreyPicture());
+        cut[0] = cut[1] = cut[2] = cut[3] = '\xff';
+        QTest::newRow("cut 65535x65535") << Write("liar.cut", cut) << QSize(65535, 65535) << true;
+    }
+
+    void liarsAreTooLarge() {
+        QFETCH(QString, path);
+        QFETCH(QSize, size);
+        QFETCH(bool, magick);
+        if (magick && !dw::test::kHaveMagick) QSKIP("built without Magick++");
+        const DecodedPicture decoded = dw::DecodePictureFile(path);
+        QCOMPARE(decoded.failure, DecodeFailure::TooLarge);
+        QCOMPARE(decoded.size, size);
+        QVERIFY(decoded.image.isNull());
+    }
+
     void progressiveJpegWithItsOwnScansDecodes() {
         const DecodedPicture decoded = dw::DecodePictureFile(Write("progressive.jpg", ProgressiveJpeg()));
         QCOMPARE(decoded.failure, DecodeFailure::None);

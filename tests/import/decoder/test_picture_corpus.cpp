@@ -185,8 +185,8 @@ private slots:
         AddRow("ras 60000x60000", "bomb.ras", SunHeaderOnly(60000, 60000), Status::TooLarge, {60000, 60000}, true);
         AddRow("tga 60000x60000", "bomb.tga", TgaHeaderOnly(60000, 60000), Status::TooLarge, {60000, 60000}, true);
         AddRow("jng 60000x60000", "bomb.jng", JngHeaderOnly(60000, 60000), Status::TooLarge, {60000, 60000}, true);
-        // Qt itself refuses a PNM header past 32767.
-        AddRow("pbm 60000x60000", "bomb2.pbm", "P4\n60000 60000\n", Status::NoPicture);
+        // Qt refuses a PNM header past 32767 without telling its size: read here.
+        AddRow("pbm 60000x60000", "bomb2.pbm", "P4\n60000 60000\n", Status::TooLarge, {60000, 60000});
         // An icon's directory may understate its picture: the decoded size
         // is checked again.
         AddRow("ico stating 16 over 8193x1", "big.ico", IcoOverPng(PlainPicture(8193, 1), 16), Status::TooLarge,
@@ -273,6 +273,9 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QByteArray, script);
         const DecodedPicture decoded = dw::DecodePictureFile(Write(name, script));
+        // A Dr. Halo file has no signature: its first four bytes are its
+        // size, so text named .cut states a large picture.
+        if (name.endsWith(".cut") && decoded.status == Status::TooLarge) return;
         QCOMPARE(decoded.status, Status::NoPicture);
     }
 };
