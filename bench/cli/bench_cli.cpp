@@ -199,7 +199,8 @@ int main(int argc, char** argv) {
     // A build that runs one program per sprite pays its start-up each time:
     // one sprite against the netpbm pipeline (the goal: within 2 x).
     if (!QStandardPaths::findExecutable(QStringLiteral("pngtopnm")).isEmpty()) {
-        const QString pipeline = QStringLiteral("pngtopnm %1 | ppmtopgm | pgmtopbm | pbmtoxbm > out.xbm").arg(sprites[1]);
+        const QString pipeline =
+            QStringLiteral("pngtopnm %1 | ppmtopgm | pgmtopbm | pbmtoxbm > out.xbm").arg(sprites[1]);
         const std::optional<double> netpbm =
             MedianRun(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), pipeline}, folder, runs);
         const std::optional<double> alone =
