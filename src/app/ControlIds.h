@@ -30,6 +30,11 @@ inline constexpr int CompressCheck = 2113;
 inline constexpr int ConstantsCheck = 2114;
 inline constexpr int ParseWidthSpin = 2115;
 inline constexpr int ParseHeightSpin = 2116;
+inline constexpr int CustomBytesCombo = 2117;
+inline constexpr int CustomBitCombo = 2118;
+inline constexpr int CustomOneCombo = 2119;
+inline constexpr int ScreenCombo = 2120;
+inline constexpr int SaveXbmButton = 2121;
 inline constexpr int CodeBox = 2201;
 inline constexpr int SelectAllCode = 2299;
 // The canvas menu's items are the prompts' (session/Prompts.h).

@@ -115,6 +115,17 @@ QString DialogPrompts::saveHeaderPath() {
     return dialog.selectedFiles().constFirst();
 }
 
+QString DialogPrompts::saveXbmPath() {
+    QFileDialog dialog(m_owner, QStringLiteral("Save .xbm"), QDir::currentPath());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({QStringLiteral("X BitMap (*.xbm)")});
+    dialog.setDefaultSuffix(QStringLiteral("xbm"));
+    dialog.selectFile(QStringLiteral("bitmap.xbm"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 int DialogPrompts::chooseCanvasMenuItem(QPoint globalPos) {
     QAction* chosen = m_canvasMenu->exec(globalPos);
     return chosen ? chosen->data().toInt() : 0;

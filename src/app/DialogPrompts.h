@@ -19,6 +19,7 @@ public:
     QString openPicturePath() override;
     QString saveBitmapPath() override;
     QString saveHeaderPath() override;
+    QString saveXbmPath() override;
     int chooseCanvasMenuItem(QPoint globalPos) override;
     ConvertOutcome convert(const ConvertRequest& request) override;
 

@@ -198,11 +198,12 @@ void MainWindow::createControls() {
     // The keyboard walks the controls in the order they were created.
     QWidget* previous = nullptr;
     for (QWidget* w : std::initializer_list<QWidget*>{
-             LoadButton,     PasteButton,     CopyCodeButton,  SaveHeaderButton, CanvasScroll,  ZoomSlider,
-             DefinitionBox,  GoButton,        FormatCombo,     BinOption,        HexOption,     SizeCheck,
-             WrapCheck,      SavePrefsButton, LoadPrefsButton, ParseButton,      CodeBox,       InvertCheck,
-             FrameWidthSpin, FrameHeightSpin, SpacingSpin,     MaskCombo,        CompressCheck, ConstantsCheck,
-             ParseWidthSpin, ParseHeightSpin}) {
+             LoadButton,     PasteButton,     CopyCodeButton,   SaveHeaderButton, CanvasScroll,   ZoomSlider,
+             DefinitionBox,  GoButton,        FormatCombo,      BinOption,        HexOption,      SizeCheck,
+             WrapCheck,      SavePrefsButton, LoadPrefsButton,  ParseButton,      CodeBox,        InvertCheck,
+             FrameWidthSpin, FrameHeightSpin, SpacingSpin,      MaskCombo,        CompressCheck,  ConstantsCheck,
+             ParseWidthSpin, ParseHeightSpin, CustomBytesCombo, CustomBitCombo,   CustomOneCombo, ScreenCombo,
+             SaveXbmButton}) {
         if (previous) setTabOrder(previous, w);
         previous = w;
     }
@@ -241,6 +242,26 @@ void MainWindow::createSpriteControls() {
     ParseWidthSpin = spin(ids::ParseWidthSpin, 520, kSecond, 60, 255, "width");
     label("/", 584, kSecond, 8);
     ParseHeightSpin = spin(ids::ParseHeightSpin, 594, kSecond, 60, 255, "height");
+    constexpr int kThird = 628;
+    const auto combo = [this](int id, int x, int width, QStringList items) {
+        auto* box = Place(new QComboBox(this), id, x, kThird - 1, width, 22);
+        box->addItems(items);
+        return box;
+    };
+    label("Custom", 10, kThird, 40);
+    CustomBytesCombo =
+        combo(ids::CustomBytesCombo, 50, 92, {QStringLiteral("8 px of a row"), QStringLiteral("8 rows of a column")});
+    CustomBitCombo =
+        combo(ids::CustomBitCombo, 146, 92, {QStringLiteral("first in bit 7"), QStringLiteral("first in bit 0")});
+    CustomOneCombo = combo(ids::CustomOneCombo, 242, 80, {QStringLiteral("1 is dark"), QStringLiteral("1 is light")});
+    CustomOneCombo->setCurrentIndex(1);
+    label("Screen", 332, kThird, 38);
+    QStringList screens;
+    for (const ScreenOutline& screen : kScreenOutlines)
+        screens << QStringLiteral("%1x%2").arg(screen.width).arg(screen.height);
+    ScreenCombo = combo(ids::ScreenCombo, 370, 76, screens);
+    SaveXbmButton =
+        Place(new QPushButton(QStringLiteral("Save .xbm..."), this), ids::SaveXbmButton, 616, kThird - 1, 95, 22);
     for (QSpinBox* box : {ParseWidthSpin, ParseHeightSpin})
         box->setToolTip(QStringLiteral("Width and height for \"Bitmap <-- Code\" when the array has no size header"));
 }
@@ -266,6 +287,10 @@ void MainWindow::connectControls() {
     connect(CompressCheck, &QCheckBox::clicked, this, [this] { command(ids::CompressCheck); });
     connect(ConstantsCheck, &QCheckBox::clicked, this, [this] { command(ids::ConstantsCheck); });
     connect(MaskCombo, &QComboBox::activated, this, [this] { command(ids::MaskCombo, ids::NotifySelectionConfirmed); });
+    for (QComboBox* box : {CustomBytesCombo, CustomBitCombo, CustomOneCombo, ScreenCombo})
+        connect(box, &QComboBox::activated, this,
+                [this, box] { command(box->objectName().toInt(), ids::NotifySelectionConfirmed); });
+    connect(SaveXbmButton, &QPushButton::clicked, this, [this] { command(ids::SaveXbmButton); });
     for (QSpinBox* box : {FrameWidthSpin, FrameHeightSpin, SpacingSpin})
         connect(box, &QSpinBox::valueChanged, this, [this, box] { command(box->objectName().toInt()); });
     connect(ZoomSlider, &QSlider::valueChanged, this, [this](int position) { m_session->zoomMoved(position); });

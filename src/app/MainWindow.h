@@ -32,8 +32,8 @@ class SurfaceView;
 
 inline constexpr const char* kMakerAddress = "https://dotwright.example.org";
 inline constexpr int kClientWidth = 720;
-// The design's 576, with a strip below for the sprite and parse options.
-inline constexpr int kClientHeight = 628;
+// The design's 576, with a strip below for the sprite, display and parse options.
+inline constexpr int kClientHeight = 652;
 inline constexpr int kMaxZoom = 8;
 // The canvas menu's commands from the keyboard.
 inline constexpr QKeyCombination kSaveBitmapKey = Qt::CTRL | Qt::Key_S;
@@ -110,6 +110,12 @@ public:
     QCheckBox* ConstantsCheck = nullptr;
     QSpinBox* ParseWidthSpin = nullptr;
     QSpinBox* ParseHeightSpin = nullptr;
+    // The switches of "Custom", the screen outline of the display formats.
+    QComboBox* CustomBytesCombo = nullptr;
+    QComboBox* CustomBitCombo = nullptr;
+    QComboBox* CustomOneCombo = nullptr;
+    QComboBox* ScreenCombo = nullptr;
+    QPushButton* SaveXbmButton = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

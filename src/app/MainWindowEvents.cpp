@@ -47,6 +47,13 @@ void MainWindow::command(int id, int notification) {
         case ids::SpacingSpin:
             if (notification == ids::NotifyClick) session.outputOptionChanged();
             break;
+        case ids::SaveXbmButton:
+            if (IsClickOrAccelerator(notification)) session.saveXbm();
+            break;
+        case ids::CustomBytesCombo:
+        case ids::CustomBitCombo:
+        case ids::CustomOneCombo:
+        case ids::ScreenCombo:
         case ids::MaskCombo:
             if (notification == ids::NotifySelectionConfirmed) session.outputOptionChanged();
             break;

@@ -36,6 +36,10 @@ OptionValues MainWindow::optionValues() const {
     values.frames = {FrameWidthSpin->value(), FrameHeightSpin->value(), SpacingSpin->value()};
     values.parseWidth = ParseWidthSpin->value();
     values.parseHeight = ParseHeightSpin->value();
+    values.custom = {CustomBytesCombo->currentIndex() == 1 ? ByteAxis::Column : ByteAxis::Row,
+                     CustomBitCombo->currentIndex() == 1 ? FirstPixel::LowBit : FirstPixel::HighBit,
+                     CustomOneCombo->currentIndex() == 1};
+    values.screen = std::max(0, ScreenCombo->currentIndex());
     return values;
 }
 
@@ -59,6 +63,10 @@ void MainWindow::setOptionValues(const OptionValues& values) {
     MaskCombo->setCurrentIndex(static_cast<int>(values.mask));
     CompressCheck->setChecked(values.compress);
     ConstantsCheck->setChecked(values.constants);
+    CustomBytesCombo->setCurrentIndex(values.custom.axis == ByteAxis::Column ? 1 : 0);
+    CustomBitCombo->setCurrentIndex(values.custom.first == FirstPixel::LowBit ? 1 : 0);
+    CustomOneCombo->setCurrentIndex(values.custom.lightIsOne ? 1 : 0);
+    ScreenCombo->setCurrentIndex(values.screen);
     const std::pair<QSpinBox*, int> numbers[] = {{FrameWidthSpin, values.frames.width},
                                                  {FrameHeightSpin, values.frames.height},
                                                  {SpacingSpin, values.frames.spacing},

@@ -131,6 +131,17 @@ void Label(DrawingSurface& surface, std::int64_t x, std::int64_t y, const char* 
     surface.endLine();
 }
 
+// The display formats' screen, labelled with its size under it.
+void DrawScreen(DrawingSurface& surface, std::int64_t z, int w, int h) {
+    surface.setPenStyle(PenStyle::Dotted);
+    surface.drawBox(-1, -1, Pin((w + 1) * z + 1), Pin((h + 1) * z + 1), kBlue, std::nullopt);
+    surface.setPenStyle(PenStyle::Solid);
+    surface.setForeground(kBlue);
+    surface.setBackground(std::nullopt);
+    const std::string label = "Screen (" + std::to_string(w) + "x" + std::to_string(h) + ")";
+    Label(surface, 1, (h + 1) * z + 1, label.c_str());
+}
+
 void DrawFrames(DrawingSurface& surface, std::int64_t z, OutputFormat format) {
     surface.setPenStyle(PenStyle::Dotted);
     // The Arduboy2 library draws on the screen as it stands, 128 wide.
@@ -174,7 +185,13 @@ std::optional<std::string> DrawSingle(DrawingSurface& surface, const CanvasState
         status = SizeSummary(BitmapWidth(first.text), BitmapHeight(first.text), static_cast<int>(count.bytes));
         if (count.uncompressed) *status += " (" + std::to_string(*count.uncompressed) + " uncompressed)";
     }
-    if (state.showFrames) DrawFrames(surface, z, state.output.format);
+    if (state.showFrames) {
+        const OutputFormat format = state.output.format;
+        if (WritesRecord(format) || LayoutOf(format).sprites)
+            DrawFrames(surface, z, format);
+        else
+            DrawScreen(surface, z, state.screenWidth, state.screenHeight);
+    }
     return status;
 }
 

@@ -18,6 +18,9 @@ struct CanvasState {
     bool showFrames = true;
     // The format shows the bitmap as its screen does and sets the byte count.
     OutputSettings output;
+    // The screen outline of the display formats (the consoles have their own).
+    int screenWidth = 128;
+    int screenHeight = 64;
 };
 
 // The room the zoomed bitmap (and the frames with their labels, when shown)

@@ -4,7 +4,10 @@
 
 #include <optional>
 
+#include "codec/ArrayName.h"
+#include "codec/Xbm.h"
 #include "export/BitmapExport.h"
+#include "files/WholeFile.h"
 
 namespace dw::cli {
 
@@ -18,12 +21,12 @@ std::optional<std::pair<dev_t, ino_t>> FileIdOf(const std::string& path) {
 
 }  // namespace
 
-std::string BmpFileName(const std::string& picturePath) {
+std::string BmpFileName(const std::string& picturePath, const std::string& extension) {
     const std::size_t slash = picturePath.find_last_of('/');
     std::string name = slash == std::string::npos ? picturePath : picturePath.substr(slash + 1);
     const std::size_t dot = name.find_last_of('.');
     if (dot != std::string::npos && dot > 0) name.resize(dot);
-    return name + ".bmp";
+    return name + extension;
 }
 
 std::string BmpFolder::open(const std::string& folder, const std::vector<std::string>& pictures) {
@@ -35,16 +38,37 @@ std::string BmpFolder::open(const std::string& folder, const std::vector<std::st
     return {};
 }
 
-std::string BmpFolder::write(const std::string& picturePath, const PackedBitmap& naturalRecord) {
-    const std::string target = m_folder + BmpFileName(picturePath);
-    if (const auto existing = FileIdOf(target)) {
-        if (m_pictures.count(*existing) != 0) return target + " is a picture of this run; not replaced";
+std::string BmpFolder::target(const std::string& picturePath, std::string& refusal) const {
+    const std::string name = m_folder + BmpFileName(picturePath, m_extension);
+    if (const auto existing = FileIdOf(name)) {
+        if (m_pictures.count(*existing) != 0) refusal = name + " is a picture of this run; not replaced";
         if (const auto it = m_written.find(*existing); it != m_written.end())
-            return target + " already holds " + it->second + "; not replaced";
+            refusal = name + " already holds " + it->second + "; not replaced";
     }
-    const WriteResult result = WriteBmpFile(target, naturalRecord);
-    if (!result.ok) return target + ": " + result.error.toStdString();
-    if (const auto id = FileIdOf(target)) m_written.emplace(*id, picturePath);
+    return name;
+}
+
+void BmpFolder::remember(const std::string& written, const std::string& picturePath) {
+    if (const auto id = FileIdOf(written)) m_written.emplace(*id, picturePath);
+}
+
+std::string BmpFolder::write(const std::string& picturePath, const PackedBitmap& naturalRecord) {
+    std::string refusal;
+    const std::string file = target(picturePath, refusal);
+    if (!refusal.empty()) return refusal;
+    const WriteResult result = WriteBmpFile(file, naturalRecord);
+    if (!result.ok) return file + ": " + result.error.toStdString();
+    remember(file, picturePath);
+    return {};
+}
+
+std::string BmpFolder::writeXbm(const std::string& picturePath, const PackedBitmap& naturalRecord, bool invert) {
+    std::string refusal;
+    const std::string file = target(picturePath, refusal);
+    if (!refusal.empty()) return refusal;
+    const std::string text = XbmFileText(naturalRecord, MakeIdentifier(picturePath), invert);
+    if (const std::string error = WriteWholeFile(file, text); !error.empty()) return file + ": " + error;
+    remember(file, picturePath);
     return {};
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// --bmp: each converted picture saved as DIR/NAME.bmp. A run never replaces
-// one of its own pictures, nor a BMP file it wrote for another picture (two
-// pictures called hero.png in different folders, or hero.png and hero.gif).
+// --bmp and --xbm: each converted picture saved as DIR/NAME.bmp (or .xbm). A
+// run never replaces one of its own pictures, nor a file it wrote for another
+// picture (two pictures called hero.png in different folders, or hero.png and
+// hero.gif).
 #include <sys/types.h>
 
 #include <map>
@@ -14,17 +15,25 @@
 
 namespace dw::cli {
 
-// "sprites/hero.final.png" -> "hero.final.bmp".
-std::string BmpFileName(const std::string& picturePath);
+// "sprites/hero.final.png" -> "hero.final.bmp" (or another extension).
+std::string BmpFileName(const std::string& picturePath, const std::string& extension = ".bmp");
 
 class BmpFolder {
 public:
+    explicit BmpFolder(std::string extension = ".bmp") : m_extension(std::move(extension)) {}
     // Empty text when `folder` is a folder; `pictures` are the run's inputs.
     std::string open(const std::string& folder, const std::vector<std::string>& pictures);
     // Empty text when written; the failure otherwise.
     std::string write(const std::string& picturePath, const PackedBitmap& naturalRecord);
+    // An .xbm file of the picture, its #defines named after its file.
+    std::string writeXbm(const std::string& picturePath, const PackedBitmap& naturalRecord, bool invert);
 
 private:
+    // The target's name, or the reason it may not be written.
+    std::string target(const std::string& picturePath, std::string& refusal) const;
+    void remember(const std::string& target, const std::string& picturePath);
+
+    std::string m_extension;
     using FileId = std::pair<dev_t, ino_t>;
     std::string m_folder;
     std::set<FileId> m_pictures;

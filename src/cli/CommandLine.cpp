@@ -51,7 +51,7 @@ constexpr LongOption kLongOptions[] = {
     {"rotate", Takes::Value},      {"flip", Takes::Value},      {"background", Takes::Value},
     {"invert", Takes::Nothing},    {"mask", Takes::Value},      {"compress", Takes::Nothing},
     {"constants", Takes::Nothing}, {"frame", Takes::Value},     {"spacing", Takes::Value},
-    {"parse-size", Takes::Value},  {"header", Takes::Nothing},
+    {"parse-size", Takes::Value},  {"header", Takes::Nothing},  {"xbm", Takes::Value},
 };
 
 const LongOption* FindLongOption(const std::string& name) {
@@ -73,7 +73,9 @@ std::string Apply(CommandLine& line, Requests& requests, const std::string& name
         requests.version = true;
     else if (name == "format") {
         line.format = FormatFromKey(AsciiLower(value));
-        if (!line.format) return "invalid format '" + value + "' (use gamebuino, arduboy or arduboy2)";
+        if (!line.format)
+            return "invalid format '" + value +
+                   "' (use gamebuino, arduboy, arduboy2, adafruit, xbm, ssd1306 or custom)";
     } else if (name == "hex")
         line.binary = false;
     else if (name == "bin")
@@ -124,6 +126,9 @@ std::string Apply(CommandLine& line, Requests& requests, const std::string& name
     else if (name == "bmp") {
         if (value.empty()) return "empty folder name for '--bmp'";
         line.bmpFolder = value;
+    } else if (name == "xbm") {
+        if (value.empty()) return "empty folder name for '--xbm'";
+        line.xbmFolder = value;
     } else if (name == "parse") {
         if (value.empty()) return "empty file name for '--parse'";
         line.parseInput = value;
@@ -243,6 +248,8 @@ CommandLineResult ReadCommandLine(const std::vector<std::string>& args) {
             result.usageError = "--bmp is for pictures; with --parse, -o names the BMP file";
         else if (line.header)
             result.usageError = "--header is for pictures; with --parse, -o names the BMP file";
+        else if (line.xbmFolder)
+            result.usageError = "--xbm is for pictures, not --parse";
         return result;
     }
     if (line.pictures.empty()) result.usageError = "no picture given";

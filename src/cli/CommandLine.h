@@ -44,6 +44,7 @@ struct CommandLine {
     bool lineFeeds = false;                 // LF instead of CR LF
     bool header = false;                    // --header: the code as a header file
     std::optional<std::string> bmpFolder;   // --bmp
+    std::optional<std::string> xbmFolder;   // --xbm
     std::optional<std::string> parseInput;  // --parse: a file, or "-" for standard input
     std::optional<std::string> output;      // -o: a file, or "-" for standard output
 

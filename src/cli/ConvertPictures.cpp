@@ -111,6 +111,13 @@ ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out) {
                 Report(path, error);
             }
         }
+        if (job.xbmFolder != nullptr) {
+            const std::string error = job.xbmFolder->writeXbm(path, converted.natural.text, job.settings.output.invert);
+            if (!error.empty()) {
+                tally.bmpFailed = true;
+                Report(path, error);
+            }
+        }
         std::string entry;
         AppendEntry(entry, path);
         std::string code = GenerateCodeText(converted.written, entry, job.settings.definition, job.settings.code,

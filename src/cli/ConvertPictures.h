@@ -20,6 +20,7 @@ struct ConversionJob {
     bool lineFeeds = false;
     bool header = false;             // the whole code as a header file, as the window's "Save .h..." writes it
     BmpFolder* bmpFolder = nullptr;  // --bmp, or null
+    BmpFolder* xbmFolder = nullptr;  // --xbm, or null
 };
 
 struct ConversionTally {

@@ -50,6 +50,15 @@ int Convert(const CommandLine& line) {
         }
         job.bmpFolder = &bmpFolder;
     }
+    BmpFolder xbmFolder(".xbm");
+    if (line.xbmFolder) {
+        const std::string error = xbmFolder.open(*line.xbmFolder, line.pictures);
+        if (!error.empty()) {
+            Report(*line.xbmFolder, error);
+            return kSomethingFailed;
+        }
+        job.xbmFolder = &xbmFolder;
+    }
 
     const std::string outputPath = line.output.value_or("-");
     OutputStream out;

@@ -22,8 +22,10 @@ Settings ResolveSettings(const CommandLine& line, const std::optional<Preference
         settings.code.size = preferences->sizeHeader != 0;
         settings.code.wrap = preferences->wrapLines != 0;
         settings.definition = preferences->definition;
-        const bool offered = preferences->rotate90d >= 0 && preferences->rotate90d <= 2;
-        settings.output.format = offered ? *FormatAt(preferences->rotate90d) : OutputFormat::Arduboy;
+        settings.output.format = FormatAt(preferences->rotate90d).value_or(OutputFormat::Arduboy);
+        settings.output.custom = {preferences->customColumns != 0 ? ByteAxis::Column : ByteAxis::Row,
+                                  preferences->customLowFirst != 0 ? FirstPixel::LowBit : FirstPixel::HighBit,
+                                  preferences->customOneLight != 0};
         settings.output.invert = preferences->invert != 0;
         if (preferences->mask >= 0 && preferences->mask <= 3)
             settings.output.mask = static_cast<MaskMode>(preferences->mask);

@@ -19,8 +19,8 @@ enum class MaskMode { None, Auto, Plus, External };
 // How the bitmaps are laid out, beside the text options of CodeOptions.
 struct OutputSettings {
     OutputFormat format = OutputFormat::Gamebuino;
-    LayoutSwitches custom;  // the switches of "Custom"
-    bool invert = false;    // the other pixels give 1
+    LayoutSwitches custom{ByteAxis::Row, FirstPixel::HighBit, true};  // the switches of "Custom"
+    bool invert = false;                                              // the other pixels give 1
     MaskMode mask = MaskMode::Auto;
     bool compress = false;
     bool constants = false;  // NAME_width, NAME_height, NAME_frames before the array

@@ -35,6 +35,10 @@ constexpr NumberKey kSpriteKeys[] = {
     {"Frame_width", &PreferenceValues::frameWidth},
     {"Frame_height", &PreferenceValues::frameHeight},
     {"Frame_spacing", &PreferenceValues::frameSpacing},
+    {"Custom_columns", &PreferenceValues::customColumns},
+    {"Custom_low_first", &PreferenceValues::customLowFirst},
+    {"Custom_one_light", &PreferenceValues::customOneLight},
+    {"Screen", &PreferenceValues::screen},
 };
 constexpr std::size_t kLongestValue = 259;         // what the profile reader's buffer holds
 constexpr std::uint64_t kLargestFile = 64 * 1024;  // far more than six keys need

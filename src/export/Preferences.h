@@ -25,6 +25,12 @@ struct PreferenceValues {
     int frameWidth = 0;
     int frameHeight = 0;
     int frameSpacing = 0;
+    // The switches of the "Custom" format and the screen outline of the
+    // display formats (0 128x64, 1 128x32, 2 84x48).
+    int customColumns = 0;   // 1: a byte holds 8 rows of a column
+    int customLowFirst = 0;  // 1: the first pixel in bit 0
+    int customOneLight = 1;  // 1: a 1 bit is a light pixel
+    int screen = 0;
     // Dither, scale, turn, flips and background; the threshold is not kept
     // (every dialog starts at 128).
     ConversionSettings conversion;

@@ -5,7 +5,7 @@
 add_library(dw_decoder STATIC ${CMAKE_CURRENT_LIST_DIR}/PictureDecoder.cpp ${CMAKE_CURRENT_LIST_DIR}/PictureFormat.cpp
                               ${CMAKE_CURRENT_LIST_DIR}/BmpRle.cpp ${CMAKE_CURRENT_LIST_DIR}/IffPicture.cpp)
 target_include_directories(dw_decoder PUBLIC ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(dw_decoder PUBLIC Qt6::Gui PRIVATE dw_files dotwright_warnings)
+target_link_libraries(dw_decoder PUBLIC Qt6::Gui PRIVATE dw_files ${CMAKE_DL_LIBS} dotwright_warnings)
 
 if(DOTWRIGHT_WITH_MAGICK)
   find_package(PkgConfig QUIET)

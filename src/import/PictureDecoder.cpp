@@ -1,8 +1,12 @@
 #include "import/PictureDecoder.h"
 
+#include <dlfcn.h>
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <cstdarg>
+#include <cstdio>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -82,6 +86,31 @@ void KeepReaderMessages(QtMsgType type, const QMessageLogContext& context, const
     if (gPreviousHandler != nullptr) gPreviousHandler(type, context, text);
 }
 
+// libtiff, under Qt's TIFF reader, prints its errors and warnings on
+// standard error itself unless handlers are set, through its own C API.
+void KeepTiffMessage(const char* /*module*/, const char* format, va_list arguments) {
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    if (tReaderSays != nullptr) {
+        if (tReaderSays->empty()) *tReaderSays = text;
+        return;
+    }
+    qWarning("%s", text);
+}
+
+// Once, when the first TIFF is read: a run without one never loads libtiff.
+void KeepTiffMessages() {
+    using Handler = void (*)(const char*, const char*, va_list);
+    using SetHandler = Handler (*)(Handler);
+    for (const char* name : {"libtiff.so.6", "libtiff.so.5"}) {
+        void* tiff = ::dlopen(name, RTLD_LAZY | RTLD_LOCAL);
+        if (tiff == nullptr) continue;
+        for (const char* setter : {"TIFFSetErrorHandler", "TIFFSetWarningHandler"})
+            if (const auto set = reinterpret_cast<SetHandler>(::dlsym(tiff, setter))) set(KeepTiffMessage);
+        return;  // stays loaded: Qt's TIFF reader uses the same library
+    }
+}
+
 class ReaderMessages {
 public:
     ReaderMessages() : outer_(std::exchange(tReaderSays, &said_)) {
@@ -151,6 +180,10 @@ DecodedPicture DecodeIff(const QByteArray& bytes) {
 }
 
 DecodedPicture DecodeWithQt(QByteArray bytes, PictureFormat format) {
+    if (format == PictureFormat::Tiff) {
+        static std::once_flag tiff;
+        std::call_once(tiff, KeepTiffMessages);
+    }
     std::optional<QtAllocationLimit> limit;
     if (gParallelHolders == 0) limit.emplace();
     QBuffer buffer(&bytes);

@@ -23,6 +23,7 @@ OutputSettings Session::outputSettings() const {
     output.compress = options.compress;
     output.constants = options.constants;
     output.frames = options.frames;
+    output.custom = options.custom;
     return output;
 }
 

@@ -1,7 +1,12 @@
 // The canvas popup menu: saving the bitmap as a 1-bpp BMP file or copying it.
+#include <QFile>
+
 #include "bitmap/FileList.h"
+#include "codec/ArrayName.h"
+#include "codec/Xbm.h"
 #include "export/BitmapExport.h"
 #include "export/BmpFile.h"
+#include "export/WholeFile.h"
 #include "session/Prompts.h"
 #include "session/Session.h"
 #include "session/SessionView.h"
@@ -36,6 +41,22 @@ void Session::exportBitmap(int choice) {
         showStatus(QStringLiteral("Saved as ") + shown);
     else
         showFailureStatus(QStringLiteral("Error: could not save ") + shown);
+}
+
+void Session::saveXbm() {
+    if (m_state.imageSlots.size() != 1 || !m_state.imageSlots.front().isBitmap()) return;
+    const QString path = m_prompts.saveXbmPath().trimmed();
+    if (path.isEmpty()) return;
+    // The file's own name names its #defines, as image editors write them.
+    const std::string name = MakeIdentifier(QFile::encodeName(path).toStdString());
+    const std::string text = XbmFileText(m_state.imageSlots.front().text, name, m_view.optionValues().invert);
+    const QString shown = QString::fromStdString(ShortenPath(path.toStdString()));
+    const QString error = WriteWholeFile(path, text.data(), static_cast<qint64>(text.size()));
+    if (error.isEmpty())
+        showStatus(QStringLiteral("Saved as ") + shown);
+    else
+        showFailureStatus(QStringLiteral("Error: could not save ") + shown + QStringLiteral(" (") + error +
+                          QStringLiteral(")"));
 }
 
 }  // namespace dw

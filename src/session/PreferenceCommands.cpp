@@ -24,6 +24,10 @@ void Session::savePreferences() {
     values.frameWidth = options.frames.width;
     values.frameHeight = options.frames.height;
     values.frameSpacing = options.frames.spacing;
+    values.customColumns = options.custom.axis == ByteAxis::Column ? 1 : 0;
+    values.customLowFirst = options.custom.first == FirstPixel::LowBit ? 1 : 0;
+    values.customOneLight = options.custom.lightIsOne ? 1 : 0;
+    values.screen = options.screen;
     values.conversion = m_state.conversion;
     values.scaleLargePictures = m_state.scaleLargePictures ? 1 : 0;
     if (SavePreferencesFile(m_preferencesPath, values))
@@ -65,6 +69,11 @@ void Session::loadPreferences() {
     options.constants = values->constants != 0;
     const auto side = [](int value) { return std::clamp(value, 0, 255); };
     options.frames = {side(values->frameWidth), side(values->frameHeight), std::clamp(values->frameSpacing, 0, 64)};
+    options.custom = {values->customColumns != 0 ? ByteAxis::Column : ByteAxis::Row,
+                      values->customLowFirst != 0 ? FirstPixel::LowBit : FirstPixel::HighBit,
+                      values->customOneLight != 0};
+    options.screen =
+        values->screen >= 0 && values->screen < static_cast<int>(std::size(kScreenOutlines)) ? values->screen : 0;
     // The size fields for header-less code are not kept.
     options.parseWidth = m_view.optionValues().parseWidth;
     options.parseHeight = m_view.optionValues().parseHeight;

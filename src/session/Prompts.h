@@ -27,6 +27,8 @@ public:
     virtual QString saveBitmapPath() = 0;
     // The header file "Save .h..." writes; an empty text when cancelled.
     virtual QString saveHeaderPath() = 0;
+    // The same for an .xbm file.
+    virtual QString saveXbmPath() = 0;
     // The canvas menu at a global position: the chosen item, 0 when dismissed.
     virtual int chooseCanvasMenuItem(QPoint globalPos) = 0;
     // The picture through the conversion dialog: the bitmap, or nullopt

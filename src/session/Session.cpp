@@ -3,6 +3,8 @@
 #include "session/Session.h"
 
 #include <QFile>
+#include <algorithm>
+#include <iterator>
 
 #include "bitmap/FileList.h"
 #include "canvas/DrawCanvas.h"
@@ -20,6 +22,13 @@ OutputFormat FormatOf(int formatIndex) { return FormatAt(formatIndex).value_or(O
 // Whether the canvas shows a picture alike in both formats: the first two
 // show it as it is.
 bool ShownAlike(int a, int b) { return WritesRecord(FormatOf(a)) && WritesRecord(FormatOf(b)); }
+
+CanvasState CanvasFor(const AppState& state, const OutputSettings& output, int screen) {
+    const int last = static_cast<int>(std::size(kScreenOutlines)) - 1;
+    const ScreenOutline outline = kScreenOutlines[static_cast<std::size_t>(std::clamp(screen, 0, last))];
+    return {state.fileList, state.imageSlots, state.zoomFactor, state.showFrames != 0,
+            output,         outline.width,    outline.height};
+}
 }  // namespace
 
 Session::Session(SessionView& view, Prompts& prompts, QString preferencesPath, std::string fileList)
@@ -91,9 +100,8 @@ void Session::dropFiles(const std::vector<std::string>& paths) {
 }
 
 void Session::drawCanvas() {
-    const std::optional<std::string> status = DrawCanvas(
-        m_view.canvas(),
-        {m_state.fileList, m_state.imageSlots, m_state.zoomFactor, m_state.showFrames != 0, outputSettings()});
+    const std::optional<std::string> status =
+        DrawCanvas(m_view.canvas(), CanvasFor(m_state, outputSettings(), m_view.optionValues().screen));
     m_view.showCanvas();
     if (status) showStatus(QString::fromStdString(*status));
 }

@@ -55,6 +55,8 @@ public:
     void zoomMoved(int position);
     // A drop of these local paths (as the system spells them), in order.
     void dropFiles(const std::vector<std::string>& paths);
+    // "Save .xbm...": the (first) bitmap as an .xbm file, when one is shown.
+    void saveXbm();
     // A right click on the canvas: its menu, when one bitmap is shown.
     void canvasMenu(QPoint globalPos);
     // One item of that menu, chosen from the keyboard: ids::MenuSaveBitmap

@@ -10,7 +10,14 @@
 namespace dw {
 
 // The formats a view offers: the first ones of the table of layouts.
-inline constexpr std::size_t kWindowFormatCount = 3;
+inline constexpr std::size_t kWindowFormatCount = 7;
+
+// The screen outlines the canvas offers for the display formats.
+struct ScreenOutline {
+    int width;
+    int height;
+};
+inline constexpr ScreenOutline kScreenOutlines[] = {{128, 64}, {128, 32}, {84, 48}};
 
 // The output options as the controls hold them.
 struct OptionValues {
@@ -27,6 +34,8 @@ struct OptionValues {
     FrameGrid frames;    // the frame size spin boxes and the spacing
     int parseWidth = 0;  // the "width / height" fields by "Bitmap <-- Code": 0 when empty
     int parseHeight = 0;
+    LayoutSwitches custom{ByteAxis::Row, FirstPixel::HighBit, true};  // the switches of "Custom"
+    int screen = 0;                                                   // an index of kScreenOutlines
     bool operator==(const OptionValues&) const = default;
 };
 

@@ -88,8 +88,8 @@ void TestMainWindow::controlsStandWhereTheyBelong() {
 void TestMainWindow::startsWithItsDefaults() {
     AppFixture app;
     MainWindow& window = app.open();
-    QCOMPARE(window.size(), QSize(720, 628));         // the design's 576 and the strip of sprite options
-    QCOMPARE(window.minimumSize(), QSize(720, 628));  // it grows, never shrinks below its start
+    QCOMPARE(window.size(), QSize(720, 652));         // the design's 576 and the strip of sprite and display options
+    QCOMPARE(window.minimumSize(), QSize(720, 652));  // it grows, never shrinks below its start
     QVERIFY(window.maximumSize().width() > 2000 && window.maximumSize().height() > 2000);
     QVERIFY(window.windowTitle().startsWith(QStringLiteral("Dotwright (v%1)  ").arg(kVersion)));
     QCOMPARE(window.codeText(), QString("\r\n/* --resulting code-- */"));
@@ -97,10 +97,10 @@ void TestMainWindow::startsWithItsDefaults() {
     QVERIFY(!window.BinOption->isChecked());
     QVERIFY(window.SizeCheck->isChecked());
     QVERIFY(window.WrapCheck->isChecked());
-    QCOMPARE(window.FormatCombo->count(), 3);
-    QCOMPARE(window.FormatCombo->itemText(0), QString("Gamebuino"));
-    QCOMPARE(window.FormatCombo->itemText(1), QString("Arduboy"));
-    QCOMPARE(window.FormatCombo->itemText(2), QString("Arduboy2"));
+    QCOMPARE(window.FormatCombo->count(), 7);
+    const QStringList formats{"Gamebuino",  "Arduboy",       "Arduboy2", "Adafruit GFX",
+                              "XBM / u8g2", "SSD1306 pages", "Custom"};
+    for (int i = 0; i < 7; ++i) QCOMPARE(window.FormatCombo->itemText(i), formats[i]);
     QCOMPARE(window.FormatCombo->currentIndex(), 0);
     QCOMPARE(window.ZoomSlider->minimum(), 1);
     QCOMPARE(window.ZoomSlider->maximum(), 8);

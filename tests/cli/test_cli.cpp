@@ -53,6 +53,7 @@ private slots:
     void parseSummaryAndErrors();
     void transparentSpriteSheet();
     void headerlessCodeWithItsSize();
+    void xbmFilesAndTheDisplayFormats();
 };
 
 void TestCli::singlePictureWithTheWindowDefaults() {
@@ -365,7 +366,9 @@ void TestCli::usageErrors_data() {
     QTest::newRow("threshold missing") << QStringList{"p.png", "--threshold"}
                                        << QByteArray("option '--threshold' requires an argument");
     QTest::newRow("format") << QStringList{"--format", "pico", "p.png"}
-                            << QByteArray("invalid format 'pico' (use gamebuino, arduboy or arduboy2)");
+                            << QByteArray(
+                                   "invalid format 'pico' (use gamebuino, arduboy, arduboy2, adafruit, xbm, "
+                                   "ssd1306 or custom)");
     QTest::newRow("mask") << QStringList{"--mask", "half", "p.png"}
                           << QByteArray("invalid mask 'half' (use none, auto, plus or external)");
     QTest::newRow("frame") << QStringList{"--frame", "8", "p.png"}
@@ -678,6 +681,28 @@ void TestCli::headerlessCodeWithItsSize() {
     const CliRun parsed = cli.run({"--format", "arduboy2", "--parse-size", "4x8", "--parse", "logo.h"});
     QCOMPARE(parsed.err, QByteArray());
     QCOMPARE(parsed.out, QByteArray("4x8 pixels, 4 bytes\n"));
+}
+
+void TestCli::xbmFilesAndTheDisplayFormats() {
+    CliFixture cli;
+    // 9 x 2: the top row black, white, black...; the second row all white.
+    const QString picture = cli.writePicture("dot-9x2.png", 9, 2, [](int x, int y) { return y == 0 && x % 2 == 0; });
+    QDir(cli.dir.path()).mkdir("xbm");
+    const CliRun run = cli.run({"--format", "xbm", "--no-size", "--xbm", "xbm", picture});
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    // The row format: 1 is a light pixel, the left pixel in bit 0, padding 0.
+    QVERIFY(run.out.contains("{\r\n  0xAA,0x00,\r\n  0xFF,0x01,\r\n}; "));
+    const QByteArray file = cli.read("xbm/dot-9x2.xbm");
+    QVERIFY(file.startsWith("#define dot9x2_width 9\n#define dot9x2_height 2\n"));  // named as arrays are
+    const QImage read(cli.path("xbm/dot-9x2.xbm"));                                 // Qt's own XBM reader
+    QCOMPARE(read.size(), QSize(9, 2));
+    for (int x = 0; x < 9; ++x) QCOMPARE(qGray(read.pixel(x, 0)) < 128, x % 2 == 0);
+
+    const CliRun adafruit = cli.run({"--format", "adafruit", "--no-size", picture});
+    QVERIFY(adafruit.out.contains("{\r\n  0x55,0x00,\r\n  0xFF,0x80,\r\n}; "));
+    const CliRun pages = cli.run({"--format", "ssd1306", "--no-size", "--no-wrap", picture});
+    QVERIFY(pages.out.contains("{ 0x02,0x03,0x02,0x03,0x02,0x03,0x02,0x03,0x02 }; "));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -233,6 +233,18 @@ private slots:
         QCOMPARE(escaped.err, QByteArray("dotwright-cli: bad\\x1b[31m.png: ko: bad image (no such file)\n"));
     }
 
+    // What the readers say (Qt's own, libtiff's) becomes the reason on the
+    // picture's one line, never lines of their own.
+    void readerMessagesStayOffTheTerminal() {
+        CliFixture cli;
+        const QByteArray tiff = dw::test::QtWritten(dw::test::ColourPicture(), "tiff");
+        cli.writeFile("cut.tif", tiff.left(tiff.size() / 2));
+        const CliRun run = cli.run({"cut.tif"});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err.count('\n'), 1);
+        QVERIFY2(run.err.startsWith("dotwright-cli: cut.tif: ko: bad image (damaged picture: "), run.err.constData());
+    }
+
     // ImageMagick is loaded only by a run with a picture that needs it.
     void magickLoadedOnlyWhenNeeded() {
         if (!dw::test::kHaveMagick) QSKIP("built without Magick++");

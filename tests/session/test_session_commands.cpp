@@ -20,6 +20,7 @@ class TestSessionCommands : public QObject {
     Q_OBJECT
 private slots:
     void arduboy2SpriteSheet();
+    void displayFormatsAndXbmFile();
     void parseErrorSelectsTheFaultyValue();
     void canvasMenuOnlyForOneBitmap();
     void savedBitmapIsTheNaturalPicture();
@@ -192,6 +193,36 @@ void TestSessionCommands::arduboy2SpriteSheet() {
     again.open();
     QCOMPARE(again.view.options.formatIndex, 2);
     QVERIFY(again.view.options.compress);
+}
+
+void TestSessionCommands::displayFormatsAndXbmFile() {
+    SessionFixture app;
+    app.open();
+    app.drop({app.writePicture("p.png", 3, 2, Checker)});
+    SessionFixture::settle();
+    // Custom: 8 rows of a column, the top in bit 7, 1 a dark pixel.
+    app.view.options.custom = {ByteAxis::Column, FirstPixel::HighBit, false};
+    app.chooseFormat(6);
+    QVERIFY(app.view.codeText().contains("  3,2,\r\n  0x80,0x40,0x80,\r\n"));
+    QCOMPARE(app.view.status(), QString("3x2 pixels, 3 bytes"));
+
+    app.prompts.saveAnswers << app.path("checker.xbm");
+    app.session->saveXbm();
+    QCOMPARE(app.view.status().left(9), QString("Saved as "));
+    const QImage read(app.path("checker.xbm"));
+    QCOMPARE(read.size(), QSize(3, 2));
+    QCOMPARE(qGray(read.pixel(0, 0)) < 128, true);  // the checker's black corner
+    QCOMPARE(qGray(read.pixel(1, 0)) < 128, false);
+
+    app.view.options.screen = 1;
+    app.session->savePreferences();
+    const QByteArray saved = app.readFile("dotwright.cfg");
+    QVERIFY(saved.contains("Rotate_90d=6\r\nCustom_columns=1\r\nCustom_one_light=0\r\nScreen=1\r\n"));
+    SessionFixture again;
+    again.writeFile("dotwright.cfg", saved);
+    again.open();
+    QCOMPARE(again.view.options.custom, (LayoutSwitches{ByteAxis::Column, FirstPixel::HighBit, false}));
+    QCOMPARE(again.view.options.screen, 1);
 }
 
 QTEST_MAIN(TestSessionCommands)

@@ -1,0 +1,14 @@
+#pragma once
+// A real .xbm file, as image editors open it: the picture's size as two
+// #defines, then its bits, rows of ceil(W / 8) bytes, the leftmost pixel in
+// bit 0, a black pixel 1 (the format's foreground).
+#include <string>
+
+#include "bitmap/PackedBitmap.h"
+
+namespace dw {
+
+// `name` must be a C identifier; `invert` swaps which pixels give 1.
+std::string XbmFileText(const PackedBitmap& picture, const std::string& name, bool invert);
+
+}  // namespace dw
