@@ -18,6 +18,9 @@ struct CurrentPicture {
     State state = State::None;
     QImage image;  // null when the header already told the picture is too large
     QSize size;
+    // When a file gave no picture: the batch slot's text and the reason alone.
+    std::string failureText;
+    std::string reason;
 
     bool isNone() const { return state == State::None; }
     void release() { *this = {}; }
