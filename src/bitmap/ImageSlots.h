@@ -12,6 +12,8 @@
 namespace dw {
 
 inline constexpr const char* kBadImage = "ko: bad image";
+// The file itself could not be read (missing, refused, a folder, a FIFO).
+inline constexpr const char* kCannotRead = "ko: cannot read";
 inline constexpr const char* kTooLarge = "ko dim > 255";
 // Past what the decoder reads, even to scale it.
 inline constexpr const char* kBeyondDecoderLimit = "ko dim > 8192 or 40 megapixels";

@@ -11,6 +11,7 @@
 #include "cli/OutputStream.h"
 #include "export/HeaderFile.h"
 #include "import/Conversion.h"
+#include "import/LoadFailure.h"
 #include "import/PictureDecoder.h"
 #include "import/TransparencyMask.h"
 
@@ -21,7 +22,6 @@ namespace {
 // One picture's share of the run, worked out on any thread.
 struct ConvertedPicture {
     Slot natural;        // for --bmp; the window's batch would hold the same
-    std::string reason;  // why a failure failed
     ImageSlots written;  // for the code
 };
 
@@ -29,9 +29,8 @@ struct ConvertedPicture {
 // opened by its bytes as given.
 void ConvertOne(const std::string& path, const Settings& settings, ConvertedPicture& converted) {
     const DecodedPicture decoded = DecodePictureFile(path);
-    converted.reason = DescribeDecodeFailure(decoded);
     if (decoded.status == DecodedPicture::Status::NoPicture) {
-        converted.natural = Slot::failure(kBadImage);
+        converted.natural = Slot::failure(NoPictureText(decoded));
         return;
     }
     ConversionSettings conversion = settings.conversion;
@@ -41,15 +40,12 @@ void ConvertOne(const std::string& path, const Settings& settings, ConvertedPict
     const bool scaled = conversion.scale != ScaleFit::None;
     if ((!scaled && !FitsPictureLimit(decoded.size)) || decoded.status == DecodedPicture::Status::TooLarge ||
         decoded.image.isNull()) {
-        converted.natural = Slot::failure(scaled ? kBeyondDecoderLimit : kTooLarge);
-        if (decoded.size.isValid())
-            converted.reason = std::to_string(decoded.size.width()) + "x" + std::to_string(decoded.size.height());
+        converted.natural = Slot::failure(TooLargeText(scaled ? kBeyondDecoderLimit : kTooLarge, decoded.size));
         return;
     }
     ConversionRecord record = Convert(decoded.image, conversion);
     if (record.bitmap.empty()) {
-        converted.natural = Slot::failure(kBadImage);  // a side of 0: nothing a record can hold
-        converted.reason = "no pixels";
+        converted.natural = Slot::failure(std::string(kBadImage) + " (no pixels)");  // nothing a record can hold
         return;
     }
     converted.natural = SlotWithMask(std::move(record.bitmap), std::move(record.mask));
@@ -101,7 +97,7 @@ ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out) {
         const ConvertedPicture converted = work.take(i);
         if (converted.natural.isFailure()) {
             ++tally.failed;
-            Report(path, converted.natural.text + (converted.reason.empty() ? "" : " (" + converted.reason + ")"));
+            Report(path, converted.natural.text);  // the listing's text, reason included
             continue;
         }
         ++tally.converted;

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 
 #include "bitmap/Text.h"
 #include "export/IniText.h"
@@ -173,8 +174,12 @@ std::optional<PreferenceValues> LoadPreferencesFile(const QString& path, std::st
     return values;
 }
 
-bool SavePreferencesFile(const QString& path, const PreferenceValues& values) {
-    if (path.isEmpty()) return false;
+bool SavePreferencesFile(const QString& path, const PreferenceValues& values, QString* reason) {
+    const auto fail = [reason](const QString& why) {
+        if (reason) *reason = why;
+        return false;
+    };
+    if (path.isEmpty()) return fail(QStringLiteral("no folder for the preferences"));
     const QByteArray native = QFile::encodeName(path);
 
     // QSaveFile would follow a link, so the name is checked first.
@@ -182,13 +187,16 @@ bool SavePreferencesFile(const QString& path, const PreferenceValues& values) {
     bool isNew = false;
     struct stat st {};
     if (::lstat(native.constData(), &st) == 0) {
-        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return false;
+        if (!S_ISREG(st.st_mode)) return fail(QStringLiteral("not a regular file"));
+        if (st.st_uid != ::geteuid()) return fail(QStringLiteral("belongs to another user"));
         FileContent existing = ReadOwnFile(native);
-        if (!existing.ok()) return false;
+        if (!existing.ok())
+            return fail(existing.reason.empty() ? QStringLiteral("cannot be read")
+                                                : QString::fromStdString(existing.reason));
         text = std::move(existing.bytes);
     } else {
-        if (errno != ENOENT) return false;
-        if (!MakeFolders(QFileInfo(path).path())) return false;
+        if (errno != ENOENT) return fail(QString::fromLocal8Bit(std::strerror(errno)));
+        if (!MakeFolders(QFileInfo(path).path())) return fail(QStringLiteral("cannot make its folder"));
         isNew = true;
     }
 
@@ -206,7 +214,8 @@ bool SavePreferencesFile(const QString& path, const PreferenceValues& values) {
             text = IniWrite(text, kSection, number.key, std::to_string(values.*number.field));
     text = WriteConversion(std::move(text), values);
 
-    return WriteWholeFile(path, text.data(), static_cast<qint64>(text.size()), isNew).isEmpty();
+    const QString error = WriteWholeFile(path, text.data(), static_cast<qint64>(text.size()), isNew);
+    return error.isEmpty() ? true : fail(error);
 }
 
 }  // namespace dw

@@ -65,6 +65,7 @@ std::optional<PreferenceValues> LoadPreferencesFile(const QString& path, std::st
 // and a new file (mode 0600). False when the file could not be written, and
 // also, touching nothing, when the name holds anything but a regular file of
 // ours (a link, a FIFO, a folder, another user's file).
-bool SavePreferencesFile(const QString& path, const PreferenceValues& values);
+// On failure `reason` (when given) gets the system's words or what was refused.
+bool SavePreferencesFile(const QString& path, const PreferenceValues& values, QString* reason = nullptr);
 
 }  // namespace dw

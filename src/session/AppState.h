@@ -20,6 +20,9 @@ struct CurrentPicture {
     QImage image;                     // null when the header already told the picture is too large
     std::vector<QImage> laterFrames;  // an animation's frames after the first
     QSize size;
+    // When a file gave no picture: the batch slot's text and the reason alone.
+    std::string failureText;
+    std::string reason;
 
     bool isNone() const { return state == State::None; }
     void release() { *this = {}; }

@@ -40,7 +40,8 @@ void Session::exportBitmap(int choice) {
     if (written.ok)
         showStatus(QStringLiteral("Saved as ") + shown);
     else
-        showFailureStatus(QStringLiteral("Error: could not save ") + shown);
+        showFailureStatus(QStringLiteral("Error: could not save ") + shown +
+                          (written.error.isEmpty() ? QString() : QStringLiteral(": ") + written.error));
 }
 
 void Session::saveXbm() {

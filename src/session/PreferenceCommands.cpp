@@ -30,11 +30,13 @@ void Session::savePreferences() {
     values.screen = options.screen;
     values.conversion = m_state.conversion;
     values.scaleLargePictures = m_state.scaleLargePictures ? 1 : 0;
-    if (SavePreferencesFile(m_preferencesPath, values))
+    QString reason;
+    if (SavePreferencesFile(m_preferencesPath, values, &reason))
         showStatus(QStringLiteral("Preferences saved."));
     else
         showFailureStatus(QStringLiteral("Error: could not save ") +
-                          QString::fromStdString(ShortenPath(m_preferencesPath.toStdString())));
+                          QString::fromStdString(ShortenPath(m_preferencesPath.toStdString())) + QStringLiteral(": ") +
+                          reason);
 }
 
 void Session::loadPreferences() {

@@ -4,6 +4,7 @@
 
 #include "bitmap/FileList.h"
 #include "import/Conversion.h"
+#include "import/LoadFailure.h"
 #include "import/PictureDecoder.h"
 #include "import/TransparencyMask.h"
 #include "session/Messages.h"
@@ -16,7 +17,12 @@ namespace dw {
 void Session::loadPicture(const std::string& path) {
     const DecodedPicture decoded = DecodePictureFile(QFile::decodeName(QByteArray::fromStdString(path)));
     m_state.currentPicture = {};
-    if (decoded.status == DecodedPicture::Status::NoPicture) return;
+    if (decoded.status == DecodedPicture::Status::NoPicture) {
+        m_state.currentPicture.failureText = NoPictureText(decoded);
+        m_state.currentPicture.reason = DescribeDecodeFailure(decoded);
+        m_failedPath = path;
+        return;
+    }
     m_state.currentPicture.state = CurrentPicture::State::Held;
     m_state.currentPicture.image = decoded.image;
     m_state.currentPicture.size = decoded.size;
@@ -37,13 +43,13 @@ void Session::processFileList() {
             Slot& slot = m_state.imageSlots[static_cast<std::size_t>(i) - 1];
             loadPicture(Entry(m_state.fileList, i));
             if (picture.isNone()) {
-                slot = Slot::failure(kBadImage);
+                slot = Slot::failure(picture.failureText.empty() ? std::string(kBadImage) : picture.failureText);
                 continue;
             }
             const ConversionSettings settings = settingsForPicture(picture.size);
             const bool scaled = settings.scale != ScaleFit::None;
             if ((!scaled && !FitsPictureLimit(picture.size)) || picture.image.isNull()) {
-                slot = Slot::failure(scaled ? kBeyondDecoderLimit : kTooLarge);
+                slot = Slot::failure(TooLargeText(scaled ? kBeyondDecoderLimit : kTooLarge, picture.size));
                 continue;
             }
             const QImage image = picture.image;
@@ -59,7 +65,12 @@ void Session::processFileList() {
     }
 
     if (picture.state == CurrentPicture::State::None) {
-        m_prompts.showError(kLoadErrorMessage);
+        // "Error loading image: /home/me/x.png: no such file"
+        QString message = kLoadErrorMessage;
+        if (!picture.reason.empty())
+            message += QStringLiteral(": ") + QFile::decodeName(QByteArray::fromStdString(m_failedPath)) +
+                       QStringLiteral(": ") + QString::fromStdString(picture.reason);
+        m_prompts.showError(message);
         return;
     }
     if (picture.state == CurrentPicture::State::DialogCancelled) {

@@ -109,6 +109,7 @@ private:
     QString m_preferencesPath;
     AppState m_state;
     bool m_failureShown = false;  // the status line holds a failure
+    std::string m_failedPath;     // the last file that gave no picture, for its message
     QObject m_queue;              // the context of posted work: it goes with the session
 };
 

@@ -123,7 +123,7 @@ void TestCli::batchNamesArraysAfterFilesAndSkipsFailures() {
     QCOMPARE(run.out, QByteArray("\r\nPROGMEM const unsigned char mysprite1[] = { 3,2,0xA0,0x40 }; \r\n"
                                  "\r\nPROGMEM const unsigned char _2[] = { 9,1,0x00,0x80 }; \r\n"));
     QCOMPARE(run.err, QByteArray("dotwright-cli: sprites/notes.png: ko: bad image (not a picture Dotwright reads)\n"
-                                 "dotwright-cli: missing.png: ko: bad image (no such file)\n"
+                                 "dotwright-cli: missing.png: ko: cannot read (no such file)\n"
                                  "dotwright-cli: big.png: ko dim > 255 (256x1)\n"));
 
     // Every picture failing still gives the batch's code: none.
@@ -222,9 +222,9 @@ void TestCli::batchWritesWhatEachPictureAloneWrites() {
 void TestCli::singlePictureFailure_data() {
     QTest::addColumn<QString>("picture");
     QTest::addColumn<QByteArray>("failure");
-    QTest::newRow("missing file") << "missing.png" << QByteArray("ko: bad image (no such file)");
+    QTest::newRow("missing file") << "missing.png" << QByteArray("ko: cannot read (no such file)");
     QTest::newRow("not a picture") << "notes.png" << QByteArray("ko: bad image (not a picture Dotwright reads)");
-    QTest::newRow("a folder") << "folder" << QByteArray("ko: bad image (is a folder)");
+    QTest::newRow("a folder") << "folder" << QByteArray("ko: cannot read (is a folder)");
     QTest::newRow("256 wide") << "wide.png" << QByteArray("ko dim > 255 (256x1)");
     QTest::newRow("256 high") << "high.png" << QByteArray("ko dim > 255 (1x256)");
 }

@@ -230,7 +230,7 @@ private slots:
 
         const CliRun escaped = RunShell(cli, "exec \"$CLI\" \"$(printf 'bad\\033[31m.png')\"");
         QCOMPARE(escaped.exitCode, 1);
-        QCOMPARE(escaped.err, QByteArray("dotwright-cli: bad\\x1b[31m.png: ko: bad image (no such file)\n"));
+        QCOMPARE(escaped.err, QByteArray("dotwright-cli: bad\\x1b[31m.png: ko: cannot read (no such file)\n"));
     }
 
     // What the readers say (Qt's own, libtiff's) becomes the reason on the

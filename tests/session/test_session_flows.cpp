@@ -68,8 +68,8 @@ void TestSessionFlows::batchListsItsFailures() {
     const ImageSlots& got = app.state().imageSlots;
     QCOMPARE(got.size(), std::size_t(3));
     QCOMPARE(got[0], Slot::bitmap(std::string("\x08\x01\xFF", 3)));
-    QCOMPARE(got[1], Slot::failure("ko: bad image"));
-    QCOMPARE(got[2], Slot::failure("ko dim > 255"));
+    QCOMPARE(got[1], Slot::failure("ko: bad image (not a picture Dotwright reads)"));
+    QCOMPARE(got[2], Slot::failure("ko dim > 255 (300x2)"));
     QCOMPARE(ArrayCount(app.view.codeText()), 1);
     QVERIFY(app.view.codeText().contains("unsigned char good[]"));
     QVERIFY(app.prompts.errors.isEmpty());  // a batch shows no message box
@@ -85,7 +85,7 @@ void TestSessionFlows::batchInTheArduboyFormatKeepsItsFailureTexts() {
     SessionFixture::settle();
     const ImageSlots& got = app.state().imageSlots;
     QCOMPARE(got[0].text, std::string("\x03\x02\xA0\x40", 4));  // held as it looks, written turned
-    QCOMPARE(got[1], Slot::failure("ko: bad image"));
+    QCOMPARE(got[1], Slot::failure("ko: bad image (not a picture Dotwright reads)"));
     QVERIFY(app.view.codeText().contains("  2,3,\r\n"));
 }
 
@@ -132,9 +132,9 @@ void TestSessionFlows::singlePictureErrors_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
     QTest::newRow("not a picture") << "bad"
-                                   << "Error loading image";
+                                   << "Error loading image: %1: not a picture Dotwright reads";
     QTest::newRow("missing file") << "missing"
-                                  << "Error loading image";
+                                  << "Error loading image: %1: no such file";
     QTest::newRow("256 wide") << "wide"
                               << "Error: image cannot be bigger than 255x255 (it is 256x3)";
     QTest::newRow("256 high") << "high"
@@ -160,7 +160,7 @@ void TestSessionFlows::singlePictureErrors() {
         QVERIFY(app.prompts.errors.isEmpty());
         QCOMPARE(app.view.status(), QString("255x255 pixels, 8160 bytes"));
     } else {
-        QCOMPARE(app.prompts.errors, QStringList{message});
+        QCOMPARE(app.prompts.errors, QStringList{message.arg(file)});
         QVERIFY(app.state().imageSlots.empty());
         QCOMPARE(app.view.codeText(), QString("\r\n/* --resulting code-- */"));
     }
@@ -226,7 +226,8 @@ void TestSessionFlows::loadButtonTakesTheChosenFile() {
 
     app.session->loadButton();
     SessionFixture::settle();
-    QCOMPARE(app.prompts.errors, QStringList{"Error loading image"});
+    QCOMPARE(app.prompts.errors,
+             QStringList{"Error loading image: " + app.path("junk.png") + ": not a picture Dotwright reads"});
     QCOMPARE(app.state().fileList, std::string("Bmp\r"));
     QVERIFY(app.view.codeText().contains("unsigned char Logofinal[]"));  // the bitmap stays
 }

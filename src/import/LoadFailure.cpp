@@ -1,0 +1,31 @@
+#include "import/LoadFailure.h"
+
+#include "bitmap/ImageSlots.h"
+
+namespace dw {
+
+std::string NoPictureText(const DecodedPicture& decoded) {
+    std::string base = kBadImage;
+    switch (decoded.failure) {
+        case DecodeFailure::Missing:
+        case DecodeFailure::AccessDenied:
+        case DecodeFailure::Folder:
+        case DecodeFailure::NotRegularFile:
+        case DecodeFailure::Unreadable:
+            base = kCannotRead;
+            break;
+        case DecodeFailure::TooLarge:
+            return TooLargeText(kTooLarge, decoded.size);
+        default:
+            break;
+    }
+    const std::string reason = DescribeDecodeFailure(decoded);
+    return reason.empty() ? base : base + " (" + reason + ")";
+}
+
+std::string TooLargeText(const char* base, QSize size) {
+    if (!size.isValid()) return base;
+    return std::string(base) + " (" + std::to_string(size.width()) + "x" + std::to_string(size.height()) + ")";
+}
+
+}  // namespace dw

@@ -1,0 +1,145 @@
+// Every reason the decoder gives for a file without a picture, as the batch
+// listing shows it and as the window's message says it; the saves keep the
+// system's reason too.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "import/LoadFailure.h"
+#include "session/Prompts.h"
+#include "session/SessionFixture.h"
+
+using namespace dw;
+using namespace dw::test;
+
+class TestLoadFailures : public QObject {
+    Q_OBJECT
+private slots:
+    void reasons_data();
+    void reasons();
+    void everyReasonHasItsText_data();
+    void everyReasonHasItsText();
+    void savesKeepTheSystemsReason();
+};
+
+void TestLoadFailures::reasons_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("slot");     // the batch listing's text
+    QTest::addColumn<QString>("message");  // the message box for the picture alone; %1 the path
+    QTest::newRow("missing") << "missing"
+                             << "ko: cannot read (no such file)"
+                             << "Error loading image: %1: no such file";
+    QTest::newRow("permission denied") << "unreadable"
+                                       << "ko: cannot read (permission denied)"
+                                       << "Error loading image: %1: permission denied";
+    QTest::newRow("folder") << "folder"
+                            << "ko: cannot read (is a folder)"
+                            << "Error loading image: %1: is a folder";
+    QTest::newRow("FIFO") << "fifo"
+                          << "ko: cannot read (is a FIFO, not a regular file)"
+                          << "Error loading image: %1: is a FIFO, not a regular file";
+    QTest::newRow("unknown format") << "text"
+                                    << "ko: bad image (not a picture Dotwright reads)"
+                                    << "Error loading image: %1: not a picture Dotwright reads";
+    QTest::newRow("damaged") << "damaged"
+                             << "ko: bad image (damaged picture"
+                             << "Error loading image: %1: damaged picture";
+    QTest::newRow("too large") << "large"
+                               << "ko dim > 255 (300x200)"
+                               << "Error: image cannot be bigger than 255x255 (it is 300x200)";
+}
+
+void TestLoadFailures::reasons() {
+    QFETCH(QString, kind);
+    QFETCH(QString, slot);
+    QFETCH(QString, message);
+    SessionFixture app;
+    app.open();
+    QString file = app.path("x.png");
+    if (kind == "unreadable") {
+        if (geteuid() == 0) QSKIP("root reads every file");
+        app.writePicture("x.png", 2, 2, [](int, int) { return true; });
+        QVERIFY(QFile::setPermissions(file, QFileDevice::WriteOwner));
+    }
+    if (kind == "folder") QVERIFY(QDir().mkpath(file));
+    if (kind == "fifo") QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
+    if (kind == "text") app.writeNotAPicture("x.png");
+    if (kind == "damaged") {
+        app.writePicture("x.png", 40, 40, [](int x, int y) { return (x * y) % 7 == 0; });
+        app.writeFile("x.png", app.readFile("x.png").left(60));  // the header, then the data cut short
+    }
+    if (kind == "large") app.writePicture("x.png", 300, 200, [](int, int) { return false; });
+
+    const QString good = app.writePicture("good.png", 1, 1, [](int, int) { return true; });
+    app.drop({good, file});
+    SessionFixture::settle();
+    QCOMPARE(app.state().imageSlots.size(), std::size_t(2));
+    QVERIFY2(app.state().imageSlots[1].isFailure(), app.state().imageSlots[1].text.c_str());
+    QVERIFY2(QString::fromStdString(app.state().imageSlots[1].text).startsWith(slot),
+             app.state().imageSlots[1].text.c_str());
+
+    app.drop({file});
+    SessionFixture::settle();
+    QCOMPARE(app.prompts.errors.size(), 1);
+    QVERIFY2(app.prompts.errors[0].startsWith(message.arg(file)), qPrintable(app.prompts.errors[0]));
+}
+
+// Each reason as the decoder states it, also those a test cannot bring
+// about (root opens any file; an I/O error).
+void TestLoadFailures::everyReasonHasItsText_data() {
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("text");
+    const auto row = [](const char* name, DecodeFailure failure, const char* detail, QSize size, const char* text) {
+        QTest::newRow(name) << static_cast<int>(failure) << QString(detail) << size << QString(text);
+    };
+    row("missing", DecodeFailure::Missing, "", {}, "ko: cannot read (no such file)");
+    row("access denied", DecodeFailure::AccessDenied, "", {}, "ko: cannot read (permission denied)");
+    row("folder", DecodeFailure::Folder, "", {}, "ko: cannot read (is a folder)");
+    row("device", DecodeFailure::NotRegularFile, "is a character device, not a regular file", {},
+        "ko: cannot read (is a character device, not a regular file)");
+    row("I/O error", DecodeFailure::Unreadable, "Input/output error", {}, "ko: cannot read (Input/output error)");
+    row("unknown format", DecodeFailure::UnknownFormat, "", {}, "ko: bad image (not a picture Dotwright reads)");
+    row("damaged", DecodeFailure::Damaged, "Image data is truncated", {},
+        "ko: bad image (damaged picture: Image data is truncated)");
+    row("too large from the header", DecodeFailure::TooLarge, "", QSize(9000, 20), "ko dim > 255 (9000x20)");
+}
+
+void TestLoadFailures::everyReasonHasItsText() {
+    QFETCH(int, failure);
+    QFETCH(QString, detail);
+    QFETCH(QSize, size);
+    QFETCH(QString, text);
+    DecodedPicture decoded;
+    decoded.status = failure == static_cast<int>(DecodeFailure::TooLarge) ? DecodedPicture::Status::TooLarge
+                                                                          : DecodedPicture::Status::NoPicture;
+    decoded.failure = static_cast<DecodeFailure>(failure);
+    decoded.detail = detail.toStdString();
+    decoded.size = size;
+    QCOMPARE(QString::fromStdString(NoPictureText(decoded)), text);
+}
+
+void TestLoadFailures::savesKeepTheSystemsReason() {
+    SessionFixture app;
+    app.open();
+    app.drop({app.writePicture("p.png", 3, 2, [](int x, int) { return x == 1; })});
+    SessionFixture::settle();
+    app.prompts.saveAnswers << app.path("no/such/folder/x.bmp");
+    app.session->exportBitmap(ids::MenuSaveBitmap);
+    const QString bmp = app.view.status();
+    QVERIFY2(bmp.startsWith("Error: could not save ") && bmp.contains("x.bmp: "), qPrintable(bmp));
+    QVERIFY2(bmp.size() > bmp.indexOf("x.bmp: ") + 9, qPrintable(bmp));
+
+    QVERIFY(QDir().mkpath(app.preferencesPath()));  // a folder where the file would go
+    app.session->savePreferences();
+    const QString prefs = app.view.status();
+    QVERIFY2(prefs.startsWith("Error: could not save ") && prefs.endsWith("dotwright.cfg: not a regular file"),
+             qPrintable(prefs));
+}
+
+QTEST_MAIN(TestLoadFailures)
+#include "test_load_failures.moc"
