@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,9 @@
 #include "import/PictureDecoder.h"
 
 int main(int argc, char** argv) {
+    // A save past the file size limit then fails with its reason, shown to
+    // the user, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("dotwright"));
     QApplication::setApplicationVersion(QLatin1String(dw::kVersion));

@@ -1,5 +1,6 @@
 #include "cli/HelpText.h"
 
+#include "codec/Generator.h"
 #include "dotwright/Version.h"
 
 namespace dw::cli {
@@ -46,7 +47,9 @@ std::string HelpText() {
            "                           array [wrap]\n"
            "      --definition TEXT  the declaration before each array; every \"Bmp\"\n"
            "                           in it becomes the array name\n"
-           "                           [\"PROGMEM const unsigned char Bmp[] =\"]\n"
+           "                           [\"" +
+           std::string(kDefaultDefinition) +
+           "\"]\n"
            "      --prefs            take the output settings and the conversion\n"
            "                           dialog's choices from the window's\n"
            "                           preferences file, dotwright.cfg in $TEMP (or\n"
