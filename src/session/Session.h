@@ -39,6 +39,8 @@ public:
     // The commands, as the window's controls send them.
     void loadButton();
     void pasteFromClipboard();
+    // The clipboard's picture alone, whatever text it holds too.
+    void pastePicture();
     void parseCode();
     void savePreferences();
     // The "<- Load prefs" button: the preferences, then the format they select.
