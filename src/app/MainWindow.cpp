@@ -353,9 +353,15 @@ bool MainWindow::handleAccelerator(QKeyEvent* key) {
         case Qt::Key_O:
             command(ids::LoadButton, ids::NotifyAccelerator);
             return true;
-        case Qt::Key_V:
-            command(ids::PasteButton, ids::NotifyAccelerator);
+        case Qt::Key_V: {
+            // Outside the text boxes a picture on the clipboard wins over its text.
+            const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+            if (clipboard && clipboard->hasImage())
+                m_session->pastePicture();
+            else
+                command(ids::PasteButton, ids::NotifyAccelerator);
             return true;
+        }
         case Qt::Key_A:
             command(ids::SelectAllCode, ids::NotifyAccelerator);
             return true;

@@ -49,6 +49,7 @@ void ConvertOne(const std::string& path, const Settings& settings, ConvertedPict
         return;
     }
     converted.natural = SlotWithMask(std::move(record.bitmap), std::move(record.mask));
+    AppendFrames(converted.natural, decoded.laterFrames, conversion);
 }
 
 ConvertedPicture Convert(const ConversionJob& job, const std::string& path) {

@@ -227,7 +227,21 @@ DecodedPicture DecodeWithQt(QByteArray bytes, PictureFormat format) {
     }
     // Some readers state no size or a wrong one (an icon's directory may
     // understate the picture it holds).
-    return Checked(std::move(image));
+    const QSize first = image.size();
+    DecodedPicture result = Checked(std::move(image));
+    if (format == PictureFormat::Gif && result.status == DecodedPicture::Status::Ok) {
+        // Each frame of an animation is one sprite frame, as many as fit a
+        // bound of memory.
+        constexpr qint64 kAnimationPixels = 16LL * 1024 * 1024;
+        qint64 pixels = static_cast<qint64>(first.width()) * first.height();
+        QImage next;
+        while (reader.canRead() && reader.read(&next) && next.size() == first) {
+            pixels += static_cast<qint64>(first.width()) * first.height();
+            if (pixels > kAnimationPixels) break;
+            result.laterFrames.push_back(next.convertToFormat(QImage::Format_ARGB32));
+        }
+    }
+    return result;
 }
 
 DecodedPicture DecodeBytesSaying(const QByteArray& bytes, const QString& name) {

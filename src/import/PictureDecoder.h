@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace dw {
 
@@ -41,6 +42,8 @@ struct DecodedPicture {
     Status status = Status::NoPicture;
     QImage image;  // when Ok: the first frame, ARGB32 (transparency kept), or RGB32 when opaque
     QSize size;    // when Ok, and when TooLarge where the size is known
+    // An animated GIF's frames after the first, each of the first's size.
+    std::vector<QImage> laterFrames;
     DecodeFailure failure = DecodeFailure::UnknownFormat;  // None when Ok
     // The particulars, when there are any: the system's words, what the
     // reader said, "is a FIFO", "larger than 64 MB".

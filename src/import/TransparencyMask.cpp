@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "import/Conversion.h"
 #include "import/PictureGeometry.h"
 
 namespace dw {
@@ -50,6 +51,17 @@ Slot SlotWithMask(PackedBitmap result, PackedBitmap mask) {
     Slot slot = Slot::bitmap(std::move(result));
     if (fits) slot.mask = std::move(mask);
     return slot;
+}
+
+void AppendFrames(Slot& slot, const std::vector<QImage>& frames, const ConversionSettings& settings) {
+    for (const QImage& frame : frames) {
+        ConversionRecord record = Convert(frame, settings);
+        if (BitmapWidth(record.bitmap) != BitmapWidth(slot.text) ||
+            BitmapHeight(record.bitmap) != BitmapHeight(slot.text))
+            return;
+        const Slot converted = SlotWithMask(std::move(record.bitmap), std::move(record.mask));
+        slot.moreFrames.push_back({converted.text, converted.mask});
+    }
 }
 
 }  // namespace dw

@@ -2,6 +2,7 @@
 // The mask of a picture's transparency, kept beside its bitmap for the
 // formats that draw sprites with masks.
 #include <QImage>
+#include <vector>
 
 #include "bitmap/ConversionSettings.h"
 #include "bitmap/ImageSlots.h"
@@ -16,5 +17,10 @@ PackedBitmap TransparencyMask(const QImage& picture, const ConversionSettings& s
 // The slot of a conversion result with its mask beside it (none when the
 // mask is empty or not of the result's size).
 Slot SlotWithMask(PackedBitmap result, PackedBitmap mask);
+
+// The later frames of an animation after the slot's first picture, each
+// converted with the first one's settings; a frame that gives a bitmap of
+// another size ends the run.
+void AppendFrames(Slot& slot, const std::vector<QImage>& frames, const ConversionSettings& settings);
 
 }  // namespace dw

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QSize>
 #include <string>
+#include <vector>
 
 #include "bitmap/ConversionSettings.h"
 #include "bitmap/ImageSlots.h"
@@ -16,7 +17,8 @@ namespace dw {
 struct CurrentPicture {
     enum class State { None, DialogCancelled, Held };
     State state = State::None;
-    QImage image;  // null when the header already told the picture is too large
+    QImage image;                     // null when the header already told the picture is too large
+    std::vector<QImage> laterFrames;  // an animation's frames after the first
     QSize size;
     // When a file gave no picture: the batch slot's text and the reason alone.
     std::string failureText;

@@ -21,7 +21,11 @@ void Session::pasteFromClipboard() {
         m_view.insertCode(text);
         return;
     }
+    pastePicture();
+}
 
+void Session::pastePicture() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
     m_state.currentPicture = {};
     const QImage image = clipboard->image();
     if (image.isNull()) return;

@@ -26,6 +26,7 @@ void Session::loadPicture(const std::string& path) {
     m_state.currentPicture.state = CurrentPicture::State::Held;
     m_state.currentPicture.image = decoded.image;
     m_state.currentPicture.size = decoded.size;
+    m_state.currentPicture.laterFrames = decoded.laterFrames;
 }
 
 void Session::processFileList() {
@@ -52,8 +53,9 @@ void Session::processFileList() {
                 continue;
             }
             const QImage image = picture.image;
+            const std::vector<QImage> later = std::move(picture.laterFrames);
             picture.release();  // the conversion is done with it
-            const std::optional<Slot> result = convertPicture(image, settings, true, false);
+            const std::optional<Slot> result = convertPicture(image, settings, true, false, later);
             slot = result ? *result : Slot::failure(kCancelled);
         }
         picture.release();
@@ -77,6 +79,7 @@ void Session::processFileList() {
     }
     const QSize size = picture.size;
     const QImage image = picture.image;
+    const std::vector<QImage> later = std::move(picture.laterFrames);
     picture.release();  // the conversion is done with it
     const ConversionSettings settings = settingsForPicture(size);
     const bool scaled = settings.scale != ScaleFit::None;
@@ -84,7 +87,7 @@ void Session::processFileList() {
         m_prompts.showError(scaled ? BeyondDecoderMessage(size) : TooLargeMessage(size));
         return;
     }
-    if (std::optional<Slot> result = convertPicture(image, settings, false, false))
+    if (std::optional<Slot> result = convertPicture(image, settings, false, false, later))
         takeSingleConversion(std::move(*result));
 }
 
@@ -96,20 +99,24 @@ ConversionSettings Session::settingsForPicture(QSize size) const {
 }
 
 std::optional<Slot> Session::convertPicture(const QImage& picture, ConversionSettings settings, bool batch,
-                                            bool fromClipboard) {
+                                            bool fromClipboard, const std::vector<QImage>& laterFrames) {
     // The trackbar starts at the remembered threshold in a batch.
     if (batch && m_state.batchThreshold >= 0) settings.threshold = m_state.batchThreshold;
     const ConversionRecord record = Convert(picture, settings);
     if (record.alreadyMono || (batch && m_state.batchThreshold >= 0 && !fromClipboard)) {
         if (record.bitmap.empty()) return std::nullopt;
-        return SlotWithMask(record.bitmap, record.mask);
+        Slot slot = SlotWithMask(record.bitmap, record.mask);
+        AppendFrames(slot, laterFrames, settings);
+        return slot;
     }
     const ConvertOutcome outcome = m_prompts.convert({picture, settings, batch, m_state.scaleLargePictures});
     if (!outcome.result) return std::nullopt;
     m_state.conversion = outcome.settings;
     m_state.scaleLargePictures = outcome.scaleLargePictures;
     if (batch && outcome.applyToNext) m_state.batchThreshold = outcome.settings.threshold;
-    return SlotWithMask(*outcome.result, TransparencyMask(picture, outcome.settings));
+    Slot slot = SlotWithMask(*outcome.result, TransparencyMask(picture, outcome.settings));
+    AppendFrames(slot, laterFrames, outcome.settings);
+    return slot;
 }
 
 void Session::takeSingleConversion(Slot slot) {

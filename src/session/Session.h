@@ -39,6 +39,8 @@ public:
     // The commands, as the window's controls send them.
     void loadButton();
     void pasteFromClipboard();
+    // The clipboard's picture alone, whatever text it holds too.
+    void pastePicture();
     void parseCode();
     void savePreferences();
     // The "<- Load prefs" button: the preferences, then the format they select.
@@ -100,8 +102,9 @@ private:
     // once prepared, or in a batch (not from the clipboard) with a
     // remembered threshold; otherwise the conversion dialog asks. nullopt
     // when the user cancelled.
+    // The frames after the first of an animation go the same way, after it.
     std::optional<Slot> convertPicture(const QImage& picture, ConversionSettings settings, bool batch,
-                                       bool fromClipboard);
+                                       bool fromClipboard, const std::vector<QImage>& laterFrames = {});
 
     SessionView& m_view;
     Prompts& m_prompts;

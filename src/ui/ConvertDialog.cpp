@@ -157,17 +157,17 @@ ConvertDialog::ConvertDialog(QWidget* owner, const ConvertRequest& request)
     if (request.batch) m_applyToNext = new QCheckBox(QStringLiteral("Apply to next images too"), this);
 
     move(CentredPosition(owner, kInitialClientSize));
-    PrepareAndDraw();
+    prepareAndDraw();
 
     // Tracking is on, so the "1 bpp" box follows the thumb while it is dragged.
     connect(m_trackbar, &QSlider::valueChanged, this, &ConvertDialog::updateMonoPreview);
     connect(m_dither, &QComboBox::currentIndexChanged, this, [this] { updateMonoPreview(m_trackbar->value()); });
     for (QComboBox* combo : {m_scale, m_rotate, m_background})
-        connect(combo, &QComboBox::currentIndexChanged, this, &ConvertDialog::PrepareAndDraw);
+        connect(combo, &QComboBox::currentIndexChanged, this, &ConvertDialog::prepareAndDraw);
     for (QSpinBox* side : {m_scaleWidth, m_scaleHeight})
-        connect(side, &QSpinBox::valueChanged, this, &ConvertDialog::PrepareAndDraw);
+        connect(side, &QSpinBox::valueChanged, this, &ConvertDialog::prepareAndDraw);
     for (QCheckBox* flip : {m_flipHorizontal, m_flipVertical})
-        connect(flip, &QCheckBox::toggled, this, &ConvertDialog::PrepareAndDraw);
+        connect(flip, &QCheckBox::toggled, this, &ConvertDialog::prepareAndDraw);
     connect(m_ok, &QPushButton::clicked, this, &ConvertDialog::confirm);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -240,7 +240,7 @@ ConversionSettings ConvertDialog::settings() const {
     return settings;
 }
 
-void ConvertDialog::PrepareAndDraw() {
+void ConvertDialog::prepareAndDraw() {
     const ConversionSettings chosen = settings();
     m_scaleWidth->setEnabled(chosen.scale == ScaleFit::Custom);
     m_scaleHeight->setEnabled(chosen.scale == ScaleFit::Custom);

@@ -67,7 +67,7 @@ private:
     void showSettings(const ConversionSettings& settings);
     // The picture prepared anew after a choice that changes it, the boxes
     // fitted to it, both drawn.
-    void PrepareAndDraw();
+    void prepareAndDraw();
     void fitDialogToPicture(int w, int h);
     void resetThreshold();
     void confirm();

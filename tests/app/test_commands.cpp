@@ -147,6 +147,22 @@ void TestCommands::preferencesLoadedAtStartUp() {
     AppFixture none;  // no file: nothing is said
     MainWindow& plain = none.open();
     QCOMPARE(plain.StatusLabel->text(), QString());
+
+    // A hand-edited value other than 0 and 1 selects neither option: the
+    // code stays hexadecimal, and the file then keeps 0.
+    AppFixture odd;
+    WriteFile(odd.preferencesPath(), "[Pref]\r\nHexadecimal=7\r\n");
+    MainWindow& neither = odd.open();
+    QVERIFY(!neither.BinOption->isChecked());
+    QVERIFY(!neither.HexOption->isChecked());
+    neither.dropFiles({odd.writePicture("p.png", 3, 2, [](int x, int) { return x == 0; })});
+    AppFixture::settle();
+    QVERIFY(neither.codeText().contains("  0x80,\r\n"));
+    neither.command(ids::SavePrefsButton);
+    QVERIFY(ReadFile(odd.preferencesPath()).contains("Hexadecimal=0\r\n"));
+    QTest::mouseClick(neither.BinOption, Qt::LeftButton);  // the options are exclusive again
+    QTest::mouseClick(neither.HexOption, Qt::LeftButton);
+    QVERIFY(!neither.BinOption->isChecked());
 }
 
 QTEST_MAIN(TestCommands)

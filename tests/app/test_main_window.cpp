@@ -180,6 +180,19 @@ void TestMainWindow::pasteOutsideTheTextBoxesIsThePasteCommand() {
     QTest::keyClick(window.LoadButton, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(window.CodeBox->toPlainText(), QString("a\nb"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("a\r\nb"));
+
+    // A picture with text beside it: outside the text boxes the picture is pasted.
+    auto* both = new QMimeData;
+    both->setText("some text");
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    both->setImageData(picture);
+    QGuiApplication::clipboard()->setMimeData(both);
+    QTest::keyClick(window.LoadButton, Qt::Key_V, Qt::ControlModifier);
+    AppFixture::settle();
+    QCOMPARE(window.state().imageSlots.size(), std::size_t(1));
+    QVERIFY(window.state().imageSlots.front().isBitmap());
+    QCOMPARE(window.CodeBox->toPlainText().contains("some text"), false);
 }
 
 void TestMainWindow::enterInTheDefinitionAppliesIt() {

@@ -54,6 +54,7 @@ private slots:
     void transparentSpriteSheet();
     void headerlessCodeWithItsSize();
     void xbmFilesAndTheDisplayFormats();
+    void animatedGifIsASheet();
 };
 
 void TestCli::singlePictureWithTheWindowDefaults() {
@@ -703,6 +704,21 @@ void TestCli::xbmFilesAndTheDisplayFormats() {
     QVERIFY(adafruit.out.contains("{\r\n  0x55,0x00,\r\n  0xFF,0x80,\r\n}; "));
     const CliRun pages = cli.run({"--format", "ssd1306", "--no-size", "--no-wrap", picture});
     QVERIFY(pages.out.contains("{ 0x02,0x03,0x02,0x03,0x02,0x03,0x02,0x03,0x02 }; "));
+}
+
+void TestCli::animatedGifIsASheet() {
+    CliFixture cli;
+    // Two 4 x 2 frames, black and white: 0110 / 1001, then 1100 / 0011 (1 white).
+    const QString gif = cli.writeFile(
+        "walk.gif", QByteArray::fromHex("47494638396104000200f10000000000ffffffff000000ff0021f904000a0000002c000000"
+                                        "000400020000020704c3100c4130050021f904000a0000002c00000000040002000002070c"
+                                        "431004c13005003b"));
+    const CliRun sheet = cli.run({"--format", "arduboy2", "--constants", "--no-wrap", gif});
+    QCOMPARE(sheet.err, QByteArray());
+    QVERIFY(sheet.out.contains("constexpr uint8_t walk_frames = 2;"));
+    QVERIFY(sheet.out.contains("{ 4,2,0x02,0x01,0x01,0x02,0x01,0x01,0x02,0x02 }; "));
+    // The formats without frames write the first, as they always have.
+    QVERIFY(cli.run({"--no-wrap", gif}).out.contains("{ 4,2,0x90,0x60 }; "));
 }
 
 QTEST_GUILESS_MAIN(TestCli)
