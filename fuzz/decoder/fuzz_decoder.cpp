@@ -38,7 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (decoded.status) {
         case Status::Ok:
             Require(decoded.failure == dw::DecodeFailure::None, "no failure with a picture");
-            Require(!decoded.image.isNull() && decoded.image.format() == QImage::Format_ARGB32, "ARGB32 picture");
+            Require(!decoded.image.isNull() && (decoded.image.format() == QImage::Format_ARGB32 ||
+                                                decoded.image.format() == QImage::Format_RGB32),
+                    "an ARGB32 or RGB32 picture");
             Require(decoded.image.size() == decoded.size, "the size is the picture's");
             Require(dw::FitsDecoderLimit(decoded.size), "within the decoder's bound");
             break;

@@ -6,6 +6,7 @@
 #include "Arduboy2Reader.h"
 #include "CodeReader.h"
 #include "bitmap/FileList.h"
+#include "codec/Compression.h"
 #include "codec/Generator.h"
 #include "codec/Rotation.h"
 #include "codec/SheetParser.h"
@@ -84,6 +85,9 @@ private slots:
     void headerlessArrayWithGivenSize();
     void byteCounts();
     void seedFormatsUnchanged();
+    void brokenCompressedCodeIsRefused_data();
+    void brokenCompressedCodeIsRefused();
+    void anyBytesDecompressSafely();
 };
 
 void Arduboy2Test::readsBack_data() {
@@ -374,6 +378,40 @@ void Arduboy2Test::seedFormatsUnchanged() {
             QCOMPARE(GenerateCodeText({Slot::bitmap(record)}, kBmp, kDefaultDefinition, options, output),
                      GenerateCodeText(turned, kBmp, kDefaultDefinition, options));
         }
+}
+
+void Arduboy2Test::brokenCompressedCodeIsRefused_data() {
+    QTest::addColumn<QString>("values");
+    QTest::newRow("size only") << "0x07,0x07";
+    QTest::newRow("ends in a span's length") << "0x07,0x07,0x89";
+    QTest::newRow("a span past the picture") << "0x00,0x00,0xFF,0xFF,0xFF";
+    QTest::newRow("two streams of other sizes") << "0x00,0x00,0x03,0x01,0x00,0x03";
+}
+
+void Arduboy2Test::brokenCompressedCodeIsRefused() {
+    QFETCH(QString, values);
+    OutputSettings output;
+    output.format = OutputFormat::Arduboy2;
+    output.compress = true;
+    const SheetParseResult parsed = ParseSheet("const unsigned char Bmp[] = { " + values.toStdString() + " };", output);
+    QVERIFY(!parsed.ok);
+    QVERIFY(!parsed.message.empty());
+}
+
+void Arduboy2Test::anyBytesDecompressSafely() {
+    // Whatever the bytes, a stream is read within them or refused.
+    std::uint32_t state = 12345;
+    for (int run = 0; run < 3000; ++run) {
+        Bytes stream(static_cast<std::size_t>(1 + run % 40));
+        for (std::uint8_t& byte : stream) {
+            state = state * 1664525u + 1013904223u;
+            byte = static_cast<std::uint8_t>(state >> 24);
+        }
+        if (const std::optional<DecompressedPages> pages = DecompressPages(stream)) {
+            QVERIFY(pages->used <= stream.size());
+            QCOMPARE(pages->pages.size(), FrameByteCount(pages->width, pages->height, ByteAxis::Column));
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(Arduboy2Test)

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QTemporaryDir>
 
 namespace dw::test {
 
@@ -66,6 +67,17 @@ QByteArray IcoOverPng(const QImage& picture, int statedSide);
 QByteArray PngChunk(const char type[4], const QByteArray& data);
 
 bool WriteFile(const QString& path, const QByteArray& bytes);
+
+// A temporary folder for the pictures of one test case; write() stops the
+// test program when the file cannot be written.
+class PictureFolder {
+public:
+    bool isValid() const { return m_dir.isValid(); }
+    QString write(const QString& name, const QByteArray& bytes) const;
+
+private:
+    QTemporaryDir m_dir;
+};
 
 // The largest difference of one channel (alpha included) between two
 // pictures of the same size, -1 when the sizes differ.

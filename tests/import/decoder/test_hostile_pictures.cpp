@@ -6,7 +6,6 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImageWriter>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
@@ -107,16 +106,12 @@ constexpr bool kSanitized =
 class HostilePicturesTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_;
+    dw::test::PictureFolder folder_;
 
-    QString Write(const QString& name, const QByteArray& bytes) {
-        const QString path = dir_.filePath(name);
-        if (!dw::test::WriteFile(path, bytes)) qFatal("cannot write %s", qPrintable(path));
-        return path;
-    }
+    QString Write(const QString& name, const QByteArray& bytes) { return folder_.write(name, bytes); }
 
 private slots:
-    void initTestCase() { QVERIFY(dir_.isValid()); }
+    void initTestCase() { QVERIFY(folder_.isValid()); }
 
     void refusedQuicklyAndSmall_data() {
         QTest::addColumn<QString>("path");

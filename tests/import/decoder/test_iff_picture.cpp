@@ -1,7 +1,6 @@
 // IFF ILBM and PBM files as paint programs wrote them, laid out here from
 // the format's description (chunks, bit planes, ByteRun1), read through the
 // decoder's entry.
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "import/PictureDecoder.h"
@@ -153,16 +152,14 @@ QRgb Palette(int i) { return kPalette[i]; }
 class IffPictureTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_;
+    dw::test::PictureFolder folder_;
 
     DecodedPicture Decode(const QByteArray& bytes) {
-        const QString path = dir_.filePath("picture.iff");
-        if (!dw::test::WriteFile(path, bytes)) qFatal("cannot write %s", qPrintable(path));
-        return dw::DecodePictureFile(path);
+        return dw::DecodePictureFile(folder_.write("picture.iff", bytes));
     }
 
 private slots:
-    void initTestCase() { QVERIFY(dir_.isValid()); }
+    void initTestCase() { QVERIFY(folder_.isValid()); }
 
     void decodes_data() {
         QTest::addColumn<QByteArray>("file");
