@@ -23,6 +23,8 @@ namespace {
 struct ConvertedPicture {
     Slot natural;        // for --bmp; the window's batch would hold the same
     ImageSlots written;  // for the code
+    std::string code;    // its arrays under the names the picture alone gives them
+    std::vector<std::string> names;
 };
 
 // The slot in the natural layout, and the reason of a failure. The name is
@@ -57,6 +59,12 @@ ConvertedPicture Convert(const ConversionJob& job, const std::string& path) {
     ConvertOne(path, job.settings, converted);
     if (!converted.natural.isFailure()) {
         converted.written = {converted.natural};
+        std::string entry;
+        AppendEntry(entry, path);
+        ArrayNames alone;
+        converted.code = GenerateCodeText(converted.written, entry, job.settings.definition, job.settings.code,
+                                          job.settings.output, alone);
+        converted.names = alone.given();
     }
     return converted;
 }
@@ -117,8 +125,11 @@ ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out) {
         }
         std::string entry;
         AppendEntry(entry, path);
-        std::string code = GenerateCodeText(converted.written, entry, job.settings.definition, job.settings.code,
-                                            job.settings.output, names);
+        // The code made ahead holds, unless an earlier picture took one of its names.
+        std::string code = names.takeAll(converted.names)
+                               ? converted.code
+                               : GenerateCodeText(converted.written, entry, job.settings.definition, job.settings.code,
+                                                  job.settings.output, names);
         if (job.header) {
             header.code += code;
             header.pictures.push_back(HeaderPictureNames(entry, converted.written).front());

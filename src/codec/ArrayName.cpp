@@ -171,9 +171,27 @@ std::string ArrayNames::next(const std::string& entry) { return claim(MakeArrayN
 std::string ArrayNames::claim(const std::string& arrayName) {
     const std::string base = MendIdentifier(arrayName);
     std::string name = base;
-    for (int use = 2; m_taken.contains(name); ++use) name = base + "_" + std::to_string(use);
+    if (m_taken.contains(name)) {
+        // Counting on from the last number this name got keeps a batch of
+        // thousands of equal names linear.
+        int& use = m_nextUse.try_emplace(base, 2).first->second;
+        for (name = base + "_" + std::to_string(use); m_taken.contains(name); name = base + "_" + std::to_string(use))
+            ++use;
+        ++use;
+    }
     m_taken.insert(name);
+    m_given.push_back(name);
     return name;
+}
+
+bool ArrayNames::takeAll(const std::vector<std::string>& names) {
+    for (const std::string& name : names)
+        if (m_taken.contains(name)) return false;
+    for (const std::string& name : names) {
+        m_taken.insert(name);
+        m_given.push_back(name);
+    }
+    return true;
 }
 
 }  // namespace dw

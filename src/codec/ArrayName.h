@@ -1,6 +1,8 @@
 #pragma once
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace dw {
 
@@ -26,9 +28,15 @@ public:
     std::string next(const std::string& entry);
     // For a name already made from its entry.
     std::string claim(const std::string& arrayName);
+    // The names given so far, in order.
+    const std::vector<std::string>& given() const { return m_given; }
+    // Takes all of `names` when none of them is taken yet; false otherwise.
+    bool takeAll(const std::vector<std::string>& names);
 
 private:
     std::set<std::string> m_taken;
+    std::map<std::string, int> m_nextUse;  // the next number to try after a name
+    std::vector<std::string> m_given;
 };
 
 }  // namespace dw
