@@ -31,8 +31,13 @@ public:
     // Takes every direct child of `parent` at its design geometry. Controls
     // without an anchor of their own follow their column: those right of the
     // canvas move with the code column, those below it with the bottom edge.
+    // The rows of options below the design's 576 keep their places, and on a
+    // narrow window slide left only as far as they must to stay inside.
     void take(QWidget* parent);
     void anchor(QWidget* control, Anchor anchor);
+    // Where the control stands, at the design size, on a window narrower
+    // than the design: room found elsewhere when its row cannot keep it.
+    void narrowDesign(QWidget* control, QRect design);
     void apply(QSize size) const;
 
 private:
@@ -40,6 +45,8 @@ private:
         QPointer<QWidget> control;
         QRect design;
         Anchor anchor;
+        bool optionRow = false;
+        QRect narrow;  // null: the design
     };
     QSize m_design;
     std::vector<Item> m_items;

@@ -306,9 +306,11 @@ void MainWindow::createLayout() {
     m_layout.anchor(DefinitionBox, Anchor{.afterCanvas = true, .growsWithCode = true});
     m_layout.anchor(GoButton, Anchor{.afterCanvas = true, .afterCode = true});
     m_layout.anchor(StatusLabel, Anchor{.growsWithCanvas = true, .growsWithCode = true, .belowCanvas = true});
-    // The first row of the strip below stays one row from the left edge.
-    for (QWidget* inRow : {static_cast<QWidget*>(CompressCheck), static_cast<QWidget*>(ConstantsCheck)})
-        m_layout.anchor(inRow, Anchor{.belowCanvas = true});
+    // On a narrow window the top row cannot hold all four buttons: the code
+    // buttons go below the first two, and the canvas starts under them.
+    m_layout.narrowDesign(CopyCodeButton, QRect(10, 29, 54, 20));
+    m_layout.narrowDesign(SaveHeaderButton, QRect(68, 29, 54, 20));
+    m_layout.narrowDesign(CanvasScroll, QRect(10, 53, 344, 496));
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

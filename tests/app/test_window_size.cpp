@@ -26,6 +26,19 @@ QString Sprite(const AppFixture& app, int w, int h) {
     return app.writePicture("sprite.png", w, h, [](int x, int y) { return (x + y) % 3 == 0; });
 }
 
+// Every pair of controls that overlap, as "name/name".
+QSet<QString> Overlaps(const QWidget& window) {
+    QSet<QString> pairs;
+    const QList<QWidget*> controls = window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (const QWidget* a : controls)
+        for (const QWidget* b : controls)
+            if (a < b && !a->isWindow() && !b->isWindow() && a->isVisible() && b->isVisible() &&
+                a->geometry().intersects(b->geometry()))
+                pairs.insert(a->objectName() + "/" + a->metaObject()->className() + " " + b->objectName() + "/" +
+                             b->metaObject()->className());
+    return pairs;
+}
+
 void Wheel(QWidget* target, int notches, Qt::KeyboardModifiers modifiers) {
     const QPointF at(target->width() / 2.0, target->height() / 2.0);
     QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep),
@@ -61,8 +74,10 @@ void TestWindowSize::grownWindowGivesItsRoomToCanvasAndCode() {
     MainWindow& window = app.open();
     const QRect canvas = window.CanvasScroll->geometry();
     const QRect code = window.CodeBox->geometry();
+    const QSet<QString> overlapping = Overlaps(window);
     window.resize(size);
     QCOMPARE(window.size(), size);
+    QCOMPARE(Overlaps(window), overlapping);
 
     // Every control inside the window, none over another's column.
     const QRect inside(QPoint(0, 0), size);
@@ -91,6 +106,7 @@ void TestWindowSize::grownWindowGivesItsRoomToCanvasAndCode() {
 void TestWindowSize::smallScreenTakesWidthFromTheCanvas() {
     AppFixture app;
     MainWindow& window = app.open();
+    const QSet<QString> overlapping = Overlaps(window);  // a group box and its options, by design
     window.setMinimumSize(640, 512);
     window.resize(640, 512);
     QCOMPARE(window.size(), QSize(640, 512));
@@ -101,9 +117,11 @@ void TestWindowSize::smallScreenTakesWidthFromTheCanvas() {
     }
     QCOMPARE(window.CodeBox->width(), 344);
     QCOMPARE(window.CanvasScroll->width(), 344 - 80);
-    QCOMPARE(window.CanvasScroll->height(), 520 - (kClientHeight - 512));
+    QCOMPARE(window.CanvasScroll->height(), 520 - 24 - (kClientHeight - 512));  // the code buttons above it
     QVERIFY(window.CanvasScroll->geometry().right() < window.CodeBox->geometry().left());
     QVERIFY(window.PasteButton->geometry().right() <= window.CanvasScroll->geometry().right());
+    const QSet<QString> now = Overlaps(window);
+    QVERIFY2(now == overlapping, qPrintable(QStringList((now - overlapping).values()).join(' ')));
 }
 
 void TestWindowSize::canvasScrollsWhenTheBitmapIsLarger() {
