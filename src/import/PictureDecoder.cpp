@@ -197,9 +197,9 @@ DecodedPicture DecodeWithQt(QByteArray bytes, PictureFormat format) {
         if (!bmp) return Failed(DecodeFailure::Damaged, "the header is cut short");
         stated = bmp->size.isValid() ? bmp->size : reader.size();
     } else if (format == PictureFormat::Mng) {
-        const std::optional<QSize> largest = MngLargestFrame(bytes);
-        if (!largest) return Failed(DecodeFailure::Damaged, "a chunk is cut short");
-        stated = *largest;
+        const MngFrames frames = CheckMngChunks(bytes);
+        if (!frames.refusal.empty()) return Failed(DecodeFailure::Damaged, frames.refusal);
+        stated = frames.largest;
     } else {
         stated = reader.size();
     }

@@ -131,12 +131,14 @@ std::optional<BmpHeader> ParseBmpHeader(const QByteArray& bytes) {
     return header;
 }
 
-std::optional<QSize> MngLargestFrame(const QByteArray& bytes) {
-    if (bytes.size() < 24 || !HasAt(bytes, 12, "MHDR")) return std::nullopt;
-    auto side = [](qint64 v) { return v > 0x7fffffff ? 0x7fffffff : static_cast<int>(v); };
+MngFrames CheckMngChunks(const QByteArray& bytes) {
+    MngFrames frames;
+    if (bytes.size() < 24 || !HasAt(bytes, 12, "MHDR")) {
+        frames.refusal = "no MHDR chunk";
+        return frames;
+    }
     qint64 width = 0;
     qint64 height = 0;
-    qint64 magnified = 1;
     auto take = [&](qsizetype at) {
         width = std::max<qint64>(width, qFromBigEndian<quint32>(bytes.constData() + at));
         height = std::max<qint64>(height, qFromBigEndian<quint32>(bytes.constData() + at + 4));
@@ -145,19 +147,22 @@ std::optional<QSize> MngLargestFrame(const QByteArray& bytes) {
         const qint64 length = qFromBigEndian<quint32>(bytes.constData() + at);
         const QByteArray type = bytes.mid(at + 4, 4);
         const qsizetype data = at + 8;
-        if (length > bytes.size() - data) return std::nullopt;  // libmng would allocate it all
+        if (length > bytes.size() - data) {  // libmng would allocate it all
+            frames.refusal = "a chunk is cut short";
+            return frames;
+        }
+        if (type == "MAGN") {
+            frames.refusal = "magnified objects (MAGN) are not read";
+            return frames;
+        }
         if ((type == "MHDR" || type == "IHDR" || type == "JHDR" || type == "BASI") && length >= 8) take(data);
         if (type == "DHDR" && length >= 12) take(data + 4);
-        if (type == "MAGN" && length >= 7) {
-            // The factors follow the object ids and the method: MX, MY, ML, MR, MT, MB.
-            for (qsizetype f = data + 5; f + 2 <= data + length && f + 2 <= data + 17; f += 2)
-                magnified = std::max<qint64>(magnified, qFromBigEndian<quint16>(bytes.constData() + f));
-        }
         if (type == "MEND") break;
         at = data + length + 4;
     }
-    if (width == 0 && height == 0) return QSize();
-    return QSize(side(width * magnified), side(height * magnified));
+    auto side = [](qint64 v) { return v > 0x7fffffff ? 0x7fffffff : static_cast<int>(v); };
+    if (width != 0 || height != 0) frames.largest = QSize(side(width), side(height));
+    return frames;
 }
 
 namespace {

@@ -59,11 +59,15 @@ struct BmpHeader {
 std::optional<BmpHeader> ParseBmpHeader(const QByteArray& bytes);
 
 // Qt's MNG reader states no size, and libmng allocates what each chunk
-// asks for. The largest of the sizes in the frame header (MHDR) and every
-// embedded picture's header (IHDR, JHDR, BASI, DHDR), times the largest
-// magnification (MAGN). An invalid size when the file states none; nullopt
-// for a file without its header or with a chunk that runs past its end.
-std::optional<QSize> MngLargestFrame(const QByteArray& bytes);
+// asks for before checking it. The largest of the sizes in the frame header
+// (MHDR) and every embedded picture's header (IHDR, JHDR, BASI, DHDR), or
+// why the file is refused: a chunk that runs past the end of the file, or a
+// magnification (MAGN), on which libmng can loop for minutes.
+struct MngFrames {
+    QSize largest;  // invalid when the file states no size
+    std::string refusal;
+};
+MngFrames CheckMngChunks(const QByteArray& bytes);
 
 // The size a GIF's logical screen, an icon's largest embedded picture or a
 // PNM header states, read here because Qt's readers fail on a size past

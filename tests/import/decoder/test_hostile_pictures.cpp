@@ -137,11 +137,13 @@ private slots:
                                                      << QByteArray("damaged picture: a chunk is cut short");
         QByteArray magnified;
         {
-            QByteArray magn("\0\0\0\0\x01\xff\xff\xff\xff", 9);  // objects 0..0, method 1, x and y 65535 times
+            // Objects 0xf4ff to 0xffff, as a fuzzer found it: libmng spins on it.
+            QByteArray magn("\xf4\xff\xff\xff\0\0\0\0\0\0\0\x07", 12);
             magnified = MngWith(dw::test::PngChunk("MAGN", magn) + Ihdr(12, 9));
         }
-        QTest::newRow("mng magnified 65535 times") << Write("magn.mng", magnified) << DecodeFailure::TooLarge
-                                                   << QSize(12 * 65535, 9 * 65535) << QByteArray("786420x589815");
+        // libmng loops for minutes over a magnification of many objects.
+        QTest::newRow("mng magnified") << Write("magn.mng", magnified) << DecodeFailure::Damaged << QSize()
+                                       << QByteArray("damaged picture: magnified objects (MAGN) are not read");
         QTest::newRow("progressive jpeg stuffed with 5000 scans")
             << Write("scans.jpg", StuffedWithScans(ProgressiveJpeg(), 5000)) << DecodeFailure::Damaged << QSize()
             << QByteArray("damaged picture: more than 100 scans");
