@@ -184,6 +184,14 @@ DecodedPicture DecodeWithQt(QByteArray bytes, PictureFormat format) {
         static std::once_flag tiff;
         std::call_once(tiff, KeepTiffMessages);
     }
+    // Before Qt's reader even reads the header: what the header states, then
+    // what would make libpng or libjpeg print or spin.
+    if (const QSize header = HeaderStatedSize(bytes, format); header.isValid() && !FitsDecoderLimit(header))
+        return TooLarge(header);
+    const std::string refusal = format == PictureFormat::Jpeg  ? CheckJpegScans(bytes)
+                                : format == PictureFormat::Png ? CheckPngChunks(bytes)
+                                                               : std::string();
+    if (!refusal.empty()) return Failed(DecodeFailure::Damaged, refusal);
     std::optional<QtAllocationLimit> limit;
     if (gParallelHolders == 0) limit.emplace();
     QBuffer buffer(&bytes);
@@ -204,12 +212,6 @@ DecodedPicture DecodeWithQt(QByteArray bytes, PictureFormat format) {
         stated = reader.size();
     }
     if (stated.isValid() && !FitsDecoderLimit(stated)) return TooLarge(stated);
-    if (const QSize header = HeaderStatedSize(bytes, format); header.isValid() && !FitsDecoderLimit(header))
-        return TooLarge(header);
-    if (format == PictureFormat::Jpeg) {
-        if (const std::string refusal = CheckJpegScans(bytes); !refusal.empty())
-            return Failed(DecodeFailure::Damaged, refusal);
-    }
     // Qt reads a truncated BMP as a success and leaves its missing rows
     // uninitialised; the compressed layouts are decoded here instead.
     if (bmp && bmp->pixelsEnd > bytes.size()) return Failed(DecodeFailure::Damaged, "shorter than its pixel data");

@@ -224,9 +224,23 @@ QSize HeaderStatedSize(const QByteArray& bytes, PictureFormat format) {
             return IcoLargest(bytes);
         case PictureFormat::Pnm:
             return PnmSize(bytes);
+        case PictureFormat::Png:
+            if (bytes.size() < 24 || !HasAt(bytes, 12, "IHDR")) return {};
+            return QSize(Side(qFromBigEndian<quint32>(bytes.constData() + 16)),
+                         Side(qFromBigEndian<quint32>(bytes.constData() + 20)));
         default:
             return {};
     }
+}
+
+std::string CheckPngChunks(const QByteArray& bytes) {
+    for (qsizetype at = 8; at + 12 <= bytes.size();) {
+        const qint64 length = qFromBigEndian<quint32>(bytes.constData() + at);
+        if (length > bytes.size() - at - 12) return "a chunk is cut short";
+        if (HasAt(bytes, at + 4, "IEND")) return {};
+        at += 12 + static_cast<qsizetype>(length);
+    }
+    return "cut short before its end (IEND)";
 }
 
 std::string CheckJpegScans(const QByteArray& bytes) {

@@ -237,12 +237,16 @@ private slots:
     // picture's one line, never lines of their own.
     void readerMessagesStayOffTheTerminal() {
         CliFixture cli;
-        const QByteArray tiff = dw::test::QtWritten(dw::test::ColourPicture(), "tiff");
-        cli.writeFile("cut.tif", tiff.left(tiff.size() / 2));
-        const CliRun run = cli.run({"cut.tif"});
-        QCOMPARE(run.exitCode, 1);
-        QCOMPARE(run.err.count('\n'), 1);
-        QVERIFY2(run.err.startsWith("dotwright-cli: cut.tif: ko: bad image (damaged picture: "), run.err.constData());
+        for (const char* format : {"tiff", "png"}) {
+            const QByteArray picture = dw::test::QtWritten(dw::test::ColourPicture(), format);
+            const QString name = QString("cut.%1").arg(format);
+            cli.writeFile(name, picture.left(picture.size() / 2));
+            const CliRun run = cli.run({name});
+            QCOMPARE(run.exitCode, 1);
+            QCOMPARE(run.err.count('\n'), 1);
+            QVERIFY2(run.err.startsWith("dotwright-cli: " + name.toUtf8() + ": ko: bad image (damaged picture: "),
+                     run.err.constData());
+        }
     }
 
     // ImageMagick is loaded only by a run with a picture that needs it.
