@@ -15,7 +15,7 @@
 namespace dw {
 
 void Session::loadPicture(const std::string& path) {
-    const DecodedPicture decoded = DecodePictureFile(QFile::decodeName(QByteArray::fromStdString(path)));
+    const DecodedPicture decoded = DecodePictureFile(path);  // the name's bytes, as given
     m_state.currentPicture = {};
     if (decoded.status == DecodedPicture::Status::NoPicture) {
         m_state.currentPicture.failureText = NoPictureText(decoded);

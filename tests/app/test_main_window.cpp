@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
+#include <cstdio>
 
 #include "AppFixture.h"
 #include "app/ControlIds.h"
@@ -38,6 +40,7 @@ private slots:
     void ctrlAWithFocusOnAButtonSelectsTheCode();
     void canvasClickTogglesTheFrames();
     void dropsTakeOnlyLocalFiles();
+    void droppedNamesAreBytes();
 };
 
 void TestMainWindow::controlsStandWhereTheyBelong_data() {
@@ -253,6 +256,28 @@ void TestMainWindow::dropsTakeOnlyLocalFiles() {
     QCOMPARE(window.state().fileList, local.toStdString() + "\r");
     QCOMPARE(window.state().imageSlots.size(), std::size_t(1));
     QVERIFY(window.codeText().contains("unsigned char local[]"));
+}
+
+// A dropped file whose name is not UTF-8 opens by its bytes: the URL's
+// percent-encoding is taken as it is.
+void TestMainWindow::droppedNamesAreBytes() {
+    AppFixture app;
+    MainWindow& window = app.open();
+    const QByteArray written = QFile::encodeName(app.writePicture("drop.png", 3, 2, [](int x, int) { return x == 0; }));
+    const QByteArray latin1 = written.left(written.lastIndexOf('/') + 1) + "caf\xe9.png";
+    QCOMPARE(::rename(written.constData(), latin1.constData()), 0);
+    QMimeData data;
+    data.setUrls({QUrl::fromEncoded("file://" + latin1.toPercentEncoding("/"))});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    AppFixture::settle();
+    const std::string fileList = window.state().fileList;
+    const bool converted = window.state().imageSlots.size() == 1 && !window.state().imageSlots[0].isFailure();
+    ::unlink(latin1.constData());  // Qt cannot remove a name it cannot decode
+    QCOMPARE(QByteArray::fromStdString(fileList), latin1 + "\r");
+    QVERIFY(converted);
 }
 
 QTEST_MAIN(TestMainWindow)
