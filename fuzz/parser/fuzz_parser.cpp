@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "codec/CComments.h"
 #include "codec/Generator.h"
 #include "codec/Parser.h"
 
@@ -88,9 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const dw::ParseResult r = dw::ParseCode(code);
     const dw::TextSelection sel = dw::SelectValueRange(code, r.k);
     Require(sel.start <= code.size() && sel.length <= code.size() - sel.start, "selection inside the text");
+    // Comments read as blanks of the same length, so the checks below look
+    // at the text the parser reads, at the offsets of the text as typed.
+    const std::string read = dw::BlankComments(code);
     if (r.ok)
-        CheckSuccess(code, r);
+        CheckSuccess(read, r);
     else
-        CheckFailure(code, r, sel);
+        CheckFailure(read, r, sel);
     return 0;
 }
