@@ -7,6 +7,7 @@
 #include "bitmap/Text.h"
 #include "cli/Diagnostics.h"
 #include "cli/OutputStream.h"
+#include "codec/Frames.h"
 #include "codec/Parser.h"
 #include "codec/SheetParser.h"
 #include "export/BmpFile.h"
@@ -32,9 +33,10 @@ std::optional<std::string> ReadAll(const std::string& path, std::string& error) 
     return std::move(content.bytes);
 }
 
-bool WriteBmp(const std::string& input, const std::string& output, const PackedBitmap& natural) {
-    const std::vector<std::uint8_t> bytes =
-        EncodeBmp1bpp(ExpandSlot(natural), BitmapWidth(natural), BitmapHeight(natural));
+bool WriteBmp(const std::string& input, const std::string& output, const PixelRows& rows) {
+    const int height = static_cast<int>(rows.size());
+    const int width = rows.empty() ? 0 : static_cast<int>(rows.front().size());
+    const std::vector<std::uint8_t> bytes = EncodeBmp1bpp(rows, width, height);
     OutputStream out;
     std::string error = out.open(output, {input});
     if (error.empty()) {
@@ -91,8 +93,9 @@ bool ParseCodeFile(const ParseJob& job) {
         if (!error.empty()) Report("standard output", error);
         return error.empty();
     }
-    // A sheet's BMP file holds its first frame.
-    return WriteBmp(job.input, job.output, result.frames.front().image);
+    // A sheet's BMP file holds its frames side by side, as the window shows
+    // them, so that the picture converts back into the same code.
+    return WriteBmp(job.input, job.output, FramesSideBySide(result.frames));
 }
 
 }  // namespace dw::cli

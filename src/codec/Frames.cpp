@@ -63,6 +63,16 @@ std::vector<Frame> CutFrames(const Frame& picture, const FrameGrid& grid) {
     return frames;
 }
 
+PixelRows FramesSideBySide(const std::vector<Frame>& frames) {
+    const int h = frames.empty() ? 0 : BitmapHeight(frames.front().image);
+    PixelRows rows(static_cast<std::size_t>(h));
+    for (const Frame& frame : frames)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < BitmapWidth(frame.image); ++x)
+                rows[static_cast<std::size_t>(y)] += PixelAt(frame.image, x, y) ? '1' : '0';
+    return rows;
+}
+
 std::optional<SheetName> ReadSheetName(const std::string& entry) {
     std::string_view name = entry;
     if (const std::size_t slash = name.find_last_of("\\/"); slash != std::string_view::npos)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bitmap/ImageSlots.h"
+#include "bitmap/PixelRows.h"
 
 namespace dw {
 
@@ -21,6 +22,10 @@ struct FrameGrid {
 // (spacing, spacing); as many whole frames as fit. A side of 0 spans the whole
 // picture. A grid no frame fits in gives the whole picture.
 std::vector<Frame> CutFrames(const Frame& picture, const FrameGrid& grid);
+
+// The frames' pictures side by side, left to right, as the canvas shows a
+// parsed sheet: one row of text per pixel row, as wide as all frames together.
+PixelRows FramesSideBySide(const std::vector<Frame>& frames);
 
 struct SheetName {
     std::string stem;  // the file name before the size

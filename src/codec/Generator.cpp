@@ -158,7 +158,11 @@ void AppendSheet(std::string& out, const EncodedSheet& sheet, const std::string&
     out += kLineBreak;
     if (output.constants) {
         const auto constant = [&](const char* what, std::size_t value) {
-            out += "constexpr uint8_t " + sheet.name + "_" + what + " = " + std::to_string(value) + ";";
+            // More than 255 frames do not fit the byte the sprite routines take
+            // as the frame number; the constant still has to compile.
+            const char* type = value > 255 ? "uint16_t" : "uint8_t";
+            out +=
+                std::string("constexpr ") + type + " " + sheet.name + "_" + what + " = " + std::to_string(value) + ";";
             out += kLineBreak;
         };
         constant("width", static_cast<std::size_t>(sheet.width));

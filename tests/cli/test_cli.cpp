@@ -557,20 +557,25 @@ void TestCli::conversionChoicesOfTheWindow() {
 
 void TestCli::parseRoundTrip_data() {
     QTest::addColumn<QStringList>("settings");
-    QTest::newRow("gamebuino, hex") << QStringList{};
-    QTest::newRow("gamebuino, binary, no wrap") << QStringList{"--bin", "--no-wrap"};
-    QTest::newRow("arduboy, hex") << QStringList{"--format", "arduboy"};
-    QTest::newRow("arduboy, binary, lf") << QStringList{"--format", "arduboy", "--bin", "--lf"};
-    QTest::newRow("arduboy2, hex") << QStringList{"--format", "arduboy2"};
-    QTest::newRow("arduboy2, compressed") << QStringList{"--format", "arduboy2", "--compress"};
+    QTest::addColumn<QSize>("parsedSize");
+    QTest::newRow("gamebuino, hex") << QStringList{} << QSize(11, 10);
+    QTest::newRow("gamebuino, binary, no wrap") << QStringList{"--bin", "--no-wrap"} << QSize(11, 10);
+    QTest::newRow("arduboy, hex") << QStringList{"--format", "arduboy"} << QSize(11, 10);
+    QTest::newRow("arduboy, binary, lf") << QStringList{"--format", "arduboy", "--bin", "--lf"} << QSize(11, 10);
+    QTest::newRow("arduboy2, hex") << QStringList{"--format", "arduboy2"} << QSize(11, 10);
+    QTest::newRow("arduboy2, compressed") << QStringList{"--format", "arduboy2", "--compress"} << QSize(11, 10);
     QTest::newRow("arduboy2, plus mask, inverted, binary")
-        << QStringList{"--format=arduboy2", "--mask=plus", "--invert", "--bin"};
+        << QStringList{"--format=arduboy2", "--mask=plus", "--invert", "--bin"} << QSize(11, 10);
     QTest::newRow("arduboy2, external mask, no wrap")
-        << QStringList{"--format=arduboy2", "--mask=external", "--no-wrap"};
+        << QStringList{"--format=arduboy2", "--mask=external", "--no-wrap"} << QSize(11, 10);
+    // A sheet reads back as its frames side by side, which convert back
+    // into the same code.
+    QTest::newRow("arduboy2, two frames") << QStringList{"--format", "arduboy2", "--frame", "11x5"} << QSize(22, 5);
 }
 
 void TestCli::parseRoundTrip() {
     QFETCH(QStringList, settings);
+    QFETCH(QSize, parsedSize);
     CliFixture cli;
     // 11 x 10: neither side a multiple of 8, so the padding must land right.
     cli.writePicture("sprite.png", 11, 10, [](int x, int y) { return (x * 3 + y * y) % 5 == 0 || x == 10; });
@@ -582,13 +587,14 @@ void TestCli::parseRoundTrip() {
     QCOMPARE(parsed.err, QByteArray());
     QCOMPARE(parsed.exitCode, 0);
     QCOMPARE(parsed.out, QByteArray());
-    QCOMPARE(QImage(cli.path("back/sprite.bmp")).size(), QSize(11, 10));
+    QCOMPARE(QImage(cli.path("back/sprite.bmp")).size(), parsedSize);
 
     const CliRun again = cli.run(settings + QStringList{"back/sprite.bmp"});
     QCOMPARE(again.exitCode, 0);
     QCOMPARE(again.out, cli.read("sprite.h"));
 
     // The BMP file of the parsed code is the one --bmp writes for the picture.
+    if (parsedSize != QSize(11, 10)) return;
     QCOMPARE(cli.run({"--bmp", ".", "sprite.png"}).exitCode, 0);
     QCOMPARE(cli.read("back/sprite.bmp"), cli.read("sprite.bmp"));
 }
