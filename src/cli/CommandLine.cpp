@@ -240,6 +240,12 @@ CommandLineResult ReadCommandLine(const std::vector<std::string>& args) {
         line.mode = CommandLine::Mode::Version;
         return result;
     }
+    // The switches of "custom" live only in the preferences; without them the
+    // output would silently be some other format.
+    if (line.format == OutputFormat::Custom && !line.usePreferences) {
+        result.usageError = "--format custom takes its switches from the window's preferences: add --prefs";
+        return result;
+    }
     if (line.parseInput) {
         line.mode = CommandLine::Mode::Parse;
         if (!line.pictures.empty())

@@ -38,7 +38,7 @@ std::string HelpText() {
            "                           the left pixel in bit 0; ssd1306: pages of 8\n"
            "                           rows, the top in bit 0; in these three a lit\n"
            "                           (light) pixel is 1; custom: the switches\n"
-           "                           kept in the window's preferences\n"
+           "                           kept in the window's preferences (with --prefs)\n"
            "      --invert           the other pixels give 1 (dark ones in the formats\n"
            "                           where a lit pixel is 1, light ones in\n"
            "                           gamebuino and arduboy)\n"

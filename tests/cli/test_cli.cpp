@@ -393,6 +393,9 @@ void TestCli::usageErrors_data() {
                                 << QByteArray("invalid background 'grey' (use white or black)");
     QTest::newRow("parse with pictures") << QStringList{"--parse", "code.h", "p.png"}
                                          << QByteArray("--parse reads code, not pictures");
+    QTest::newRow("custom without the preferences")
+        << QStringList{"--format", "custom", "p.png"}
+        << QByteArray("--format custom takes its switches from the window's preferences: add --prefs");
 }
 
 void TestCli::usageErrors() {
