@@ -4,7 +4,21 @@
 
 namespace dw {
 
-std::string XbmFileText(const PackedBitmap& picture, const std::string& name, bool invert) {
+namespace {
+
+// Qt's XBM reader (and so our own loading) takes the data to start at the
+// first "0x" after the sizes, so a name holding one, such as the sheet size
+// in "logo_30x20", would shift every byte; "0X" reads the same to people
+// and to C.
+std::string XbmName(std::string name) {
+    for (std::size_t at = name.find("0x"); at != std::string::npos; at = name.find("0x", at + 2)) name[at + 1] = 'X';
+    return name;
+}
+
+}  // namespace
+
+std::string XbmFileText(const PackedBitmap& picture, const std::string& arrayName, bool invert) {
+    const std::string name = XbmName(arrayName);
     static constexpr char kDigits[] = "0123456789abcdef";
     constexpr std::size_t kValuesALine = 12;  // as X11's own writer lays them out
     const LayoutSwitches xbm{ByteAxis::Row, FirstPixel::LowBit, false};

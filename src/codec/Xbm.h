@@ -8,7 +8,8 @@
 
 namespace dw {
 
-// `name` must be a C identifier; `invert` swaps which pixels give 1.
-std::string XbmFileText(const PackedBitmap& picture, const std::string& name, bool invert);
+// `arrayName` must be a C identifier (an "0x" in it is written "0X");
+// `invert` swaps which pixels give 1.
+std::string XbmFileText(const PackedBitmap& picture, const std::string& arrayName, bool invert);
 
 }  // namespace dw

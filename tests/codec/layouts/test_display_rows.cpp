@@ -134,21 +134,33 @@ void DisplayRowsTest::readsBack() {
 void DisplayRowsTest::xbmFileOpensInQt_data() {
     QTest::addColumn<int>("w");
     QTest::addColumn<int>("h");
-    QTest::newRow("1x1") << 1 << 1;
-    QTest::newRow("9x2") << 9 << 2;
-    QTest::newRow("30x20") << 30 << 20;
-    QTest::newRow("128x64") << 128 << 64;
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("1x1") << 1 << 1 << "sprite"
+                         << "sprite";
+    QTest::newRow("9x2") << 9 << 2 << "sprite"
+                         << "sprite";
+    QTest::newRow("30x20") << 30 << 20 << "sprite"
+                           << "sprite";
+    QTest::newRow("128x64") << 128 << 64 << "sprite"
+                            << "sprite";
+    // Qt's reader takes the data to start at the first "0x" past the sizes.
+    QTest::newRow("a name holding 0x") << 30 << 20 << "logo_30x20_0xa"
+                                       << "logo_30X20_0Xa";
 }
 
 void DisplayRowsTest::xbmFileOpensInQt() {
     QFETCH(int, w);
     QFETCH(int, h);
+    QFETCH(QString, name);
+    QFETCH(QString, written);
     const PackedBitmap picture = PatternRecord(w, h, 0xABCDu);
-    const std::string text = XbmFileText(picture, "sprite", false);
+    const std::string text = XbmFileText(picture, name.toStdString(), false);
     QVERIFY(QString::fromStdString(text).startsWith(
-        QStringLiteral("#define sprite_width %1\n#define sprite_height %2\nstatic unsigned char sprite_bits[] = {")
+        QStringLiteral("#define %3_width %1\n#define %3_height %2\nstatic unsigned char %3_bits[] = {")
             .arg(w)
-            .arg(h)));
+            .arg(h)
+            .arg(written)));
     QImage read;
     QVERIFY(read.loadFromData(QByteArray::fromStdString(text), "XBM"));
     QCOMPARE(read.size(), QSize(w, h));
