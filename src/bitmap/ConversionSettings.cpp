@@ -11,18 +11,6 @@ namespace {
 constexpr ScaleBox kGamebuinoBox{84, 48};
 constexpr ScaleBox kArduboyBox{128, 64};
 
-// 1 to 255 in plain digits.
-std::optional<int> ReadSide(const std::string& digits) {
-    if (digits.empty() || digits.size() > 3) return std::nullopt;
-    int value = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    if (value < 1 || value > kLargestBitmapSide) return std::nullopt;
-    return value;
-}
-
 }  // namespace
 
 std::optional<ScaleBox> ScaleTarget(const ConversionSettings& settings) {
@@ -112,14 +100,11 @@ bool ReadScale(const std::string& word, ConversionSettings& settings) {
     } else if (lower == "fit-arduboy" || lower == "128x64") {
         settings.scale = ScaleFit::Arduboy;
     } else {
-        const std::size_t x = lower.find('x');
-        if (x == std::string::npos) return false;
-        const std::optional<int> w = ReadSide(lower.substr(0, x));
-        const std::optional<int> h = ReadSide(lower.substr(x + 1));
-        if (!w || !h) return false;
+        const std::optional<SizeText> size = ReadSizeText(lower, 1);
+        if (!size) return false;
         settings.scale = ScaleFit::Custom;
-        settings.scaleWidth = *w;
-        settings.scaleHeight = *h;
+        settings.scaleWidth = size->width;
+        settings.scaleHeight = size->height;
     }
     return true;
 }

@@ -1,7 +1,10 @@
 #pragma once
-// The two byte-level text facts every layer needs: where a UTF-8 character
-// starts, and the ASCII lower case that no locale changes.
+// The byte-level text facts every layer needs: where a UTF-8 character
+// starts, the ASCII lower case that no locale changes, and the small numbers
+// and "WxH" sizes that options, preferences and file names spell.
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace dw {
 
@@ -14,6 +17,33 @@ constexpr char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<ch
 inline std::string AsciiLower(std::string text) {
     for (char& c : text) c = AsciiLower(c);
     return text;
+}
+
+// One to three plain digits (no sign, no blank) as their value.
+inline std::optional<int> ReadSmallNumber(std::string_view digits) {
+    if (digits.empty() || digits.size() > 3) return std::nullopt;
+    int value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+struct SizeText {
+    int width = 0;
+    int height = 0;
+};
+
+// "WxH" (or "WXH"), each side from `smallest` to 255 (a bitmap keeps each
+// side in one byte).
+inline std::optional<SizeText> ReadSizeText(std::string_view text, int smallest) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return std::nullopt;
+    const std::optional<int> w = ReadSmallNumber(text.substr(0, x));
+    const std::optional<int> h = ReadSmallNumber(text.substr(x + 1));
+    if (!w || !h || *w < smallest || *h < smallest || *w > 255 || *h > 255) return std::nullopt;
+    return SizeText{*w, *h};
 }
 
 }  // namespace dw

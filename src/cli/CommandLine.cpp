@@ -1,37 +1,23 @@
 #include "cli/CommandLine.h"
 
-#include <algorithm>
-#include <cctype>
+#include "bitmap/Text.h"
 
 namespace dw::cli {
 
 namespace {
 
-std::string AsciiLower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
+// 0 to 255 in plain digits.
 std::optional<int> ReadThreshold(const std::string& text) {
-    if (text.empty() || text.size() > 3) return std::nullopt;
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    if (value > 255) return std::nullopt;
+    const std::optional<int> value = ReadSmallNumber(text);
+    if (!value || *value > 255) return std::nullopt;
     return value;
 }
 
 // "WxH", both sides 0 to 255 (0: the whole picture) or 1 to 255.
 std::optional<PictureSize> ReadSize(const std::string& text, int smallest) {
-    const std::size_t x = text.find_first_of("xX");
-    if (x == std::string::npos) return std::nullopt;
-    const std::optional<int> w = ReadThreshold(text.substr(0, x));
-    const std::optional<int> h = ReadThreshold(text.substr(x + 1));
-    if (!w || !h || *w < smallest || *h < smallest) return std::nullopt;
-    return PictureSize{*w, *h};
+    const std::optional<SizeText> size = ReadSizeText(text, smallest);
+    if (!size) return std::nullopt;
+    return PictureSize{size->width, size->height};
 }
 
 enum class Takes { Nothing, Value };

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "bitmap/Text.h"
+
 namespace dw {
 
 namespace {
@@ -14,25 +16,12 @@ PackedBitmap CutOut(const PackedBitmap& picture, int left, int top, int width, i
     return frame;
 }
 
-std::optional<int> ReadCount(std::string_view text) {
-    if (text.empty() || text.size() > 3) return std::nullopt;
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 // "16x24": both sides 1 to 255.
 bool ReadSize(std::string_view text, FrameGrid& grid) {
-    const std::size_t x = text.find_first_of("xX");
-    if (x == std::string_view::npos) return false;
-    const std::optional<int> w = ReadCount(text.substr(0, x));
-    const std::optional<int> h = ReadCount(text.substr(x + 1));
-    if (!w || !h || *w < 1 || *h < 1 || *w > 255 || *h > 255) return false;
-    grid.width = *w;
-    grid.height = *h;
+    const std::optional<SizeText> size = ReadSizeText(text, 1);
+    if (!size) return false;
+    grid.width = size->width;
+    grid.height = size->height;
     return true;
 }
 
@@ -84,7 +73,7 @@ std::optional<SheetName> ReadSheetName(const std::string& entry) {
     if (cut == std::string_view::npos) return std::nullopt;
     if (!ReadSize(name.substr(cut + 1), sheet.grid)) {
         // name_WxH_S: the spacing last, the size before it.
-        const std::optional<int> spacing = ReadCount(name.substr(cut + 1));
+        const std::optional<int> spacing = ReadSmallNumber(name.substr(cut + 1));
         if (!spacing) return std::nullopt;
         const std::string_view before = name.substr(0, cut);
         const std::size_t sizeCut = before.find_last_of("_-");
