@@ -93,35 +93,24 @@ QString DialogPrompts::openPicturePath() {
 }
 
 QString DialogPrompts::saveBitmapPath() {
-    QFileDialog dialog(m_owner, QStringLiteral("Save 1bpp bitmap"), QDir::currentPath());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("Bitmap (*.bmp)")});
-    dialog.setDefaultSuffix(QStringLiteral("bmp"));
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.selectFile(QStringLiteral("NewBitmap.bmp"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().constFirst();
+    // The bitmap's dialog asks nothing before replacing a file, as it always did.
+    return savePath({"Save 1bpp bitmap", "Bitmap (*.bmp)", "bmp", "NewBitmap.bmp", false});
 }
 
 QString DialogPrompts::saveHeaderPath() {
-    QFileDialog dialog(m_owner, QStringLiteral("Save C header"), QDir::currentPath());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("C header (*.h)")});
-    dialog.setDefaultSuffix(QStringLiteral("h"));
-    dialog.selectFile(QStringLiteral("sprites.h"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().constFirst();
+    return savePath({"Save C header", "C header (*.h)", "h", "sprites.h", true});
 }
 
-QString DialogPrompts::saveXbmPath() {
-    QFileDialog dialog(m_owner, QStringLiteral("Save .xbm"), QDir::currentPath());
+QString DialogPrompts::saveXbmPath() { return savePath({"Save .xbm", "X BitMap (*.xbm)", "xbm", "bitmap.xbm", true}); }
+
+QString DialogPrompts::savePath(const SaveDialog& kind) {
+    QFileDialog dialog(m_owner, QString::fromLatin1(kind.caption), QDir::currentPath());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("X BitMap (*.xbm)")});
-    dialog.setDefaultSuffix(QStringLiteral("xbm"));
-    dialog.selectFile(QStringLiteral("bitmap.xbm"));
+    dialog.setNameFilters({QString::fromLatin1(kind.filter)});
+    dialog.setDefaultSuffix(QString::fromLatin1(kind.suffix));
+    if (!kind.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.selectFile(QString::fromLatin1(kind.fileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst();
 }

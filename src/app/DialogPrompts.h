@@ -24,6 +24,17 @@ public:
     ConvertOutcome convert(const ConvertRequest& request) override;
 
 private:
+    // One save dialog: its caption, its one filter, the suffix it adds, the
+    // name it proposes, and whether it asks before replacing a file.
+    struct SaveDialog {
+        const char* caption;
+        const char* filter;
+        const char* suffix;
+        const char* fileName;
+        bool confirmOverwrite;
+    };
+    QString savePath(const SaveDialog& kind);
+
     QWidget* m_owner;
     QMenu* m_canvasMenu;
 };
