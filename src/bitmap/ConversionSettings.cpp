@@ -48,9 +48,9 @@ std::optional<ScaleBox> ConvertedSize(int width, int height, const ConversionSet
     return ScaleBox{static_cast<int>(std::max(1LL, (2 * w * boxH + h) / (2 * h))), box->height};
 }
 
-ConversionSettings FitLargePicture(ConversionSettings settings, int width, int height, int format) {
+ConversionSettings FitLargePicture(ConversionSettings settings, int width, int height, ScaleFit formatFit) {
     if (settings.scale == ScaleFit::None && (width > kLargestBitmapSide || height > kLargestBitmapSide))
-        settings.scale = format == 0 ? ScaleFit::Gamebuino : ScaleFit::Arduboy;
+        settings.scale = formatFit;
     return settings;
 }
 

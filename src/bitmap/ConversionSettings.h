@@ -41,9 +41,9 @@ std::optional<ScaleBox> ScaleTarget(const ConversionSettings& settings);
 std::optional<ScaleBox> ConvertedSize(int width, int height, const ConversionSettings& settings);
 
 // For a picture above 255 a side with no scale chosen, when large pictures
-// are to be scaled: the fit of the output format (0 Gamebuino, else
-// Arduboy). Otherwise the settings as they are.
-ConversionSettings FitLargePicture(ConversionSettings settings, int width, int height, int format);
+// are to be scaled: `formatFit`, the fit of the output format. Otherwise the
+// settings as they are.
+ConversionSettings FitLargePicture(ConversionSettings settings, int width, int height, ScaleFit formatFit);
 
 // The words of the command line and the preferences file: "none", "fs",
 // "atkinson", "bayer4", "bayer8"; "84x48", "128x64", "fit-gamebuino",

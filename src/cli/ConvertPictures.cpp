@@ -37,8 +37,9 @@ void ConvertOne(const std::string& path, const Settings& settings, ConvertedPict
     }
     ConversionSettings conversion = settings.conversion;
     if (settings.scaleLargePictures)
-        conversion = FitLargePicture(conversion, decoded.size.width(), decoded.size.height(),
-                                     settings.output.format == OutputFormat::Gamebuino ? 0 : 1);
+        conversion = FitLargePicture(
+            conversion, decoded.size.width(), decoded.size.height(),
+            settings.output.format == OutputFormat::Gamebuino ? ScaleFit::Gamebuino : ScaleFit::Arduboy);
     const bool scaled = conversion.scale != ScaleFit::None;
     if ((!scaled && !FitsPictureLimit(decoded.size)) || decoded.status == DecodedPicture::Status::TooLarge ||
         decoded.image.isNull()) {

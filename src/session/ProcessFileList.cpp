@@ -95,7 +95,9 @@ ConversionSettings Session::settingsForPicture(QSize size) const {
     ConversionSettings settings = m_state.conversion;
     settings.threshold = kDefaultThreshold;
     if (!m_state.scaleLargePictures) return settings;
-    return FitLargePicture(settings, size.width(), size.height(), m_view.optionValues().formatIndex == 0 ? 0 : 1);
+    return FitLargePicture(
+        settings, size.width(), size.height(),
+        outputSettings().format == OutputFormat::Gamebuino ? ScaleFit::Gamebuino : ScaleFit::Arduboy);
 }
 
 std::optional<Slot> Session::convertPicture(const QImage& picture, ConversionSettings settings, bool batch,
