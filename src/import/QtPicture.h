@@ -1,0 +1,17 @@
+#pragma once
+// Between Qt's pictures and our plain ones, for the front ends that hold a
+// QImage (the clipboard, the dialog's previews).
+#include <QImage>
+
+#include "picture/Picture.h"
+
+namespace dw {
+
+// ARGB32 pixels, not premultiplied; opaque when the image is RGB32. Null for
+// a null image.
+Picture PictureFromImage(const QImage& image);
+
+// RGB32 when the picture is opaque, else ARGB32. Null for a null picture.
+QImage ImageFromPicture(const Picture& picture);
+
+}  // namespace dw
