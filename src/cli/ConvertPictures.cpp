@@ -10,10 +10,11 @@
 #include "cli/OrderedWork.h"
 #include "cli/OutputStream.h"
 #include "export/HeaderFile.h"
-#include "import/Conversion.h"
 #include "import/LoadFailure.h"
 #include "import/PictureDecoder.h"
-#include "import/TransparencyMask.h"
+#include "import/QtPicture.h"
+#include "picture/Conversion.h"
+#include "picture/TransparencyMask.h"
 
 namespace dw::cli {
 
@@ -46,13 +47,13 @@ void ConvertOne(const std::string& path, const Settings& settings, ConvertedPict
         converted.natural = Slot::failure(TooLargeText(scaled ? kBeyondDecoderLimit : kTooLarge, decoded.size));
         return;
     }
-    ConversionRecord record = Convert(decoded.image, conversion);
+    ConversionRecord record = Convert(PictureFromImage(decoded.image), conversion);
     if (record.bitmap.empty()) {
         converted.natural = Slot::failure(std::string(kBadImage) + " (no pixels)");  // nothing a record can hold
         return;
     }
     converted.natural = SlotWithMask(std::move(record.bitmap), std::move(record.mask));
-    AppendFrames(converted.natural, decoded.laterFrames, conversion);
+    AppendFrames(converted.natural, PicturesFromImages(decoded.laterFrames), conversion);
 }
 
 ConvertedPicture Convert(const ConversionJob& job, const std::string& path) {

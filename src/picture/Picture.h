@@ -17,6 +17,7 @@ struct Picture {
     bool opaque = false;
 
     bool isNull() const { return width <= 0 || height <= 0; }
+    bool operator==(const Picture&) const = default;
     std::uint32_t at(int x, int y) const {
         return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
     }

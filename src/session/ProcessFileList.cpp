@@ -3,10 +3,11 @@
 #include <QFile>
 
 #include "bitmap/FileList.h"
-#include "import/Conversion.h"
 #include "import/LoadFailure.h"
 #include "import/PictureDecoder.h"
-#include "import/TransparencyMask.h"
+#include "import/QtPicture.h"
+#include "picture/Conversion.h"
+#include "picture/TransparencyMask.h"
 #include "session/Messages.h"
 #include "session/Prompts.h"
 #include "session/Session.h"
@@ -104,11 +105,12 @@ std::optional<Slot> Session::convertPicture(const QImage& picture, ConversionSet
                                             bool fromClipboard, const std::vector<QImage>& laterFrames) {
     // The trackbar starts at the remembered threshold in a batch.
     if (batch && m_state.batchThreshold >= 0) settings.threshold = m_state.batchThreshold;
-    const ConversionRecord record = Convert(picture, settings);
+    const Picture plain = PictureFromImage(picture);
+    const ConversionRecord record = Convert(plain, settings);
     if (record.alreadyMono || (batch && m_state.batchThreshold >= 0 && !fromClipboard)) {
         if (record.bitmap.empty()) return std::nullopt;
         Slot slot = SlotWithMask(record.bitmap, record.mask);
-        AppendFrames(slot, laterFrames, settings);
+        AppendFrames(slot, PicturesFromImages(laterFrames), settings);
         return slot;
     }
     const ConvertOutcome outcome = m_prompts.convert({picture, settings, batch, m_state.scaleLargePictures});
@@ -116,8 +118,8 @@ std::optional<Slot> Session::convertPicture(const QImage& picture, ConversionSet
     m_state.conversion = outcome.settings;
     m_state.scaleLargePictures = outcome.scaleLargePictures;
     if (batch && outcome.applyToNext) m_state.batchThreshold = outcome.settings.threshold;
-    Slot slot = SlotWithMask(*outcome.result, TransparencyMask(picture, outcome.settings));
-    AppendFrames(slot, laterFrames, outcome.settings);
+    Slot slot = SlotWithMask(*outcome.result, TransparencyMask(plain, outcome.settings));
+    AppendFrames(slot, PicturesFromImages(laterFrames), outcome.settings);
     return slot;
 }
 

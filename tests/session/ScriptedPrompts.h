@@ -3,7 +3,8 @@
 #include <QList>
 #include <QStringList>
 
-#include "import/Conversion.h"
+#include "import/QtPicture.h"
+#include "picture/Conversion.h"
 #include "session/Prompts.h"
 
 namespace dw::test {
@@ -46,7 +47,7 @@ struct ScriptedPrompts : Prompts {
         outcome.scaleLargePictures = request.scaleLargePictures;
         if (!answer.ok) return outcome;
         outcome.applyToNext = answer.applyToNext && request.batch;
-        outcome.result = Convert(request.picture, outcome.settings).bitmap;
+        outcome.result = Convert(PictureFromImage(request.picture), outcome.settings).bitmap;
         return outcome;
     }
 };
