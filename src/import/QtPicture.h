@@ -2,10 +2,9 @@
 // Between Qt's pictures and our plain ones, for the front ends that hold a
 // QImage (the clipboard, the dialog's previews).
 #include <QImage>
-#include <vector>
 
-#include "bitmap/PackedBitmap.h"
 #include "picture/Picture.h"
+#include "picture/PictureDecoder.h"
 
 namespace dw {
 
@@ -13,14 +12,13 @@ namespace dw {
 // a null image.
 Picture PictureFromImage(const QImage& image);
 
-// Each image of a list as PictureFromImage gives it.
-std::vector<Picture> PicturesFromImages(const std::vector<QImage>& images);
-
 // RGB32 when the picture is opaque, else ARGB32. Null for a null picture.
 QImage ImageFromPicture(const Picture& picture);
 
-// A record as a picture, each pixel `zoom` x `zoom` screen pixels: set
-// pixels black, the others white (RGB32). Null for a record without a size.
-QImage BitmapPicture(const PackedBitmap& bitmap, int zoom = 1);
+// A decoder's size as Qt's, and back; both invalid when not known.
+inline QSize ToQSize(PixelSize size) { return QSize(size.width(), size.height()); }
+inline PixelSize ToPixelSize(QSize size) {
+    return size.isValid() ? PixelSize(size.width(), size.height()) : PixelSize();
+}
 
 }  // namespace dw

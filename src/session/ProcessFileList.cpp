@@ -3,10 +3,10 @@
 #include <QFile>
 
 #include "bitmap/FileList.h"
-#include "import/LoadFailure.h"
-#include "import/PictureDecoder.h"
 #include "import/QtPicture.h"
 #include "picture/Conversion.h"
+#include "picture/LoadFailure.h"
+#include "picture/PictureDecoder.h"
 #include "picture/TransparencyMask.h"
 #include "session/Messages.h"
 #include "session/Prompts.h"
@@ -16,7 +16,7 @@
 namespace dw {
 
 void Session::loadPicture(const std::string& path) {
-    const DecodedPicture decoded = DecodePictureFile(path);  // the name's bytes, as given
+    DecodedPicture decoded = DecodePictureFile(path);  // the name's bytes, as given
     m_state.currentPicture = {};
     if (decoded.status == DecodedPicture::Status::NoPicture) {
         m_state.currentPicture.failureText = NoPictureText(decoded);
@@ -25,9 +25,9 @@ void Session::loadPicture(const std::string& path) {
         return;
     }
     m_state.currentPicture.state = CurrentPicture::State::Held;
-    m_state.currentPicture.image = decoded.image;
-    m_state.currentPicture.size = decoded.size;
-    m_state.currentPicture.laterFrames = decoded.laterFrames;
+    m_state.currentPicture.picture = std::move(decoded.picture);
+    m_state.currentPicture.size = ToQSize(decoded.size);
+    m_state.currentPicture.laterFrames = std::move(decoded.laterFrames);
 }
 
 void Session::processFileList() {
@@ -49,12 +49,12 @@ void Session::processFileList() {
             }
             const ConversionSettings settings = settingsForPicture(picture.size);
             const bool scaled = settings.scale != ScaleFit::None;
-            if ((!scaled && !FitsPictureLimit(picture.size)) || picture.image.isNull()) {
-                slot = Slot::failure(TooLargeText(scaled ? kBeyondDecoderLimit : kTooLarge, picture.size));
+            if ((!scaled && !FitsPictureLimit(ToPixelSize(picture.size))) || picture.picture.isNull()) {
+                slot = Slot::failure(TooLargeText(scaled ? kBeyondDecoderLimit : kTooLarge, ToPixelSize(picture.size)));
                 continue;
             }
-            const QImage image = picture.image;
-            const std::vector<QImage> later = std::move(picture.laterFrames);
+            const Picture image = std::move(picture.picture);
+            const std::vector<Picture> later = std::move(picture.laterFrames);
             picture.release();  // the conversion is done with it
             const std::optional<Slot> result = convertPicture(image, settings, true, false, later);
             slot = result ? *result : Slot::failure(kCancelled);
@@ -79,12 +79,12 @@ void Session::processFileList() {
         return;
     }
     const QSize size = picture.size;
-    const QImage image = picture.image;
-    const std::vector<QImage> later = std::move(picture.laterFrames);
+    const Picture image = std::move(picture.picture);
+    const std::vector<Picture> later = std::move(picture.laterFrames);
     picture.release();  // the conversion is done with it
     const ConversionSettings settings = settingsForPicture(size);
     const bool scaled = settings.scale != ScaleFit::None;
-    if ((!scaled && !FitsPictureLimit(size)) || image.isNull()) {
+    if ((!scaled && !FitsPictureLimit(ToPixelSize(size))) || image.isNull()) {
         m_prompts.showError(scaled ? BeyondDecoderMessage(size) : TooLargeMessage(size));
         return;
     }
@@ -101,16 +101,15 @@ ConversionSettings Session::settingsForPicture(QSize size) const {
         outputSettings().format == OutputFormat::Gamebuino ? ScaleFit::Gamebuino : ScaleFit::Arduboy);
 }
 
-std::optional<Slot> Session::convertPicture(const QImage& picture, ConversionSettings settings, bool batch,
-                                            bool fromClipboard, const std::vector<QImage>& laterFrames) {
+std::optional<Slot> Session::convertPicture(const Picture& picture, ConversionSettings settings, bool batch,
+                                            bool fromClipboard, const std::vector<Picture>& laterFrames) {
     // The trackbar starts at the remembered threshold in a batch.
     if (batch && m_state.batchThreshold >= 0) settings.threshold = m_state.batchThreshold;
-    const Picture plain = PictureFromImage(picture);
-    const ConversionRecord record = Convert(plain, settings);
+    const ConversionRecord record = Convert(picture, settings);
     if (record.alreadyMono || (batch && m_state.batchThreshold >= 0 && !fromClipboard)) {
         if (record.bitmap.empty()) return std::nullopt;
         Slot slot = SlotWithMask(record.bitmap, record.mask);
-        AppendFrames(slot, PicturesFromImages(laterFrames), settings);
+        AppendFrames(slot, laterFrames, settings);
         return slot;
     }
     const ConvertOutcome outcome = m_prompts.convert({picture, settings, batch, m_state.scaleLargePictures});
@@ -118,8 +117,8 @@ std::optional<Slot> Session::convertPicture(const QImage& picture, ConversionSet
     m_state.conversion = outcome.settings;
     m_state.scaleLargePictures = outcome.scaleLargePictures;
     if (batch && outcome.applyToNext) m_state.batchThreshold = outcome.settings.threshold;
-    Slot slot = SlotWithMask(*outcome.result, TransparencyMask(plain, outcome.settings));
-    AppendFrames(slot, PicturesFromImages(laterFrames), outcome.settings);
+    Slot slot = SlotWithMask(*outcome.result, TransparencyMask(picture, outcome.settings));
+    AppendFrames(slot, laterFrames, outcome.settings);
     return slot;
 }
 

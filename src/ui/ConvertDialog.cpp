@@ -15,6 +15,7 @@
 #include <QStandardItemModel>
 #include <algorithm>
 
+#include "import/BitmapPicture.h"
 #include "import/QtPicture.h"
 #include "picture/Conversion.h"
 #include "picture/PictureGeometry.h"
@@ -118,7 +119,7 @@ QPoint CentredPosition(const QWidget* owner, QSize size) {
 ConvertDialog::ConvertDialog(QWidget* owner, const ConvertRequest& request)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint),
-      m_picture(PictureFromImage(request.picture)) {
+      m_picture(request.picture) {
     ConversionSettings opening = request.settings;
     // A picture above 255 a side is never taken unscaled.
     if (!FitsBitmap(m_picture.width, m_picture.height) && opening.scale == ScaleFit::None)

@@ -3,7 +3,6 @@
 #include <QList>
 #include <QStringList>
 
-#include "import/QtPicture.h"
 #include "picture/Conversion.h"
 #include "session/Prompts.h"
 
@@ -47,7 +46,7 @@ struct ScriptedPrompts : Prompts {
         outcome.scaleLargePictures = request.scaleLargePictures;
         if (!answer.ok) return outcome;
         outcome.applyToNext = answer.applyToNext && request.batch;
-        outcome.result = Convert(PictureFromImage(request.picture), outcome.settings).bitmap;
+        outcome.result = Convert(request.picture, outcome.settings).bitmap;
         return outcome;
     }
 };

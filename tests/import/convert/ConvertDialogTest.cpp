@@ -56,7 +56,7 @@ private:
 
 dw::ConvertRequest Request(const QImage& picture, bool batch = false, int threshold = 128) {
     dw::ConvertRequest request;
-    request.picture = picture;
+    request.picture = dw::PictureFromImage(picture);
     request.batch = batch;
     request.settings.threshold = threshold;
     return request;
