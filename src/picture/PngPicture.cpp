@@ -183,47 +183,58 @@ std::uint32_t Argb(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint3
     return a << 24 | r << 16 | g << 8 | b;
 }
 
+// One pixel of a row in the given layout.
+template <Layout kLayout>
+std::uint32_t PixelAt(const Header& h, const unsigned char* in, png_uint_32 x) {
+    if constexpr (kLayout == Layout::Indexed) {
+        return h.table[in[x]];
+    } else if constexpr (kLayout == Layout::Grey16) {
+        return Opaque(Eight(in + 2 * x));
+    } else if constexpr (kLayout == Layout::GreyAlpha8) {
+        const unsigned char* p = in + 2 * x;
+        return Argb(p[1], p[0], p[0], p[0]);
+    } else if constexpr (kLayout == Layout::GreyAlpha16) {
+        const std::uint32_t grey = Eight(in + 4 * x);
+        return Argb(Eight(in + 4 * x + 2), grey, grey, grey);
+    } else if constexpr (kLayout == Layout::Rgb8) {
+        const unsigned char* p = in + 3 * x;
+        return Argb(0xff, p[0], p[1], p[2]);
+    } else if constexpr (kLayout == Layout::Rgb16) {
+        const unsigned char* p = in + 6 * x;
+        return Argb(0xff, Eight(p), Eight(p + 2), Eight(p + 4));
+    } else if constexpr (kLayout == Layout::Rgba8) {
+        const unsigned char* p = in + 4 * x;
+        return Argb(p[3], p[0], p[1], p[2]);
+    } else {
+        const unsigned char* p = in + 8 * x;
+        return Argb(Eight(p + 6), Eight(p), Eight(p + 2), Eight(p + 4));
+    }
+}
+
+template <Layout kLayout>
+void PutPixels(const Header& h, const unsigned char* in, png_uint_32 count, std::uint32_t* out, png_uint_32 step) {
+    for (png_uint_32 x = 0; x < count; ++x, out += step) *out = PixelAt<kLayout>(h, in, x);
+}
+
 // `count` pixels of a row, into every `step`th pixel from `out` on.
 void PutRow(const Header& h, const unsigned char* in, png_uint_32 count, std::uint32_t* out, png_uint_32 step) {
-    for (png_uint_32 x = 0; x < count; ++x, out += step) {
-        switch (h.layout) {
-            case Layout::Indexed:
-                *out = h.table[in[x]];
-                break;
-            case Layout::Grey16:
-                *out = Opaque(Eight(in + 2 * x));
-                break;
-            case Layout::GreyAlpha8: {
-                const unsigned char* p = in + 2 * x;
-                *out = Argb(p[1], p[0], p[0], p[0]);
-                break;
-            }
-            case Layout::GreyAlpha16: {
-                const std::uint32_t grey = Eight(in + 4 * x);
-                *out = Argb(Eight(in + 4 * x + 2), grey, grey, grey);
-                break;
-            }
-            case Layout::Rgb8: {
-                const unsigned char* p = in + 3 * x;
-                *out = Argb(0xff, p[0], p[1], p[2]);
-                break;
-            }
-            case Layout::Rgb16: {
-                const unsigned char* p = in + 6 * x;
-                *out = Argb(0xff, Eight(p), Eight(p + 2), Eight(p + 4));
-                break;
-            }
-            case Layout::Rgba8: {
-                const unsigned char* p = in + 4 * x;
-                *out = Argb(p[3], p[0], p[1], p[2]);
-                break;
-            }
-            case Layout::Rgba16: {
-                const unsigned char* p = in + 8 * x;
-                *out = Argb(Eight(p + 6), Eight(p), Eight(p + 2), Eight(p + 4));
-                break;
-            }
-        }
+    switch (h.layout) {
+        case Layout::Indexed:
+            return PutPixels<Layout::Indexed>(h, in, count, out, step);
+        case Layout::Grey16:
+            return PutPixels<Layout::Grey16>(h, in, count, out, step);
+        case Layout::GreyAlpha8:
+            return PutPixels<Layout::GreyAlpha8>(h, in, count, out, step);
+        case Layout::GreyAlpha16:
+            return PutPixels<Layout::GreyAlpha16>(h, in, count, out, step);
+        case Layout::Rgb8:
+            return PutPixels<Layout::Rgb8>(h, in, count, out, step);
+        case Layout::Rgb16:
+            return PutPixels<Layout::Rgb16>(h, in, count, out, step);
+        case Layout::Rgba8:
+            return PutPixels<Layout::Rgba8>(h, in, count, out, step);
+        case Layout::Rgba16:
+            return PutPixels<Layout::Rgba16>(h, in, count, out, step);
     }
 }
 
