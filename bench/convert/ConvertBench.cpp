@@ -6,6 +6,7 @@
 // noise, the same on every run. Usage: bench_convert [runs=15]
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -15,7 +16,8 @@
 #include <vector>
 
 #include "import/Conversion.h"
-#include "import/PictureDecoder.h"
+#include "import/QtPicture.h"
+#include "picture/PictureDecoder.h"
 #include "ui/ConvertDialog.h"
 #include "ui/SurfaceView.h"
 
@@ -93,10 +95,11 @@ int main(int argc, char** argv) {
         settings.dither = dw::Dither::FloydSteinberg;
         dw::PackedBitmap bitmap;
         const double ms = MedianMs(std::max(3, runs / 3), [&] {
-            const dw::DecodedPicture decoded = dw::DecodePictureFile(path);
-            bitmap = dw::Convert(decoded.image, settings).bitmap;
+            const dw::DecodedPicture decoded = dw::DecodePictureFile(QFile::encodeName(path).toStdString());
+            bitmap = dw::Convert(dw::ImageFromPicture(decoded.picture), settings).bitmap;
         });
-        const double decodeOnly = MedianMs(std::max(3, runs / 3), [&] { (void)dw::DecodePictureFile(path); });
+        const double decodeOnly = MedianMs(std::max(3, runs / 3),
+                                           [&] { (void)dw::DecodePictureFile(QFile::encodeName(path).toStdString()); });
         const double scaleOnly = MedianMs(std::max(3, runs / 3), [&] { (void)dw::Convert(large, settings); });
         std::printf("4000x3000 %s to %dx%d: %7.1f ms with decoding (%.1f decoding, %.1f converting)\n", format,
                     dw::BitmapWidth(bitmap), dw::BitmapHeight(bitmap), ms, decodeOnly, scaleOnly);

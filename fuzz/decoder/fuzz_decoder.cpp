@@ -1,13 +1,13 @@
 // Arbitrary bytes into the picture decoder's entry, under each of the names
 // whose suffix chooses a reader: every result keeps the decoder's promises.
 #include <QCoreApplication>
-#include <QImageReader>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
-#include "import/PictureDecoder.h"
+#include "picture/PictureDecoder.h"
 
 namespace {
 
@@ -31,29 +31,31 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    const QString name = QString::fromLatin1(kNames[data[0] % std::size(kNames)]);
-    const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+    const char* name = kNames[data[0] % std::size(kNames)];
+    const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
     const dw::DecodedPicture decoded = dw::DecodePictureBytes(bytes, name);
     using Status = dw::DecodedPicture::Status;
     switch (decoded.status) {
         case Status::Ok:
             Require(decoded.failure == dw::DecodeFailure::None, "no failure with a picture");
-            Require(!decoded.image.isNull() && (decoded.image.format() == QImage::Format_ARGB32 ||
-                                                decoded.image.format() == QImage::Format_RGB32),
-                    "an ARGB32 or RGB32 picture");
-            Require(decoded.image.size() == decoded.size, "the size is the picture's");
+            Require(!decoded.picture.isNull() &&
+                        decoded.picture.pixels.size() == static_cast<std::size_t>(decoded.picture.width) *
+                                                             static_cast<std::size_t>(decoded.picture.height),
+                    "a picture with all its pixels");
+            Require(decoded.size == dw::PixelSize(decoded.picture.width, decoded.picture.height),
+                    "the size is the picture's");
             Require(dw::FitsDecoderLimit(decoded.size), "within the decoder's bound");
             break;
         case Status::TooLarge:
             Require(decoded.failure == dw::DecodeFailure::TooLarge, "too large says so");
-            Require(decoded.image.isNull(), "nothing decoded when too large");
+            Require(decoded.picture.isNull(), "nothing decoded when too large");
             Require(!decoded.size.isValid() || !dw::FitsDecoderLimit(decoded.size), "too large only past the bound");
             break;
         case Status::NoPicture:
             Require(
                 decoded.failure == dw::DecodeFailure::Damaged || decoded.failure == dw::DecodeFailure::UnknownFormat,
                 "bytes fail as damaged or unknown");
-            Require(decoded.image.isNull(), "no picture");
+            Require(decoded.picture.isNull(), "no picture");
             break;
     }
     Require(dw::DescribeDecodeFailure(decoded).empty() == (decoded.status == Status::Ok), "a failure has its words");

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "import/IffPicture.h"
+#include "picture/IffPicture.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // The main window: its twenty controls, the accelerators, the canvas menu
 // and dropped files. It forwards every event to the session and shows what
 // the session tells its view.
+#include <QFile>
 #include <QKeySequence>
 #include <QWidget>
 #include <memory>
@@ -44,7 +45,7 @@ class MainWindow : public QWidget, public SessionView {
 public:
     // `prompts` may be null for the real dialogs.
     explicit MainWindow(std::string fileList, std::unique_ptr<Prompts> prompts = nullptr,
-                        const QString& preferencesPath = PreferencesPath());
+                        const QString& preferencesPath = QFile::decodeName(PreferencesPath().c_str()));
     ~MainWindow() override;
 
     Session& session() { return *m_session; }

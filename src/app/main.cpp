@@ -6,7 +6,7 @@
 #include "app/MainWindow.h"
 #include "bitmap/FileList.h"
 #include "dotwright/Version.h"
-#include "import/PictureDecoder.h"
+#include "picture/PictureDecoder.h"
 
 int main(int argc, char** argv) {
     // A save past the file size limit then fails with its reason, shown to

@@ -6,7 +6,7 @@
 
 #include "codec/ArrayName.h"
 #include "codec/Xbm.h"
-#include "export/BitmapExport.h"
+#include "export/BmpFile.h"
 #include "files/WholeFile.h"
 
 namespace dw::cli {
@@ -56,8 +56,7 @@ std::string BmpFolder::write(const std::string& picturePath, const PackedBitmap&
     std::string refusal;
     const std::string file = target(picturePath, refusal);
     if (!refusal.empty()) return refusal;
-    const WriteResult result = WriteBmpFile(file, naturalRecord);
-    if (!result.ok) return file + ": " + result.error.toStdString();
+    if (const std::string error = SaveBmpFile(file, naturalRecord); !error.empty()) return file + ": " + error;
     remember(file, picturePath);
     return {};
 }

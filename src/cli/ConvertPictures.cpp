@@ -1,7 +1,9 @@
 #include "cli/ConvertPictures.h"
 
-#include <QThread>
+#include <sched.h>
+
 #include <algorithm>
+#include <thread>
 
 #include "bitmap/FileList.h"
 #include "bitmap/ImageSlots.h"
@@ -11,9 +13,10 @@
 #include "cli/OutputStream.h"
 #include "export/HeaderFile.h"
 #include "import/Conversion.h"
-#include "import/LoadFailure.h"
-#include "import/PictureDecoder.h"
+#include "import/QtPicture.h"
 #include "import/TransparencyMask.h"
+#include "picture/LoadFailure.h"
+#include "picture/PictureDecoder.h"
 
 namespace dw::cli {
 
@@ -42,17 +45,19 @@ void ConvertOne(const std::string& path, const Settings& settings, ConvertedPict
             settings.output.format == OutputFormat::Gamebuino ? ScaleFit::Gamebuino : ScaleFit::Arduboy);
     const bool scaled = conversion.scale != ScaleFit::None;
     if ((!scaled && !FitsPictureLimit(decoded.size)) || decoded.status == DecodedPicture::Status::TooLarge ||
-        decoded.image.isNull()) {
+        decoded.picture.isNull()) {
         converted.natural = Slot::failure(TooLargeText(scaled ? kBeyondDecoderLimit : kTooLarge, decoded.size));
         return;
     }
-    ConversionRecord record = Convert(decoded.image, conversion);
+    ConversionRecord record = Convert(ImageFromPicture(decoded.picture), conversion);
     if (record.bitmap.empty()) {
         converted.natural = Slot::failure(std::string(kBadImage) + " (no pixels)");  // nothing a record can hold
         return;
     }
     converted.natural = SlotWithMask(std::move(record.bitmap), std::move(record.mask));
-    AppendFrames(converted.natural, decoded.laterFrames, conversion);
+    std::vector<QImage> laterFrames;
+    for (const Picture& frame : decoded.laterFrames) laterFrames.push_back(ImageFromPicture(frame));
+    AppendFrames(converted.natural, laterFrames, conversion);
 }
 
 ConvertedPicture Convert(const ConversionJob& job, const std::string& path) {
@@ -73,7 +78,10 @@ ConvertedPicture Convert(const ConversionJob& job, const std::string& path) {
 // Threads besides this one, which works too: together one for each CPU
 // this process may use, and none for a single picture.
 int HelperThreads(std::size_t pictures) {
-    const auto cpus = static_cast<std::size_t>(std::max(1, QThread::idealThreadCount()));
+    cpu_set_t allowed;
+    std::size_t cpus = std::max(1u, std::thread::hardware_concurrency());
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        cpus = static_cast<std::size_t>(std::max(1, CPU_COUNT(&allowed)));
     return static_cast<int>(std::min(cpus, pictures)) - 1;
 }
 

@@ -1,14 +1,12 @@
 #include "cli/Settings.h"
 
-#include <QCoreApplication>
-#include <QFile>
 #include <algorithm>
 
 namespace dw::cli {
 
 namespace {
-// The window's own name: its preferences file and folder are named after it.
-const QString kWindowProgram = QStringLiteral("dotwright");
+// The window's own name: its preferences file is named after it.
+constexpr const char* kWindowProgram = "dotwright";
 }  // namespace
 
 Settings ResolveSettings(const CommandLine& line, const std::optional<PreferenceValues>& preferences) {
@@ -65,15 +63,10 @@ Settings ResolveSettings(const CommandLine& line, const std::optional<Preference
 }
 
 WindowPreferences LoadWindowPreferences() {
-    // Without TEMP the folder follows the application name.
-    const QString ownName = QCoreApplication::applicationName();
-    QCoreApplication::setApplicationName(kWindowProgram);
-    const QString path = PreferencesPathFor(kWindowProgram);
-    QCoreApplication::setApplicationName(ownName);
     WindowPreferences preferences;
-    preferences.path = QFile::encodeName(path).toStdString();
-    if (!PathExists(path)) return preferences;
-    preferences.values = LoadPreferencesFile(path, &preferences.refusal);
+    preferences.path = PreferencesPathFor(kWindowProgram);
+    if (!PathExists(preferences.path)) return preferences;
+    preferences.values = LoadPreferencesFile(preferences.path, &preferences.refusal);
     if (!preferences.values && preferences.refusal.empty()) preferences.refusal = "cannot be read";
     return preferences;
 }

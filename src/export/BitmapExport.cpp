@@ -6,7 +6,6 @@
 
 #include "bitmap/PixelRows.h"
 #include "export/BmpFile.h"
-#include "export/WholeFile.h"
 
 namespace dw {
 
@@ -25,21 +24,10 @@ QImage SnapshotImage(const PackedBitmap& naturalRecord) {
     return image;
 }
 
-WriteResult WriteBmpFile(const std::string& nativePath, const PackedBitmap& naturalRecord) {
-    const int w = BitmapWidth(naturalRecord);
-    const int h = BitmapHeight(naturalRecord);
-    if (w == 0 || h == 0) return {false, QStringLiteral("no bitmap to save")};
-    if (nativePath.empty()) return {false, QStringLiteral("no file name")};
-
-    const std::vector<std::uint8_t> bytes = EncodeBmp1bpp(ExpandSlot(naturalRecord), w, h);
-    const std::string reason =
-        WriteWholeFile(nativePath, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+WriteResult WriteBmpFile(const QString& path, const PackedBitmap& naturalRecord) {
+    const std::string reason = SaveBmpFile(QFile::encodeName(path).toStdString(), naturalRecord);
     if (!reason.empty()) return {false, QString::fromStdString(reason)};
     return {true, {}};
-}
-
-WriteResult WriteBmpFile(const QString& path, const PackedBitmap& naturalRecord) {
-    return WriteBmpFile(QFile::encodeName(path).toStdString(), naturalRecord);
 }
 
 void CopyBitmapToClipboard(const PackedBitmap& naturalRecord) {

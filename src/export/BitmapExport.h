@@ -17,11 +17,8 @@ struct WriteResult {
     QString error;  // what went wrong, for the status line
 };
 
-// Written whole or not at all (see WriteWholeFile): an old file survives a
-// failure, and a name holding a FIFO, a device or a folder is refused.
+// SaveBmpFile for a name Qt holds.
 WriteResult WriteBmpFile(const QString& path, const PackedBitmap& naturalRecord);
-// The same for a name given as bytes.
-WriteResult WriteBmpFile(const std::string& nativePath, const PackedBitmap& naturalRecord);
 
 // Empties the clipboard and puts the snapshot on it.
 void CopyBitmapToClipboard(const PackedBitmap& naturalRecord);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "files/WholeFile.h"
+
 namespace dw {
 
 namespace {
@@ -58,6 +60,15 @@ std::vector<std::uint8_t> EncodeBmp1bpp(const PixelRows& rows, int width, int he
         }
     }
     return out;
+}
+
+std::string SaveBmpFile(const std::string& path, const PackedBitmap& naturalRecord) {
+    const int w = BitmapWidth(naturalRecord);
+    const int h = BitmapHeight(naturalRecord);
+    if (w == 0 || h == 0) return "no bitmap to save";
+    if (path.empty()) return "no file name";
+    const std::vector<std::uint8_t> bytes = EncodeBmp1bpp(ExpandSlot(naturalRecord), w, h);
+    return WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace dw

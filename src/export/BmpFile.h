@@ -3,8 +3,10 @@
 // block (40-byte header, black and white colour table, zeros), pixel data at
 // offset 1090, bottom row first, a set pixel as a 0 bit.
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "bitmap/PackedBitmap.h"
 #include "bitmap/PixelRows.h"
 
 namespace dw {
@@ -17,5 +19,11 @@ inline int BmpRowSize(int width) { return ((width + 31) / 32) * 4; }
 // The whole file for a w x h picture; only the first w characters of each
 // row are used, missing ones are white.
 std::vector<std::uint8_t> EncodeBmp1bpp(const PixelRows& rows, int width, int height);
+
+// The record's BMP file, written whole or not at all (see WriteWholeFile):
+// an old file survives a failure, and a name holding a FIFO, a device or a
+// folder is refused. `path` is the name's bytes. Empty on success, else
+// what went wrong.
+std::string SaveBmpFile(const std::string& path, const PackedBitmap& naturalRecord);
 
 }  // namespace dw

@@ -4,18 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "bitmap/Text.h"
 #include "export/IniText.h"
-#include "export/WholeFile.h"
 #include "files/RegularFile.h"
+#include "files/WholeFile.h"
 
 namespace dw {
 
@@ -45,8 +42,8 @@ constexpr std::size_t kLongestValue = 259;         // what the profile reader's 
 constexpr std::uint64_t kLargestFile = 64 * 1024;  // far more than six keys need
 
 // A regular file of ours, never through a link, never a FIFO.
-FileContent ReadOwnFile(const QByteArray& nativePath) {
-    return ReadRegularFile(nativePath.toStdString(), {kLargestFile, /*followLinks=*/false, /*ownOnly=*/true});
+FileContent ReadOwnFile(const std::string& path) {
+    return ReadRegularFile(path, {kLargestFile, /*followLinks=*/false, /*ownOnly=*/true});
 }
 
 // At most kLongestValue bytes, never ending inside a UTF-8 sequence.
@@ -119,42 +116,78 @@ std::string WriteConversion(std::string text, const PreferenceValues& values) {
     return text;
 }
 
+// The folder part of a path ("a/b/c" -> "a/b", "/c" -> "/", "c" -> ".").
+std::string ParentOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 // Creates the missing folders of dir, each private to us.
-bool MakeFolders(const QString& dir) {
+bool MakeFolders(const std::string& dir) {
     struct stat st {};
-    if (::stat(QFile::encodeName(dir).constData(), &st) == 0) return S_ISDIR(st.st_mode);
+    if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
     if (errno != ENOENT) return false;
-    const QString parent = QFileInfo(dir).path();
+    const std::string parent = ParentOf(dir);
     if (parent != dir && !MakeFolders(parent)) return false;
-    return ::mkdir(QFile::encodeName(dir).constData(), 0700) == 0 || errno == EEXIST;
+    return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// Without doubled or trailing slashes, as a folder name is shown.
+std::string CleanFolder(std::string path) {
+    std::string clean;
+    for (char c : path)
+        if (c != '/' || clean.empty() || clean.back() != '/') clean += c;
+    if (clean.size() > 1 && clean.back() == '/') clean.pop_back();
+    return clean;
+}
+
+// The per-user configuration folder of the window, "dotwright".
+std::string ConfigFolder() {
+    std::string base = Environment("XDG_CONFIG_HOME");
+    if (base.empty()) {
+        std::string home = Environment("HOME");
+        base = (home.empty() ? std::string("/") : CleanFolder(home)) + "/.config";
+    }
+    return CleanFolder(base) + "/dotwright";
 }
 
 }  // namespace
 
-QString PreferencesBaseName(const QString& executablePath) {
-    const QString name = QFileInfo(executablePath).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? name : name.left(dot);
+std::string PreferencesBaseName(const std::string& executablePath) {
+    const std::size_t slash = executablePath.find_last_of('/');
+    const std::string name = slash == std::string::npos ? executablePath : executablePath.substr(slash + 1);
+    const std::size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-QString PreferencesPathFor(const QString& programBaseName) {
-    QString folder = qEnvironmentVariable("TEMP");
-    if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    if (folder.isEmpty()) return {};
-    return folder + QLatin1Char('/') + programBaseName + QStringLiteral(".cfg");
+std::string PreferencesPathFor(const std::string& programBaseName) {
+    std::string folder = Environment("TEMP");
+    if (folder.empty()) folder = ConfigFolder();
+    return folder + "/" + programBaseName + ".cfg";
 }
 
-QString PreferencesPath() { return PreferencesPathFor(PreferencesBaseName(QCoreApplication::applicationFilePath())); }
+std::string PreferencesPath() {
+    std::string exe(4096, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1);
+    exe.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    return PreferencesPathFor(PreferencesBaseName(exe));
+}
 
-bool PathExists(const QString& path) {
-    if (path.isEmpty()) return false;
+bool PathExists(const std::string& path) {
+    if (path.empty()) return false;
     struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    return ::lstat(path.c_str(), &st) == 0;
 }
 
-std::optional<PreferenceValues> LoadPreferencesFile(const QString& path, std::string* whyNot) {
-    if (path.isEmpty()) return std::nullopt;
-    const FileContent file = ReadOwnFile(QFile::encodeName(path));
+std::optional<PreferenceValues> LoadPreferencesFile(const std::string& path, std::string* whyNot) {
+    if (path.empty()) return std::nullopt;
+    const FileContent file = ReadOwnFile(path);
     if (!file.ok()) {
         if (whyNot != nullptr) *whyNot = DescribeFileProblem(file, kLargestFile);
         return std::nullopt;
@@ -174,29 +207,26 @@ std::optional<PreferenceValues> LoadPreferencesFile(const QString& path, std::st
     return values;
 }
 
-bool SavePreferencesFile(const QString& path, const PreferenceValues& values, QString* reason) {
-    const auto fail = [reason](const QString& why) {
-        if (reason) *reason = why;
+bool SavePreferencesFile(const std::string& path, const PreferenceValues& values, std::string* reason) {
+    const auto fail = [reason](std::string why) {
+        if (reason) *reason = std::move(why);
         return false;
     };
-    if (path.isEmpty()) return fail(QStringLiteral("no folder for the preferences"));
-    const QByteArray native = QFile::encodeName(path);
+    if (path.empty()) return fail("no folder for the preferences");
 
-    // QSaveFile would follow a link, so the name is checked first.
+    // The whole-file writer would follow a link, so the name is checked first.
     std::string text;
     bool isNew = false;
     struct stat st {};
-    if (::lstat(native.constData(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) return fail(QStringLiteral("not a regular file"));
-        if (st.st_uid != ::geteuid()) return fail(QStringLiteral("belongs to another user"));
-        FileContent existing = ReadOwnFile(native);
-        if (!existing.ok())
-            return fail(existing.reason.empty() ? QStringLiteral("cannot be read")
-                                                : QString::fromStdString(existing.reason));
+    if (::lstat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return fail("not a regular file");
+        if (st.st_uid != ::geteuid()) return fail("belongs to another user");
+        FileContent existing = ReadOwnFile(path);
+        if (!existing.ok()) return fail(existing.reason.empty() ? "cannot be read" : existing.reason);
         text = std::move(existing.bytes);
     } else {
-        if (errno != ENOENT) return fail(QString::fromLocal8Bit(std::strerror(errno)));
-        if (!MakeFolders(QFileInfo(path).path())) return fail(QStringLiteral("cannot make its folder"));
+        if (errno != ENOENT) return fail(std::strerror(errno));
+        if (!MakeFolders(ParentOf(path))) return fail("cannot make its folder");
         isNew = true;
     }
 
@@ -214,8 +244,8 @@ bool SavePreferencesFile(const QString& path, const PreferenceValues& values, QS
             text = IniWrite(text, kSection, number.key, std::to_string(values.*number.field));
     text = WriteConversion(std::move(text), values);
 
-    const QString error = WriteWholeFile(path, text.data(), static_cast<qint64>(text.size()), isNew);
-    return error.isEmpty() ? true : fail(error);
+    std::string error = WriteWholeFile(path, text, isNew);
+    return error.empty() ? true : fail(std::move(error));
 }
 
 }  // namespace dw

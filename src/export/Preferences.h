@@ -1,7 +1,7 @@
 #pragma once
 // The output settings kept between runs in "<exe base name>.cfg", and
-// the conversion dialog's choices beside them.
-#include <QString>
+// the conversion dialog's choices beside them. Plain C++: paths are the
+// names' bytes.
 #include <optional>
 #include <string>
 
@@ -40,23 +40,23 @@ struct PreferenceValues {
 
 // $TEMP/<base>.cfg, or the per-user configuration folder when TEMP is unset
 // or empty. <base> is PreferencesBaseName of the running executable.
-QString PreferencesPath();
+std::string PreferencesPath();
 // The same folder, for the program named `programBaseName` (the command line
-// reads the window's file). The configuration folder follows the
-// application name, so set it to the window's.
-QString PreferencesPathFor(const QString& programBaseName);
+// reads the window's file). The configuration folder is the window's,
+// $XDG_CONFIG_HOME/dotwright (~/.config/dotwright when that is unset).
+std::string PreferencesPathFor(const std::string& programBaseName);
 
 // The file name without its folder and its last extension ("a/dw.bin" ->
 // "dw"); the whole name when it has no dot.
-QString PreferencesBaseName(const QString& executablePath);
+std::string PreferencesBaseName(const std::string& executablePath);
 
 // True when the path names a file or a folder.
-bool PathExists(const QString& path);
+bool PathExists(const std::string& path);
 
 // The values in the file, with the defaults for missing keys; nullopt when
 // there is no file we may read (missing, a link, not a regular file, another
 // user's, too large), and then `whyNot`, when given, says why.
-std::optional<PreferenceValues> LoadPreferencesFile(const QString& path, std::string* whyNot = nullptr);
+std::optional<PreferenceValues> LoadPreferencesFile(const std::string& path, std::string* whyNot = nullptr);
 
 // The conversion keys are written only when they differ from their
 // defaults or are in the file already, so a file of default choices holds
@@ -66,6 +66,6 @@ std::optional<PreferenceValues> LoadPreferencesFile(const QString& path, std::st
 // also, touching nothing, when the name holds anything but a regular file of
 // ours (a link, a FIFO, a folder, another user's file).
 // On failure `reason` (when given) gets the system's words or what was refused.
-bool SavePreferencesFile(const QString& path, const PreferenceValues& values, QString* reason = nullptr);
+bool SavePreferencesFile(const std::string& path, const PreferenceValues& values, std::string* reason = nullptr);
 
 }  // namespace dw

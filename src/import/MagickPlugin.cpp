@@ -3,15 +3,18 @@
 // ImageMagick and its libraries.
 #include <Magick++.h>
 
+#include <QByteArray>
 #include <QList>
+#include <QSize>
 #include <QtEndian>
 
-#include "import/MagickDecoder.h"
-#include "import/MagickPluginApi.h"
+#include "picture/MagickDecoder.h"
+#include "picture/MagickPluginApi.h"
 #ifdef DOTWRIGHT_LIMIT_OPENMP
 #include <omp.h>
 #endif
 
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <exception>
@@ -125,26 +128,18 @@ void Prepare(Magick::Image& image, const char* coder) {
     }
 }
 
-QImage ToArgb32(Magick::Image& image, QSize size) {
+Picture ToArgb32(Magick::Image& image, QSize size) {
     if (image.colorSpace() != Magick::sRGBColorspace) image.colorSpace(Magick::sRGBColorspace);
-    const int width = size.width();
-    const int height = size.height();
-    QImage result(size, QImage::Format_ARGB32);
-    if (result.isNull()) return {};
-        // Format_ARGB32 is one native-endian 0xAARRGGBB word per pixel.
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    const char* order = "BGRA";
-#else
-    const char* order = "ARGB";
-#endif
-    for (int y = 0; y < height; ++y)
-        image.write(0, static_cast<ssize_t>(y), static_cast<size_t>(width), 1, order, Magick::CharPixel,
-                    result.scanLine(y));
+    Picture result = MakePicture(size.width(), size.height());
+    if (result.isNull()) return result;
+    // A picture holds one native-endian 0xAARRGGBB word per pixel.
+    const char* order = std::endian::native == std::endian::little ? "BGRA" : "ARGB";
+    for (int y = 0; y < result.height; ++y)
+        image.write(0, static_cast<ssize_t>(y), static_cast<size_t>(result.width), 1, order, Magick::CharPixel,
+                    result.row(y));
     if (!image.matte()) {
-        for (int y = 0; y < height; ++y) {
-            auto* row = reinterpret_cast<QRgb*>(result.scanLine(y));
-            for (int x = 0; x < width; ++x) row[x] |= 0xff000000u;
-        }
+        for (std::uint32_t& pixel : result.pixels) pixel |= 0xff000000u;
+        result.opaque = true;
     }
     return result;
 }
@@ -162,7 +157,8 @@ bool Start() {
     return gUsable;
 }
 
-DecodedPicture Decode(const QByteArray& bytes, const char* coder) {
+DecodedPicture Decode(Bytes content, const char* coder) {
+    const QByteArray bytes = QByteArray::fromRawData(content.data(), static_cast<qsizetype>(content.size()));
     DecodedPicture result;
     result.failure = DecodeFailure::Damaged;
     if (!Start()) {
@@ -175,11 +171,11 @@ DecodedPicture Decode(const QByteArray& bytes, const char* coder) {
     auto tooLarge = [&result](QSize size) {
         result.status = DecodedPicture::Status::TooLarge;
         result.failure = DecodeFailure::TooLarge;
-        result.size = size;
+        result.size = PixelSize(size.width(), size.height());
         return result;
     };
     const QSize peeked = StatedSize(bytes, coder);
-    if (peeked.isValid() && !FitsDecoderLimit(peeked)) return tooLarge(peeked);
+    if (peeked.isValid() && !FitsDecoderLimit(PixelSize(peeked.width(), peeked.height()))) return tooLarge(peeked);
     try {
         const Magick::Blob blob(bytes.constData(), static_cast<size_t>(bytes.size()));
         Magick::Image header;
@@ -187,20 +183,20 @@ DecodedPicture Decode(const QByteArray& bytes, const char* coder) {
         header.ping(blob);
         const QSize stated(Side(header.columns()), Side(header.rows()));
         if (stated.isEmpty()) return result;
-        if (!FitsDecoderLimit(stated)) return tooLarge(stated);
+        if (!FitsDecoderLimit(PixelSize(stated.width(), stated.height()))) return tooLarge(stated);
         Magick::Image image;
         Prepare(image, coder);
         image.read(blob);
         // Checked again: a Photo CD turns upright only when read.
         const QSize decoded(Side(image.columns()), Side(image.rows()));
         if (decoded.isEmpty()) return result;
-        if (!FitsDecoderLimit(decoded)) return tooLarge(decoded);
-        QImage picture = ToArgb32(image, decoded);
+        if (!FitsDecoderLimit(PixelSize(decoded.width(), decoded.height()))) return tooLarge(decoded);
+        Picture picture = ToArgb32(image, decoded);
         if (picture.isNull()) return result;
         result.status = DecodedPicture::Status::Ok;
         result.failure = DecodeFailure::None;
-        result.size = decoded;
-        result.image = std::move(picture);
+        result.size = PixelSize(decoded.width(), decoded.height());
+        result.picture = std::move(picture);
     } catch (const std::exception& e) {
         result.detail = e.what();
     }

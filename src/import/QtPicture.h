@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include "picture/Picture.h"
+#include "picture/PictureDecoder.h"
 
 namespace dw {
 
@@ -13,5 +14,11 @@ Picture PictureFromImage(const QImage& image);
 
 // RGB32 when the picture is opaque, else ARGB32. Null for a null picture.
 QImage ImageFromPicture(const Picture& picture);
+
+// A decoder's size as Qt's, and back; both invalid when not known.
+inline QSize ToQSize(PixelSize size) { return QSize(size.width(), size.height()); }
+inline PixelSize ToPixelSize(QSize size) {
+    return size.isValid() ? PixelSize(size.width(), size.height()) : PixelSize();
+}
 
 }  // namespace dw

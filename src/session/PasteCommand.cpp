@@ -4,7 +4,8 @@
 #include <QGuiApplication>
 
 #include "bitmap/FileList.h"
-#include "import/PictureDecoder.h"
+#include "import/QtPicture.h"
+#include "picture/PictureDecoder.h"
 #include "session/Messages.h"
 #include "session/Prompts.h"
 #include "session/Session.h"
@@ -31,11 +32,11 @@ void Session::pastePicture() {
     if (image.isNull()) return;
     const ConversionSettings settings = settingsForPicture(image.size());
     const bool scaled = settings.scale != ScaleFit::None;
-    if (!scaled && !FitsPictureLimit(image.size())) {
+    if (!scaled && !FitsPictureLimit(ToPixelSize(image.size()))) {
         m_prompts.showError(TooLargeMessage(image.size()));
         return;
     }
-    if (!FitsDecoderLimit(image.size())) {
+    if (!FitsDecoderLimit(ToPixelSize(image.size()))) {
         m_prompts.showError(BeyondDecoderMessage(image.size()));
         return;
     }

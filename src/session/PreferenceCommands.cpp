@@ -1,4 +1,5 @@
 // The two preference buttons and the load at start-up.
+#include <QFile>
 #include <algorithm>
 
 #include "bitmap/FileList.h"
@@ -30,21 +31,22 @@ void Session::savePreferences() {
     values.screen = options.screen;
     values.conversion = m_state.conversion;
     values.scaleLargePictures = m_state.scaleLargePictures ? 1 : 0;
-    QString reason;
-    if (SavePreferencesFile(m_preferencesPath, values, &reason))
+    std::string reason;
+    if (SavePreferencesFile(QFile::encodeName(m_preferencesPath).toStdString(), values, &reason))
         showStatus(QStringLiteral("Preferences saved."));
     else
         showFailureStatus(QStringLiteral("Error: could not save ") +
                           QString::fromStdString(ShortenPath(m_preferencesPath.toStdString())) + QStringLiteral(": ") +
-                          reason);
+                          QString::fromStdString(reason));
 }
 
 void Session::loadPreferences() {
     const int previousZoom = m_state.zoomFactor;
-    if (!PathExists(m_preferencesPath)) return;
+    const std::string path = QFile::encodeName(m_preferencesPath).toStdString();
+    if (!PathExists(path)) return;
     // A file we may not trust (a link, another user's, not a regular file)
     // counts as no file at all.
-    const std::optional<PreferenceValues> values = LoadPreferencesFile(m_preferencesPath);
+    const std::optional<PreferenceValues> values = LoadPreferencesFile(path);
     if (!values) return;
 
     m_state.zoomFactor = values->zoomLevel;

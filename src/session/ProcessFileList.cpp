@@ -4,9 +4,10 @@
 
 #include "bitmap/FileList.h"
 #include "import/Conversion.h"
-#include "import/LoadFailure.h"
-#include "import/PictureDecoder.h"
+#include "import/QtPicture.h"
 #include "import/TransparencyMask.h"
+#include "picture/LoadFailure.h"
+#include "picture/PictureDecoder.h"
 #include "session/Messages.h"
 #include "session/Prompts.h"
 #include "session/Session.h"
@@ -24,9 +25,10 @@ void Session::loadPicture(const std::string& path) {
         return;
     }
     m_state.currentPicture.state = CurrentPicture::State::Held;
-    m_state.currentPicture.image = decoded.image;
-    m_state.currentPicture.size = decoded.size;
-    m_state.currentPicture.laterFrames = decoded.laterFrames;
+    m_state.currentPicture.image = ImageFromPicture(decoded.picture);
+    m_state.currentPicture.size = ToQSize(decoded.size);
+    for (const Picture& frame : decoded.laterFrames)
+        m_state.currentPicture.laterFrames.push_back(ImageFromPicture(frame));
 }
 
 void Session::processFileList() {
@@ -48,8 +50,8 @@ void Session::processFileList() {
             }
             const ConversionSettings settings = settingsForPicture(picture.size);
             const bool scaled = settings.scale != ScaleFit::None;
-            if ((!scaled && !FitsPictureLimit(picture.size)) || picture.image.isNull()) {
-                slot = Slot::failure(TooLargeText(scaled ? kBeyondDecoderLimit : kTooLarge, picture.size));
+            if ((!scaled && !FitsPictureLimit(ToPixelSize(picture.size))) || picture.image.isNull()) {
+                slot = Slot::failure(TooLargeText(scaled ? kBeyondDecoderLimit : kTooLarge, ToPixelSize(picture.size)));
                 continue;
             }
             const QImage image = picture.image;
@@ -83,7 +85,7 @@ void Session::processFileList() {
     picture.release();  // the conversion is done with it
     const ConversionSettings settings = settingsForPicture(size);
     const bool scaled = settings.scale != ScaleFit::None;
-    if ((!scaled && !FitsPictureLimit(size)) || image.isNull()) {
+    if ((!scaled && !FitsPictureLimit(ToPixelSize(size))) || image.isNull()) {
         m_prompts.showError(scaled ? BeyondDecoderMessage(size) : TooLargeMessage(size));
         return;
     }

@@ -9,6 +9,7 @@
 #include "bitmap/FileList.h"
 #include "canvas/DrawCanvas.h"
 #include "codec/OutputLayout.h"
+#include "session/NativePath.h"
 #include "session/Prompts.h"
 #include "session/SessionView.h"
 
@@ -54,7 +55,7 @@ void Session::loadButton() {
         m_state.currentPicture = {};
         m_state.currentPicture.state = CurrentPicture::State::DialogCancelled;
     } else {
-        const std::string entry = QFile::encodeName(path).toStdString();
+        const std::string entry = NativePathOf(path);  // the name's bytes, as on the disk
         loadPicture(entry);
         if (!m_state.currentPicture.isNone()) replaceFileList(entry);
     }

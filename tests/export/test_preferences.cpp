@@ -43,6 +43,9 @@ QString Describe(const std::optional<PreferenceValues>& v) {
         .arg(QString::fromStdString(v->definition));
 }
 
+// The name's bytes, as the preferences take it.
+std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
 mode_t Mode(const QString& path) {
     struct stat st {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
@@ -58,10 +61,10 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("dotwright.cfg");
         const PreferenceValues values = Values(1, 1, 0, "PROGMEM const unsigned char Bmp[] =", 3, 1);
-        QVERIFY(dw::SavePreferencesFile(path, values));
+        QVERIFY(dw::SavePreferencesFile(Native(path), values));
         QCOMPARE(ReadAll(path), kFromScratch);
         QCOMPARE(Mode(path), mode_t(0600));
-        QCOMPARE(Describe(dw::LoadPreferencesFile(path)), Describe(values));
+        QCOMPARE(Describe(dw::LoadPreferencesFile(Native(path))), Describe(values));
     }
 
     // The dialog's choices sit after the six keys, only once they are not
@@ -78,26 +81,26 @@ private slots:
         values.conversion.flipVertical = true;
         values.conversion.background = dw::Background::Black;
         values.scaleLargePictures = 1;
-        QVERIFY(dw::SavePreferencesFile(path, values));
+        QVERIFY(dw::SavePreferencesFile(Native(path), values));
         QCOMPARE(ReadAll(path), kFromScratch +
                                     "Dither=atkinson\r\nScale=100x30\r\nRotate=270\r\nFlip=v\r\n"
                                     "Background=black\r\nScale_large=1\r\n");
-        QVERIFY(dw::LoadPreferencesFile(path) == values);
+        QVERIFY(dw::LoadPreferencesFile(Native(path)) == values);
 
         values.conversion = {};
         values.conversion.scale = dw::ScaleFit::Arduboy;
-        QVERIFY(dw::SavePreferencesFile(path, values));
+        QVERIFY(dw::SavePreferencesFile(Native(path), values));
         QCOMPARE(ReadAll(path), kFromScratch +
                                     "Dither=none\r\nScale=fit-arduboy\r\nRotate=0\r\nFlip=none\r\n"
                                     "Background=face\r\nScale_large=1\r\n");
-        QVERIFY(dw::LoadPreferencesFile(path) == values);
+        QVERIFY(dw::LoadPreferencesFile(Native(path)) == values);
     }
 
     void unknownConversionWordsTakeDefaults() {
         QTemporaryDir dir;
         const QString path = dir.filePath("p.cfg");
         QVERIFY(WriteAll(path, "[Pref]\r\nDither=FS\r\nScale=300x2\r\nRotate=45\r\nFlip=HV\r\nBackground=grey\r\n"));
-        const std::optional<PreferenceValues> loaded = dw::LoadPreferencesFile(path);
+        const std::optional<PreferenceValues> loaded = dw::LoadPreferencesFile(Native(path));
         QVERIFY(loaded.has_value());
         dw::ConversionSettings expected;
         expected.dither = dw::Dither::FloydSteinberg;
@@ -109,10 +112,10 @@ private slots:
     void missingFoldersAreCreatedPrivately() {
         QTemporaryDir dir;
         const QString path = dir.filePath("config/dotwright/dotwright.cfg");
-        QVERIFY(dw::SavePreferencesFile(path, PreferenceValues{}));
+        QVERIFY(dw::SavePreferencesFile(Native(path), PreferenceValues{}));
         QCOMPARE(Mode(dir.filePath("config")), mode_t(0700));
         QCOMPARE(Mode(dir.filePath("config/dotwright")), mode_t(0700));
-        QCOMPARE(Describe(dw::LoadPreferencesFile(path)), Describe(PreferenceValues{}));
+        QCOMPARE(Describe(dw::LoadPreferencesFile(Native(path))), Describe(PreferenceValues{}));
     }
 
     void definitionSavedAndLoadedWithoutOuterSpaces() {
@@ -120,9 +123,9 @@ private slots:
         const QString path = dir.filePath("p.cfg");
         PreferenceValues values;
         values.definition = "   const uint8_t Bmp[] =  ";
-        QVERIFY(dw::SavePreferencesFile(path, values));
+        QVERIFY(dw::SavePreferencesFile(Native(path), values));
         QVERIFY(ReadAll(path).contains("\r\nDefinition=const uint8_t Bmp[] =\r\n"));
-        QCOMPARE(dw::LoadPreferencesFile(path)->definition, std::string("const uint8_t Bmp[] ="));
+        QCOMPARE(dw::LoadPreferencesFile(Native(path))->definition, std::string("const uint8_t Bmp[] ="));
     }
 
     void saveKeepsTheRestOfTheFile() {
@@ -131,7 +134,7 @@ private slots:
         QVERIFY(WriteAll(path, "; mine\n[Other]\nZoom_level=7\n[PREF]\nzoom_level=1\nExtra=x\n"));
         QVERIFY(QFile::setPermissions(
             path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-        QVERIFY(dw::SavePreferencesFile(path, Values(0, 0, 1, "x", 3, 0)));
+        QVERIFY(dw::SavePreferencesFile(Native(path), Values(0, 0, 1, "x", 3, 0)));
         QCOMPARE(ReadAll(path), QByteArray("; mine\r\n[Other]\r\nZoom_level=7\r\n[PREF]\r\nzoom_level=3\r\nExtra=x\r\n"
                                            "Hexadecimal=0\r\nSize_header=0\r\nWrap_lines=1\r\nDefinition=x\r\n"
                                            "Rotate_90d=0\r\n"));
@@ -146,7 +149,7 @@ private slots:
         {
             const FileSizeLimit limit(40);
             QVERIFY(limit.ok());
-            saved = dw::SavePreferencesFile(path, Values(0, 0, 0, std::string(200, 'd'), 1, 0));
+            saved = dw::SavePreferencesFile(Native(path), Values(0, 0, 0, std::string(200, 'd'), 1, 0));
         }
         QVERIFY(!saved);
         QCOMPARE(ReadAll(path), kFromScratch);
@@ -193,7 +196,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("p.cfg");
         QVERIFY(WriteAll(path, text));
-        QCOMPARE(Describe(dw::LoadPreferencesFile(path)), expected);
+        QCOMPARE(Describe(dw::LoadPreferencesFile(Native(path))), expected);
     }
 
     // Someone else may plant anything at the name in a shared temporary folder.
@@ -220,9 +223,9 @@ private slots:
         if (kind == "large") QVERIFY(WriteAll(path, kFromScratch + QByteArray(70000, ';')));
         const mode_t before = Mode(path);
 
-        QCOMPARE(Describe(dw::LoadPreferencesFile(path)), QStringLiteral("<no file>"));
+        QCOMPARE(Describe(dw::LoadPreferencesFile(Native(path))), QStringLiteral("<no file>"));
         if (kind == "missing") return;
-        QVERIFY(!dw::SavePreferencesFile(path, PreferenceValues{}));
+        QVERIFY(!dw::SavePreferencesFile(Native(path), PreferenceValues{}));
         QCOMPARE(Mode(path), before);
         QCOMPARE(ReadAll(target), kFromScratch);
         QVERIFY(!QFile::exists(dir.filePath("nowhere")));
@@ -234,8 +237,8 @@ private slots:
         const QString path = dir.filePath("p.cfg");
         QVERIFY(WriteAll(path, kFromScratch));
         QVERIFY(::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
-        QCOMPARE(Describe(dw::LoadPreferencesFile(path)), QStringLiteral("<no file>"));
-        QVERIFY(!dw::SavePreferencesFile(path, Values(0, 0, 0, "x", 1, 0)));
+        QCOMPARE(Describe(dw::LoadPreferencesFile(Native(path))), QStringLiteral("<no file>"));
+        QVERIFY(!dw::SavePreferencesFile(Native(path), Values(0, 0, 0, "x", 1, 0)));
         QCOMPARE(ReadAll(path), kFromScratch);
     }
 
@@ -243,12 +246,12 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(WriteAll(dir.filePath("file"), "x"));
         QVERIFY(QFile::link(dir.filePath("nowhere"), dir.filePath("dangling")));
-        QVERIFY(dw::PathExists(dir.filePath("file")));
-        QVERIFY(dw::PathExists(dir.path()));
-        QVERIFY(dw::PathExists(dir.filePath("dangling")));
-        QVERIFY(!dw::PathExists(dir.filePath("nowhere")));
-        QVERIFY(!dw::PathExists(dir.filePath("file/below")));
-        QVERIFY(!dw::PathExists(QString()));
+        QVERIFY(dw::PathExists(Native(dir.filePath("file"))));
+        QVERIFY(dw::PathExists(Native(dir.path())));
+        QVERIFY(dw::PathExists(Native(dir.filePath("dangling"))));
+        QVERIFY(!dw::PathExists(Native(dir.filePath("nowhere"))));
+        QVERIFY(!dw::PathExists(Native(dir.filePath("file/below"))));
+        QVERIFY(!dw::PathExists(std::string()));
     }
 
     void baseName_data() {
@@ -264,24 +267,31 @@ private slots:
     void baseName() {
         QFETCH(QString, executable);
         QFETCH(QString, base);
-        QCOMPARE(dw::PreferencesBaseName(executable), base);
+        QCOMPARE(QString::fromStdString(dw::PreferencesBaseName(executable.toStdString())), base);
     }
 
-    void pathFollowsTemp() {
-        const QByteArray saved = qgetenv("TEMP");
-        const bool hadTemp = qEnvironmentVariableIsSet("TEMP");
-        QStandardPaths::setTestModeEnabled(true);
-        const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    // TEMP first, else the window's configuration folder.
+    void pathFollowsTempThenTheConfigFolder() {
+        const QByteArray saved[] = {qgetenv("TEMP"), qgetenv("XDG_CONFIG_HOME"), qgetenv("HOME")};
+        const bool had[] = {qEnvironmentVariableIsSet("TEMP"), qEnvironmentVariableIsSet("XDG_CONFIG_HOME"),
+                            qEnvironmentVariableIsSet("HOME")};
+        const auto path = [] { return QString::fromStdString(dw::PreferencesPath()); };
 
         qputenv("TEMP", "/some/temp");
-        QCOMPARE(dw::PreferencesPath(), QStringLiteral("/some/temp/test_preferences.cfg"));
+        QCOMPARE(path(), QStringLiteral("/some/temp/test_preferences.cfg"));
         qputenv("TEMP", "");
-        QCOMPARE(dw::PreferencesPath(), config + "/test_preferences.cfg");
+        qputenv("XDG_CONFIG_HOME", "/my/config/");
+        QCOMPARE(path(), QStringLiteral("/my/config/dotwright/test_preferences.cfg"));
         qunsetenv("TEMP");
-        QCOMPARE(dw::PreferencesPath(), config + "/test_preferences.cfg");
+        qunsetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", "/home/me//");
+        QCOMPARE(path(), QStringLiteral("/home/me/.config/dotwright/test_preferences.cfg"));
+        qunsetenv("HOME");
+        QCOMPARE(path(), QStringLiteral("/.config/dotwright/test_preferences.cfg"));
 
-        if (hadTemp) qputenv("TEMP", saved);
-        QVERIFY(!config.isEmpty());
+        const char* names[] = {"TEMP", "XDG_CONFIG_HOME", "HOME"};
+        for (int i = 0; i < 3; ++i)
+            if (had[i]) qputenv(names[i], saved[i]);
     }
 };
 

@@ -83,8 +83,10 @@ void TestDebianPackage::holdsTheProgramsAndTheirDesktopFiles() {
                          "/usr/share/icons/hicolor/scalable/apps/dotwright.svg"};
     for (const QString& size : kIconSizes)
         expected << QString("/usr/share/icons/hicolor/%1x%1/apps/dotwright.png").arg(size);
+    // The plugins, opened when a picture needs them.
+    expected << "/usr/" DOTWRIGHT_LIBDIR "/dotwright/libdotwright-qt-reader.so";
 #ifdef DOTWRIGHT_WITH_MAGICK
-    expected << "/usr/" DOTWRIGHT_LIBDIR "/dotwright/libdotwright-magick.so";  // opened when a picture needs it
+    expected << "/usr/" DOTWRIGHT_LIBDIR "/dotwright/libdotwright-magick.so";
 #endif
     expected.sort();
     QCOMPARE(files, expected);

@@ -8,7 +8,8 @@
 #include <QFile>
 #include <QTest>
 
-#include "import/LoadFailure.h"
+#include "import/QtPicture.h"
+#include "picture/LoadFailure.h"
 #include "session/Prompts.h"
 #include "session/SessionFixture.h"
 
@@ -119,7 +120,7 @@ void TestLoadFailures::everyReasonHasItsText() {
                                                                           : DecodedPicture::Status::NoPicture;
     decoded.failure = static_cast<DecodeFailure>(failure);
     decoded.detail = detail.toStdString();
-    decoded.size = size;
+    decoded.size = dw::ToPixelSize(size);
     QCOMPARE(QString::fromStdString(NoPictureText(decoded)), text);
 }
 

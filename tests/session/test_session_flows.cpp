@@ -1,5 +1,8 @@
 // The session's flows end to end: dropped files, the batch, the load
 // button, the clipboard, the zoom and the format switch.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -32,6 +35,7 @@ private slots:
     void cancelledConversionChangesNothing();
     void cancelledBatchPictureIsListed();
     void loadButtonTakesTheChosenFile();
+    void loadButtonOpensNamesThatAreNotUtf8();
     void commandLinePicturesRunFromTheEventLoop();
     void clipboardText_data();
     void clipboardText();
@@ -230,6 +234,37 @@ void TestSessionFlows::loadButtonTakesTheChosenFile() {
              QStringList{"Error loading image: " + app.path("junk.png") + ": not a picture Dotwright reads"});
     QCOMPARE(app.state().fileList, std::string("Bmp\r"));
     QVERIFY(app.view.codeText().contains("unsigned char Logofinal[]"));  // the bitmap stays
+}
+
+// The dialog shows "caf\xe9" as "caf\uFFFD"; the file opens by its bytes,
+// folder and file, and a name two files could stand for opens neither.
+void TestSessionFlows::loadButtonOpensNamesThatAreNotUtf8() {
+    SessionFixture app;
+    app.open();
+    const QByteArray root = QFile::encodeName(app.path(QString()));
+    const QByteArray folder = root + "/d\xe9j\xe0";
+    const QByteArray file = folder + "/caf\xe9.png";
+    QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+    QCOMPARE(::rename(QFile::encodeName(app.writePicture("a.png", 3, 2, Black)).constData(), file.constData()), 0);
+    const QByteArray twin[] = {root + "/tw\xe9.png", root + "/tw\xe8.png"};
+    for (const QByteArray& name : twin)
+        QCOMPARE(::rename(QFile::encodeName(app.writePicture("b.png", 2, 2, Black)).constData(), name.constData()), 0);
+
+    app.prompts.openAnswers << QFile::decodeName(file) << QFile::decodeName(twin[0]);
+    app.session->loadButton();
+    SessionFixture::settle();
+    const std::string opened = app.state().fileList;
+    const bool converted = app.state().imageSlots.size() == 1 && !app.state().imageSlots[0].isFailure();
+    app.session->loadButton();
+    SessionFixture::settle();
+    const QStringList errors = app.prompts.errors;
+    for (const QByteArray& name : {file, twin[0], twin[1]}) ::unlink(name.constData());  // Qt cannot remove them
+    ::rmdir(folder.constData());
+
+    QCOMPARE(QByteArray::fromStdString(opened), file + "\r");
+    QVERIFY(converted);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].endsWith(": no such file"), qPrintable(errors[0]));
 }
 
 void TestSessionFlows::commandLinePicturesRunFromTheEventLoop() {

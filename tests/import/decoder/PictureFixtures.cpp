@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "import/QtPicture.h"
+
 namespace dw::test {
 namespace {
 
@@ -667,5 +669,9 @@ int MaxChannelDifference(const QImage& a, const QImage& b) {
         }
     return largest;
 }
+
+DecodedPicture DecodeFile(const QString& path) { return DecodePictureFile(QFile::encodeName(path).toStdString()); }
+
+QImage ImageOf(const DecodedPicture& decoded) { return ImageFromPicture(decoded.picture); }
 
 }  // namespace dw::test

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "picture/PictureDecoder.h"
+
 namespace dw::test {
 
 // Whether the decoder was built with Magick++ (and so reads PCX, PSD, ...).
@@ -82,5 +84,10 @@ private:
 // The largest difference of one channel (alpha included) between two
 // pictures of the same size, -1 when the sizes differ.
 int MaxChannelDifference(const QImage& a, const QImage& b);
+
+// The decoder as the tests call it: the name Qt holds, opened by its bytes.
+DecodedPicture DecodeFile(const QString& path);
+// The decoded picture as Qt's; null when none.
+QImage ImageOf(const DecodedPicture& decoded);
 
 }  // namespace dw::test

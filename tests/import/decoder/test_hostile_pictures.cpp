@@ -9,8 +9,9 @@
 #include <QTest>
 #include <QtEndian>
 
-#include "import/PictureDecoder.h"
+#include "import/QtPicture.h"
 #include "import/decoder/PictureFixtures.h"
+#include "picture/PictureDecoder.h"
 
 using dw::DecodedPicture;
 using dw::DecodeFailure;
@@ -157,12 +158,12 @@ private slots:
         const long before = PeakMemoryKb();
         QElapsedTimer timer;
         timer.start();
-        const DecodedPicture decoded = dw::DecodePictureFile(path);
+        const DecodedPicture decoded = dw::test::DecodeFile(path);
         const qint64 elapsed = timer.elapsed();
         QCOMPARE(decoded.failure, failure);
-        QCOMPARE(decoded.size, size);
+        QCOMPARE(dw::ToQSize(decoded.size), size);
         QCOMPARE(QByteArray::fromStdString(dw::DescribeDecodeFailure(decoded)), reason);
-        QVERIFY(decoded.image.isNull());
+        QVERIFY(dw::test::ImageOf(decoded).isNull());
         if (!kSanitized) {
             QVERIFY2(elapsed < 1000, qPrintable(QString("took %1 ms").arg(elapsed)));
             QVERIFY2(PeakMemoryKb() - before < 100 * 1024, "took more than 100 MB");
@@ -202,16 +203,16 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(bool, magick);
         if (magick && !dw::test::kHaveMagick) QSKIP("built without Magick++");
-        const DecodedPicture decoded = dw::DecodePictureFile(path);
+        const DecodedPicture decoded = dw::test::DecodeFile(path);
         QCOMPARE(decoded.failure, DecodeFailure::TooLarge);
-        QCOMPARE(decoded.size, size);
-        QVERIFY(decoded.image.isNull());
+        QCOMPARE(dw::ToQSize(decoded.size), size);
+        QVERIFY(dw::test::ImageOf(decoded).isNull());
     }
 
     void progressiveJpegWithItsOwnScansDecodes() {
-        const DecodedPicture decoded = dw::DecodePictureFile(Write("progressive.jpg", ProgressiveJpeg()));
+        const DecodedPicture decoded = dw::test::DecodeFile(Write("progressive.jpg", ProgressiveJpeg()));
         QCOMPARE(decoded.failure, DecodeFailure::None);
-        QCOMPARE(decoded.size, QSize(64, 48));
+        QCOMPARE(dw::ToQSize(decoded.size), QSize(64, 48));
     }
 
     // Runs, literal runs, an early end of line, a jump and an early end of
@@ -245,13 +246,13 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QStringList, rows);
         const QString path = Write("rle.bmp", file);
-        const DecodedPicture decoded = dw::DecodePictureFile(path);
+        const DecodedPicture decoded = dw::test::DecodeFile(path);
         QCOMPARE(decoded.failure, DecodeFailure::None);
-        QCOMPARE(decoded.size, QSize(static_cast<int>(rows[0].size()), static_cast<int>(rows.size())));
+        QCOMPARE(dw::ToQSize(decoded.size), QSize(static_cast<int>(rows[0].size()), static_cast<int>(rows.size())));
         for (int y = 0; y < rows.size(); ++y)
             for (int x = 0; x < rows[y].size(); ++x)
-                QCOMPARE(decoded.image.pixel(x, y), Grey(rows[y].mid(x, 1).toInt(nullptr, 16)));
-        QCOMPARE(dw::DecodePictureFile(path).image, decoded.image);
+                QCOMPARE(dw::test::ImageOf(decoded).pixel(x, y), Grey(rows[y].mid(x, 1).toInt(nullptr, 16)));
+        QCOMPARE(dw::test::ImageOf(dw::test::DecodeFile(path)), dw::test::ImageOf(decoded));
     }
 };
 

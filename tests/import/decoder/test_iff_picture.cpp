@@ -3,8 +3,9 @@
 // decoder's entry.
 #include <QTest>
 
-#include "import/PictureDecoder.h"
+#include "import/QtPicture.h"
 #include "import/decoder/PictureFixtures.h"
+#include "picture/PictureDecoder.h"
 
 using dw::DecodedPicture;
 using dw::DecodeFailure;
@@ -154,9 +155,7 @@ class IffPictureTest : public QObject {
 
     dw::test::PictureFolder folder_;
 
-    DecodedPicture Decode(const QByteArray& bytes) {
-        return dw::DecodePictureFile(folder_.write("picture.iff", bytes));
-    }
+    DecodedPicture Decode(const QByteArray& bytes) { return dw::test::DecodeFile(folder_.write("picture.iff", bytes)); }
 
 private slots:
     void initTestCase() { QVERIFY(folder_.isValid()); }
@@ -306,14 +305,14 @@ private slots:
         QFETCH(QImage, expected);
         const DecodedPicture decoded = Decode(file);
         QCOMPARE(decoded.failure, DecodeFailure::None);
-        QCOMPARE(decoded.size, expected.size());
+        QCOMPARE(dw::ToQSize(decoded.size), expected.size());
         for (int y = 0; y < expected.height(); ++y)
             for (int x = 0; x < expected.width(); ++x)
-                QVERIFY2(decoded.image.pixel(x, y) == expected.pixel(x, y),
+                QVERIFY2(dw::test::ImageOf(decoded).pixel(x, y) == expected.pixel(x, y),
                          qPrintable(QString("pixel %1,%2: %3, expected %4")
                                         .arg(x)
                                         .arg(y)
-                                        .arg(decoded.image.pixel(x, y), 8, 16)
+                                        .arg(dw::test::ImageOf(decoded).pixel(x, y), 8, 16)
                                         .arg(expected.pixel(x, y), 8, 16)));
     }
 
@@ -345,8 +344,8 @@ private slots:
         QFETCH(QSize, size);
         const DecodedPicture decoded = Decode(file);
         QCOMPARE(decoded.failure, failure);
-        QCOMPARE(decoded.size, size);
-        QVERIFY(decoded.image.isNull());
+        QCOMPARE(dw::ToQSize(decoded.size), size);
+        QVERIFY(dw::test::ImageOf(decoded).isNull());
     }
 };
 

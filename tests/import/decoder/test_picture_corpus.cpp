@@ -14,8 +14,9 @@
 #include <valgrind/memcheck.h>
 #endif
 
-#include "import/PictureDecoder.h"
+#include "import/QtPicture.h"
 #include "import/decoder/PictureFixtures.h"
+#include "picture/PictureDecoder.h"
 
 using dw::DecodedPicture;
 using Status = DecodedPicture::Status;
@@ -142,11 +143,11 @@ private slots:
         QFETCH(QByteArray, reason);
         QFETCH(bool, needsNonRoot);
         if (needsNonRoot && ::geteuid() == 0) QSKIP("root reads every file");
-        const DecodedPicture decoded = dw::DecodePictureFile(path);
+        const DecodedPicture decoded = dw::test::DecodeFile(path);
         QCOMPARE(decoded.failure, failure);
         QCOMPARE(decoded.status, failure == dw::DecodeFailure::TooLarge ? Status::TooLarge : Status::NoPicture);
         QCOMPARE(QByteArray::fromStdString(dw::DescribeDecodeFailure(decoded)), reason);
-        QVERIFY(decoded.image.isNull());
+        QVERIFY(dw::test::ImageOf(decoded).isNull());
         QVERIFY(!decoded.size.isValid());
     }
 
@@ -232,18 +233,18 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(bool, magick);
         if (magick && !kHaveMagick) QSKIP("built without Magick++");
-        const DecodedPicture decoded = dw::DecodePictureFile(path);
+        const DecodedPicture decoded = dw::test::DecodeFile(path);
         QCOMPARE(decoded.status, status);
-        QCOMPARE(decoded.size, size);
-        QCOMPARE(decoded.image.isNull(), status != Status::Ok);
+        QCOMPARE(dw::ToQSize(decoded.size), size);
+        QCOMPARE(dw::test::ImageOf(decoded).isNull(), status != Status::Ok);
         using F = dw::DecodeFailure;
         if (status == Status::NoPicture)
             QVERIFY(decoded.failure == F::Damaged || decoded.failure == F::UnknownFormat);
         else
             QCOMPARE(decoded.failure, status == Status::Ok ? F::None : F::TooLarge);
         if (status == Status::Ok) {
-            QCOMPARE(decoded.image.size(), size);
-            CheckPixelsWritten(decoded.image);
+            QCOMPARE(dw::test::ImageOf(decoded).size(), size);
+            CheckPixelsWritten(dw::test::ImageOf(decoded));
         }
     }
 
@@ -272,7 +273,7 @@ private slots:
     void scriptsUnderPictureNames() {
         QFETCH(QString, name);
         QFETCH(QByteArray, script);
-        const DecodedPicture decoded = dw::DecodePictureFile(Write(name, script));
+        const DecodedPicture decoded = dw::test::DecodeFile(Write(name, script));
         // A Dr. Halo file has no signature: its first four bytes are its
         // size, so text named .cut states a large picture.
         if (name.endsWith(".cut") && decoded.status == Status::TooLarge) return;

@@ -10,10 +10,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "import/PictureDecoder.h"
+#include "import/QtPicture.h"
 #include "import/decoder/PictureFixtures.h"
+#include "picture/PictureDecoder.h"
 #ifdef DOTWRIGHT_HAVE_MAGICK
-#include "import/MagickDecoder.h"
+#include "picture/MagickDecoder.h"
 #endif
 
 using dw::DecodedPicture;
@@ -89,22 +90,23 @@ private slots:
         QFETCH(bool, magick);
         if (magick && !kHaveMagick) QSKIP("built without Magick++");
         QVERIFY(!bytes.isEmpty());
-        const DecodedPicture decoded = dw::DecodePictureFile(Write(name, bytes));
+        const DecodedPicture decoded = dw::test::DecodeFile(Write(name, bytes));
         QCOMPARE(decoded.status, Status::Ok);
-        QCOMPARE(decoded.size, expected.size());
-        QVERIFY(decoded.image.format() == QImage::Format_ARGB32 || decoded.image.format() == QImage::Format_RGB32);
-        QCOMPARE(decoded.image.size(), expected.size());
-        const int difference = dw::test::MaxChannelDifference(decoded.image, expected);
+        QCOMPARE(dw::ToQSize(decoded.size), expected.size());
+        QVERIFY(dw::test::ImageOf(decoded).format() == QImage::Format_ARGB32 ||
+                dw::test::ImageOf(decoded).format() == QImage::Format_RGB32);
+        QCOMPARE(dw::test::ImageOf(decoded).size(), expected.size());
+        const int difference = dw::test::MaxChannelDifference(dw::test::ImageOf(decoded), expected);
         QVERIFY2(difference <= tolerance, qPrintable(QString("channels differ by %1").arg(difference)));
     }
 
     void photoCdIsReadAtItsSmallestSize() {
         if (!kHaveMagick) QSKIP("built without Magick++");
-        const DecodedPicture decoded = dw::DecodePictureFile(Write("a.pcd", dw::test::PhotoCdFile(220, 40)));
+        const DecodedPicture decoded = dw::test::DecodeFile(Write("a.pcd", dw::test::PhotoCdFile(220, 40)));
         QCOMPARE(decoded.status, Status::Ok);
-        QCOMPARE(decoded.size, QSize(192, 128));
-        const QRgb top = decoded.image.pixel(96, 10);
-        const QRgb bottom = decoded.image.pixel(96, 118);
+        QCOMPARE(dw::ToQSize(decoded.size), QSize(192, 128));
+        const QRgb top = dw::test::ImageOf(decoded).pixel(96, 10);
+        const QRgb bottom = dw::test::ImageOf(decoded).pixel(96, 118);
         QVERIFY2(qGray(top) > qGray(bottom) + 100, "the bright half must stay brighter");
         // Neutral chroma gives a grey.
         QVERIFY(std::abs(qRed(top) - qGreen(top)) < 24 && std::abs(qBlue(top) - qGreen(top)) < 24);
@@ -119,9 +121,9 @@ private slots:
 
     void interleavedBitmapDecodes() {
         QFETCH(QString, name);
-        const DecodedPicture decoded = dw::DecodePictureFile(Write(name, dw::test::IlbmFile(dw::test::MonoPicture())));
+        const DecodedPicture decoded = dw::test::DecodeFile(Write(name, dw::test::IlbmFile(dw::test::MonoPicture())));
         QCOMPARE(decoded.status, Status::Ok);
-        QCOMPARE(dw::test::MaxChannelDifference(decoded.image, dw::test::MonoPicture()), 0);
+        QCOMPARE(dw::test::MaxChannelDifference(dw::test::ImageOf(decoded), dw::test::MonoPicture()), 0);
     }
 
     void sizeLimit_data() {
@@ -158,18 +160,18 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(bool, magick);
         if (magick && !kHaveMagick) QSKIP("built without Magick++");
-        const DecodedPicture decoded = dw::DecodePictureFile(Write(name, bytes));
+        const DecodedPicture decoded = dw::test::DecodeFile(Write(name, bytes));
         QCOMPARE(decoded.status, status);
-        QCOMPARE(decoded.size, size);
-        QCOMPARE(decoded.image.isNull(), status != Status::Ok);
+        QCOMPARE(dw::ToQSize(decoded.size), size);
+        QCOMPARE(dw::test::ImageOf(decoded).isNull(), status != Status::Ok);
     }
 
     void multiFrameGifGivesItsFirstFrame() {
         const QImage first = dw::test::PlainPicture(4, 3, qRgb(250, 0, 0));
         const QImage second = dw::test::PlainPicture(4, 3, qRgb(0, 0, 250));
-        const DecodedPicture decoded = dw::DecodePictureFile(Write("frames.gif", dw::test::GifFile({first, second})));
+        const DecodedPicture decoded = dw::test::DecodeFile(Write("frames.gif", dw::test::GifFile({first, second})));
         QCOMPARE(decoded.status, Status::Ok);
-        QCOMPARE(dw::test::MaxChannelDifference(decoded.image, first), 0);
+        QCOMPARE(dw::test::MaxChannelDifference(dw::test::ImageOf(decoded), first), 0);
     }
 
     void transparencyIsKept() {
@@ -178,17 +180,17 @@ private slots:
             picture.setPixel(x, 0, qRgba(200, 10, 60, x * 36));
             picture.setPixel(x, 1, qRgba(10, 90, 250, 255 - x * 36));
         }
-        const DecodedPicture decoded = dw::DecodePictureFile(Write("alpha.png", dw::test::QtWritten(picture, "png")));
+        const DecodedPicture decoded = dw::test::DecodeFile(Write("alpha.png", dw::test::QtWritten(picture, "png")));
         QCOMPARE(decoded.status, Status::Ok);
-        QCOMPARE(decoded.image.format(), QImage::Format_ARGB32);
-        QCOMPARE(dw::test::MaxChannelDifference(decoded.image, picture), 0);
+        QCOMPARE(dw::test::ImageOf(decoded).format(), QImage::Format_ARGB32);
+        QCOMPARE(dw::test::MaxChannelDifference(dw::test::ImageOf(decoded), picture), 0);
     }
 
     // The 1 MB limit holds for our reads only: the clipboard's pictures go
     // through Qt's readers too.
     void qtAllocationLimitIsRestored() {
         const int before = QImageReader::allocationLimit();
-        dw::DecodePictureFile(Write("limit.png", dw::test::QtWritten(dw::test::ColourPicture(), "png")));
+        dw::test::DecodeFile(Write("limit.png", dw::test::QtWritten(dw::test::ColourPicture(), "png")));
         QCOMPARE(QImageReader::allocationLimit(), before);
     }
 
@@ -205,7 +207,7 @@ private slots:
         QVERIFY(::inotify_add_watch(watch, QFile::encodeName(dir_.path()).constData(), IN_OPEN) >= 0);
         const QString saved = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir_.path()));
-        const DecodedPicture decoded = dw::DecodePictureFile(cut);
+        const DecodedPicture decoded = dw::test::DecodeFile(cut);
         QDir::setCurrent(saved);
         QStringList opened;
         alignas(inotify_event) char events[8192];
@@ -243,9 +245,10 @@ private slots:
     void magickPolicyRefusesScripts() {
         QFETCH(QByteArray, coder);
         QFETCH(QByteArray, script);
-        const DecodedPicture decoded = dw::DecodeWithMagick(script, coder.constData());
+        const DecodedPicture decoded = dw::DecodeWithMagick(
+            std::string_view(script.constData(), static_cast<std::size_t>(script.size())), coder.constData());
         QCOMPARE(decoded.status, Status::NoPicture);
-        QVERIFY(decoded.image.isNull());
+        QVERIFY(dw::test::ImageOf(decoded).isNull());
     }
 #endif
 };

@@ -6,10 +6,11 @@
 #include <thread>
 #include <vector>
 
-#include "import/PictureDecoder.h"
+#include "import/QtPicture.h"
 #include "import/decoder/PictureFixtures.h"
+#include "picture/PictureDecoder.h"
 #ifdef DOTWRIGHT_HAVE_MAGICK
-#include "import/MagickDecoder.h"
+#include "picture/MagickDecoder.h"
 #endif
 
 using dw::DecodedPicture;
@@ -20,7 +21,7 @@ namespace {
 using dw::test::kHaveMagick;
 
 bool SameDecoding(const DecodedPicture& a, const DecodedPicture& b) {
-    return a.status == b.status && a.size == b.size && a.image == b.image;
+    return a.status == b.status && a.size == b.size && a.picture == b.picture;
 }
 
 }  // namespace
@@ -45,7 +46,7 @@ private slots:
         const DecodedPicture script = dw::DecodeWithMagick("viewbox 0 0 4 4\nfill black\nrectangle 0,0 3,3\n", "MVG");
         QCOMPARE(script.status, Status::NoPicture);
         const DecodedPicture pcx =
-            dw::DecodePictureFile(Write("first.pcx", dw::test::PcxFile(dw::test::ColourPicture())));
+            dw::test::DecodeFile(Write("first.pcx", dw::test::PcxFile(dw::test::ColourPicture())));
         QCOMPARE(pcx.status, Status::Ok);
 #endif
     }
@@ -73,7 +74,7 @@ private slots:
                   << Write("b.tga", TgaRle(BandedPicture()));
         }
         std::vector<DecodedPicture> alone;
-        for (const QString& path : paths) alone.push_back(dw::DecodePictureFile(path));
+        for (const QString& path : paths) alone.push_back(dw::test::DecodeFile(path));
         QCOMPARE(alone.front().status, Status::TooLarge);
 
         constexpr int kThreads = 6;
@@ -87,7 +88,7 @@ private slots:
                     // Each thread starts at another picture.
                     for (qsizetype i = 0; i < kRounds * paths.size(); ++i)
                         seen[static_cast<std::size_t>(t)].push_back(
-                            dw::DecodePictureFile(paths[(t + i) % paths.size()]));
+                            dw::test::DecodeFile(paths[(t + i) % paths.size()]));
                 });
             for (std::thread& thread : threads) thread.join();
         }
@@ -108,7 +109,7 @@ private slots:
             QCOMPARE(QImageReader::allocationLimit(), 320);
             {
                 const dw::ParallelDecoding inner;
-                QCOMPARE(dw::DecodePictureFile(png).status, Status::Ok);
+                QCOMPARE(dw::test::DecodeFile(png).status, Status::Ok);
             }
             QCOMPARE(QImageReader::allocationLimit(), 320);
         }

@@ -1,15 +1,17 @@
 #pragma once
 // Telling a picture file's format from its bytes, and reading the sizes that
 // some headers state before any pixel is decoded.
-#include <QByteArray>
-#include <QSize>
-#include <QString>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
-#include "import/PictureDecoder.h"
+#include "picture/PictureDecoder.h"
 
 namespace dw {
+
+// A file's content.
+using Bytes = std::string_view;
 
 enum class PictureFormat {
     Unknown,
@@ -41,7 +43,7 @@ enum class PictureFormat {
 
 // The format from the content; only the three formats that have no
 // signature (TGA without its footer, WBMP, CUT) are taken from the name.
-PictureFormat DetectPictureFormat(const QByteArray& bytes, const QString& path);
+PictureFormat DetectPictureFormat(Bytes bytes, std::string_view path);
 
 // Qt's reader for the format, or nullptr when Qt has none.
 const char* QtFormatName(PictureFormat format);
@@ -49,14 +51,14 @@ const char* QtFormatName(PictureFormat format);
 // What the header of a BMP states. Qt refuses a header above 16384 x 16384
 // outright, so the size is read here to report it as too large.
 struct BmpHeader {
-    QSize size;
+    PixelSize size;
     // Where the rows of an uncompressed layout end; -1 for compressed and
     // unknown layouts, which are left to Qt.
-    qint64 pixelsEnd = -1;
+    std::int64_t pixelsEnd = -1;
     bool runLength = false;  // RLE8 or RLE4: decoded by DecodeRleBmp, not by Qt
 };
 
-std::optional<BmpHeader> ParseBmpHeader(const QByteArray& bytes);
+std::optional<BmpHeader> ParseBmpHeader(Bytes bytes);
 
 // Qt's MNG reader states no size, and libmng allocates what each chunk
 // asks for before checking it. The largest of the sizes in the frame header
@@ -64,23 +66,23 @@ std::optional<BmpHeader> ParseBmpHeader(const QByteArray& bytes);
 // why the file is refused: a chunk that runs past the end of the file, or a
 // magnification (MAGN), on which libmng can loop for minutes.
 struct MngFrames {
-    QSize largest;  // invalid when the file states no size
+    PixelSize largest;  // invalid when the file states no size
     std::string refusal;
 };
-MngFrames CheckMngChunks(const QByteArray& bytes);
+MngFrames CheckMngChunks(Bytes bytes);
 
 // The size a PNG's IHDR, a GIF's logical screen, an icon's largest
 // embedded picture or a PNM header states, read here because Qt's readers
 // fail on a size past their allocation limit instead of telling it (and
 // libpng prints while it reads). Invalid when the header states none, or
 // for another format.
-QSize HeaderStatedSize(const QByteArray& bytes, PictureFormat format);
+PixelSize HeaderStatedSize(Bytes bytes, PictureFormat format);
 
 // libpng prints its errors on standard error itself (Qt's reader leaves it
 // its default handler), so a PNG cut short is told here before it reaches
 // libpng: every chunk within the file, up to IEND. Empty when it may be
 // decoded, else the reason.
-std::string CheckPngChunks(const QByteArray& bytes);
+std::string CheckPngChunks(Bytes bytes);
 
 // Each scan of a progressive JPEG is another pass over the whole picture,
 // so a file stuffed with empty scans decodes for minutes: the markers are
@@ -88,7 +90,7 @@ std::string CheckPngChunks(const QByteArray& bytes);
 inline constexpr int kMaxJpegScans = 100;
 // A JPEG of the largest picture we decode at two bytes a pixel (quality
 // 100 stays below that), with generous room for its metadata.
-inline constexpr qsizetype kMaxJpegFileBytes = 4 * 1024 * 1024 + 2 * kMaxDecodedPixels;
-std::string CheckJpegScans(const QByteArray& bytes);
+inline constexpr std::int64_t kMaxJpegFileBytes = 4 * 1024 * 1024 + 2 * kMaxDecodedPixels;
+std::string CheckJpegScans(Bytes bytes);
 
 }  // namespace dw

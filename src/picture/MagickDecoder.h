@@ -2,9 +2,7 @@
 // The second decoder, behind DecodePictureFile: Magick++ for the formats of
 // the open dialog that Qt does not read, in a plugin opened on first use.
 // Built only with DOTWRIGHT_HAVE_MAGICK.
-#include <QByteArray>
-
-#include "import/PictureDecoder.h"
+#include "picture/PictureFormat.h"
 
 namespace dw {
 
@@ -27,6 +25,6 @@ bool StartMagickDecoder();
 // Decodes the bytes with the named coder only (never guessed from the
 // content). The size is pinged from the header first. Never throws. Starts
 // Magick++ when nobody has; any thread, one decode at a time.
-DecodedPicture DecodeWithMagick(const QByteArray& bytes, const char* coder);
+DecodedPicture DecodeWithMagick(Bytes bytes, const char* coder);
 
 }  // namespace dw

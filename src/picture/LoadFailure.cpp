@@ -1,4 +1,4 @@
-#include "import/LoadFailure.h"
+#include "picture/LoadFailure.h"
 
 #include "bitmap/ImageSlots.h"
 
@@ -23,7 +23,7 @@ std::string NoPictureText(const DecodedPicture& decoded) {
     return reason.empty() ? base : base + " (" + reason + ")";
 }
 
-std::string TooLargeText(const char* base, QSize size) {
+std::string TooLargeText(const char* base, PixelSize size) {
     if (!size.isValid()) return base;
     return std::string(base) + " (" + std::to_string(size.width()) + "x" + std::to_string(size.height()) + ")";
 }

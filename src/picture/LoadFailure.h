@@ -1,10 +1,9 @@
 #pragma once
 // The texts of a picture that gave no bitmap, with the reason, for the
 // batch listing, dotwright-cli and the window's message.
-#include <QSize>
 #include <string>
 
-#include "import/PictureDecoder.h"
+#include "picture/PictureDecoder.h"
 
 namespace dw {
 
@@ -15,6 +14,6 @@ std::string NoPictureText(const DecodedPicture& decoded);
 
 // `base` ("ko dim > 255" or the decoder's bound) and the size when known:
 // "ko dim > 255 (300x200)".
-std::string TooLargeText(const char* base, QSize size);
+std::string TooLargeText(const char* base, PixelSize size);
 
 }  // namespace dw

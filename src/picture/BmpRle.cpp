@@ -1,4 +1,4 @@
-#include "import/BmpRle.h"
+#include "picture/BmpRle.h"
 
 #include <cstdlib>
 

@@ -2,19 +2,17 @@
 // What the Magick++ plugin offers the decoder that opens it: one table,
 // found by the name "dotwright_magick_plugin". Both sides are built from the
 // same sources, so the version only guards against a stray older file.
-#include <QByteArray>
-
-#include "import/PictureDecoder.h"
+#include "picture/PictureFormat.h"
 
 namespace dw {
 
-inline constexpr int kMagickPluginVersion = 1;
+inline constexpr int kMagickPluginVersion = 2;
 
 struct MagickPluginApi {
     int version;
     // Installs the coder allowlist and the resource limits, once.
     bool (*start)();
-    DecodedPicture (*decode)(const QByteArray& bytes, const char* coder);
+    DecodedPicture (*decode)(Bytes bytes, const char* coder);
 };
 
 }  // namespace dw

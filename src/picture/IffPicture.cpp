@@ -1,4 +1,4 @@
-#include "import/IffPicture.h"
+#include "picture/IffPicture.h"
 
 #include <algorithm>
 #include <cstring>

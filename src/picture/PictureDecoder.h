@@ -1,16 +1,17 @@
 #pragma once
-// Reads picture files: Qt's image readers first, our own readers for the
-// layouts Qt gets wrong, and Magick++ for the formats Qt lacks. A picture
+// Reads picture files: our own readers (PNG, the compressed BMP layouts,
+// IFF), Qt's image readers for most other formats and Magick++ for the
+// formats Qt lacks, each of those two in a plugin opened on first use, so
+// that a run of PNG pictures loads neither. Plain C++. A picture
 // larger than the decoder's bound (8192 a side, 40 megapixels) is refused,
 // from its header where the header tells, before any pixel is decoded. A
 // failure keeps its reason.
-#include <QByteArray>
-#include <QImage>
-#include <QSize>
-#include <QString>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "picture/Picture.h"
 
 namespace dw {
 
@@ -18,11 +19,27 @@ namespace dw {
 inline constexpr int kMaxPictureSide = 255;
 // The largest picture the decoder reads at all.
 inline constexpr int kMaxDecodedSide = 8192;
-inline constexpr qint64 kMaxDecodedPixels = 40'000'000;
+inline constexpr std::int64_t kMaxDecodedPixels = 40'000'000;
 
 // 40 megapixels uncompressed at 48 bits a pixel, the most any format of
 // the open dialog stores them in; a larger file is refused unread.
 inline constexpr std::uint64_t kMaxPictureFileBytes = 256 * 1024 * 1024;
+
+// A stated or decoded size; invalid (-1 x -1) when not known.
+class PixelSize {
+public:
+    constexpr PixelSize() = default;
+    constexpr PixelSize(int width, int height) : width_(width), height_(height) {}
+    constexpr int width() const { return width_; }
+    constexpr int height() const { return height_; }
+    constexpr bool isValid() const { return width_ >= 0 && height_ >= 0; }
+    constexpr bool isEmpty() const { return width_ <= 0 || height_ <= 0; }
+    constexpr bool operator==(const PixelSize&) const = default;
+
+private:
+    int width_ = -1;
+    int height_ = -1;
+};
 
 // Why a file gave no picture.
 enum class DecodeFailure {
@@ -40,10 +57,10 @@ enum class DecodeFailure {
 struct DecodedPicture {
     enum class Status { NoPicture, TooLarge, Ok };
     Status status = Status::NoPicture;
-    QImage image;  // when Ok: the first frame, ARGB32 (transparency kept), or RGB32 when opaque
-    QSize size;    // when Ok, and when TooLarge where the size is known
+    Picture picture;  // when Ok: the first frame
+    PixelSize size;   // when Ok, and when TooLarge where the size is known
     // An animated GIF's frames after the first, each of the first's size.
-    std::vector<QImage> laterFrames;
+    std::vector<Picture> laterFrames;
     DecodeFailure failure = DecodeFailure::UnknownFormat;  // None when Ok
     // The particulars, when there are any: the system's words, what the
     // reader said, "is a FIFO", "larger than 64 MB".
@@ -55,8 +72,8 @@ struct DecodedPicture {
 // Qt reads never pays for it. Once, from any thread.
 void StartPictureDecoder();
 
-// Qt's 1 MB allocation limit is one setting for the whole process, so each
-// read sets it and puts the old value back (the clipboard keeps Qt's own).
+// Qt's allocation limit is one setting for the whole process, so each of
+// its reads sets it and puts the old value back (the clipboard keeps Qt's own).
 // While a ParallelDecoding lives the limit stays set instead, and
 // DecodePictureFile may run on several threads at once. Make and destroy it
 // while no picture is being read.
@@ -76,18 +93,19 @@ public:
 // readers say while decoding becomes the detail, never a message on the
 // terminal. Several threads at once only under a ParallelDecoding.
 DecodedPicture DecodePictureFile(const std::string& path);
-DecodedPicture DecodePictureFile(const QString& path);
 
 // The same for bytes already read; `name` only gives the suffix.
-DecodedPicture DecodePictureBytes(const QByteArray& bytes, const QString& name);
+DecodedPicture DecodePictureBytes(std::string_view bytes, std::string_view name);
 
 // True for a picture of at most kMaxPictureSide a side.
-inline bool FitsPictureLimit(QSize size) { return size.width() <= kMaxPictureSide && size.height() <= kMaxPictureSide; }
+inline bool FitsPictureLimit(PixelSize size) {
+    return size.width() <= kMaxPictureSide && size.height() <= kMaxPictureSide;
+}
 
 // True for a picture within the decoder's bound.
-inline bool FitsDecoderLimit(QSize size) {
+inline bool FitsDecoderLimit(PixelSize size) {
     return size.width() <= kMaxDecodedSide && size.height() <= kMaxDecodedSide &&
-           qint64{size.width()} * size.height() <= kMaxDecodedPixels;
+           std::int64_t{size.width()} * size.height() <= kMaxDecodedPixels;
 }
 
 // A failure as a few words: "no such file", "permission denied", "is a

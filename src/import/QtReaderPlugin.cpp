@@ -1,0 +1,197 @@
+// Qt's image readers behind the decoder, in a plugin of their own: a
+// program loads Qt Gui for a picture only when a picture needs these readers.
+#include <dlfcn.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+#include <cstdarg>
+#include <cstdio>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "import/QtPicture.h"
+#include "picture/QtReaderPluginApi.h"
+
+namespace dw {
+namespace {
+
+// Qt's readers refuse to allocate more than this (in MB) for one picture:
+// 40 megapixels at 64 bits a pixel still fit, a lying header costs no more.
+constexpr int kQtAllocationLimitMb = 320;
+
+// Global in Qt: raised only while one of our pictures is read, so that the
+// clipboard and the resources keep Qt's own limit, unless a ParallelDecoding
+// holds it for all reads.
+int gSavedLimit = 0;
+
+class QtAllocationLimit {
+public:
+    QtAllocationLimit() : saved_(QImageReader::allocationLimit()) {
+        QImageReader::setAllocationLimit(kQtAllocationLimitMb);
+    }
+    ~QtAllocationLimit() { QImageReader::setAllocationLimit(saved_); }
+    QtAllocationLimit(const QtAllocationLimit&) = delete;
+    QtAllocationLimit& operator=(const QtAllocationLimit&) = delete;
+
+private:
+    int saved_;
+};
+
+void HoldAllocationLimit(bool hold) {
+    if (hold) {
+        gSavedLimit = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(kQtAllocationLimitMb);
+    } else {
+        QImageReader::setAllocationLimit(gSavedLimit);
+    }
+}
+
+// What Qt's readers say ("libpng warning: ...", "Corrupt JPEG data") while
+// a thread decodes belongs to that picture's failure, not to the terminal.
+// The handler is installed once and passes every other thread's messages on.
+QtMessageHandler gPreviousHandler = nullptr;
+thread_local std::string* tReaderSays = nullptr;
+
+void KeepReaderMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (tReaderSays != nullptr && type != QtFatalMsg) {
+        if (tReaderSays->empty()) *tReaderSays = text.simplified().toStdString();
+        return;
+    }
+    if (gPreviousHandler != nullptr) gPreviousHandler(type, context, text);
+}
+
+// libtiff, under Qt's TIFF reader, prints its errors and warnings on
+// standard error itself unless handlers are set, through its own C API.
+void KeepTiffMessage(const char* /*module*/, const char* format, va_list arguments) {
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    if (tReaderSays != nullptr) {
+        if (tReaderSays->empty()) *tReaderSays = text;
+        return;
+    }
+    qWarning("%s", text);
+}
+
+// Once, when the first TIFF is read: a run without one never loads libtiff.
+void KeepTiffMessages() {
+    using Handler = void (*)(const char*, const char*, va_list);
+    using SetHandler = Handler (*)(Handler);
+    for (const char* name : {"libtiff.so.6", "libtiff.so.5"}) {
+        void* tiff = ::dlopen(name, RTLD_LAZY | RTLD_LOCAL);
+        if (tiff == nullptr) continue;
+        for (const char* setter : {"TIFFSetErrorHandler", "TIFFSetWarningHandler"})
+            if (const auto set = reinterpret_cast<SetHandler>(::dlsym(tiff, setter))) set(KeepTiffMessage);
+        return;  // stays loaded: Qt's TIFF reader uses the same library
+    }
+}
+
+class ReaderMessages {
+public:
+    ReaderMessages() : outer_(std::exchange(tReaderSays, &said_)) {
+        static std::once_flag installed;
+        std::call_once(installed, [] { gPreviousHandler = qInstallMessageHandler(KeepReaderMessages); });
+    }
+    ~ReaderMessages() { tReaderSays = outer_; }
+    ReaderMessages(const ReaderMessages&) = delete;
+    ReaderMessages& operator=(const ReaderMessages&) = delete;
+    const std::string& first() const { return said_; }
+
+private:
+    std::string said_;
+    std::string* outer_;
+};
+
+PixelSize SizeOf(QSize size) { return size.isValid() ? PixelSize(size.width(), size.height()) : PixelSize(); }
+
+DecodedPicture Failed(std::string detail = {}) {
+    DecodedPicture result;
+    result.failure = DecodeFailure::Damaged;
+    result.detail = std::move(detail);
+    return result;
+}
+
+DecodedPicture TooLarge(QSize size) {
+    DecodedPicture result;
+    result.status = DecodedPicture::Status::TooLarge;
+    result.failure = DecodeFailure::TooLarge;
+    result.size = SizeOf(size);
+    return result;
+}
+
+// A picture without transparency stays RGB32, so it is known to be opaque:
+// a large photo is never scanned for transparent pixels.
+Picture Taken(const QImage& image) {
+    return PictureFromImage(image.format() == QImage::Format_RGB32 ? image
+                                                                   : image.convertToFormat(QImage::Format_ARGB32));
+}
+
+DecodedPicture Read(Bytes bytes, const char* qtFormat, bool askSize, bool holdLimit) {
+    if (std::string_view(qtFormat) == "tiff") {
+        static std::once_flag tiff;
+        std::call_once(tiff, KeepTiffMessages);
+    }
+    std::optional<QtAllocationLimit> limit;
+    if (!holdLimit) limit.emplace();
+    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, qtFormat);
+    reader.setAutoDetectImageFormat(false);  // the content chose the reader
+    if (askSize) {
+        const QSize stated = reader.size();
+        if (stated.isValid() && !FitsDecoderLimit(SizeOf(stated))) return TooLarge(stated);
+    }
+    QImage image;
+    if (!reader.read(&image) || image.isNull()) {
+        if (reader.error() == QImageReader::UnknownError) return Failed();
+        return Failed(reader.errorString().toStdString());
+    }
+    // Some readers state no size or a wrong one (an icon's directory may
+    // understate the picture it holds).
+    const QSize first = image.size();
+    if (!FitsDecoderLimit(SizeOf(first))) return TooLarge(first);
+    DecodedPicture result;
+    result.picture = Taken(image);
+    if (result.picture.isNull()) return Failed();
+    result.status = DecodedPicture::Status::Ok;
+    result.failure = DecodeFailure::None;
+    result.size = SizeOf(first);
+    if (std::string_view(qtFormat) == "gif") {
+        // Each frame of an animation is one sprite frame, as many as fit a
+        // bound of memory.
+        constexpr qint64 kAnimationPixels = 16LL * 1024 * 1024;
+        qint64 pixels = static_cast<qint64>(first.width()) * first.height();
+        QImage next;
+        while (reader.canRead() && reader.read(&next) && next.size() == first) {
+            pixels += static_cast<qint64>(first.width()) * first.height();
+            if (pixels > kAnimationPixels) break;
+            result.laterFrames.push_back(PictureFromImage(next.convertToFormat(QImage::Format_ARGB32)));
+        }
+    }
+    return result;
+}
+
+// What the reader said is the better reason for a failure. Never throws.
+DecodedPicture Decode(Bytes bytes, const char* qtFormat, bool askSize, bool holdLimit) {
+    try {
+        const ReaderMessages said;
+        DecodedPicture result = Read(bytes, qtFormat, askSize, holdLimit);
+        if (result.failure == DecodeFailure::Damaged && !said.first().empty()) result.detail = said.first();
+        return result;
+    } catch (const std::exception& e) {
+        return Failed(e.what());
+    }
+}
+
+constexpr QtReaderPluginApi kApi{kQtReaderPluginVersion, Decode, HoldAllocationLimit};
+
+}  // namespace
+}  // namespace dw
+
+extern "C" __attribute__((visibility("default"))) const dw::QtReaderPluginApi* dotwright_qt_reader_plugin() {
+    return &dw::kApi;
+}

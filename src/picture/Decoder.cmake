@@ -1,0 +1,23 @@
+# The picture decoder, plain C++: our own readers, and the plugins of Qt's
+# readers and of Magick++ (src/import), each opened on first use, so that
+# nothing that links the decoder loads Qt or ImageMagick at start-up.
+add_library(dw_decoder STATIC ${CMAKE_CURRENT_LIST_DIR}/PictureDecoder.cpp ${CMAKE_CURRENT_LIST_DIR}/PictureFormat.cpp
+                              ${CMAKE_CURRENT_LIST_DIR}/BmpRle.cpp ${CMAKE_CURRENT_LIST_DIR}/IffPicture.cpp
+                              ${CMAKE_CURRENT_LIST_DIR}/LoadFailure.cpp ${CMAKE_CURRENT_LIST_DIR}/PluginLoader.cpp)
+target_include_directories(dw_decoder PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(dw_decoder PUBLIC dw_picture PRIVATE dw_bitmap dw_files ${CMAKE_DL_LIBS} dotwright_warnings)
+target_compile_definitions(dw_decoder PRIVATE
+  DOTWRIGHT_QT_READER_PLUGIN_INSTALLED="${CMAKE_INSTALL_LIBDIR}/dotwright/libdotwright-qt-reader.so"
+  DOTWRIGHT_QT_READER_PLUGIN_BUILT="$<TARGET_FILE:dotwright_qt_reader>")
+# Whatever decodes may need the plugins: they are built with it.
+add_dependencies(dw_decoder dotwright_qt_reader)
+
+if(MAGICKPP_FOUND)
+  target_sources(dw_decoder PRIVATE ${CMAKE_CURRENT_LIST_DIR}/MagickLoader.cpp)
+  target_compile_definitions(dw_decoder PRIVATE
+    DOTWRIGHT_MAGICK_PLUGIN_INSTALLED="${CMAKE_INSTALL_LIBDIR}/dotwright/libdotwright-magick.so"
+    DOTWRIGHT_MAGICK_PLUGIN_BUILT="$<TARGET_FILE:dotwright_magick>")
+  add_dependencies(dw_decoder dotwright_magick)
+  # PUBLIC so that the tests know which formats to expect.
+  target_compile_definitions(dw_decoder PUBLIC DOTWRIGHT_HAVE_MAGICK=1)
+endif()

@@ -1,0 +1,248 @@
+#include "picture/PictureDecoder.h"
+
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <utility>
+
+#include "files/RegularFile.h"
+#include "picture/BmpRle.h"
+#include "picture/IffPicture.h"
+#include "picture/PictureFormat.h"
+#include "picture/PluginLoader.h"
+#include "picture/QtReaderPluginApi.h"
+
+#ifdef DOTWRIGHT_HAVE_MAGICK
+#include "picture/MagickDecoder.h"
+#endif
+
+namespace dw {
+namespace {
+
+#ifdef DOTWRIGHT_HAVE_MAGICK
+const char* MagickCoder(PictureFormat format) {
+    switch (format) {
+        case PictureFormat::Jng:
+            return kMagickJng;
+        case PictureFormat::Pcx:
+            return kMagickPcx;
+        case PictureFormat::PhotoCd:
+            return kMagickPhotoCd;
+        case PictureFormat::DrHalo:
+            return kMagickDrHalo;
+        case PictureFormat::SunRaster:
+            return kMagickSunRaster;
+        case PictureFormat::Photoshop:
+            return kMagickPhotoshop;
+        case PictureFormat::Radiance:
+            return kMagickRadiance;
+        case PictureFormat::Tga:
+            return kMagickTarga;  // what Qt's TGA reader refuses
+        default:
+            return nullptr;
+    }
+}
+#endif
+
+// Changed only while no picture is being read, as ParallelDecoding says.
+int gParallelHolders = 0;
+
+// Qt's readers, opened with the first picture that needs one; a run of
+// pictures we read ourselves never loads Qt.
+const QtReaderPluginApi* gQtReader = nullptr;  // written once, under gQtLoad
+std::once_flag gQtLoad;
+
+const QtReaderPluginApi* QtReader() {
+    std::call_once(gQtLoad, [] {
+        const auto entry = reinterpret_cast<DotwrightQtReaderPluginEntry>(OpenPluginEntry(
+            DOTWRIGHT_QT_READER_PLUGIN_INSTALLED, DOTWRIGHT_QT_READER_PLUGIN_BUILT, "dotwright_qt_reader_plugin"));
+        const QtReaderPluginApi* api = entry != nullptr ? entry() : nullptr;
+        gQtReader = api != nullptr && api->version == kQtReaderPluginVersion ? api : nullptr;
+        if (gQtReader != nullptr && gParallelHolders > 0) gQtReader->holdAllocationLimit(true);
+    });
+    return gQtReader;
+}
+
+DecodedPicture Failed(DecodeFailure failure, std::string detail = {}) {
+    DecodedPicture result;
+    result.failure = failure;
+    result.detail = std::move(detail);
+    return result;
+}
+
+DecodedPicture TooLarge(PixelSize size, std::string detail = {}) {
+    DecodedPicture result = Failed(DecodeFailure::TooLarge, std::move(detail));
+    result.status = DecodedPicture::Status::TooLarge;
+    result.size = size;
+    return result;
+}
+
+DecodedPicture Decoded(Picture picture) {
+    if (picture.isNull()) return Failed(DecodeFailure::Damaged);
+    DecodedPicture result;
+    result.status = DecodedPicture::Status::Ok;
+    result.failure = DecodeFailure::None;
+    result.size = PixelSize(picture.width, picture.height);
+    result.picture = std::move(picture);
+    return result;
+}
+
+Picture ToPicture(int width, int height, std::vector<std::uint32_t> pixels) {
+    Picture picture;
+    if (width < 1 || height < 1 || pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        return picture;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels = std::move(pixels);
+    return picture;
+}
+
+DecodedPicture DecodeIff(Bytes bytes) {
+    IffPicture iff = DecodeIffPicture(std::span(bytes.data(), bytes.size()), kMaxDecodedSide, kMaxDecodedPixels);
+    if (iff.status == IffPicture::Status::TooLarge) return TooLarge(PixelSize(iff.width, iff.height));
+    if (iff.status != IffPicture::Status::Ok) return Failed(DecodeFailure::Damaged, iff.error);
+    return Decoded(ToPicture(iff.width, iff.height, std::move(iff.pixels)));
+}
+
+DecodedPicture DecodeWithQt(Bytes bytes, PictureFormat format) {
+    // Before Qt's reader even reads the header: what the header states, then
+    // what would make libpng or libjpeg print or spin.
+    if (const PixelSize header = HeaderStatedSize(bytes, format); header.isValid() && !FitsDecoderLimit(header))
+        return TooLarge(header);
+    const std::string refusal = format == PictureFormat::Jpeg  ? CheckJpegScans(bytes)
+                                : format == PictureFormat::Png ? CheckPngChunks(bytes)
+                                                               : std::string();
+    if (!refusal.empty()) return Failed(DecodeFailure::Damaged, refusal);
+    PixelSize stated;
+    bool askSize = true;
+    if (format == PictureFormat::Bmp) {
+        const std::optional<BmpHeader> bmp = ParseBmpHeader(bytes);
+        if (!bmp) return Failed(DecodeFailure::Damaged, "the header is cut short");
+        stated = bmp->size;
+        askSize = !stated.isValid();
+        if (stated.isValid() && !FitsDecoderLimit(stated)) return TooLarge(stated);
+        // Qt reads a truncated BMP as a success and leaves its missing rows
+        // uninitialised; the compressed layouts are decoded here instead.
+        if (bmp->pixelsEnd > static_cast<std::int64_t>(bytes.size()))
+            return Failed(DecodeFailure::Damaged, "shorter than its pixel data");
+        if (bmp->runLength) {
+            RleBmp rle = DecodeRleBmp(std::span(bytes.data(), bytes.size()));
+            if (!rle.error.empty()) return Failed(DecodeFailure::Damaged, rle.error);
+            const PixelSize size(rle.width, rle.height);
+            if (!FitsDecoderLimit(size)) return TooLarge(size);
+            return Decoded(ToPicture(rle.width, rle.height, std::move(rle.pixels)));
+        }
+    } else if (format == PictureFormat::Mng) {
+        const MngFrames frames = CheckMngChunks(bytes);
+        if (!frames.refusal.empty()) return Failed(DecodeFailure::Damaged, frames.refusal);
+        askSize = false;
+        if (frames.largest.isValid() && !FitsDecoderLimit(frames.largest)) return TooLarge(frames.largest);
+    }
+    const QtReaderPluginApi* qt = QtReader();
+    if (qt == nullptr) return Failed(DecodeFailure::Damaged, "the decoder for this format is not installed");
+    return qt->decode(bytes, QtFormatName(format), askSize, gParallelHolders > 0);
+}
+
+DecodedPicture DecodeBytes(Bytes bytes, std::string_view name) {
+    if (bytes.empty()) return Failed(DecodeFailure::UnknownFormat, "the file is empty");
+    const PictureFormat format = DetectPictureFormat(bytes, name);
+    if (format == PictureFormat::Unknown) return Failed(DecodeFailure::UnknownFormat);
+    if (format == PictureFormat::Iff) return DecodeIff(bytes);
+    DecodedPicture result = Failed(DecodeFailure::UnknownFormat);
+    if (QtFormatName(format) != nullptr) result = DecodeWithQt(bytes, format);
+#ifdef DOTWRIGHT_HAVE_MAGICK
+    const bool qtRefused = QtFormatName(format) == nullptr ||
+                           (format == PictureFormat::Tga && result.status == DecodedPicture::Status::NoPicture);
+    if (qtRefused && MagickCoder(format) != nullptr) result = DecodeWithMagick(bytes, MagickCoder(format));
+#endif
+    return result;
+}
+
+DecodeFailure FromFileProblem(FileProblem problem) {
+    switch (problem) {
+        case FileProblem::Missing:
+            return DecodeFailure::Missing;
+        case FileProblem::AccessDenied:
+            return DecodeFailure::AccessDenied;
+        case FileProblem::Folder:
+            return DecodeFailure::Folder;
+        case FileProblem::Link:
+        case FileProblem::Fifo:
+        case FileProblem::Device:
+        case FileProblem::NotRegular:
+            return DecodeFailure::NotRegularFile;
+        case FileProblem::TooLarge:
+            return DecodeFailure::TooLarge;
+        case FileProblem::None:
+        case FileProblem::NotOwned:
+        case FileProblem::ReadError:
+            break;
+    }
+    return DecodeFailure::Unreadable;
+}
+
+}  // namespace
+
+void StartPictureDecoder() {
+#ifdef DOTWRIGHT_HAVE_MAGICK
+    StartMagickDecoder();
+#endif
+}
+
+ParallelDecoding::ParallelDecoding() {
+    if (gParallelHolders++ == 0 && gQtReader != nullptr) gQtReader->holdAllocationLimit(true);
+}
+
+ParallelDecoding::~ParallelDecoding() {
+    if (--gParallelHolders == 0 && gQtReader != nullptr) gQtReader->holdAllocationLimit(false);
+}
+
+DecodedPicture DecodePictureBytes(Bytes bytes, std::string_view name) {
+    try {
+        return DecodeBytes(bytes, name);
+    } catch (const std::exception& e) {
+        return Failed(DecodeFailure::Damaged, e.what());
+    }
+}
+
+DecodedPicture DecodePictureFile(const std::string& path) {
+    try {
+        FileContent file = ReadRegularFile(path, {kMaxPictureFileBytes});
+        if (!file.ok()) {
+            const DecodeFailure failure = FromFileProblem(file.problem);
+            std::string detail = DescribeFileProblem(file, kMaxPictureFileBytes);
+            if (failure == DecodeFailure::TooLarge) return TooLarge({}, std::move(detail));
+            return Failed(failure, std::move(detail));
+        }
+        return DecodeBytes(file.bytes, path);
+    } catch (const std::exception& e) {
+        return Failed(DecodeFailure::Damaged, e.what());
+    }
+}
+
+std::string DescribeDecodeFailure(const DecodedPicture& decoded) {
+    switch (decoded.failure) {
+        case DecodeFailure::None:
+            return {};
+        case DecodeFailure::Missing:
+            return "no such file";
+        case DecodeFailure::AccessDenied:
+            return "permission denied";
+        case DecodeFailure::Folder:
+            return "is a folder";
+        case DecodeFailure::NotRegularFile:
+        case DecodeFailure::Unreadable:
+            return decoded.detail.empty() ? "cannot be read" : decoded.detail;
+        case DecodeFailure::UnknownFormat:
+            return "not a picture Dotwright reads";
+        case DecodeFailure::Damaged:
+            return decoded.detail.empty() ? "damaged picture" : "damaged picture: " + decoded.detail;
+        case DecodeFailure::TooLarge:
+            if (decoded.size.isValid())
+                return std::to_string(decoded.size.width()) + "x" + std::to_string(decoded.size.height());
+            return decoded.detail.empty() ? "too large" : decoded.detail;
+    }
+    return {};
+}
+
+}  // namespace dw

@@ -1,0 +1,337 @@
+#include "picture/PictureFormat.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "bitmap/Text.h"
+#include "picture/IffPicture.h"
+#include "picture/PictureDecoder.h"
+
+namespace dw {
+
+namespace {
+
+using Index = std::int64_t;
+
+Index Count(Bytes bytes) { return static_cast<Index>(bytes.size()); }
+
+unsigned char At(Bytes bytes, Index at) { return static_cast<unsigned char>(bytes[static_cast<std::size_t>(at)]); }
+
+bool HasAt(Bytes bytes, Index at, const char* magic, Index length) {
+    return at >= 0 && Count(bytes) >= at + length &&
+           std::memcmp(bytes.data() + static_cast<std::size_t>(at), magic, static_cast<std::size_t>(length)) == 0;
+}
+
+template <size_t N>
+bool HasAt(Bytes bytes, Index at, const char (&magic)[N]) {
+    return HasAt(bytes, at, magic, N - 1);
+}
+
+std::uint32_t U32Le(Bytes bytes, Index at) {
+    return At(bytes, at) | std::uint32_t{At(bytes, at + 1)} << 8 | std::uint32_t{At(bytes, at + 2)} << 16 |
+           std::uint32_t{At(bytes, at + 3)} << 24;
+}
+
+std::uint16_t U16Le(Bytes bytes, Index at) {
+    return static_cast<std::uint16_t>(At(bytes, at) | At(bytes, at + 1) << 8);
+}
+
+std::uint32_t U32Be(Bytes bytes, Index at) {
+    return std::uint32_t{At(bytes, at)} << 24 | std::uint32_t{At(bytes, at + 1)} << 16 |
+           std::uint32_t{At(bytes, at + 2)} << 8 | At(bytes, at + 3);
+}
+
+// The last suffix of the name's file part, in ASCII lower case.
+std::string Suffix(std::string_view path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string_view::npos || dot == 0) return {};
+    return AsciiLower(std::string(name.substr(dot + 1)));
+}
+
+bool IsPnm(Bytes bytes) {
+    if (Count(bytes) < 3 || bytes[0] != 'P' || bytes[1] < '1' || bytes[1] > '6') return false;
+    const char next = bytes[2];
+    return next == ' ' || next == '\t' || next == '\n' || next == '\r' || next == '#';
+}
+
+bool IsPcx(Bytes bytes) {
+    if (Count(bytes) < 128 || bytes[0] != 0x0a) return false;
+    const int version = static_cast<unsigned char>(bytes[1]);
+    const int encoding = static_cast<unsigned char>(bytes[2]);
+    return (version == 0 || (version >= 2 && version <= 5)) && encoding <= 1;
+}
+
+// X BitMap is C source: "#define NAME_width W", perhaps after a comment.
+bool IsXbm(Bytes bytes) {
+    const Bytes head = bytes.substr(0, 1024);
+    const std::size_t define = head.find("#define");
+    return define != Bytes::npos && head.find("_width", define) != Bytes::npos &&
+           (define == 0 || head.starts_with("/*"));
+}
+
+}  // namespace
+
+PictureFormat DetectPictureFormat(Bytes bytes, std::string_view path) {
+    if (HasAt(bytes, 0, "\x89PNG\r\n\x1a\n")) return PictureFormat::Png;
+    if (HasAt(bytes, 0, "\x8aMNG\r\n\x1a\n")) return PictureFormat::Mng;
+    if (HasAt(bytes, 0, "\x8bJNG\r\n\x1a\n")) return PictureFormat::Jng;
+    if (HasAt(bytes, 0, "\xff\xd8\xff")) return PictureFormat::Jpeg;
+    if (HasAt(bytes, 0, "GIF87a") || HasAt(bytes, 0, "GIF89a")) return PictureFormat::Gif;
+    if (HasAt(bytes, 0, "BM")) return PictureFormat::Bmp;
+    if (HasAt(bytes, 0, "\0\0\1\0", 4) && Count(bytes) >= 6 && U16Le(bytes, 4) > 0) return PictureFormat::Ico;
+    if (HasAt(bytes, 0, "II*\0", 4) || HasAt(bytes, 0, "MM\0*", 4)) return PictureFormat::Tiff;
+    if (IsPnm(bytes)) return PictureFormat::Pnm;
+    if (HasAt(bytes, 0, "RIFF") && HasAt(bytes, 8, "WEBP")) return PictureFormat::Webp;
+    if (IsXbm(bytes)) return PictureFormat::Xbm;
+    if (HasAt(bytes, 0, "/* XPM */")) return PictureFormat::Xpm;
+    if (HasAt(bytes, 0, "\x59\xa6\x6a\x95")) return PictureFormat::SunRaster;
+    if (HasAt(bytes, 0, "8BPS")) return PictureFormat::Photoshop;
+    if (IsIffPicture(std::span(bytes.data(), bytes.size()))) return PictureFormat::Iff;
+    if (HasAt(bytes, 0, "#?RADIANCE") || HasAt(bytes, 0, "#?RGBE")) return PictureFormat::Radiance;
+    if (IsPcx(bytes)) return PictureFormat::Pcx;
+    // An image pack; an overview pack (PCD_OPA) would be a contact sheet.
+    if (HasAt(bytes, 0x800, "PCD_IPI") && !HasAt(bytes, 0, "PCD_OPA")) return PictureFormat::PhotoCd;
+    if (Count(bytes) >= 26 && HasAt(bytes, Count(bytes) - 18, "TRUEVISION-XFILE.\0", 18)) return PictureFormat::Tga;
+    const std::string suffix = Suffix(path);
+    if (suffix == "tga") return PictureFormat::Tga;
+    if (suffix == "wbmp") return PictureFormat::Wbmp;
+    if (suffix == "cut") return PictureFormat::DrHalo;
+    return PictureFormat::Unknown;
+}
+
+std::optional<BmpHeader> ParseBmpHeader(Bytes bytes) {
+    if (Count(bytes) < 18) return std::nullopt;
+    const std::uint32_t dataOffset = U32Le(bytes, 10);
+    const std::uint32_t headerSize = U32Le(bytes, 14);
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::uint32_t bitsPerPixel = 0;
+    std::uint32_t compression = 0;
+    std::int64_t paletteEntry = 4;
+    if (headerSize == 12) {
+        if (Count(bytes) < 26) return std::nullopt;
+        width = U16Le(bytes, 18);
+        height = U16Le(bytes, 20);
+        bitsPerPixel = U16Le(bytes, 24);
+        paletteEntry = 3;
+    } else if (headerSize >= 40) {
+        if (Count(bytes) < 54) return std::nullopt;
+        width = static_cast<std::int32_t>(U32Le(bytes, 18));
+        height = static_cast<std::int32_t>(U32Le(bytes, 22));
+        bitsPerPixel = U16Le(bytes, 28);
+        compression = U32Le(bytes, 30);
+    } else {
+        return BmpHeader{};
+    }
+    width = std::abs(width);
+    height = std::abs(height);  // negative: rows top to bottom
+    BmpHeader header;
+    header.size = PixelSize(static_cast<int>(std::min<std::int64_t>(width, INT_MAX)),
+                            static_cast<int>(std::min<std::int64_t>(height, INT_MAX)));
+    constexpr std::uint32_t kUncompressed = 0;
+    constexpr std::uint32_t kRle8 = 1;
+    constexpr std::uint32_t kRle4 = 2;
+    constexpr std::uint32_t kBitFields = 3;
+    header.runLength = headerSize >= 40 &&
+                       ((compression == kRle8 && bitsPerPixel == 8) || (compression == kRle4 && bitsPerPixel == 4));
+    if ((compression != kUncompressed && compression != kBitFields) || bitsPerPixel == 0 || bitsPerPixel > 32 ||
+        !FitsDecoderLimit(header.size))
+        return header;
+    std::int64_t start = dataOffset;
+    if (start == 0) {  // the rows follow the masks and the palette
+        start = 14 + static_cast<std::int64_t>(headerSize);
+        if (headerSize == 40 && compression == kBitFields) start += 12;
+        if (bitsPerPixel <= 8) {
+            const std::int64_t used = headerSize >= 40 ? U32Le(bytes, 46) : 0;
+            start += paletteEntry * (used != 0 ? used : (std::int64_t{1} << bitsPerPixel));
+        }
+    }
+    const std::int64_t rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
+    header.pixelsEnd = start + rowBytes * height;
+    return header;
+}
+
+MngFrames CheckMngChunks(Bytes bytes) {
+    MngFrames frames;
+    if (Count(bytes) < 24 || !HasAt(bytes, 12, "MHDR")) {
+        frames.refusal = "no MHDR chunk";
+        return frames;
+    }
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    auto take = [&](Index at) {
+        width = std::max<std::int64_t>(width, U32Be(bytes, at));
+        height = std::max<std::int64_t>(height, U32Be(bytes, at + 4));
+    };
+    for (Index at = 8; at + 8 <= Count(bytes);) {
+        const std::int64_t length = U32Be(bytes, at);
+        const Bytes type = bytes.substr(static_cast<std::size_t>(at + 4), 4);
+        const Index data = at + 8;
+        if (length > Count(bytes) - data) {  // libmng would allocate it all
+            frames.refusal = "a chunk is cut short";
+            return frames;
+        }
+        if (type == "MAGN") {
+            frames.refusal = "magnified objects (MAGN) are not read";
+            return frames;
+        }
+        if ((type == "MHDR" || type == "IHDR" || type == "JHDR" || type == "BASI") && length >= 8) take(data);
+        if (type == "DHDR" && length >= 12) take(data + 4);
+        if (type == "MEND") break;
+        at = data + length + 4;
+    }
+    auto side = [](std::int64_t v) { return v > 0x7fffffff ? 0x7fffffff : static_cast<int>(v); };
+    if (width != 0 || height != 0) frames.largest = PixelSize(side(width), side(height));
+    return frames;
+}
+
+namespace {
+
+int Side(std::int64_t v) { return v > INT_MAX ? INT_MAX : static_cast<int>(v); }
+
+// The largest picture of an icon's directory, from each entry's own data
+// (a PNG's IHDR, or a DIB header whose height counts the mask too).
+PixelSize IcoLargest(Bytes bytes) {
+    const int count = U16Le(bytes, 4);
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    for (int i = 0; i < count; ++i) {
+        const Index entry = 6 + 16 * static_cast<Index>(i);
+        if (entry + 16 > Count(bytes)) break;
+        const std::int64_t at = U32Le(bytes, entry + 12);
+        if (HasAt(bytes, at, "\x89PNG\r\n\x1a\n") && at + 24 <= Count(bytes)) {
+            width = std::max<std::int64_t>(width, U32Be(bytes, at + 16));
+            height = std::max<std::int64_t>(height, U32Be(bytes, at + 20));
+        } else if (at + 12 <= Count(bytes) && U32Le(bytes, at) >= 12) {
+            width = std::max<std::int64_t>(width, std::abs(static_cast<std::int32_t>(U32Le(bytes, at + 4))));
+            height = std::max<std::int64_t>(height, std::abs(static_cast<std::int32_t>(U32Le(bytes, at + 8))) / 2);
+        }
+    }
+    if (width == 0 && height == 0) return {};
+    return PixelSize(Side(width), Side(height));
+}
+
+// "P6 <width> <height> ...", with blanks and comments between the fields.
+PixelSize PnmSize(Bytes bytes) {
+    Index at = 2;
+    std::int64_t fields[2] = {0, 0};
+    for (std::int64_t& field : fields) {
+        for (;;) {
+            while (at < Count(bytes) && std::isspace(static_cast<unsigned char>(bytes[static_cast<std::size_t>(at)])))
+                ++at;
+            if (at < Count(bytes) && bytes[static_cast<std::size_t>(at)] == '#') {
+                while (at < Count(bytes) && bytes[static_cast<std::size_t>(at)] != '\n') ++at;
+                continue;
+            }
+            break;
+        }
+        if (at >= Count(bytes) || !std::isdigit(static_cast<unsigned char>(bytes[static_cast<std::size_t>(at)])))
+            return {};
+        while (at < Count(bytes) && std::isdigit(static_cast<unsigned char>(bytes[static_cast<std::size_t>(at)]))) {
+            field =
+                std::min<std::int64_t>(field * 10 + (bytes[static_cast<std::size_t>(at)] - '0'), std::int64_t{1} << 40);
+            ++at;
+        }
+    }
+    return PixelSize(Side(fields[0]), Side(fields[1]));
+}
+
+}  // namespace
+
+PixelSize HeaderStatedSize(Bytes bytes, PictureFormat format) {
+    switch (format) {
+        case PictureFormat::Gif:
+            if (Count(bytes) < 10) return {};
+            return PixelSize(U16Le(bytes, 6), U16Le(bytes, 8));
+        case PictureFormat::Ico:
+            return IcoLargest(bytes);
+        case PictureFormat::Pnm:
+            return PnmSize(bytes);
+        case PictureFormat::Png:
+            if (Count(bytes) < 24 || !HasAt(bytes, 12, "IHDR")) return {};
+            return PixelSize(Side(U32Be(bytes, 16)), Side(U32Be(bytes, 20)));
+        default:
+            return {};
+    }
+}
+
+std::string CheckPngChunks(Bytes bytes) {
+    for (Index at = 8; at + 12 <= Count(bytes);) {
+        const std::int64_t length = U32Be(bytes, at);
+        if (length > Count(bytes) - at - 12) return "a chunk is cut short";
+        if (HasAt(bytes, at + 4, "IEND")) return {};
+        at += 12 + static_cast<Index>(length);
+    }
+    return "cut short before its end (IEND)";
+}
+
+std::string CheckJpegScans(Bytes bytes) {
+    if (Count(bytes) > kMaxJpegFileBytes) return "larger than any JPEG of a picture we take";
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const Index size = Count(bytes);
+    int scans = 0;
+    Index at = 2;
+    while (at + 1 < size) {
+        if (b[at] != 0xff) {
+            ++at;  // stray bytes between segments: libjpeg skips them too
+            continue;
+        }
+        const unsigned marker = b[at + 1];
+        if (marker == 0xff) {  // fill byte
+            ++at;
+            continue;
+        }
+        at += 2;
+        if (marker == 0xd9) break;  // end of picture
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) continue;
+        if (at + 2 > size) break;
+        const Index length = (b[at] << 8) | b[at + 1];
+        at += length;
+        if (marker != 0xda) continue;
+        if (++scans > kMaxJpegScans) return "more than " + std::to_string(kMaxJpegScans) + " scans";
+        // The entropy-coded data ends at the first marker that is not a
+        // stuffed zero or a restart.
+        while (at + 1 < size && !(b[at] == 0xff && b[at + 1] != 0 && (b[at + 1] < 0xd0 || b[at + 1] > 0xd7))) ++at;
+    }
+    return {};
+}
+
+const char* QtFormatName(PictureFormat format) {
+    switch (format) {
+        case PictureFormat::Bmp:
+            return "bmp";
+        case PictureFormat::Ico:
+            return "ico";
+        case PictureFormat::Png:
+            return "png";
+        case PictureFormat::Jpeg:
+            return "jpeg";
+        case PictureFormat::Gif:
+            return "gif";
+        case PictureFormat::Tiff:
+            return "tiff";
+        case PictureFormat::Pnm:
+            return "ppm";  // Qt's one reader for P1 to P6
+        case PictureFormat::Xpm:
+            return "xpm";
+        case PictureFormat::Mng:
+            return "mng";
+        case PictureFormat::Wbmp:
+            return "wbmp";
+        case PictureFormat::Tga:
+            return "tga";
+        case PictureFormat::Webp:
+            return "webp";
+        case PictureFormat::Xbm:
+            return "xbm";
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace dw
