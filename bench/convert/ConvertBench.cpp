@@ -15,8 +15,8 @@
 #include <random>
 #include <vector>
 
-#include "import/Conversion.h"
 #include "import/QtPicture.h"
+#include "picture/Conversion.h"
 #include "picture/PictureDecoder.h"
 #include "ui/ConvertDialog.h"
 #include "ui/SurfaceView.h"
@@ -59,18 +59,19 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
 
     const QImage photo = Photo(255, 255);
+    const dw::Picture plainPhoto = dw::PictureFromImage(photo);
     for (const auto& [name, dither] :
          {std::pair{"threshold", dw::Dither::None}, std::pair{"Floyd-Steinberg", dw::Dither::FloydSteinberg},
           std::pair{"Atkinson", dw::Dither::Atkinson}, std::pair{"Bayer 8x8", dw::Dither::Bayer8}}) {
         dw::ConversionSettings settings;
         settings.dither = dither;
-        const double ms = MedianMs(runs, [&] { (void)dw::Convert(photo, settings); });
+        const double ms = MedianMs(runs, [&] { (void)dw::Convert(plainPhoto, settings); });
         std::printf("Convert 255x255 photo, %-15s %7.2f ms\n", name, ms);
     }
 
     {
         dw::ConvertRequest request;
-        request.picture = photo;
+        request.picture = plainPhoto;
         request.settings.dither = dw::Dither::FloydSteinberg;
         dw::ConvertDialog dialog(nullptr, request);
         dialog.show();
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
 
     QTemporaryDir dir;
     const QImage large = Photo(4000, 3000);
+    const dw::Picture plainLarge = dw::PictureFromImage(large);
     for (const char* format : {"jpg", "png"}) {
         const QString path = dir.filePath(QStringLiteral("photo.") + QLatin1String(format));
         large.save(path, format, 90);
@@ -96,11 +98,11 @@ int main(int argc, char** argv) {
         dw::PackedBitmap bitmap;
         const double ms = MedianMs(std::max(3, runs / 3), [&] {
             const dw::DecodedPicture decoded = dw::DecodePictureFile(QFile::encodeName(path).toStdString());
-            bitmap = dw::Convert(dw::ImageFromPicture(decoded.picture), settings).bitmap;
+            bitmap = dw::Convert(decoded.picture, settings).bitmap;
         });
         const double decodeOnly = MedianMs(std::max(3, runs / 3),
                                            [&] { (void)dw::DecodePictureFile(QFile::encodeName(path).toStdString()); });
-        const double scaleOnly = MedianMs(std::max(3, runs / 3), [&] { (void)dw::Convert(large, settings); });
+        const double scaleOnly = MedianMs(std::max(3, runs / 3), [&] { (void)dw::Convert(plainLarge, settings); });
         std::printf("4000x3000 %s to %dx%d: %7.1f ms with decoding (%.1f decoding, %.1f converting)\n", format,
                     dw::BitmapWidth(bitmap), dw::BitmapHeight(bitmap), ms, decodeOnly, scaleOnly);
     }

@@ -2,6 +2,7 @@
 // How a picture becomes a bitmap: every choice of the conversion dialog, the
 // batch and dotwright-cli in one value. Each default keeps the plain grey
 // threshold of a picture at its own size.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,9 @@ enum class Dither { None, FloydSteinberg, Atkinson, Bayer4, Bayer8 };
 // What transparent pixels are composed over: the preview boxes' face (they
 // come out unset), white or black.
 enum class Background { Face, White, Black };
+// The controls' face, grey 240 (0xAARRGGBB): the boxes are drawn on it, and
+// Background::Face composes transparent pixels over it.
+inline constexpr std::uint32_t kFaceColour = 0xFFF0F0F0u;
 enum class ScaleFit { None, Gamebuino, Arduboy, Custom };
 
 inline constexpr int kDefaultThreshold = 128;

@@ -10,11 +10,13 @@
 #include <optional>
 #include <vector>
 
+#include "bitmap/ConversionSettings.h"
+
 namespace dw {
 
 // The desktop colours the drawing relies on. The main window paints its face
 // in the same grey, so previews and the canvas match it on every desktop.
-inline QColor ButtonFaceColour() { return QColor(240, 240, 240); }
+inline QColor ButtonFaceColour() { return QColor::fromRgb(kFaceColour); }
 inline QColor WindowTextColour() { return QColor(0, 0, 0); }
 
 enum class PenStyle { Solid, Dotted };

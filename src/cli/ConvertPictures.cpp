@@ -12,11 +12,10 @@
 #include "cli/OrderedWork.h"
 #include "cli/OutputStream.h"
 #include "export/HeaderFile.h"
-#include "import/Conversion.h"
-#include "import/QtPicture.h"
-#include "import/TransparencyMask.h"
+#include "picture/Conversion.h"
 #include "picture/LoadFailure.h"
 #include "picture/PictureDecoder.h"
+#include "picture/TransparencyMask.h"
 
 namespace dw::cli {
 
@@ -49,15 +48,13 @@ void ConvertOne(const std::string& path, const Settings& settings, ConvertedPict
         converted.natural = Slot::failure(TooLargeText(scaled ? kBeyondDecoderLimit : kTooLarge, decoded.size));
         return;
     }
-    ConversionRecord record = Convert(ImageFromPicture(decoded.picture), conversion);
+    ConversionRecord record = Convert(decoded.picture, conversion);
     if (record.bitmap.empty()) {
         converted.natural = Slot::failure(std::string(kBadImage) + " (no pixels)");  // nothing a record can hold
         return;
     }
     converted.natural = SlotWithMask(std::move(record.bitmap), std::move(record.mask));
-    std::vector<QImage> laterFrames;
-    for (const Picture& frame : decoded.laterFrames) laterFrames.push_back(ImageFromPicture(frame));
-    AppendFrames(converted.natural, laterFrames, conversion);
+    AppendFrames(converted.natural, decoded.laterFrames, conversion);
 }
 
 ConvertedPicture Convert(const ConversionJob& job, const std::string& path) {

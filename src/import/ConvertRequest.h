@@ -3,17 +3,17 @@
 // answers it (the conversion dialog, a script). The session asks only when
 // the picture needs the user: a pure black-and-white picture, or a batch
 // picture with a remembered threshold, is converted without asking.
-#include <QImage>
 #include <optional>
 
 #include "bitmap/ConversionSettings.h"
 #include "bitmap/PackedBitmap.h"
+#include "picture/Picture.h"
 
 namespace dw {
 
 struct ConvertRequest {
     // Within the decoder's bound; above 255 a side only with a scale chosen.
-    QImage picture;
+    Picture picture;
     // The choices the dialog opens with; the trackbar starts at the threshold.
     ConversionSettings settings;
     bool batch = false;  // the FileList holds two or more entries: "Apply to next images too"

@@ -16,8 +16,8 @@ struct Picture {
     // transparency): a large photo is then never scanned for it.
     bool opaque = false;
 
-    bool operator==(const Picture&) const = default;
     bool isNull() const { return width <= 0 || height <= 0; }
+    bool operator==(const Picture&) const = default;
     std::uint32_t at(int x, int y) const {
         return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
     }

@@ -1,13 +1,13 @@
 #pragma once
 // The application state the commands share. One instance, owned by the
 // Session, touched only by the interface thread.
-#include <QImage>
 #include <QSize>
 #include <string>
 #include <vector>
 
 #include "bitmap/ConversionSettings.h"
 #include "bitmap/ImageSlots.h"
+#include "picture/Picture.h"
 
 namespace dw {
 
@@ -17,8 +17,8 @@ namespace dw {
 struct CurrentPicture {
     enum class State { None, DialogCancelled, Held };
     State state = State::None;
-    QImage image;                     // null when the header already told the picture is too large
-    std::vector<QImage> laterFrames;  // an animation's frames after the first
+    Picture picture;                   // null when the header already told the picture is too large
+    std::vector<Picture> laterFrames;  // an animation's frames after the first
     QSize size;
     // When a file gave no picture: the batch slot's text and the reason alone.
     std::string failureText;

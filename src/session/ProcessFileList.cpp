@@ -3,11 +3,11 @@
 #include <QFile>
 
 #include "bitmap/FileList.h"
-#include "import/Conversion.h"
 #include "import/QtPicture.h"
-#include "import/TransparencyMask.h"
+#include "picture/Conversion.h"
 #include "picture/LoadFailure.h"
 #include "picture/PictureDecoder.h"
+#include "picture/TransparencyMask.h"
 #include "session/Messages.h"
 #include "session/Prompts.h"
 #include "session/Session.h"
@@ -16,7 +16,7 @@
 namespace dw {
 
 void Session::loadPicture(const std::string& path) {
-    const DecodedPicture decoded = DecodePictureFile(path);  // the name's bytes, as given
+    DecodedPicture decoded = DecodePictureFile(path);  // the name's bytes, as given
     m_state.currentPicture = {};
     if (decoded.status == DecodedPicture::Status::NoPicture) {
         m_state.currentPicture.failureText = NoPictureText(decoded);
@@ -25,10 +25,9 @@ void Session::loadPicture(const std::string& path) {
         return;
     }
     m_state.currentPicture.state = CurrentPicture::State::Held;
-    m_state.currentPicture.image = ImageFromPicture(decoded.picture);
+    m_state.currentPicture.picture = std::move(decoded.picture);
     m_state.currentPicture.size = ToQSize(decoded.size);
-    for (const Picture& frame : decoded.laterFrames)
-        m_state.currentPicture.laterFrames.push_back(ImageFromPicture(frame));
+    m_state.currentPicture.laterFrames = std::move(decoded.laterFrames);
 }
 
 void Session::processFileList() {
@@ -50,12 +49,12 @@ void Session::processFileList() {
             }
             const ConversionSettings settings = settingsForPicture(picture.size);
             const bool scaled = settings.scale != ScaleFit::None;
-            if ((!scaled && !FitsPictureLimit(ToPixelSize(picture.size))) || picture.image.isNull()) {
+            if ((!scaled && !FitsPictureLimit(ToPixelSize(picture.size))) || picture.picture.isNull()) {
                 slot = Slot::failure(TooLargeText(scaled ? kBeyondDecoderLimit : kTooLarge, ToPixelSize(picture.size)));
                 continue;
             }
-            const QImage image = picture.image;
-            const std::vector<QImage> later = std::move(picture.laterFrames);
+            const Picture image = std::move(picture.picture);
+            const std::vector<Picture> later = std::move(picture.laterFrames);
             picture.release();  // the conversion is done with it
             const std::optional<Slot> result = convertPicture(image, settings, true, false, later);
             slot = result ? *result : Slot::failure(kCancelled);
@@ -80,8 +79,8 @@ void Session::processFileList() {
         return;
     }
     const QSize size = picture.size;
-    const QImage image = picture.image;
-    const std::vector<QImage> later = std::move(picture.laterFrames);
+    const Picture image = std::move(picture.picture);
+    const std::vector<Picture> later = std::move(picture.laterFrames);
     picture.release();  // the conversion is done with it
     const ConversionSettings settings = settingsForPicture(size);
     const bool scaled = settings.scale != ScaleFit::None;
@@ -102,8 +101,8 @@ ConversionSettings Session::settingsForPicture(QSize size) const {
         outputSettings().format == OutputFormat::Gamebuino ? ScaleFit::Gamebuino : ScaleFit::Arduboy);
 }
 
-std::optional<Slot> Session::convertPicture(const QImage& picture, ConversionSettings settings, bool batch,
-                                            bool fromClipboard, const std::vector<QImage>& laterFrames) {
+std::optional<Slot> Session::convertPicture(const Picture& picture, ConversionSettings settings, bool batch,
+                                            bool fromClipboard, const std::vector<Picture>& laterFrames) {
     // The trackbar starts at the remembered threshold in a batch.
     if (batch && m_state.batchThreshold >= 0) settings.threshold = m_state.batchThreshold;
     const ConversionRecord record = Convert(picture, settings);

@@ -103,8 +103,8 @@ private:
     // remembered threshold; otherwise the conversion dialog asks. nullopt
     // when the user cancelled.
     // The frames after the first of an animation go the same way, after it.
-    std::optional<Slot> convertPicture(const QImage& picture, ConversionSettings settings, bool batch,
-                                       bool fromClipboard, const std::vector<QImage>& laterFrames = {});
+    std::optional<Slot> convertPicture(const Picture& picture, ConversionSettings settings, bool batch,
+                                       bool fromClipboard, const std::vector<Picture>& laterFrames = {});
 
     SessionView& m_view;
     Prompts& m_prompts;

@@ -15,8 +15,10 @@
 #include <QStandardItemModel>
 #include <algorithm>
 
-#include "import/Conversion.h"
-#include "import/PictureGeometry.h"
+#include "import/BitmapPicture.h"
+#include "import/QtPicture.h"
+#include "picture/Conversion.h"
+#include "picture/PictureGeometry.h"
 #include "ui/SurfaceView.h"
 
 namespace dw {
@@ -120,7 +122,8 @@ ConvertDialog::ConvertDialog(QWidget* owner, const ConvertRequest& request)
       m_picture(request.picture) {
     ConversionSettings opening = request.settings;
     // A picture above 255 a side is never taken unscaled.
-    if (!FitsBitmap(m_picture.size()) && opening.scale == ScaleFit::None) opening.scale = ScaleFit::Gamebuino;
+    if (!FitsBitmap(m_picture.width, m_picture.height) && opening.scale == ScaleFit::None)
+        opening.scale = ScaleFit::Gamebuino;
     setWindowTitle(QStringLiteral("Convert to 1bpp bitmap"));
     setWindowIcon(owner != nullptr ? owner->windowIcon() : QGuiApplication::windowIcon());
     setWindowModality(Qt::ApplicationModal);
@@ -183,7 +186,7 @@ void ConvertDialog::createOptionControls(const ConvertRequest& request) {
                          QStringLiteral("Fit Arduboy 128x64"), QStringLiteral("Width x height")},
                         {232, row0, 150, 22}, this);
     // "None" cannot hold a picture above 255 a side.
-    if (!FitsBitmap(m_picture.size()))
+    if (!FitsBitmap(m_picture.width, m_picture.height))
         if (auto* model = qobject_cast<QStandardItemModel*>(m_scale->model())) model->item(0)->setEnabled(false);
 
     MakeLabel(QStringLiteral("Size:"), {4, row1 + 3, 44, 18}, this);
@@ -245,11 +248,12 @@ void ConvertDialog::prepareAndDraw() {
     m_scaleWidth->setEnabled(chosen.scale == ScaleFit::Custom);
     m_scaleHeight->setEnabled(chosen.scale == ScaleFit::Custom);
     m_prepared = PreparePicture(m_picture, chosen);
-    const int w = std::max(1, m_prepared.width());
-    const int h = std::max(1, m_prepared.height());
+    const int w = std::max(1, m_prepared.width);
+    const int h = std::max(1, m_prepared.height);
     m_zoom = std::max(1, std::min(kPreviewSpace / w, kPreviewSpace / h));
     fitDialogToPicture(w * m_zoom, h * m_zoom);
-    if (!m_prepared.isNull()) m_originalBox->surface().drawPicture(ScalePicture(m_prepared, QSize(w, h) * m_zoom));
+    if (!m_prepared.isNull())
+        m_originalBox->surface().drawPicture(ImageFromPicture(ScalePicture(m_prepared, w * m_zoom, h * m_zoom)));
     m_originalBox->showSurface();
     updateMonoPreview(m_trackbar->value());
 }
@@ -280,8 +284,8 @@ void ConvertDialog::updateMonoPreview(int threshold) {
     chosen.threshold = threshold;
     DrawingSurface& box = m_monoBox->surface();
     box.clearSurface(ButtonFaceColour(), FillStyle::Solid);
-    const QImage bitmap = BitmapPicture(TakePrepared(m_prepared, chosen).bitmap);
-    if (!bitmap.isNull()) box.drawPicture(ScalePicture(bitmap, bitmap.size() * m_zoom));
+    const QImage bitmap = BitmapPicture(TakePrepared(m_prepared, chosen).bitmap, m_zoom);
+    if (!bitmap.isNull()) box.drawPicture(bitmap);
     m_monoBox->showSurface();
 }
 

@@ -3,12 +3,12 @@
 // choices say beside its 1-bpp result, both zoomed by the largest whole
 // factor that fits, and the threshold with its number.
 #include <QDialog>
-#include <QImage>
 #include <optional>
 
 #include "bitmap/ConversionSettings.h"
 #include "bitmap/PackedBitmap.h"
 #include "import/ConvertRequest.h"
+#include "picture/Picture.h"
 
 class QCheckBox;
 class QComboBox;
@@ -72,8 +72,8 @@ private:
     void resetThreshold();
     void confirm();
 
-    QImage m_picture;
-    QImage m_prepared;
+    Picture m_picture;
+    Picture m_prepared;
     int m_zoom = 1;
     std::optional<PackedBitmap> m_result;
 

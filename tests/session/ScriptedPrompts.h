@@ -3,7 +3,7 @@
 #include <QList>
 #include <QStringList>
 
-#include "import/Conversion.h"
+#include "picture/Conversion.h"
 #include "session/Prompts.h"
 
 namespace dw::test {

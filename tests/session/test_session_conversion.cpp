@@ -3,7 +3,8 @@
 // the preferences.
 #include <QTest>
 
-#include "import/Conversion.h"
+#include "import/QtPicture.h"
+#include "picture/Conversion.h"
 #include "session/SessionFixture.h"
 
 using namespace dw;
@@ -65,7 +66,7 @@ void TestSessionConversion::batchTakesTheRememberedThreshold() {
     const QString files[] = {a, b, c};
     for (std::size_t i = 0; i < 3; ++i) {
         const int threshold = i == 0 || tick ? 90 : 128;
-        QCOMPARE(got[i], Slot::bitmap(Convert(QImage(files[i]), AtThreshold(threshold)).bitmap));
+        QCOMPARE(got[i], Slot::bitmap(Convert(PictureFromImage(QImage(files[i])), AtThreshold(threshold)).bitmap));
     }
     QCOMPARE(app.state().batchThreshold, tick ? 90 : -1);
 
@@ -74,7 +75,7 @@ void TestSessionConversion::batchTakesTheRememberedThreshold() {
     app.drop({b, c});
     SessionFixture::settle();
     QCOMPARE(app.prompts.conversionsShown.size(), asked + 2);
-    QCOMPARE(app.state().imageSlots[0], Slot::bitmap(Convert(QImage(b), AtThreshold(128)).bitmap));
+    QCOMPARE(app.state().imageSlots[0], Slot::bitmap(Convert(PictureFromImage(QImage(b)), AtThreshold(128)).bitmap));
 }
 
 void TestSessionConversion::blackAndWhiteNeverAsks_data() {

@@ -1,12 +1,14 @@
 // The conversion's options by their properties: the share of set pixels a
 // flat grey gives, the order along a ramp, the ordered patterns, turns that
 // come back, scaled means and the background under transparency.
+#include <QPainter>
 #include <QtTest>
 #include <array>
 
 #include "ConvertFixtures.h"
-#include "import/Conversion.h"
-#include "import/PictureGeometry.h"
+#include "import/QtPicture.h"
+#include "picture/Conversion.h"
+#include "picture/PictureGeometry.h"
 
 using namespace dw::test;
 using dw::ConversionSettings;
@@ -88,6 +90,8 @@ private slots:
     void convertedSize();
     void background_data();
     void background();
+    void compositionIsThePainters_data();
+    void compositionIsThePainters();
 };
 
 void ConversionTest::flatGreyShare_data() {
@@ -111,7 +115,7 @@ void ConversionTest::flatGreyShare() {
     QFETCH(Dither, dither);
     QFETCH(int, level);
     QFETCH(double, share);
-    const dw::ConversionRecord record = dw::Convert(Flat(96, 64, level), With(dither));
+    const dw::ConversionRecord record = dw::Convert(dw::PictureFromImage(Flat(96, 64, level)), With(dither));
     QVERIFY(!record.alreadyMono);
     const double got = SetPixels(record.bitmap, 0, 96) / double(96 * 64);
     QVERIFY2(std::abs(got - share) <= 0.02, qPrintable(QString::number(got)));
@@ -133,7 +137,7 @@ void ConversionTest::rampIsMonotone() {
     QImage ramp(kW, 32, QImage::Format_RGB32);
     for (int y = 0; y < ramp.height(); ++y)
         for (int x = 0; x < kW; ++x) ramp.setPixel(x, y, Grey(x * 255 / (kW - 1)));
-    const dw::PackedBitmap bitmap = dw::Convert(ramp, With(dither)).bitmap;
+    const dw::PackedBitmap bitmap = dw::Convert(dw::PictureFromImage(ramp), With(dither)).bitmap;
     int previous = kBand * 32 + 1;
     for (int x = 0; x < kW; x += kBand) {
         const int set = SetPixels(bitmap, x, x + kBand);
@@ -152,11 +156,11 @@ void ConversionTest::thresholdIsTheBias() {
     const QImage grey = Flat(64, 64, 160);
     int previous = -1;
     for (const int threshold : {40, 100, 128, 170, 230}) {
-        const int set = SetPixels(dw::Convert(grey, With(dither, threshold)).bitmap, 0, 64);
+        const int set = SetPixels(dw::Convert(dw::PictureFromImage(grey), With(dither, threshold)).bitmap, 0, 64);
         QVERIFY2(set >= previous, qPrintable(QString("at %1").arg(threshold)));
         previous = set;
     }
-    QCOMPARE(SetPixels(dw::Convert(grey, With(dither, 0)).bitmap, 0, 64), 0);
+    QCOMPARE(SetPixels(dw::Convert(dw::PictureFromImage(grey), With(dither, 0)).bitmap, 0, 64), 0);
 }
 
 void ConversionTest::bayerPattern_data() {
@@ -181,7 +185,7 @@ void ConversionTest::bayerPattern() {
                       : kBayer8[static_cast<std::size_t>((y % 8) * 8 + x % 8)];
     };
     // An odd size, so the pattern's repetition at the edges shows.
-    const dw::PackedBitmap bitmap = dw::Convert(Flat(21, 19, level), With(dither)).bitmap;
+    const dw::PackedBitmap bitmap = dw::Convert(dw::PictureFromImage(Flat(21, 19, level)), With(dither)).bitmap;
     QStringList expected;
     for (int y = 0; y < 19; ++y) {
         QString row;
@@ -192,10 +196,11 @@ void ConversionTest::bayerPattern() {
 }
 
 void ConversionTest::turnsComeBack() {
-    QImage picture(7, 4, QImage::Format_RGB32);
+    QImage image(7, 4, QImage::Format_RGB32);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 7; ++x) picture.setPixel(x, y, qRgb(x * 30, y * 60, x * y));
-    QImage turned = picture;
+        for (int x = 0; x < 7; ++x) image.setPixel(x, y, qRgb(x * 30, y * 60, x * y));
+    const dw::Picture picture = dw::PictureFromImage(image);
+    dw::Picture turned = picture;
     for (int i = 0; i < 4; ++i) turned = dw::TurnPicture(turned, 90, false, false);
     QCOMPARE(turned, picture);
     QCOMPARE(dw::TurnPicture(dw::TurnPicture(picture, 0, true, false), 0, true, false), picture);
@@ -229,7 +234,7 @@ void ConversionTest::turnAndFlipDirections() {
     settings.rotation = rotation;
     settings.flipHorizontal = flipH;
     settings.flipVertical = flipV;
-    const dw::ConversionRecord record = dw::Convert(Asymmetric(), settings);
+    const dw::ConversionRecord record = dw::Convert(dw::PictureFromImage(Asymmetric()), settings);
     QVERIFY(record.alreadyMono);
     QCOMPARE(Rows(record.bitmap), rows);
 }
@@ -244,7 +249,8 @@ void ConversionTest::halfSizeGivesBlockMeans() {
                                     kWhite, kBlack, g200, g100,  //
                                     red, red, g77, g77,          //
                                     red, red, g77, g77});
-    const QImage half = dw::ScalePicture(picture.convertToFormat(QImage::Format_RGB32), QSize(2, 2));
+    const QImage half = dw::ImageFromPicture(
+        dw::ScalePicture(dw::PictureFromImage(picture.convertToFormat(QImage::Format_RGB32)), 2, 2));
     QCOMPARE(half.pixel(0, 0), Grey(188));
     QCOMPARE(half.pixel(1, 0), Grey(160));
     QCOMPARE(half.pixel(0, 1), red);
@@ -257,7 +263,7 @@ void ConversionTest::enlargementRepeatsPixels() {
     settings.scaleWidth = 10;
     settings.scaleHeight = 5;
     // 3x2 into 10x5: twice, whole pixels.
-    const dw::ConversionRecord record = dw::Convert(Asymmetric(), settings);
+    const dw::ConversionRecord record = dw::Convert(dw::PictureFromImage(Asymmetric()), settings);
     QVERIFY(record.alreadyMono);
     QCOMPARE(Rows(record.bitmap), QString("111100/111100/000011/000011"));
 }
@@ -295,7 +301,7 @@ void ConversionTest::convertedSize() {
     if (picture.width() * picture.height() <= 4'000'000) {
         QImage image(picture, QImage::Format_RGB32);
         image.fill(Grey(90));
-        const dw::PackedBitmap bitmap = dw::Convert(image, settings).bitmap;
+        const dw::PackedBitmap bitmap = dw::Convert(dw::PictureFromImage(image), settings).bitmap;
         QCOMPARE(QSize(dw::BitmapWidth(bitmap), dw::BitmapHeight(bitmap)), size.width() <= 255 ? size : QSize(0, 0));
     }
 }
@@ -316,9 +322,51 @@ void ConversionTest::background() {
     QFETCH(QString, rows);
     ConversionSettings settings;
     settings.background = static_cast<dw::Background>(background);
-    const dw::ConversionRecord record = dw::Convert(Picture(3, 1, {kClear, kBlack, kClear}), settings);
+    const dw::ConversionRecord record =
+        dw::Convert(dw::PictureFromImage(Picture(3, 1, {kClear, kBlack, kClear})), settings);
     QCOMPARE(record.alreadyMono, alreadyMono);
     QCOMPARE(Rows(record.bitmap), rows);
+}
+
+void ConversionTest::compositionIsThePainters_data() {
+    QTest::addColumn<int>("background");
+    QTest::addColumn<QImage::Format>("format");
+    for (const auto& [name, background] :
+         {std::pair{"face", dw::Background::Face}, std::pair{"white", dw::Background::White},
+          std::pair{"black", dw::Background::Black}}) {
+        QTest::addRow("%s", name) << int(background) << QImage::Format_ARGB32;
+        // The clipboard may hand over premultiplied pixels.
+        QTest::addRow("%s, premultiplied", name) << int(background) << QImage::Format_ARGB32_Premultiplied;
+    }
+}
+
+// Every alpha (the row) with every level (the column) in each channel, drawn
+// by QPainter over the background and by the conversion: the same colours.
+void ConversionTest::compositionIsThePainters() {
+    QFETCH(int, background);
+    QFETCH(QImage::Format, format);
+    QImage picture(256, 256, QImage::Format_ARGB32);
+    for (int alpha = 0; alpha < 256; ++alpha)
+        for (int level = 0; level < 256; ++level)
+            picture.setPixel(level, alpha, qRgba(level, 255 - level, (level * 7) % 256, alpha));
+    picture = picture.convertToFormat(format);
+    const QColor colours[] = {dw::ButtonFaceColour(), Qt::white, Qt::black};
+    QImage painted(picture.size(), QImage::Format_RGB32);
+    painted.fill(colours[background]);
+    QPainter painter(&painted);
+    painter.drawImage(0, 0, picture);
+    painter.end();
+    const QImage composed = dw::ImageFromPicture(
+        dw::ComposeOverBackground(dw::PictureFromImage(picture), static_cast<dw::Background>(background)));
+    QCOMPARE(composed.format(), QImage::Format_RGB32);
+    for (int alpha = 0; alpha < 256; ++alpha)
+        for (int level = 0; level < 256; ++level)
+            if (composed.pixel(level, alpha) != painted.pixel(level, alpha))
+                QFAIL(qPrintable(QString("alpha %1, level %2: %3, the painter %4")
+                                     .arg(alpha)
+                                     .arg(level)
+                                     .arg(composed.pixel(level, alpha), 8, 16)
+                                     .arg(painted.pixel(level, alpha), 8, 16)));
 }
 
 QTEST_MAIN(ConversionTest)

@@ -11,7 +11,8 @@
 #include <functional>
 
 #include "ConvertFixtures.h"
-#include "import/Conversion.h"
+#include "import/QtPicture.h"
+#include "picture/Conversion.h"
 #include "ui/ConvertDialog.h"
 #include "ui/SurfaceView.h"
 
@@ -55,7 +56,7 @@ private:
 
 dw::ConvertRequest Request(const QImage& picture, bool batch = false, int threshold = 128) {
     dw::ConvertRequest request;
-    request.picture = picture;
+    request.picture = dw::PictureFromImage(picture);
     request.batch = batch;
     request.settings.threshold = threshold;
     return request;
@@ -84,7 +85,7 @@ std::optional<dw::PackedBitmap> ShownBitmap(const ConvertDialog& dialog) {
                     if (shown.pixel(x * zoom + dx, y * zoom + dy) != first) return std::nullopt;
             bitmap.setPixel(x, y, first);
         }
-    const dw::ConversionRecord record = dw::TakePrepared(bitmap, {});
+    const dw::ConversionRecord record = dw::TakePrepared(dw::PictureFromImage(bitmap), {});
     if (!record.alreadyMono) return std::nullopt;
     return record.bitmap;
 }
@@ -239,7 +240,7 @@ void ConvertDialogTest::previewEqualsOk() {
     QVERIFY(driver.acted());
     QVERIFY(shown.has_value());
     QCOMPARE(Bytes(outcome.result), Bytes(shown));
-    QCOMPARE(Bytes(outcome.result), Bytes(dw::Convert(picture, settings).bitmap));
+    QCOMPARE(Bytes(outcome.result), Bytes(dw::Convert(dw::PictureFromImage(picture), settings).bitmap));
     QVERIFY(outcome.settings == settings);
 }
 

@@ -2,7 +2,8 @@
 
 #include "ConvertFixtures.h"
 #include "bitmap/Grey.h"
-#include "import/Conversion.h"
+#include "import/QtPicture.h"
+#include "picture/Conversion.h"
 
 using namespace dw::test;
 
@@ -68,7 +69,7 @@ void ThresholdTest::threshold() {
     // shows; grey 1 on the left keeps the picture from being pure black and
     // white, which would be taken as it is.
     const QImage picture = Picture(3, 1, {Grey(1), 0xFF000000u | colour, 0xFFFFFFFFu});
-    const dw::PackedBitmap record = dw::Convert(picture, {threshold}).bitmap;
+    const dw::PackedBitmap record = dw::Convert(dw::PictureFromImage(picture), {threshold}).bitmap;
     const auto bits = static_cast<unsigned char>(record.at(2));
     QCOMPARE((bits & 0x40) == 0 ? 0xFFFFFFu : 0x000000u, level);
     QCOMPARE((bits & 0x80) == 0 ? 0xFFFFFFu : 0x000000u, threshold == 0 ? 0xFFFFFFu : 0x000000u);
@@ -101,16 +102,17 @@ void ThresholdTest::takeMonoBitmap() {
     std::vector<QRgb> opaque;
     for (quint32 p : pixels) opaque.push_back(0xFF000000u | p);
     // At 0 a thresholded picture would be all white.
-    const dw::ConversionRecord converted = dw::Convert(Picture(w, h, opaque), {0});
+    const dw::ConversionRecord converted = dw::Convert(dw::PictureFromImage(Picture(w, h, opaque)), {0});
     QCOMPARE(converted.alreadyMono ? QByteArray::fromStdString(converted.bitmap) : QByteArray("none"), record);
 }
 
 void ThresholdTest::transparencyShowsTheFace() {
-    const QImage original = dw::ComposeOverBackground(Picture(3, 1, {kClear, kBlack, kWhite}), dw::Background::Face);
+    const QImage original = dw::ImageFromPicture(
+        dw::ComposeOverBackground(dw::PictureFromImage(Picture(3, 1, {kClear, kBlack, kWhite})), dw::Background::Face));
     QCOMPARE(original.pixel(0, 0), 0xFFF0F0F0u);
     QCOMPARE(original.pixel(1, 0), 0xFF000000u);
     QCOMPARE(original.pixel(2, 0), 0xFFFFFFFFu);
-    QVERIFY(!dw::Convert(Picture(3, 1, {kClear, kBlack, kWhite}), {}).alreadyMono);
+    QVERIFY(!dw::Convert(dw::PictureFromImage(Picture(3, 1, {kClear, kBlack, kWhite})), {}).alreadyMono);
 }
 
 void ThresholdTest::convertPicture_data() {
@@ -135,13 +137,13 @@ void ThresholdTest::convertPicture() {
     QFETCH(QImage, picture);
     QFETCH(int, threshold);
     QFETCH(QByteArray, record);
-    QCOMPARE(QByteArray::fromStdString(dw::Convert(picture, {threshold}).bitmap), record);
+    QCOMPARE(QByteArray::fromStdString(dw::Convert(dw::PictureFromImage(picture), {threshold}).bitmap), record);
 }
 
 void ThresholdTest::largestPicture() {
     QImage black(255, 255, QImage::Format_RGB32);
     black.fill(Qt::black);
-    const dw::PackedBitmap record = dw::Convert(black, {}).bitmap;
+    const dw::PackedBitmap record = dw::Convert(dw::PictureFromImage(black), {}).bitmap;
     QCOMPARE(record.size(), std::size_t{8162});
     QCOMPARE(dw::BitmapWidth(record), 255);
     QCOMPARE(dw::BitmapHeight(record), 255);

@@ -1,27 +1,15 @@
-#include "import/PictureGeometry.h"
+#include "picture/PictureGeometry.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
 namespace dw {
 
 namespace {
-
-// The pixels of a 32-bit picture, read without a call for each.
-class Pixels {
-public:
-    explicit Pixels(const QImage& image) : m_bits(image.constBits()), m_bytesPerLine(image.bytesPerLine()) {}
-    QRgb at(int x, int y) const {
-        return reinterpret_cast<const QRgb*>(m_bits + static_cast<qsizetype>(y) * m_bytesPerLine)[x];
-    }
-
-private:
-    const uchar* m_bits;
-    qsizetype m_bytesPerLine;
-};
 
 const std::array<float, 256>& LinearLevels() {
     static const std::array<float, 256> levels = [] {
@@ -35,9 +23,9 @@ const std::array<float, 256>& LinearLevels() {
     return levels;
 }
 
-int SrgbLevel(double linear) {
+std::uint32_t SrgbLevel(double linear) {
     const double v = linear <= 0.0031308 ? linear * 12.92 : 1.055 * std::pow(linear, 1.0 / 2.4) - 0.055;
-    return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
+    return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
 }
 
 // How the n source pixels of one axis fall into m <= n new ones: source i
@@ -65,23 +53,25 @@ std::vector<Share> Shares(int n, int m) {
     return shares;
 }
 
+constexpr std::uint32_t Channel(std::uint32_t pixel, int shift) { return (pixel >> shift) & 0xFFu; }
+
 // The sums of source rows [y0, y1), three channels a new pixel, one spare
 // pixel at each row's end and one spare row, where a share of zero goes.
-std::vector<double> SumRows(const QImage& picture, int y0, int y1, const std::vector<Share>& across,
+std::vector<double> SumRows(const Picture& picture, int y0, int y1, const std::vector<Share>& across,
                             const std::vector<Share>& down, std::size_t rowFloats, int outH) {
     const std::array<float, 256>& linear = LinearLevels();
     std::vector<float> row(rowFloats);
     std::vector<double> sums(rowFloats * static_cast<std::size_t>(outH + 1));
-    const int w = picture.width();
+    const int w = picture.width;
     for (int y = y0; y < y1; ++y) {
         std::fill(row.begin(), row.end(), 0.0f);
-        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        const std::uint32_t* line = picture.row(y);
         for (int x = 0; x < w; ++x) {
             const Share& share = across[static_cast<std::size_t>(x)];
-            const QRgb colour = line[x];
-            const float r = linear[static_cast<std::size_t>(qRed(colour))];
-            const float g = linear[static_cast<std::size_t>(qGreen(colour))];
-            const float b = linear[static_cast<std::size_t>(qBlue(colour))];
+            const std::uint32_t colour = line[x];
+            const float r = linear[Channel(colour, 16)];
+            const float g = linear[Channel(colour, 8)];
+            const float b = linear[Channel(colour, 0)];
             float* at = row.data() + static_cast<std::size_t>(share.target) * 3;
             at[0] += share.first * r;
             at[1] += share.first * g;
@@ -102,20 +92,18 @@ std::vector<double> SumRows(const QImage& picture, int y0, int y1, const std::ve
     return sums;
 }
 
-QImage Reduce(const QImage& picture, QSize size) {
-    const int h = picture.height();
-    const int outW = size.width();
-    const int outH = size.height();
-    const std::vector<Share> across = Shares(picture.width(), outW);
+Picture Reduce(const Picture& picture, int outW, int outH) {
+    const int h = picture.height;
+    const std::vector<Share> across = Shares(picture.width, outW);
     const std::vector<Share> down = Shares(h, outH);
     const auto rowFloats = static_cast<std::size_t>(outW + 1) * 3;
 
     // A photo's rows are shared out between threads; a small picture stays
     // on this one. The sums are added in the same order either way.
-    constexpr qsizetype kPixelsPerThread = 1 << 20;
-    const qsizetype pixels = qsizetype{picture.width()} * h;
+    constexpr std::int64_t kPixelsPerThread = 1 << 20;
+    const std::int64_t pixels = std::int64_t{picture.width} * h;
     const int threads = static_cast<int>(
-        std::clamp<qsizetype>(pixels / kPixelsPerThread, 1, std::max(1u, std::thread::hardware_concurrency())));
+        std::clamp<std::int64_t>(pixels / kPixelsPerThread, 1, std::max(1u, std::thread::hardware_concurrency())));
     std::vector<std::vector<double>> parts(static_cast<std::size_t>(threads));
     std::vector<std::thread> workers;
     for (int t = 1; t < threads; ++t)
@@ -129,41 +117,43 @@ QImage Reduce(const QImage& picture, QSize size) {
     for (std::size_t t = 1; t < parts.size(); ++t)
         for (std::size_t i = 0; i < sums.size(); ++i) sums[i] += parts[t][i];
 
-    QImage scaled(size, QImage::Format_RGB32);
+    Picture scaled = MakePicture(outW, outH);
+    scaled.opaque = true;
     for (int y = 0; y < outH; ++y) {
         const double* sum = sums.data() + static_cast<std::size_t>(y) * rowFloats;
-        auto* line = reinterpret_cast<QRgb*>(scaled.scanLine(y));
+        std::uint32_t* line = scaled.row(y);
         for (int x = 0; x < outW; ++x, sum += 3)
-            line[x] = qRgb(SrgbLevel(sum[0]), SrgbLevel(sum[1]), SrgbLevel(sum[2]));
+            line[x] = 0xFF000000u | SrgbLevel(sum[0]) << 16 | SrgbLevel(sum[1]) << 8 | SrgbLevel(sum[2]);
     }
     return scaled;
 }
 
-QImage Enlarge(const QImage& picture, QSize size) {
-    const int factorX = size.width() / picture.width();
-    const int factorY = size.height() / picture.height();
-    const Pixels source(picture);
-    QImage scaled(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(scaled.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) line[x] = source.at(x / factorX, y / factorY);
+Picture Enlarge(const Picture& picture, int outW, int outH) {
+    const int factorX = outW / picture.width;
+    const int factorY = outH / picture.height;
+    Picture scaled = MakePicture(outW, outH);
+    scaled.opaque = picture.opaque;
+    for (int y = 0; y < outH; ++y) {
+        const std::uint32_t* source = picture.row(y / factorY);
+        std::uint32_t* line = scaled.row(y);
+        for (int x = 0; x < outW; ++x) line[x] = source[x / factorX];
     }
     return scaled;
 }
 
 }  // namespace
 
-QImage TurnPicture(const QImage& picture, int rotation, bool flipHorizontal, bool flipVertical) {
+Picture TurnPicture(const Picture& picture, int rotation, bool flipHorizontal, bool flipVertical) {
     if (rotation == 0 && !flipHorizontal && !flipVertical) return picture;
-    const int w = picture.width();
-    const int h = picture.height();
+    const int w = picture.width;
+    const int h = picture.height;
     const bool quarter = rotation == 90 || rotation == 270;
     const int outW = quarter ? h : w;
     const int outH = quarter ? w : h;
-    const Pixels source(picture);
-    QImage turned(outW, outH, QImage::Format_RGB32);
+    Picture turned = MakePicture(outW, outH);
+    turned.opaque = picture.opaque;
     for (int y = 0; y < outH; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(turned.scanLine(y));
+        std::uint32_t* line = turned.row(y);
         for (int x = 0; x < outW; ++x) {
             // The source of (x, y): undo the flips, then the turn.
             const int fx = flipHorizontal ? outW - 1 - x : x;
@@ -180,16 +170,16 @@ QImage TurnPicture(const QImage& picture, int rotation, bool flipHorizontal, boo
                 sx = w - 1 - fy;
                 sy = fx;
             }
-            line[x] = source.at(sx, sy);
+            line[x] = picture.at(sx, sy);
         }
     }
     return turned;
 }
 
-QImage ScalePicture(const QImage& picture, QSize size) {
-    if (size == picture.size()) return picture;
-    if (size.width() >= picture.width() && size.height() >= picture.height()) return Enlarge(picture, size);
-    return Reduce(picture, size);
+Picture ScalePicture(const Picture& picture, int width, int height) {
+    if (width == picture.width && height == picture.height) return picture;
+    if (width >= picture.width && height >= picture.height) return Enlarge(picture, width, height);
+    return Reduce(picture, width, height);
 }
 
 }  // namespace dw

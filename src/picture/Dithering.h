@@ -1,10 +1,9 @@
 #pragma once
-// An opaque picture (RGB32) to black and white by its grey levels: the plain
+// An opaque picture to black and white by its grey levels: the plain
 // threshold, error diffusion or an ordered pattern.
-#include <QImage>
-
 #include "bitmap/ConversionSettings.h"
 #include "bitmap/PackedBitmap.h"
+#include "picture/Picture.h"
 
 namespace dw {
 
@@ -13,6 +12,6 @@ namespace dw {
 // grey moved by 128 - threshold (kept within 0 to 255) and set a pixel where
 // that falls below 128 or below its cell of the ordered pattern, so the
 // threshold darkens or lightens every method alike.
-PackedBitmap Dithered(const QImage& picture, int threshold, Dither dither);
+PackedBitmap Dithered(const Picture& picture, int threshold, Dither dither);
 
 }  // namespace dw

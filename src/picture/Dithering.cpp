@@ -1,7 +1,8 @@
-#include "import/Dithering.h"
+#include "picture/Dithering.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "bitmap/Grey.h"
@@ -14,20 +15,22 @@ constexpr float kWhite = 255.0f;
 constexpr float kMiddle = 128.0f;
 
 // Grey levels row by row; neighbouring pixels mostly share their colour.
-std::vector<float> Greys(const QImage& picture, int shift) {
-    const int w = picture.width();
-    const int h = picture.height();
+std::vector<float> Greys(const Picture& picture, int shift) {
+    const int w = picture.width;
+    const int h = picture.height;
     std::vector<float> greys(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    QRgb lastColour = 0;
+    std::uint32_t lastColour = 0;
     float lastGrey = -1.0f;
     std::size_t i = 0;
     for (int y = 0; y < h; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        const std::uint32_t* line = picture.row(y);
         for (int x = 0; x < w; ++x, ++i) {
-            const QRgb colour = line[x] & 0xFFFFFFu;
+            const std::uint32_t colour = line[x] & 0xFFFFFFu;
             if (lastGrey < 0 || colour != lastColour) {
                 lastColour = colour;
-                const int grey = GreyLevel(qRed(colour), qGreen(colour), qBlue(colour)) + shift;
+                const int grey = GreyLevel(static_cast<int>(colour >> 16), static_cast<int>((colour >> 8) & 0xFFu),
+                                           static_cast<int>(colour & 0xFFu)) +
+                                 shift;
                 lastGrey = static_cast<float>(std::clamp(grey, 0, 255));
             }
             greys[i] = lastGrey;
@@ -125,9 +128,9 @@ PackedBitmap Pack(const std::vector<bool>& black, int w, int h) {
 
 }  // namespace
 
-PackedBitmap Dithered(const QImage& picture, int threshold, Dither dither) {
-    const int w = picture.width();
-    const int h = picture.height();
+PackedBitmap Dithered(const Picture& picture, int threshold, Dither dither) {
+    const int w = picture.width;
+    const int h = picture.height;
     if (w < 1 || h < 1 || w > kLargestBitmapSide || h > kLargestBitmapSide) return {};
     // grey + 128 - threshold < 128 exactly when grey < threshold, kept
     // within 0 to 255 or not.

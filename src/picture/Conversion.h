@@ -1,10 +1,9 @@
 #pragma once
 // The one place a picture becomes a bitmap: the conversion dialog's OK, the
 // batch, the clipboard paste and dotwright-cli all call Convert.
-#include <QImage>
-
 #include "bitmap/ConversionSettings.h"
 #include "bitmap/PackedBitmap.h"
+#include "picture/Picture.h"
 
 namespace dw {
 
@@ -22,25 +21,25 @@ struct ConversionRecord {
 };
 
 // True for 1 to 255 pixels a side: what a record holds.
-bool FitsBitmap(QSize size);
+bool FitsBitmap(int width, int height);
 
 // The picture composed over the background, turned, flipped and scaled:
-// what the dialog's "original" box shows, opaque (RGB32). Null for a picture
-// with no pixels.
-QImage PreparePicture(const QImage& picture, const ConversionSettings& settings);
+// what the dialog's "original" box shows, opaque. Null for a picture with
+// no pixels.
+Picture PreparePicture(const Picture& picture, const ConversionSettings& settings);
 
 // The bitmap of a prepared picture: as it is when it holds only pure black
 // and pure white, else thresholded or dithered.
-ConversionRecord TakePrepared(const QImage& prepared, const ConversionSettings& settings);
+ConversionRecord TakePrepared(const Picture& prepared, const ConversionSettings& settings);
 
-// TakePrepared(PreparePicture(picture, settings), settings).
-ConversionRecord Convert(const QImage& picture, const ConversionSettings& settings);
+// TakePrepared(PreparePicture(picture, settings), settings), with the mask
+// of the picture's transparency.
+ConversionRecord Convert(const Picture& picture, const ConversionSettings& settings);
 
-// A record as a picture: set pixels black, the others white (RGB32). Null
-// for a record without a size.
-QImage BitmapPicture(const PackedBitmap& bitmap);
-
-// The composition alone: transparent pixels show the background's colour.
-QImage ComposeOverBackground(const QImage& picture, Background background);
+// The composition alone, opaque: each pixel drawn over the background's
+// colour as a painter draws it (the colour premultiplied by its alpha, then
+// the background's share added, each rounded to the nearest level), so a
+// transparent pixel shows the background.
+Picture ComposeOverBackground(const Picture& picture, Background background);
 
 }  // namespace dw

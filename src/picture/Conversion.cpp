@@ -1,0 +1,131 @@
+#include "picture/Conversion.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "picture/Dithering.h"
+#include "picture/PictureGeometry.h"
+#include "picture/TransparencyMask.h"
+
+namespace dw {
+
+namespace {
+
+constexpr std::uint32_t kColourBits = 0xFFFFFFu;
+constexpr std::uint32_t kOpaqueAlpha = 0xFF000000u;
+
+std::uint32_t BackgroundColour(Background background) {
+    switch (background) {
+        case Background::Face:
+            return kFaceColour;  // the preview boxes' face, as transparent pixels have always shown
+        case Background::White:
+            return 0xFFFFFFFFu;
+        case Background::Black:
+            return 0xFF000000u;
+    }
+    return kFaceColour;
+}
+
+// Drawn over any background, a picture without a transparent pixel shows
+// exactly its own colours.
+bool IsOpaque(const Picture& picture) {
+    return picture.opaque || std::all_of(picture.pixels.begin(), picture.pixels.end(),
+                                         [](std::uint32_t pixel) { return pixel >= kOpaqueAlpha; });
+}
+
+// value * alpha / 255 rounded to the nearest level, as the painter's
+// integer arithmetic gives it.
+std::uint32_t Times(std::uint32_t value, std::uint32_t alpha) {
+    const std::uint32_t product = value * alpha;
+    return (product + (product >> 8) + 0x80u) >> 8;
+}
+
+// One pixel over an opaque background: the colour premultiplied by its
+// alpha, plus the background's share of what the alpha leaves.
+std::uint32_t Over(std::uint32_t pixel, std::uint32_t background) {
+    const std::uint32_t alpha = pixel >> 24;
+    std::uint32_t composed = kOpaqueAlpha;
+    for (const int shift : {16, 8, 0}) {
+        const std::uint32_t channel =
+            Times((pixel >> shift) & 0xFFu, alpha) + Times((background >> shift) & 0xFFu, 255u - alpha);
+        composed |= channel << shift;
+    }
+    return composed;
+}
+
+// The record of a picture made only of pure black and pure white.
+std::optional<PackedBitmap> PackMono(const Picture& picture) {
+    const int w = picture.width;
+    const int h = picture.height;
+    const auto rowBytes = static_cast<std::size_t>(RowBytes(w));
+    PackedBitmap record(2 + rowBytes * static_cast<std::size_t>(h), '\0');
+    record[0] = static_cast<char>(w);
+    record[1] = static_cast<char>(h);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<unsigned char*>(record.data() + 2 + rowBytes * static_cast<std::size_t>(y));
+        const std::uint32_t* line = picture.row(y);
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t colour = line[x] & kColourBits;
+            if (colour == 0) {
+                row[x >> 3] |= static_cast<unsigned char>(0x80u >> (x & 7));
+            } else if (colour != kColourBits) {
+                return std::nullopt;
+            }
+        }
+    }
+    return record;
+}
+
+bool Turns(const ConversionSettings& settings) {
+    return settings.rotation != 0 || settings.flipHorizontal || settings.flipVertical;
+}
+
+}  // namespace
+
+bool FitsBitmap(int width, int height) {
+    return width >= 1 && height >= 1 && width <= kLargestBitmapSide && height <= kLargestBitmapSide;
+}
+
+Picture ComposeOverBackground(const Picture& picture, Background background) {
+    Picture composed = picture;
+    composed.opaque = true;
+    if (IsOpaque(picture)) return composed;
+    const std::uint32_t colour = BackgroundColour(background);
+    for (std::uint32_t& pixel : composed.pixels) pixel = Over(pixel, colour);
+    return composed;
+}
+
+Picture PreparePicture(const Picture& picture, const ConversionSettings& settings) {
+    const std::optional<ScaleBox> size = ConvertedSize(picture.width, picture.height, settings);
+    if (picture.isNull() || !size) return {};
+    // An opaque photo goes straight to the scaling, never copied whole.
+    Picture composed;
+    const Picture* current = &picture;
+    if (!IsOpaque(picture)) current = &(composed = ComposeOverBackground(picture, settings.background));
+    Picture turned;
+    if (Turns(settings))
+        current = &(turned = TurnPicture(*current, settings.rotation, settings.flipHorizontal, settings.flipVertical));
+    Picture prepared = ScalePicture(*current, size->width, size->height);
+    prepared.opaque = true;
+    return prepared;
+}
+
+ConversionRecord TakePrepared(const Picture& prepared, const ConversionSettings& settings) {
+    ConversionRecord record;
+    if (!FitsBitmap(prepared.width, prepared.height)) return record;
+    if (std::optional<PackedBitmap> mono = PackMono(prepared)) {
+        record.bitmap = *std::move(mono);
+        record.alreadyMono = true;
+        return record;
+    }
+    record.bitmap = Dithered(prepared, settings.threshold, settings.dither);
+    return record;
+}
+
+ConversionRecord Convert(const Picture& picture, const ConversionSettings& settings) {
+    ConversionRecord record = TakePrepared(PreparePicture(picture, settings), settings);
+    if (!record.bitmap.empty()) record.mask = TransparencyMask(picture, settings);
+    return record;
+}
+
+}  // namespace dw
