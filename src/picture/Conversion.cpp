@@ -34,23 +34,23 @@ bool IsOpaque(const Picture& picture) {
 }
 
 // value * alpha / 255 rounded to the nearest level, as the painter's
-// integer arithmetic gives it.
-std::uint32_t Times(std::uint32_t value, std::uint32_t alpha) {
-    const std::uint32_t product = value * alpha;
-    return (product + (product >> 8) + 0x80u) >> 8;
+// integer arithmetic gives it, for the two bytes at bits 0-7 and 16-23 at
+// once: neither product passes 16 bits, so the halves never mix.
+std::uint32_t TimesPair(std::uint32_t pair, std::uint32_t alpha) {
+    const std::uint32_t product = (pair & 0xFF00FFu) * alpha;
+    return ((product + ((product >> 8) & 0xFF00FFu) + 0x800080u) >> 8) & 0xFF00FFu;
 }
 
 // One pixel over an opaque background: the colour premultiplied by its
-// alpha, plus the background's share of what the alpha leaves.
+// alpha, plus the background's share of what the alpha leaves. Each channel
+// stays within 255: its two shares are at most alpha and 255 - alpha.
 std::uint32_t Over(std::uint32_t pixel, std::uint32_t background) {
     const std::uint32_t alpha = pixel >> 24;
-    std::uint32_t composed = kOpaqueAlpha;
-    for (const int shift : {16, 8, 0}) {
-        const std::uint32_t channel =
-            Times((pixel >> shift) & 0xFFu, alpha) + Times((background >> shift) & 0xFFu, 255u - alpha);
-        composed |= channel << shift;
-    }
-    return composed;
+    if (alpha == 0xFFu) return pixel;
+    if (alpha == 0) return background;
+    const std::uint32_t redBlue = TimesPair(pixel, alpha) + TimesPair(background, 255u - alpha);
+    const std::uint32_t green = TimesPair(pixel >> 8, alpha) + TimesPair(background >> 8, 255u - alpha);
+    return kOpaqueAlpha | redBlue | (green & 0xFFu) << 8;
 }
 
 // The record of a picture made only of pure black and pure white.
@@ -80,6 +80,21 @@ bool Turns(const ConversionSettings& settings) {
     return settings.rotation != 0 || settings.flipHorizontal || settings.flipVertical;
 }
 
+// The prepared picture: the picture itself when it needs no step (an
+// opaque picture at its own size is never copied), else `held`. Null for a
+// picture with no pixels.
+const Picture* Prepare(const Picture& picture, const ConversionSettings& settings, Picture& held) {
+    const std::optional<ScaleBox> size = ConvertedSize(picture.width, picture.height, settings);
+    if (picture.isNull() || !size) return nullptr;
+    const Picture* current = &picture;
+    if (!IsOpaque(picture)) current = &(held = ComposeOverBackground(picture, settings.background));
+    if (Turns(settings))
+        current = &(held = TurnPicture(*current, settings.rotation, settings.flipHorizontal, settings.flipVertical));
+    if (current->width != size->width || current->height != size->height)
+        current = &(held = ScalePicture(*current, size->width, size->height));
+    return current;
+}
+
 }  // namespace
 
 bool FitsBitmap(int width, int height) {
@@ -96,18 +111,12 @@ Picture ComposeOverBackground(const Picture& picture, Background background) {
 }
 
 Picture PreparePicture(const Picture& picture, const ConversionSettings& settings) {
-    const std::optional<ScaleBox> size = ConvertedSize(picture.width, picture.height, settings);
-    if (picture.isNull() || !size) return {};
-    // An opaque photo goes straight to the scaling, never copied whole.
-    Picture composed;
-    const Picture* current = &picture;
-    if (!IsOpaque(picture)) current = &(composed = ComposeOverBackground(picture, settings.background));
-    Picture turned;
-    if (Turns(settings))
-        current = &(turned = TurnPicture(*current, settings.rotation, settings.flipHorizontal, settings.flipVertical));
-    Picture prepared = ScalePicture(*current, size->width, size->height);
-    prepared.opaque = true;
-    return prepared;
+    Picture held;
+    const Picture* prepared = Prepare(picture, settings, held);
+    if (prepared == nullptr) return {};
+    Picture copy = prepared == &held ? std::move(held) : *prepared;
+    copy.opaque = true;
+    return copy;
 }
 
 ConversionRecord TakePrepared(const Picture& prepared, const ConversionSettings& settings) {
@@ -123,7 +132,9 @@ ConversionRecord TakePrepared(const Picture& prepared, const ConversionSettings&
 }
 
 ConversionRecord Convert(const Picture& picture, const ConversionSettings& settings) {
-    ConversionRecord record = TakePrepared(PreparePicture(picture, settings), settings);
+    Picture held;
+    const Picture* prepared = Prepare(picture, settings, held);
+    ConversionRecord record = TakePrepared(prepared != nullptr ? *prepared : Picture{}, settings);
     if (!record.bitmap.empty()) record.mask = TransparencyMask(picture, settings);
     return record;
 }

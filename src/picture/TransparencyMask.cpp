@@ -26,8 +26,11 @@ PackedBitmap TransparencyMask(const Picture& picture, const ConversionSettings& 
     alpha.opaque = true;
     std::transform(picture.pixels.begin(), picture.pixels.end(), alpha.pixels.begin(),
                    [](std::uint32_t pixel) { return IsOpaquePixel(pixel) ? kOpaque : kTransparent; });
-    const Picture turned = TurnPicture(alpha, settings.rotation, settings.flipHorizontal, settings.flipVertical);
-    const Picture shaped = ScalePicture(turned, size->width, size->height);
+    if (settings.rotation != 0 || settings.flipHorizontal || settings.flipVertical)
+        alpha = TurnPicture(alpha, settings.rotation, settings.flipHorizontal, settings.flipVertical);
+    if (alpha.width != size->width || alpha.height != size->height)
+        alpha = ScalePicture(alpha, size->width, size->height);
+    const Picture& shaped = alpha;
     if (!FitsBitmap(shaped.width, shaped.height)) return {};
     PackedBitmap mask = BlankBitmap(shaped.width, shaped.height);
     for (int y = 0; y < shaped.height; ++y) {
