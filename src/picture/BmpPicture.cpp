@@ -20,6 +20,7 @@ constexpr std::size_t kFileHeaderBytes = 14;
 constexpr std::uint32_t kOs2HeaderBytes = 12;
 constexpr std::uint32_t kOpaqueBlack = 0xff000000u;
 constexpr std::uint32_t kOpaqueWhite = 0xffffffffu;
+constexpr std::uint32_t kTransparent = 0;
 
 using Bytes = std::span<const char>;
 
@@ -100,28 +101,25 @@ std::string CheckLayout(const Header& header) {
     return {};
 }
 
-// One channel of a 16 or 32-bit pixel: the bits of its mask (the top 8 of a
-// wider one), widened to 8 bits by repeating them, as Qt does.
+// One channel of a 16 or 32-bit pixel, as Qt 6.4 reads it: the bits of its
+// mask moved down, times 256 over their range, so that 5 bits give 0 to 248
+// (not 255). Qt gives 0 for a mask wider than 8 bits, which turns a 10-bit
+// picture black: such a mask keeps its top 8 bits instead.
 class Channel {
 public:
     explicit Channel(std::uint32_t mask) : mask_(mask) {
-        auto rest = [this] { return mask_ >> shift_; };
-        while (rest() >= 0x100 || ((rest() & 1) == 0 && rest() != 0)) ++shift_;
-        for (std::uint32_t top = rest(); top != 0; top >>= 1) ++width_;
+        auto range = [this] { return mask_ >> shift_; };
+        while (range() != 0 && (range() & 1) == 0) ++shift_;
+        while (range() > 0xff) ++shift_;
+        scale_ = 256 / (range() + 1);
     }
     bool present() const { return mask_ != 0; }
-    std::uint32_t operator()(std::uint32_t pixel) const {
-        std::uint32_t value = (pixel & mask_) >> shift_;
-        if (width_ == 0 || width_ == 8) return value;
-        value <<= 8 - width_;
-        for (unsigned filled = width_; filled < 8; filled *= 2) value |= value >> filled;
-        return value;
-    }
+    std::uint32_t operator()(std::uint32_t pixel) const { return ((pixel & mask_) >> shift_) * scale_; }
 
 private:
     std::uint32_t mask_;
     unsigned shift_ = 0;
-    unsigned width_ = 0;
+    std::uint32_t scale_ = 1;
 };
 
 struct Channels {
@@ -145,14 +143,16 @@ Channels MasksOf(const Header& header, const std::array<std::uint32_t, 3>& follo
 // Where each row of the file goes in the picture.
 int RowOf(const Header& header, int fileRow, int height) { return header.height > 0 ? height - 1 - fileRow : fileRow; }
 
-void ReadPaletteRows(Bytes file, std::size_t start, const Header& header, const std::vector<std::uint32_t>& palette,
+// False when an index past the palette gave a transparent pixel.
+bool ReadPaletteRows(Bytes file, std::size_t start, const Header& header, const std::vector<std::uint32_t>& palette,
                      Picture& picture) {
     const std::size_t rowBytes = (static_cast<std::size_t>(picture.width) * header.bits + 31) / 32 * 4;
-    // Qt's 1-bit pictures stand for black and white past a one-colour
-    // palette; its 4 and 8-bit ones for black.
-    const std::uint32_t beyond = header.bits == 1 && palette.size() == 1 ? kOpaqueWhite : kOpaqueBlack;
+    // Past the palette Qt's 1-bit pictures stand for black and white, its 4
+    // and 8-bit ones for a transparent pixel.
+    const std::uint32_t beyond = header.bits == 1 ? kOpaqueWhite : kTransparent;
     const unsigned perByte = 8 / header.bits;
     const unsigned lowBits = (1u << header.bits) - 1;
+    bool within = true;
     for (int y = 0; y < picture.height; ++y) {
         const std::size_t row = start + static_cast<std::size_t>(y) * rowBytes;
         std::uint32_t* out = picture.row(RowOf(header, y, picture.height));
@@ -160,9 +160,11 @@ void ReadPaletteRows(Bytes file, std::size_t start, const Header& header, const 
             const auto at = static_cast<unsigned>(x);
             const unsigned shift = (perByte - 1 - at % perByte) * header.bits;
             const unsigned index = (Byte(file, row + at / perByte) >> shift) & lowBits;
+            within = within && (index < palette.size() || beyond != kTransparent);
             out[x] = index < palette.size() ? palette[index] : beyond;
         }
     }
+    return within;
 }
 
 void ReadMaskedRows(Bytes file, std::size_t start, const Header& header, const Channels& masks, Picture& picture) {
@@ -299,8 +301,7 @@ BmpPicture DecodeBmpPicture(Bytes file, int maxSide, std::int64_t maxPixels) {
             return Refused(std::move(why));
         result.picture.opaque = true;
     } else if (header.bits <= 8) {
-        ReadPaletteRows(file, at, header, palette, result.picture);
-        result.picture.opaque = true;
+        result.picture.opaque = ReadPaletteRows(file, at, header, palette, result.picture);
     } else {
         const Channels masks = MasksOf(header, following);
         ReadMaskedRows(file, at, header, masks, result.picture);
