@@ -3,7 +3,9 @@
 // type and bit depth, Adam7 interlacing, transparency from alpha or tRNS.
 // The pixels are those Qt's PNG reader gives (no gamma or colour profile
 // applied, 16-bit samples rounded to 8), so that a picture reads the same
-// with or without Qt. Nothing is printed: what libpng says becomes the error.
+// with or without Qt; only a 16-bit RGB with a tRNS colour, whose samples
+// Qt's reader misplaces, reads as the file means it (that colour
+// transparent). Nothing is printed: what libpng says becomes the error.
 #include <cstdint>
 #include <span>
 #include <string>
