@@ -57,6 +57,33 @@ private:
     std::uint32_t state_;
 };
 
+// A run-length stream that reaches every pixel (Qt leaves those a stream
+// skips as they were): each row a literal run of three, then runs of one.
+QByteArray RunLengths(const Layout& l, Noise& noise) {
+    const int colours = l.colours != 0 ? l.colours : 1 << l.bits;
+    const bool four = l.bits == 4;
+    QByteArray out;
+    for (int y = 0; y < l.height; ++y) {
+        QList<int> row;
+        for (int x = 0; x < l.width; ++x) row << noise.next() % colours;
+        out += QByteArray("\0\3", 2);
+        auto put = [&out](int value) { out += static_cast<char>(value); };
+        if (four) {
+            put(row[0] << 4 | row[1]);
+            put(row[2] << 4);
+        } else {
+            for (int x = 0; x < 3; ++x) put(row[x]);
+            put(0);  // to a whole word
+        }
+        for (int x = 3; x < l.width; ++x) {
+            put(1);
+            put(four ? row[x] << 4 | (noise.next() & 0x0f) : row[x]);
+        }
+        out += QByteArray("\0\0", 2);  // end of line
+    }
+    return out + QByteArray("\0\1", 2);
+}
+
 QByteArray BmpFile(const Layout& l, int headerBytes) {
     Noise noise(l.seed);
     Noise filler(l.seed + 1000);
@@ -94,7 +121,10 @@ QByteArray BmpFile(const Layout& l, int headerBytes) {
         for (int i = 0; i < colours; ++i) info += noise.bytes(headerBytes == 12 ? 3 : 4);
     }
     const int rowBytes = (l.width * l.bits + 31) / 32 * 4;
-    const QByteArray rows = l.rows.isEmpty() ? noise.bytes(static_cast<qsizetype>(rowBytes) * l.height) : l.rows;
+    const bool runLength = l.compression == kRle8 || l.compression == kRle4;
+    const QByteArray rows = !l.rows.isEmpty() ? l.rows
+                            : runLength       ? RunLengths(l, noise)
+                                              : noise.bytes(static_cast<qsizetype>(rowBytes) * l.height);
     const qint32 offset = l.dataOffset >= 0 ? l.dataOffset : static_cast<qint32>(14 + info.size() + l.gap);
     QByteArray out("BM");
     PutLe(out, static_cast<quint32>(14 + info.size() + l.gap + rows.size()), 4);
@@ -177,6 +207,19 @@ private slots:
         row("8-bit offset inside the palette", With(Bits(8), [](Layout& l) { l.dataOffset = 60; }));
         row("24-bit offset 0", With(Bits(24), [](Layout& l) { l.dataOffset = 0; }));
         row("24-bit 64-byte header", Bits(24, 64));
+        const auto rle8 = With(Bits(8), [](Layout& l) { l.compression = kRle8; });
+        const auto rle4 = With(Bits(4), [](Layout& l) { l.compression = kRle4; });
+        row("rle8", rle8);
+        row("rle8 top-down, 30 colours", With(rle8, [](Layout& l) {
+                l.topDown = true;
+                l.colours = 30;
+            }));
+        row("rle8 v5 header", With(rle8, [](Layout& l) { l.header = 124; }));
+        row("rle4", rle4);
+        row("rle4 7 colours after a gap", With(rle4, [](Layout& l) {
+                l.colours = 7;
+                l.gap = 10;
+            }));
         row("16-bit 5-5-5", Bits(16));
         row("16-bit 5-5-5 top-down", With(Bits(16), [](Layout& l) { l.topDown = true; }));
         row("16-bit masks 5-6-5", Masked(16, {0xf800, 0x07e0, 0x001f, 0}));
@@ -273,6 +316,32 @@ private slots:
         const DecodedPicture decoded = dw::DecodePictureBytes(BmpFile(layout, layout.header).toStdString(), "a.bmp");
         QCOMPARE(decoded.failure, DecodeFailure::None);
         QCOMPARE(decoded.picture.at(0, 0), pixel);
+    }
+
+    // From the header alone, whatever the layout: the rows are not there.
+    void largeHeadersAreTooLarge_data() {
+        QTest::addColumn<Layout>("layout");
+        QTest::addColumn<QSize>("size");
+        auto stating = [](Layout l, int width, int height) {
+            l.width = width;
+            l.height = height;
+            l.rows = "?";
+            return l;
+        };
+        QTest::newRow("os2 9000x2") << stating(Bits(8, 12), 9000, 2) << QSize(9000, 2);
+        QTest::newRow("v5 top-down 7000x7000")
+            << stating(With(Bits(32, 124), [](Layout& l) { l.topDown = true; }), 7000, 7000) << QSize(7000, 7000);
+        QTest::newRow("rle8 3x9000") << stating(With(Bits(8), [](Layout& l) { l.compression = kRle8; }), 3, 9000)
+                                     << QSize(3, 9000);
+        QTest::newRow("negative width") << stating(Bits(24), -10000, 1) << QSize(10000, 1);
+    }
+
+    void largeHeadersAreTooLarge() {
+        QFETCH(Layout, layout);
+        QFETCH(QSize, size);
+        const DecodedPicture decoded = dw::DecodePictureBytes(BmpFile(layout, layout.header).toStdString(), "a.bmp");
+        QCOMPARE(decoded.failure, DecodeFailure::TooLarge);
+        QCOMPARE(decoded.size, dw::PixelSize(size.width(), size.height()));
     }
 
     // Each of these Qt refuses too.
