@@ -1,6 +1,6 @@
 // Arbitrary bytes into the picture decoder's entry, under each of the names
 // whose suffix chooses a reader: every result keeps the decoder's promises.
-#include <QCoreApplication>
+// Qt's readers come in through their plugin, as in the programs.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -22,12 +22,6 @@ void Require(bool condition, const char* what) {
 const char* const kNames[] = {"picture.png", "picture.tga", "picture.wbmp", "picture.cut"};
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    // Qt finds its image plugins through the application object.
-    static QCoreApplication app(*argc, *argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;

@@ -141,11 +141,21 @@ DecodedPicture Read(Bytes bytes, const char* qtFormat, bool askSize, bool holdLi
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, qtFormat);
     reader.setAutoDetectImageFormat(false);  // the content chose the reader
+    QSize stated;
     if (askSize) {
-        const QSize stated = reader.size();
+        stated = reader.size();
         if (stated.isValid() && !FitsDecoderLimit(SizeOf(stated))) return TooLarge(stated);
     }
+    // An opaque photo is read straight into the picture's own pixels: a
+    // copy of a large one into fresh memory costs as much as its decoding.
+    Picture direct;
     QImage image;
+    if (stated.isValid() && !stated.isEmpty() && reader.imageFormat() == QImage::Format_RGB32) {
+        direct = MakePicture(stated.width(), stated.height());
+        if (!direct.isNull())
+            image = QImage(reinterpret_cast<uchar*>(direct.pixels.data()), direct.width, direct.height,
+                           static_cast<qsizetype>(direct.width) * 4, QImage::Format_RGB32);
+    }
     if (!reader.read(&image) || image.isNull()) {
         if (reader.error() == QImageReader::UnknownError) return Failed();
         return Failed(reader.errorString().toStdString());
@@ -155,7 +165,13 @@ DecodedPicture Read(Bytes bytes, const char* qtFormat, bool askSize, bool holdLi
     const QSize first = image.size();
     if (!FitsDecoderLimit(SizeOf(first))) return TooLarge(first);
     DecodedPicture result;
-    result.picture = Taken(image);
+    if (!direct.isNull() && image.constBits() == reinterpret_cast<const uchar*>(direct.pixels.data()) &&
+        image.format() == QImage::Format_RGB32 && image.size() == stated) {
+        direct.opaque = true;  // Qt's readers write RGB32 as 0xFFRRGGBB
+        result.picture = std::move(direct);
+    } else {
+        result.picture = Taken(image);
+    }
     if (result.picture.isNull()) return Failed();
     result.status = DecodedPicture::Status::Ok;
     result.failure = DecodeFailure::None;

@@ -10,6 +10,7 @@
 #include "picture/IffPicture.h"
 #include "picture/PictureFormat.h"
 #include "picture/PluginLoader.h"
+#include "picture/PngPicture.h"
 #include "picture/QtReaderPluginApi.h"
 
 #ifdef DOTWRIGHT_HAVE_MAGICK
@@ -104,6 +105,13 @@ DecodedPicture DecodeIff(Bytes bytes) {
     return Decoded(ToPicture(iff.width, iff.height, std::move(iff.pixels)));
 }
 
+DecodedPicture DecodePng(Bytes bytes) {
+    PngPicture png = DecodePngPicture(std::span(bytes.data(), bytes.size()), kMaxDecodedSide, kMaxDecodedPixels);
+    if (png.status == PngPicture::Status::TooLarge) return TooLarge(PixelSize(png.width, png.height));
+    if (png.status != PngPicture::Status::Ok) return Failed(DecodeFailure::Damaged, png.error);
+    return Decoded(std::move(png.picture));
+}
+
 DecodedPicture DecodeWithQt(Bytes bytes, PictureFormat format) {
     // Before Qt's reader even reads the header: what the header states, then
     // what would make libpng or libjpeg print or spin.
@@ -113,6 +121,7 @@ DecodedPicture DecodeWithQt(Bytes bytes, PictureFormat format) {
                                 : format == PictureFormat::Png ? CheckPngChunks(bytes)
                                                                : std::string();
     if (!refusal.empty()) return Failed(DecodeFailure::Damaged, refusal);
+    if (format == PictureFormat::Png) return DecodePng(bytes);
     PixelSize stated;
     bool askSize = true;
     if (format == PictureFormat::Bmp) {

@@ -249,20 +249,38 @@ private slots:
         }
     }
 
-    // ImageMagick is loaded only by a run with a picture that needs it.
-    void magickLoadedOnlyWhenNeeded() {
-        if (!dw::test::kHaveMagick) QSKIP("built without Magick++");
+    // Qt and ImageMagick are loaded only by a run with a picture that needs
+    // their readers: the pictures we read ourselves start as a small C++
+    // program does. The dynamic loader's own report says what was loaded.
+    void librariesLoadedOnlyWhenNeeded_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("loadsQt");
+        QTest::addColumn<bool>("loadsMagick");
+        const QImage colour = dw::test::ColourPicture();
+        QTest::newRow("PNG") << "sprite.png" << dw::test::QtWritten(colour, "png") << false << false;
+        QTest::newRow("PNG with alpha") << "alpha.png"
+                                        << dw::test::QtWritten(colour.convertToFormat(QImage::Format_ARGB32), "png")
+                                        << false << false;
+        QTest::newRow("IFF") << "mono.iff" << dw::test::IlbmFile(dw::test::MonoPicture()) << false << false;
+        QTest::newRow("GIF") << "anim.gif" << dw::test::GifFile({colour}) << true << false;
+        if (dw::test::kHaveMagick)
+            QTest::newRow("PCX") << "pic.pcx" << dw::test::PcxFile(dw::test::MonoPicture()) << false << true;
+    }
+    void librariesLoadedOnlyWhenNeeded() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, loadsQt);
+        QFETCH(bool, loadsMagick);
         CliFixture cli;
-        cli.writePicture("pic.png", 3, 2, dw::test::ThreeByTwo);
-        cli.writeFile("pic.pcx", dw::test::PcxFile(dw::test::MonoPicture()));
-        const CliRun png = cli.run({"pic.png"}, {}, {{"LD_DEBUG", "files"}});
-        QCOMPARE(png.exitCode, 0);
-        QVERIFY(png.err.contains("libQt6Gui"));  // the loader speaks
-        QVERIFY(!png.err.contains("libMagick"));
-        const CliRun pcx = cli.run({"pic.pcx"}, {}, {{"LD_DEBUG", "files"}});
-        QCOMPARE(pcx.exitCode, 0);
-        QVERIFY(pcx.err.contains("libMagick++"));
-        QVERIFY(pcx.out.contains("pic[]"));
+        cli.writeFile(name, bytes);
+        const CliRun run = cli.run({"--scale", "64x48", name}, {}, {{"LD_DEBUG", "files"}});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.contains("PROGMEM const unsigned char"));
+        QVERIFY(run.err.contains("file=libstdc++"));  // the loader speaks
+        QCOMPARE(run.err.contains("libQt6Gui.so"), loadsQt);
+        QCOMPARE(run.err.contains("libQt6Core.so"), loadsQt || loadsMagick);
+        QCOMPARE(run.err.contains("libMagick++"), loadsMagick);
     }
 
     // A kill between the temporary file and its rename leaves one behind:
