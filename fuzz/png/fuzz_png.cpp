@@ -1,16 +1,19 @@
 // Bytes into the PNG reader. The first byte chooses how the rest is taken:
-// bit 0 recomputes every chunk's CRC and bit 1 deflates each IDAT's
-// content first, so that mutations reach the pixels, the filters and the
-// header fields instead of stopping at a CRC or in zlib. A picture that
+// bit 0 recomputes every chunk's CRC, bit 1 deflates each IDAT's content
+// first and bit 2 ends the file after its last whole chunk with an IEND,
+// so that mutations reach the pixels, the filters and the header fields
+// instead of stopping at a CRC, in zlib or at a length. A picture that
 // reads holds exactly its pixels, within the bounds, and they are the ones
 // Qt's reader gives; a file libpng refuses, Qt refuses too.
 #include <zlib.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <span>
 #include <string>
 #include <vector>
@@ -37,8 +40,8 @@ void PutU32(std::vector<unsigned char>& out, std::uint32_t v) {
 }
 
 // The file with each chunk rebuilt as the mode says; whatever follows the
-// last whole chunk is kept as it is.
-std::vector<unsigned char> Rebuilt(const std::vector<unsigned char>& in, bool fixCrc, bool deflate) {
+// last whole chunk is kept as it is, or replaced by an IEND.
+std::vector<unsigned char> Rebuilt(const std::vector<unsigned char>& in, bool fixCrc, bool deflate, bool end) {
     if (in.size() < 8) return in;
     std::vector<unsigned char> out(in.begin(), in.begin() + 8);
     std::size_t at = 8;
@@ -62,7 +65,12 @@ std::vector<unsigned char> Rebuilt(const std::vector<unsigned char>& in, bool fi
         PutU32(out, crc);
         at += 12 + length;
     }
-    out.insert(out.end(), in.begin() + static_cast<std::ptrdiff_t>(at), in.end());
+    if (!end) {
+        out.insert(out.end(), in.begin() + static_cast<std::ptrdiff_t>(at), in.end());
+        return out;
+    }
+    const unsigned char iend[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
+    out.insert(out.end(), std::begin(iend), std::end(iend));
     return out;
 }
 
@@ -75,7 +83,7 @@ bool CutShort(const std::string& error) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     const std::vector<unsigned char> given(data + 1, data + size);
-    const std::vector<unsigned char> file = Rebuilt(given, (data[0] & 1) != 0, (data[0] & 2) != 0);
+    const std::vector<unsigned char> file = Rebuilt(given, (data[0] & 1) != 0, (data[0] & 2) != 0, (data[0] & 4) != 0);
     const std::span<const char> bytes(reinterpret_cast<const char*>(file.data()), file.size());
     const dw::PngPicture png = dw::DecodePngPicture(bytes, kMaxSide, kMaxPixels);
     switch (png.status) {

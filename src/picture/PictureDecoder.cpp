@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "files/RegularFile.h"
-#include "picture/BmpRle.h"
+#include "picture/BmpPicture.h"
 #include "picture/IffPicture.h"
 #include "picture/PictureFormat.h"
 #include "picture/PluginLoader.h"
@@ -105,6 +105,13 @@ DecodedPicture DecodeIff(Bytes bytes) {
     return Decoded(ToPicture(iff.width, iff.height, std::move(iff.pixels)));
 }
 
+DecodedPicture DecodeBmp(Bytes bytes) {
+    BmpPicture bmp = DecodeBmpPicture(std::span(bytes.data(), bytes.size()), kMaxDecodedSide, kMaxDecodedPixels);
+    if (bmp.status == BmpPicture::Status::TooLarge) return TooLarge(PixelSize(bmp.width, bmp.height));
+    if (bmp.status != BmpPicture::Status::Ok) return Failed(DecodeFailure::Damaged, bmp.error);
+    return Decoded(std::move(bmp.picture));
+}
+
 DecodedPicture DecodePng(Bytes bytes) {
     PngPicture png = DecodePngPicture(std::span(bytes.data(), bytes.size()), kMaxDecodedSide, kMaxDecodedPixels);
     if (png.status == PngPicture::Status::TooLarge) return TooLarge(PixelSize(png.width, png.height));
@@ -122,26 +129,8 @@ DecodedPicture DecodeWithQt(Bytes bytes, PictureFormat format) {
                                                                : std::string();
     if (!refusal.empty()) return Failed(DecodeFailure::Damaged, refusal);
     if (format == PictureFormat::Png) return DecodePng(bytes);
-    PixelSize stated;
     bool askSize = true;
-    if (format == PictureFormat::Bmp) {
-        const std::optional<BmpHeader> bmp = ParseBmpHeader(bytes);
-        if (!bmp) return Failed(DecodeFailure::Damaged, "the header is cut short");
-        stated = bmp->size;
-        askSize = !stated.isValid();
-        if (stated.isValid() && !FitsDecoderLimit(stated)) return TooLarge(stated);
-        // Qt reads a truncated BMP as a success and leaves its missing rows
-        // uninitialised; the compressed layouts are decoded here instead.
-        if (bmp->pixelsEnd > static_cast<std::int64_t>(bytes.size()))
-            return Failed(DecodeFailure::Damaged, "shorter than its pixel data");
-        if (bmp->runLength) {
-            RleBmp rle = DecodeRleBmp(std::span(bytes.data(), bytes.size()));
-            if (!rle.error.empty()) return Failed(DecodeFailure::Damaged, rle.error);
-            const PixelSize size(rle.width, rle.height);
-            if (!FitsDecoderLimit(size)) return TooLarge(size);
-            return Decoded(ToPicture(rle.width, rle.height, std::move(rle.pixels)));
-        }
-    } else if (format == PictureFormat::Mng) {
+    if (format == PictureFormat::Mng) {
         const MngFrames frames = CheckMngChunks(bytes);
         if (!frames.refusal.empty()) return Failed(DecodeFailure::Damaged, frames.refusal);
         askSize = false;
@@ -157,6 +146,7 @@ DecodedPicture DecodeBytes(Bytes bytes, std::string_view name) {
     const PictureFormat format = DetectPictureFormat(bytes, name);
     if (format == PictureFormat::Unknown) return Failed(DecodeFailure::UnknownFormat);
     if (format == PictureFormat::Iff) return DecodeIff(bytes);
+    if (format == PictureFormat::Bmp) return DecodeBmp(bytes);
     DecodedPicture result = Failed(DecodeFailure::UnknownFormat);
     if (QtFormatName(format) != nullptr) result = DecodeWithQt(bytes, format);
 #ifdef DOTWRIGHT_HAVE_MAGICK

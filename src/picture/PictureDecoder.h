@@ -1,8 +1,8 @@
 #pragma once
-// Reads picture files: our own readers (PNG, the compressed BMP layouts,
-// IFF), Qt's image readers for most other formats and Magick++ for the
-// formats Qt lacks, each of those two in a plugin opened on first use, so
-// that a run of PNG pictures loads neither. Plain C++. A picture
+// Reads picture files: our own readers (PNG, BMP, IFF), Qt's image readers
+// for most other formats and Magick++ for the formats Qt lacks, each of
+// those two in a plugin opened on first use, so that a run of PNG or BMP
+// pictures loads neither. Plain C++. A picture
 // larger than the decoder's bound (8192 a side, 40 megapixels) is refused,
 // from its header where the header tells, before any pixel is decoded. A
 // failure keeps its reason.

@@ -104,58 +104,6 @@ PictureFormat DetectPictureFormat(Bytes bytes, std::string_view path) {
     return PictureFormat::Unknown;
 }
 
-std::optional<BmpHeader> ParseBmpHeader(Bytes bytes) {
-    if (Count(bytes) < 18) return std::nullopt;
-    const std::uint32_t dataOffset = U32Le(bytes, 10);
-    const std::uint32_t headerSize = U32Le(bytes, 14);
-    std::int64_t width = 0;
-    std::int64_t height = 0;
-    std::uint32_t bitsPerPixel = 0;
-    std::uint32_t compression = 0;
-    std::int64_t paletteEntry = 4;
-    if (headerSize == 12) {
-        if (Count(bytes) < 26) return std::nullopt;
-        width = U16Le(bytes, 18);
-        height = U16Le(bytes, 20);
-        bitsPerPixel = U16Le(bytes, 24);
-        paletteEntry = 3;
-    } else if (headerSize >= 40) {
-        if (Count(bytes) < 54) return std::nullopt;
-        width = static_cast<std::int32_t>(U32Le(bytes, 18));
-        height = static_cast<std::int32_t>(U32Le(bytes, 22));
-        bitsPerPixel = U16Le(bytes, 28);
-        compression = U32Le(bytes, 30);
-    } else {
-        return BmpHeader{};
-    }
-    width = std::abs(width);
-    height = std::abs(height);  // negative: rows top to bottom
-    BmpHeader header;
-    header.size = PixelSize(static_cast<int>(std::min<std::int64_t>(width, INT_MAX)),
-                            static_cast<int>(std::min<std::int64_t>(height, INT_MAX)));
-    constexpr std::uint32_t kUncompressed = 0;
-    constexpr std::uint32_t kRle8 = 1;
-    constexpr std::uint32_t kRle4 = 2;
-    constexpr std::uint32_t kBitFields = 3;
-    header.runLength = headerSize >= 40 &&
-                       ((compression == kRle8 && bitsPerPixel == 8) || (compression == kRle4 && bitsPerPixel == 4));
-    if ((compression != kUncompressed && compression != kBitFields) || bitsPerPixel == 0 || bitsPerPixel > 32 ||
-        !FitsDecoderLimit(header.size))
-        return header;
-    std::int64_t start = dataOffset;
-    if (start == 0) {  // the rows follow the masks and the palette
-        start = 14 + static_cast<std::int64_t>(headerSize);
-        if (headerSize == 40 && compression == kBitFields) start += 12;
-        if (bitsPerPixel <= 8) {
-            const std::int64_t used = headerSize >= 40 ? U32Le(bytes, 46) : 0;
-            start += paletteEntry * (used != 0 ? used : (std::int64_t{1} << bitsPerPixel));
-        }
-    }
-    const std::int64_t rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
-    header.pixelsEnd = start + rowBytes * height;
-    return header;
-}
-
 MngFrames CheckMngChunks(Bytes bytes) {
     MngFrames frames;
     if (Count(bytes) < 24 || !HasAt(bytes, 12, "MHDR")) {
@@ -303,8 +251,6 @@ std::string CheckJpegScans(Bytes bytes) {
 
 const char* QtFormatName(PictureFormat format) {
     switch (format) {
-        case PictureFormat::Bmp:
-            return "bmp";
         case PictureFormat::Ico:
             return "ico";
         case PictureFormat::Png:

@@ -2,7 +2,6 @@
 // Telling a picture file's format from its bytes, and reading the sizes that
 // some headers state before any pixel is decoded.
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,7 +15,6 @@ using Bytes = std::string_view;
 enum class PictureFormat {
     Unknown,
     // Qt's readers
-    Bmp,
     Ico,
     Png,
     Jpeg,
@@ -29,7 +27,8 @@ enum class PictureFormat {
     Tga,
     Webp,
     Xbm,
-    // our own reader
+    // our own readers
+    Bmp,
     Iff,
     // Magick++
     Jng,
@@ -47,18 +46,6 @@ PictureFormat DetectPictureFormat(Bytes bytes, std::string_view path);
 
 // Qt's reader for the format, or nullptr when Qt has none.
 const char* QtFormatName(PictureFormat format);
-
-// What the header of a BMP states. Qt refuses a header above 16384 x 16384
-// outright, so the size is read here to report it as too large.
-struct BmpHeader {
-    PixelSize size;
-    // Where the rows of an uncompressed layout end; -1 for compressed and
-    // unknown layouts, which are left to Qt.
-    std::int64_t pixelsEnd = -1;
-    bool runLength = false;  // RLE8 or RLE4: decoded by DecodeRleBmp, not by Qt
-};
-
-std::optional<BmpHeader> ParseBmpHeader(Bytes bytes);
 
 // Qt's MNG reader states no size, and libmng allocates what each chunk
 // asks for before checking it. The largest of the sizes in the frame header

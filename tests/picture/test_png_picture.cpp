@@ -277,7 +277,7 @@ private slots:
             kinds.push_back({"grey " + bits, {.colour = kGrey, .depth = depth}});
             kinds.push_back({"grey " + bits + " tRNS", {.colour = kGrey, .depth = depth, .trns = true}});
         }
-        // The 1-bit tRNS both ways: pixel (0, 0) is black in one, white in the other.
+        // The 1-bit tRNS both ways: black (the level of pixel (0, 0)) above, white here.
         kinds.push_back(
             {"grey 1 tRNS of the other level", {.colour = kGrey, .depth = 1, .trns = true, .trnsOffset = 1}});
         kinds.push_back({"grey 8 tRNS past 255", {.colour = kGrey, .depth = 8, .trns = true, .trnsOffset = 300}});
