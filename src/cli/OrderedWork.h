@@ -60,7 +60,9 @@ public:
         Slot finished = std::move(slot);
         slot = Slot();
         lock.unlock();
-        m_room.notify_all();
+        // One more item may be claimed now: waking every helper for it would
+        // have them all fight for the lock, and the taker with them.
+        m_room.notify_one();
         if (finished.failure) std::rethrow_exception(finished.failure);
         return *std::move(finished.result);
     }
