@@ -197,17 +197,34 @@ int main(int argc, char** argv) {
     }
 
     // A build that runs one program per sprite pays its start-up each time:
-    // one sprite against the netpbm pipeline (the goal: within 2 x).
+    // one sprite against the netpbm pipeline (the goal: within 2 x). The
+    // runs take turns, so that both see the same load on the machine; -o
+    // also waits for the file to reach the disk, which the pipeline's
+    // redirection does not.
     if (!QStandardPaths::findExecutable(QStringLiteral("pngtopnm")).isEmpty()) {
         const QString pipeline =
             QStringLiteral("pngtopnm %1 | ppmtopgm | pgmtopbm | pbmtoxbm > out.xbm").arg(sprites[1]);
-        const std::optional<double> netpbm =
-            MedianRun(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), pipeline}, folder, runs);
-        const std::optional<double> alone =
-            MedianRun(cli, {QStringLiteral("-o"), QStringLiteral("out.h"), sprites[1]}, folder, runs);
-        if (netpbm && alone)
-            std::printf("one sprite: dotwright-cli %.2f ms, netpbm pipeline %.2f ms: %.2f x (below 2 meets the goal)\n",
-                        *alone, *netpbm, *alone / *netpbm);
+        std::vector<double> netpbm, toFile, toOutput;
+        bool ok = true;
+        for (int i = 0; i < std::max(runs, 21) && ok; ++i) {
+            const auto a = MedianRun(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), pipeline}, folder, 1);
+            const auto b = MedianRun(cli, {QStringLiteral("-o"), QStringLiteral("out.h"), sprites[1]}, folder, 1);
+            const auto c = MedianRun(cli, {sprites[1]}, folder, 1);
+            ok = a && b && c;
+            if (!ok) break;
+            netpbm.push_back(*a);
+            toFile.push_back(*b);
+            toOutput.push_back(*c);
+        }
+        const auto median = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        if (ok)
+            std::printf(
+                "one sprite: dotwright-cli -o %.2f ms (to standard output %.2f ms), netpbm pipeline %.2f ms: "
+                "%.2f x (below 2 meets the goal)\n",
+                median(toFile), median(toOutput), median(netpbm), median(toFile) / median(netpbm));
     } else {
         std::printf("netpbm not found (scripts/install-deps.sh --bench): no pipeline comparison\n");
     }
