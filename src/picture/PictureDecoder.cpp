@@ -121,14 +121,11 @@ DecodedPicture DecodePng(Bytes bytes) {
 
 DecodedPicture DecodeWithQt(Bytes bytes, PictureFormat format) {
     // Before Qt's reader even reads the header: what the header states, then
-    // what would make libpng or libjpeg print or spin.
+    // what would make libjpeg spin.
     if (const PixelSize header = HeaderStatedSize(bytes, format); header.isValid() && !FitsDecoderLimit(header))
         return TooLarge(header);
-    const std::string refusal = format == PictureFormat::Jpeg  ? CheckJpegScans(bytes)
-                                : format == PictureFormat::Png ? CheckPngChunks(bytes)
-                                                               : std::string();
+    const std::string refusal = format == PictureFormat::Jpeg ? CheckJpegScans(bytes) : std::string();
     if (!refusal.empty()) return Failed(DecodeFailure::Damaged, refusal);
-    if (format == PictureFormat::Png) return DecodePng(bytes);
     bool askSize = true;
     if (format == PictureFormat::Mng) {
         const MngFrames frames = CheckMngChunks(bytes);
@@ -145,6 +142,7 @@ DecodedPicture DecodeBytes(Bytes bytes, std::string_view name) {
     if (bytes.empty()) return Failed(DecodeFailure::UnknownFormat, "the file is empty");
     const PictureFormat format = DetectPictureFormat(bytes, name);
     if (format == PictureFormat::Unknown) return Failed(DecodeFailure::UnknownFormat);
+    if (format == PictureFormat::Png) return DecodePng(bytes);
     if (format == PictureFormat::Iff) return DecodeIff(bytes);
     if (format == PictureFormat::Bmp) return DecodeBmp(bytes);
     DecodedPicture result = Failed(DecodeFailure::UnknownFormat);

@@ -200,22 +200,9 @@ PixelSize HeaderStatedSize(Bytes bytes, PictureFormat format) {
             return IcoLargest(bytes);
         case PictureFormat::Pnm:
             return PnmSize(bytes);
-        case PictureFormat::Png:
-            if (Count(bytes) < 24 || !HasAt(bytes, 12, "IHDR")) return {};
-            return PixelSize(Side(U32Be(bytes, 16)), Side(U32Be(bytes, 20)));
         default:
             return {};
     }
-}
-
-std::string CheckPngChunks(Bytes bytes) {
-    for (Index at = 8; at + 12 <= Count(bytes);) {
-        const std::int64_t length = U32Be(bytes, at);
-        if (length > Count(bytes) - at - 12) return "a chunk is cut short";
-        if (HasAt(bytes, at + 4, "IEND")) return {};
-        at += 12 + static_cast<Index>(length);
-    }
-    return "cut short before its end (IEND)";
 }
 
 std::string CheckJpegScans(Bytes bytes) {

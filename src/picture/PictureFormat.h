@@ -58,18 +58,11 @@ struct MngFrames {
 };
 MngFrames CheckMngChunks(Bytes bytes);
 
-// The size a PNG's IHDR, a GIF's logical screen, an icon's largest
-// embedded picture or a PNM header states, read here because Qt's readers
-// fail on a size past their allocation limit instead of telling it (and
-// libpng prints while it reads). Invalid when the header states none, or
-// for another format.
+// The size a GIF's logical screen, an icon's largest embedded picture or a
+// PNM header states, read here because Qt's readers fail on a size past
+// their allocation limit instead of telling it. Invalid when the header
+// states none, or for another format.
 PixelSize HeaderStatedSize(Bytes bytes, PictureFormat format);
-
-// libpng prints its errors on standard error itself (Qt's reader leaves it
-// its default handler), so a PNG cut short is told here before it reaches
-// libpng: every chunk within the file, up to IEND. Empty when it may be
-// decoded, else the reason.
-std::string CheckPngChunks(Bytes bytes);
 
 // Each scan of a progressive JPEG is another pass over the whole picture,
 // so a file stuffed with empty scans decodes for minutes: the markers are

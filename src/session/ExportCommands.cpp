@@ -6,7 +6,8 @@
 #include "codec/Xbm.h"
 #include "export/BitmapExport.h"
 #include "export/BmpFile.h"
-#include "export/WholeFile.h"
+#include "files/WholeFile.h"
+#include "session/NativePath.h"
 #include "session/Prompts.h"
 #include "session/Session.h"
 #include "session/SessionView.h"
@@ -36,12 +37,12 @@ void Session::exportBitmap(int choice) {
         return;
     }
     const QString shown = QString::fromStdString(ShortenPath(path.toStdString()));
-    const WriteResult written = WriteBmpFile(path.trimmed(), natural);
-    if (written.ok)
+    const std::string error = SaveBmpFile(NativePathOf(path.trimmed()), natural);
+    if (error.empty())
         showStatus(QStringLiteral("Saved as ") + shown);
     else
-        showFailureStatus(QStringLiteral("Error: could not save ") + shown +
-                          (written.error.isEmpty() ? QString() : QStringLiteral(": ") + written.error));
+        showFailureStatus(QStringLiteral("Error: could not save ") + shown + QStringLiteral(": ") +
+                          QString::fromStdString(error));
 }
 
 void Session::saveXbm() {
@@ -52,12 +53,12 @@ void Session::saveXbm() {
     const std::string name = MakeIdentifier(QFile::encodeName(path).toStdString());
     const std::string text = XbmFileText(m_state.imageSlots.front().text, name, m_view.optionValues().invert);
     const QString shown = QString::fromStdString(ShortenPath(path.toStdString()));
-    const QString error = WriteWholeFile(path, text.data(), static_cast<qint64>(text.size()));
-    if (error.isEmpty())
+    const std::string error = WriteWholeFile(NativePathOf(path), text);
+    if (error.empty())
         showStatus(QStringLiteral("Saved as ") + shown);
     else
-        showFailureStatus(QStringLiteral("Error: could not save ") + shown + QStringLiteral(" (") + error +
-                          QStringLiteral(")"));
+        showFailureStatus(QStringLiteral("Error: could not save ") + shown + QStringLiteral(" (") +
+                          QString::fromStdString(error) + QStringLiteral(")"));
 }
 
 }  // namespace dw

@@ -5,7 +5,8 @@
 
 #include "bitmap/FileList.h"
 #include "export/HeaderFile.h"
-#include "export/WholeFile.h"
+#include "files/WholeFile.h"
+#include "session/NativePath.h"
 #include "session/Prompts.h"
 #include "session/Session.h"
 #include "session/SessionView.h"
@@ -30,11 +31,12 @@ void Session::saveHeader() {
         HeaderText(m_view.codeBoxText().toStdString(), HeaderPictureNames(m_state.fileList, m_state.imageSlots),
                    HeaderSettings(outputSettings().format, codeOptions(), options.definition.toStdString()));
     const QString shown = QString::fromStdString(ShortenPath(path.toStdString()));
-    const QString error = WriteWholeFile(path, text.data(), static_cast<qint64>(text.size()));
-    if (error.isEmpty())
+    const std::string error = WriteWholeFile(NativePathOf(path), text);
+    if (error.empty())
         showStatus(QStringLiteral("Saved as ") + shown);
     else
-        showFailureStatus(QStringLiteral("Error: could not save ") + shown + QStringLiteral(": ") + error);
+        showFailureStatus(QStringLiteral("Error: could not save ") + shown + QStringLiteral(": ") +
+                          QString::fromStdString(error));
 }
 
 }  // namespace dw

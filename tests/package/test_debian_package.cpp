@@ -103,7 +103,7 @@ void TestDebianPackage::dependsOnItsRunTimePackagesByName() {
     QStringList names;
     for (const QString& dependency : QString::fromUtf8(field.out).trimmed().split(','))
         names << dependency.trimmed().section(' ', 0, 0);
-    QStringList needed{"libqt6core6", "libqt6gui6", "libqt6widgets6", "qt6-image-formats-plugins"};
+    QStringList needed{"libqt6core6", "libqt6gui6", "libqt6widgets6", "qt6-image-formats-plugins", "libpng16-16"};
 #ifdef DOTWRIGHT_WITH_MAGICK
     needed << "libmagick++-6.q16-8";
 #endif

@@ -237,7 +237,8 @@ void TestSessionFlows::loadButtonTakesTheChosenFile() {
 }
 
 // The dialog shows "caf\xe9" as "caf\uFFFD"; the file opens by its bytes,
-// folder and file, and a name two files could stand for opens neither.
+// folder and file, saves go into that folder, and a name two files could
+// stand for opens neither.
 void TestSessionFlows::loadButtonOpensNamesThatAreNotUtf8() {
     SessionFixture app;
     app.open();
@@ -255,6 +256,14 @@ void TestSessionFlows::loadButtonOpensNamesThatAreNotUtf8() {
     SessionFixture::settle();
     const std::string opened = app.state().fileList;
     const bool converted = app.state().imageSlots.size() == 1 && !app.state().imageSlots[0].isFailure();
+    // The saves go into that folder too.
+    const QByteArray saved[] = {folder + "/out.bmp", folder + "/out.h", folder + "/out.xbm"};
+    for (const QByteArray& name : saved) app.prompts.saveAnswers << QFile::decodeName(name);
+    app.session->exportBitmap(ids::MenuSaveBitmap);
+    app.session->saveHeader();
+    app.session->saveXbm();
+    bool written = true;
+    for (const QByteArray& name : saved) written = written && ::unlink(name.constData()) == 0;
     app.session->loadButton();
     SessionFixture::settle();
     const QStringList errors = app.prompts.errors;
@@ -263,6 +272,7 @@ void TestSessionFlows::loadButtonOpensNamesThatAreNotUtf8() {
 
     QCOMPARE(QByteArray::fromStdString(opened), file + "\r");
     QVERIFY(converted);
+    QVERIFY(written);
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors[0].endsWith(": no such file"), qPrintable(errors[0]));
 }
