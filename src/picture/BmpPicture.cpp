@@ -131,8 +131,8 @@ struct Channels {
 // BI_RGB's fourth byte only from a header that names it with 0xFF000000.
 Channels MasksOf(const Header& header, const std::array<std::uint32_t, 3>& following) {
     if (header.compression == kBitFields) {
-        const auto& rgb = header.holdsMasks() ? std::span<const std::uint32_t>(header.masks)
-                                              : std::span<const std::uint32_t>(following);
+        const std::span<const std::uint32_t> rgb =
+            header.holdsMasks() ? std::span<const std::uint32_t>(header.masks) : following;
         return {Channel(rgb[0]), Channel(rgb[1]), Channel(rgb[2]), Channel(header.masks[3])};
     }
     if (header.bits == 16) return {Channel(0x7c00), Channel(0x03e0), Channel(0x001f), Channel(0)};
@@ -189,20 +189,20 @@ public:
     Painter(Picture& out, const std::vector<std::uint32_t>& palette, bool bottomUp)
         : out_(out), palette_(palette), bottomUp_(bottomUp) {}
 
+    // Past the row's end nothing is drawn: the place stops there, so that
+    // no stream, however long, overflows it.
     void put(unsigned index) {
-        if (x_ < out_.width && y_ < out_.height) {
-            const int row = bottomUp_ ? out_.height - 1 - y_ : y_;
-            out_.row(row)[x_] = index < palette_.size() ? palette_[index] : kOpaqueBlack;
-        }
-        ++x_;
+        if (x_ >= out_.width || y_ >= out_.height) return;
+        const int row = bottomUp_ ? out_.height - 1 - y_ : y_;
+        out_.row(row)[x_++] = index < palette_.size() ? palette_[index] : kOpaqueBlack;
     }
     void endLine() {
         x_ = 0;
         ++y_;
     }
     void move(int dx, int dy) {
-        x_ += dx;
-        y_ += dy;
+        x_ = std::min(x_ + dx, out_.width);
+        y_ = std::min(y_ + dy, out_.height);
     }
     bool pastEnd() const { return y_ >= out_.height; }
 
