@@ -262,6 +262,7 @@ private slots:
         QTest::newRow("PNG with alpha") << "alpha.png"
                                         << dw::test::QtWritten(colour.convertToFormat(QImage::Format_ARGB32), "png")
                                         << false << false;
+        QTest::newRow("BMP") << "sprite.bmp" << dw::test::QtWritten(colour, "bmp") << false << false;
         QTest::newRow("IFF") << "mono.iff" << dw::test::IlbmFile(dw::test::MonoPicture()) << false << false;
         QTest::newRow("GIF") << "anim.gif" << dw::test::GifFile({colour}) << true << false;
         if (dw::test::kHaveMagick)
