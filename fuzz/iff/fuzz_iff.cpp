@@ -23,25 +23,27 @@ constexpr std::int64_t kMaxPixels = 40'000'000;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const char> file(reinterpret_cast<const char*>(data), size);
-    const dw::IffPicture picture = dw::DecodeIffPicture(file, kMaxSide, kMaxPixels);
-    switch (picture.status) {
-        case dw::IffPicture::Status::Ok:
-            Require(picture.width > 0 && picture.height > 0, "a picture has pixels");
-            Require(picture.width <= kMaxSide && picture.height <= kMaxSide, "within the side bound");
-            Require(picture.pixels.size() ==
-                        static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height),
+    const dw::ReaderResult read = dw::DecodeIffPicture(file, kMaxSide, kMaxPixels);
+    switch (read.status) {
+        case dw::ReaderResult::Status::Ok:
+            Require(read.width > 0 && read.height > 0, "a picture has pixels");
+            Require(read.width <= kMaxSide && read.height <= kMaxSide, "within the side bound");
+            Require(read.picture.width == read.width && read.picture.height == read.height,
+                    "the picture has the header's size");
+            Require(read.picture.pixels.size() ==
+                        static_cast<std::size_t>(read.width) * static_cast<std::size_t>(read.height),
                     "one colour a pixel");
-            Require(picture.error.empty(), "no error with a picture");
+            Require(read.error.empty(), "no error with a picture");
             break;
-        case dw::IffPicture::Status::TooLarge:
-            Require(picture.width > kMaxSide || picture.height > kMaxSide ||
-                        std::int64_t{picture.width} * picture.height > kMaxPixels,
-                    "too large only past a bound");
-            Require(picture.pixels.empty(), "nothing decoded when too large");
+        case dw::ReaderResult::Status::TooLarge:
+            Require(
+                read.width > kMaxSide || read.height > kMaxSide || std::int64_t{read.width} * read.height > kMaxPixels,
+                "too large only past a bound");
+            Require(read.picture.pixels.empty(), "nothing decoded when too large");
             break;
-        case dw::IffPicture::Status::Damaged:
-            Require(!picture.error.empty(), "a damaged file says why");
-            Require(picture.pixels.empty(), "no pixels when damaged");
+        case dw::ReaderResult::Status::Damaged:
+            Require(!read.error.empty(), "a damaged file says why");
+            Require(read.picture.pixels.empty(), "no pixels when damaged");
             break;
     }
     return 0;

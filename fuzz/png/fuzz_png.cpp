@@ -85,9 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<unsigned char> given(data + 1, data + size);
     const std::vector<unsigned char> file = Rebuilt(given, (data[0] & 1) != 0, (data[0] & 2) != 0, (data[0] & 4) != 0);
     const std::span<const char> bytes(reinterpret_cast<const char*>(file.data()), file.size());
-    const dw::PngPicture png = dw::DecodePngPicture(bytes, kMaxSide, kMaxPixels);
+    const dw::ReaderResult png = dw::DecodePngPicture(bytes, kMaxSide, kMaxPixels);
     switch (png.status) {
-        case dw::PngPicture::Status::Ok: {
+        case dw::ReaderResult::Status::Ok: {
             const dw::Picture& p = png.picture;
             Require(p.width > 0 && p.height > 0 && p.width == png.width && p.height == png.height, "its size");
             Require(p.width <= kMaxSide && p.height <= kMaxSide && std::int64_t{p.width} * p.height <= kMaxPixels,
@@ -108,12 +108,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             break;
         }
-        case dw::PngPicture::Status::TooLarge:
+        case dw::ReaderResult::Status::TooLarge:
             Require(png.width > kMaxSide || png.height > kMaxSide || std::int64_t{png.width} * png.height > kMaxPixels,
                     "too large only past a bound");
             Require(png.picture.isNull(), "nothing decoded when too large");
             break;
-        case dw::PngPicture::Status::Damaged:
+        case dw::ReaderResult::Status::Damaged:
             Require(!png.error.empty(), "a damaged file says why");
             Require(png.picture.isNull(), "no pixels when damaged");
             // Qt makes up a missing IEND CRC; anything libpng refuses, Qt refuses.

@@ -28,11 +28,7 @@ std::uint32_t Byte(Bytes b, std::size_t at) { return static_cast<unsigned char>(
 std::uint32_t U16(Bytes b, std::size_t at) { return Byte(b, at) | Byte(b, at + 1) << 8; }
 std::uint32_t U32(Bytes b, std::size_t at) { return U16(b, at) | U16(b, at + 2) << 16; }
 
-BmpPicture Refused(std::string why) {
-    BmpPicture result;
-    result.error = std::move(why);
-    return result;
-}
+ReaderResult Refused(std::string why) { return ReaderResult::damaged(std::move(why)); }
 
 int Side(std::int64_t v) { return static_cast<int>(std::min<std::int64_t>(std::abs(v), INT_MAX)); }
 
@@ -254,18 +250,13 @@ std::string ReadRunLengths(Bytes file, std::size_t at, const Header& header, con
 
 }  // namespace
 
-BmpPicture DecodeBmpPicture(Bytes file, int maxSide, std::int64_t maxPixels) {
+ReaderResult DecodeBmpPicture(Bytes file, int maxSide, std::int64_t maxPixels) {
     Header header;
     if (std::string why = ReadHeader(file, header); !why.empty()) return Refused(std::move(why));
     const int width = Side(header.width);
     const int height = Side(header.height);
-    if (width > maxSide || height > maxSide || std::int64_t{width} * height > maxPixels) {
-        BmpPicture result;
-        result.status = BmpPicture::Status::TooLarge;
-        result.width = width;
-        result.height = height;
-        return result;
-    }
+    if (width > maxSide || height > maxSide || std::int64_t{width} * height > maxPixels)
+        return ReaderResult::tooLarge(width, height);
     if (std::string why = CheckLayout(header); !why.empty()) return Refused(std::move(why));
 
     // After the info header: the palette of up to 256 colours, or the
@@ -288,7 +279,7 @@ BmpPicture DecodeBmpPicture(Bytes file, int maxSide, std::int64_t maxPixels) {
         at = static_cast<std::size_t>(header.dataOffset);
     if (at >= file.size()) return Refused("shorter than its pixel data");
 
-    BmpPicture result;
+    ReaderResult result;
     result.width = width;
     result.height = height;
     result.picture = MakePicture(width, height);
@@ -307,7 +298,7 @@ BmpPicture DecodeBmpPicture(Bytes file, int maxSide, std::int64_t maxPixels) {
         ReadMaskedRows(file, at, header, masks, result.picture);
         result.picture.opaque = !masks.alpha.present();
     }
-    result.status = BmpPicture::Status::Ok;
+    result.status = ReaderResult::Status::Ok;
     return result;
 }
 

@@ -7,26 +7,17 @@
 // with or without Qt. Plain C++ over the file's bytes.
 #include <cstdint>
 #include <span>
-#include <string>
 
-#include "picture/Picture.h"
+#include "picture/ReaderResult.h"
 
 namespace dw {
-
-struct BmpPicture {
-    enum class Status { Ok, TooLarge, Damaged };
-    Status status = Status::Damaged;
-    int width = 0;  // also when TooLarge
-    int height = 0;
-    Picture picture;    // when Ok; opaque unless the header gives an alpha mask
-    std::string error;  // why it is Damaged
-};
 
 // The size is taken from the header and checked against the bounds before
 // any pixel memory is allocated. A file that ends before its last row, or a
 // run-length stream before its end mark, is Damaged (Qt would leave the
 // missing rows uninitialised); a pixel a run-length stream skips takes
-// palette entry 0.
-BmpPicture DecodeBmpPicture(std::span<const char> file, int maxSide, std::int64_t maxPixels);
+// palette entry 0. The picture is opaque unless the header gives an alpha
+// mask.
+ReaderResult DecodeBmpPicture(std::span<const char> file, int maxSide, std::int64_t maxPixels);
 
 }  // namespace dw

@@ -42,11 +42,7 @@ struct Chunks {
     std::string error;
 };
 
-IffPicture Damaged(std::string why) {
-    IffPicture picture;
-    picture.error = std::move(why);
-    return picture;
-}
+ReaderResult Damaged(std::string why) { return ReaderResult::damaged(std::move(why)); }
 
 std::uint32_t Rgb(unsigned r, unsigned g, unsigned b) { return 0xff000000u | r << 16 | g << 8 | b; }
 
@@ -216,7 +212,7 @@ private:
     std::uint32_t colour_;
 };
 
-IffPicture DecodeIlbm(const Chunks& chunks, IffPicture picture) {
+ReaderResult DecodeIlbm(const Chunks& chunks, ReaderResult result) {
     const Header& h = *chunks.header;
     const bool ham = (chunks.viewModes & kHam) != 0 && (h.planes == 6 || h.planes == 8);
     const bool halfBrite = !ham && (chunks.viewModes & kExtraHalfBrite) != 0 && h.planes == 6;
@@ -231,7 +227,7 @@ IffPicture DecodeIlbm(const Chunks& chunks, IffPicture picture) {
     const std::size_t units = static_cast<std::size_t>(h.planes) + (h.masking == kMaskPlane ? 1 : 0);
     if (!BodyCanHold(chunks, rowBytes * units, static_cast<std::size_t>(h.height)))
         return Damaged("the BODY ends early");
-    picture.pixels.assign(width * static_cast<std::size_t>(h.height), 0);
+    result.picture = MakePicture(h.width, h.height);
     std::vector<std::vector<std::uint8_t>> planes(static_cast<std::size_t>(h.planes),
                                                   std::vector<std::uint8_t>(rowBytes));
     std::vector<std::uint8_t> mask(rowBytes);
@@ -242,7 +238,7 @@ IffPicture DecodeIlbm(const Chunks& chunks, IffPicture picture) {
         if (h.masking == kMaskPlane && !reader.read(mask)) return Damaged("the BODY ends early");
         std::optional<HamRow> hamRow;
         if (ham) hamRow.emplace(colours, h.planes);
-        std::uint32_t* out = picture.pixels.data() + static_cast<std::size_t>(y) * width;
+        std::uint32_t* out = result.picture.row(y);
         for (std::size_t x = 0; x < width; ++x) {
             unsigned value = 0;
             for (std::size_t p = 0; p < planes.size(); ++p) value |= static_cast<unsigned>(Bit(planes[p], x)) << p;
@@ -261,11 +257,11 @@ IffPicture DecodeIlbm(const Chunks& chunks, IffPicture picture) {
             out[x] = colour;
         }
     }
-    picture.status = IffPicture::Status::Ok;
-    return picture;
+    result.status = ReaderResult::Status::Ok;
+    return result;
 }
 
-IffPicture DecodePbm(const Chunks& chunks, IffPicture picture) {
+ReaderResult DecodePbm(const Chunks& chunks, ReaderResult result) {
     const Header& h = *chunks.header;
     if (h.planes != 8) return Damaged("PBM with " + std::to_string(h.planes) + " planes");
     const auto width = static_cast<std::size_t>(h.width);
@@ -279,21 +275,21 @@ IffPicture DecodePbm(const Chunks& chunks, IffPicture picture) {
             rowLength = (width + 15) / 16 * 16;
     }
     if (!BodyCanHold(chunks, rowLength, height)) return Damaged("the BODY ends early");
-    picture.pixels.assign(width * height, 0);
+    result.picture = MakePicture(h.width, h.height);
     const std::vector<std::uint32_t> colours = IndexedColours(chunks, 8, false);
     const bool transparentColour = h.masking == kTransparentColour || h.masking == kLasso;
     std::vector<std::uint8_t> row(rowLength);
     RowReader reader(chunks.body, h.compression == 1);
     for (std::size_t y = 0; y < height; ++y) {
         if (!reader.read(row)) return Damaged("the BODY ends early");
-        std::uint32_t* out = picture.pixels.data() + y * width;
+        std::uint32_t* out = result.picture.row(static_cast<int>(y));
         for (std::size_t x = 0; x < width; ++x) {
             out[x] = colours[row[x]];
             if (transparentColour && row[x] == h.transparent) out[x] &= 0x00ffffffu;
         }
     }
-    picture.status = IffPicture::Status::Ok;
-    return picture;
+    result.status = ReaderResult::Status::Ok;
+    return result;
 }
 
 }  // namespace
@@ -303,26 +299,24 @@ bool IsIffPicture(std::span<const char> file) {
            (std::memcmp(file.data() + 8, "ILBM", 4) == 0 || std::memcmp(file.data() + 8, "PBM ", 4) == 0);
 }
 
-IffPicture DecodeIffPicture(std::span<const char> file, int maxSide, std::int64_t maxPixels) {
+ReaderResult DecodeIffPicture(std::span<const char> file, int maxSide, std::int64_t maxPixels) {
     if (!IsIffPicture(file)) return Damaged("not an IFF picture");
     const Bytes bytes(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
     const Chunks chunks = ReadChunks(bytes);
     if (!chunks.header) return Damaged(chunks.error);
     const Header& h = *chunks.header;
-    IffPicture picture;
-    picture.width = h.width;
-    picture.height = h.height;
     // Like the other formats' headers: too large whatever follows.
-    if (h.width > maxSide || h.height > maxSide || std::int64_t{h.width} * h.height > maxPixels) {
-        picture.status = IffPicture::Status::TooLarge;
-        return picture;
-    }
+    if (h.width > maxSide || h.height > maxSide || std::int64_t{h.width} * h.height > maxPixels)
+        return ReaderResult::tooLarge(h.width, h.height);
     if (!chunks.error.empty()) return Damaged(chunks.error);
     if (h.width == 0 || h.height == 0) return Damaged("no pixels");
     if (h.compression != 0 && h.compression != 1)
         return Damaged("compression " + std::to_string(h.compression) + " is not ByteRun1");
-    return std::memcmp(file.data() + 8, "PBM ", 4) == 0 ? DecodePbm(chunks, std::move(picture))
-                                                        : DecodeIlbm(chunks, std::move(picture));
+    ReaderResult result;
+    result.width = h.width;
+    result.height = h.height;
+    return std::memcmp(file.data() + 8, "PBM ", 4) == 0 ? DecodePbm(chunks, std::move(result))
+                                                        : DecodeIlbm(chunks, std::move(result));
 }
 
 }  // namespace dw

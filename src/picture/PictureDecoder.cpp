@@ -1,6 +1,5 @@
 #include "picture/PictureDecoder.h"
 
-#include <atomic>
 #include <exception>
 #include <mutex>
 #include <utility>
@@ -88,35 +87,11 @@ DecodedPicture Decoded(Picture picture) {
     return result;
 }
 
-Picture ToPicture(int width, int height, std::vector<std::uint32_t> pixels) {
-    Picture picture;
-    if (width < 1 || height < 1 || pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
-        return picture;
-    picture.width = width;
-    picture.height = height;
-    picture.pixels = std::move(pixels);
-    return picture;
-}
-
-DecodedPicture DecodeIff(Bytes bytes) {
-    IffPicture iff = DecodeIffPicture(std::span(bytes.data(), bytes.size()), kMaxDecodedSide, kMaxDecodedPixels);
-    if (iff.status == IffPicture::Status::TooLarge) return TooLarge(PixelSize(iff.width, iff.height));
-    if (iff.status != IffPicture::Status::Ok) return Failed(DecodeFailure::Damaged, iff.error);
-    return Decoded(ToPicture(iff.width, iff.height, std::move(iff.pixels)));
-}
-
-DecodedPicture DecodeBmp(Bytes bytes) {
-    BmpPicture bmp = DecodeBmpPicture(std::span(bytes.data(), bytes.size()), kMaxDecodedSide, kMaxDecodedPixels);
-    if (bmp.status == BmpPicture::Status::TooLarge) return TooLarge(PixelSize(bmp.width, bmp.height));
-    if (bmp.status != BmpPicture::Status::Ok) return Failed(DecodeFailure::Damaged, bmp.error);
-    return Decoded(std::move(bmp.picture));
-}
-
-DecodedPicture DecodePng(Bytes bytes) {
-    PngPicture png = DecodePngPicture(std::span(bytes.data(), bytes.size()), kMaxDecodedSide, kMaxDecodedPixels);
-    if (png.status == PngPicture::Status::TooLarge) return TooLarge(PixelSize(png.width, png.height));
-    if (png.status != PngPicture::Status::Ok) return Failed(DecodeFailure::Damaged, png.error);
-    return Decoded(std::move(png.picture));
+// What one of our own readers made of the bytes, as the decoder says it.
+DecodedPicture FromReader(ReaderResult read) {
+    if (read.status == ReaderResult::Status::TooLarge) return TooLarge(PixelSize(read.width, read.height));
+    if (read.status != ReaderResult::Status::Ok) return Failed(DecodeFailure::Damaged, std::move(read.error));
+    return Decoded(std::move(read.picture));
 }
 
 DecodedPicture DecodeWithQt(Bytes bytes, PictureFormat format) {
@@ -142,9 +117,10 @@ DecodedPicture DecodeBytes(Bytes bytes, std::string_view name) {
     if (bytes.empty()) return Failed(DecodeFailure::UnknownFormat, "the file is empty");
     const PictureFormat format = DetectPictureFormat(bytes, name);
     if (format == PictureFormat::Unknown) return Failed(DecodeFailure::UnknownFormat);
-    if (format == PictureFormat::Png) return DecodePng(bytes);
-    if (format == PictureFormat::Iff) return DecodeIff(bytes);
-    if (format == PictureFormat::Bmp) return DecodeBmp(bytes);
+    const std::span<const char> file(bytes.data(), bytes.size());
+    if (format == PictureFormat::Png) return FromReader(DecodePngPicture(file, kMaxDecodedSide, kMaxDecodedPixels));
+    if (format == PictureFormat::Iff) return FromReader(DecodeIffPicture(file, kMaxDecodedSide, kMaxDecodedPixels));
+    if (format == PictureFormat::Bmp) return FromReader(DecodeBmpPicture(file, kMaxDecodedSide, kMaxDecodedPixels));
     DecodedPicture result = Failed(DecodeFailure::UnknownFormat);
     if (QtFormatName(format) != nullptr) result = DecodeWithQt(bytes, format);
 #ifdef DOTWRIGHT_HAVE_MAGICK

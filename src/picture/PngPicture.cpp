@@ -23,18 +23,10 @@ bool IsType(Bytes b, std::size_t at, const char* type) { return std::memcmp(b.da
 
 int Side(std::uint32_t v) { return v > INT_MAX ? INT_MAX : static_cast<int>(v); }
 
-PngPicture Damaged(std::string why) {
-    PngPicture picture;
-    picture.error = std::move(why);
-    return picture;
-}
+ReaderResult Damaged(std::string why) { return ReaderResult::damaged(std::move(why)); }
 
-PngPicture TooLarge(std::uint32_t width, std::uint32_t height) {
-    PngPicture picture;
-    picture.status = PngPicture::Status::TooLarge;
-    picture.width = Side(width);
-    picture.height = Side(height);
-    return picture;
+ReaderResult TooLarge(std::uint32_t width, std::uint32_t height) {
+    return ReaderResult::tooLarge(Side(width), Side(height));
 }
 
 bool Fits(std::uint32_t width, std::uint32_t height, int maxSide, std::int64_t maxPixels) {
@@ -289,7 +281,7 @@ struct Reader {
 
 }  // namespace
 
-PngPicture DecodePngPicture(std::span<const char> file, int maxSide, std::int64_t maxPixels) {
+ReaderResult DecodePngPicture(std::span<const char> file, int maxSide, std::int64_t maxPixels) {
     const Bytes bytes(reinterpret_cast<const unsigned char*>(file.data()), file.size());
     // The size IHDR states, before anything else is read.
     if (bytes.size() >= 24 && IsType(bytes, 12, "IHDR") && !Fits(U32(bytes, 16), U32(bytes, 20), maxSide, maxPixels))
@@ -316,7 +308,7 @@ PngPicture DecodePngPicture(std::span<const char> file, int maxSide, std::int64_
     if (!ReadHeader(reader.png, reader.info, &header, maxSide, maxPixels)) return Damaged(stream.error);
     if (header.tooLarge) return TooLarge(header.width, header.height);
 
-    PngPicture result;
+    ReaderResult result;
     std::vector<unsigned char> row;
     try {
         result.picture = MakePicture(static_cast<int>(header.width), static_cast<int>(header.height));
@@ -327,7 +319,7 @@ PngPicture DecodePngPicture(std::span<const char> file, int maxSide, std::int64_
     if (result.picture.isNull()) return Damaged("no pixels");
     if (!ReadRows(reader.png, reader.end, &header, row.data(), result.picture.pixels.data()))
         return Damaged(stream.error);
-    result.status = PngPicture::Status::Ok;
+    result.status = ReaderResult::Status::Ok;
     result.width = result.picture.width;
     result.height = result.picture.height;
     result.picture.opaque = (header.colourType & PNG_COLOR_MASK_ALPHA) == 0 && !header.transparent;

@@ -8,24 +8,14 @@
 // transparent). Nothing is printed: what libpng says becomes the error.
 #include <cstdint>
 #include <span>
-#include <string>
 
-#include "picture/Picture.h"
+#include "picture/ReaderResult.h"
 
 namespace dw {
-
-struct PngPicture {
-    enum class Status { Ok, TooLarge, Damaged };
-    Status status = Status::Damaged;
-    int width = 0;  // also when TooLarge
-    int height = 0;
-    Picture picture;    // when Ok
-    std::string error;  // why it is Damaged
-};
 
 // The size is taken from IHDR and checked against the bounds before any
 // pixel memory is allocated. A file whose chunks do not reach a whole IEND
 // is Damaged, as is any error libpng reports; its warnings are not failures.
-PngPicture DecodePngPicture(std::span<const char> file, int maxSide, std::int64_t maxPixels);
+ReaderResult DecodePngPicture(std::span<const char> file, int maxSide, std::int64_t maxPixels);
 
 }  // namespace dw

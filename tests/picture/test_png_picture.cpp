@@ -15,9 +15,9 @@
 
 #include "picture/PngPicture.h"
 
-using dw::PngPicture;
+using dw::ReaderResult;
 
-Q_DECLARE_METATYPE(PngPicture::Status)
+Q_DECLARE_METATYPE(ReaderResult::Status)
 
 namespace {
 
@@ -223,14 +223,14 @@ QByteArray WithBadCrc(QByteArray png, const char* type) {
 QImage QtReads(const QByteArray& png) { return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_ARGB32); }
 
 // Our reader's outcome, with whatever it wrote to standard error meanwhile.
-std::pair<PngPicture, QByteArray> DecodeWatchingStderr(const QByteArray& png, int maxSide = kMaxSide,
-                                                       std::int64_t maxPixels = kMaxPixels) {
+std::pair<ReaderResult, QByteArray> DecodeWatchingStderr(const QByteArray& png, int maxSide = kMaxSide,
+                                                         std::int64_t maxPixels = kMaxPixels) {
     QTemporaryFile capture;
     if (!capture.open()) qFatal("no temporary file");
     std::fflush(stderr);
     const int saved = ::dup(STDERR_FILENO);
     ::dup2(capture.handle(), STDERR_FILENO);
-    PngPicture picture =
+    ReaderResult picture =
         dw::DecodePngPicture(std::span(png.constData(), static_cast<std::size_t>(png.size())), maxSide, maxPixels);
     std::fflush(stderr);
     ::dup2(saved, STDERR_FILENO);
@@ -240,9 +240,9 @@ std::pair<PngPicture, QByteArray> DecodeWatchingStderr(const QByteArray& png, in
 }
 
 // Every pixel of ours against Qt's, the first difference named.
-void CompareWithQt(const PngPicture& ours, const QImage& qt) {
+void CompareWithQt(const ReaderResult& ours, const QImage& qt) {
     QVERIFY(!qt.isNull());
-    QCOMPARE(ours.status, PngPicture::Status::Ok);
+    QCOMPARE(ours.status, ReaderResult::Status::Ok);
     QCOMPARE(QSize(ours.picture.width, ours.picture.height), qt.size());
     QCOMPARE(QSize(ours.width, ours.height), qt.size());
     for (int y = 0; y < qt.height(); ++y) {
@@ -361,14 +361,14 @@ private slots:
 
     void refusesBrokenFiles_data() {
         QTest::addColumn<QByteArray>("png");
-        QTest::addColumn<PngPicture::Status>("status");
+        QTest::addColumn<ReaderResult::Status>("status");
         QTest::addColumn<QSize>("size");         // when TooLarge
         QTest::addColumn<QByteArray>("reason");  // part of the error when Damaged
         QTest::addColumn<bool>("qtRefusesToo");  // when Damaged
         const QByteArray good = Png({.width = 9, .height = 6, .colour = kRgb, .depth = 8, .trns = true});
         const qsizetype idat = ChunkAt(good, "IDAT");
         const qsizetype iend = ChunkAt(good, "IEND");
-        using S = PngPicture::Status;
+        using S = ReaderResult::Status;
         QTest::newRow("cut short in IDAT")
             << good.left(idat + 20) << S::Damaged << QSize() << QByteArray("a chunk is cut short") << true;
         QTest::newRow("no IEND") << good.left(iend) << S::Damaged << QSize()
@@ -417,7 +417,7 @@ private slots:
 
     void refusesBrokenFiles() {
         QFETCH(QByteArray, png);
-        QFETCH(PngPicture::Status, status);
+        QFETCH(ReaderResult::Status, status);
         QFETCH(QSize, size);
         QFETCH(QByteArray, reason);
         QFETCH(bool, qtRefusesToo);
@@ -425,8 +425,8 @@ private slots:
         QCOMPARE(said, QByteArray());
         QCOMPARE(ours.status, status);
         QVERIFY(ours.picture.isNull());
-        if (status == PngPicture::Status::TooLarge) QCOMPARE(QSize(ours.width, ours.height), size);
-        if (status == PngPicture::Status::Damaged) {
+        if (status == ReaderResult::Status::TooLarge) QCOMPARE(QSize(ours.width, ours.height), size);
+        if (status == ReaderResult::Status::Damaged) {
             QVERIFY2(QByteArray::fromStdString(ours.error).contains(reason), ours.error.c_str());
             if (qtRefusesToo) QVERIFY(QImage::fromData(png, "PNG").isNull());
         }
