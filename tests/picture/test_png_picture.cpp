@@ -63,7 +63,7 @@ QByteArray Deflated(const QByteArray& raw) {
     return out;
 }
 
-struct Spec {
+struct PngShape {
     int width = 1;
     int height = 1;
     int colour = kGrey;
@@ -84,10 +84,10 @@ struct Spec {
 
 // A sample in 0..2^depth-1: mixed values, the extremes, and every fifth
 // pixel a repeat of pixel (0, 0), so that a tRNS colour matches some.
-quint32 Sample(const Spec& s, int x, int y, int c) {
+quint32 Sample(const PngShape& s, int x, int y, int c) {
     const quint32 max = (1u << s.depth) - 1;
     if (s.alphaForTrns && c == 3) {
-        Spec rgb = s;
+        PngShape rgb = s;
         rgb.alphaForTrns = false;
         for (int k = 0; k < 3; ++k)
             if (Sample(rgb, x, y, k) != Sample(rgb, 0, 0, k)) return max;
@@ -106,7 +106,7 @@ quint32 Sample(const Spec& s, int x, int y, int c) {
 
 // One row of samples: packed most significant bits first below 8 bits,
 // big-endian at 16.
-QByteArray Row(const Spec& s, int y, int firstX, int stepX) {
+QByteArray Row(const PngShape& s, int y, int firstX, int stepX) {
     const int channels = Channels(s.colour);
     QByteArray out(1, '\0');  // no filter
     quint32 bits = 0;
@@ -134,7 +134,7 @@ QByteArray Row(const Spec& s, int y, int firstX, int stepX) {
     return out;
 }
 
-QByteArray ImageData(const Spec& s) {
+QByteArray ImageData(const PngShape& s) {
     struct Pass {
         int x, y, dx, dy;
     };
@@ -170,7 +170,7 @@ QByteArray Ihdr(quint32 width, quint32 height, int depth, int colour, bool adam7
 
 const QByteArray kSignature("\x89PNG\r\n\x1a\n", 8);
 
-QByteArray Png(const Spec& s) {
+QByteArray Png(const PngShape& s) {
     QByteArray out =
         kSignature + Ihdr(static_cast<quint32>(s.width), static_cast<quint32>(s.height), s.depth, s.colour, s.adam7);
     if (s.colour == kPalette) {
@@ -269,7 +269,7 @@ private slots:
         QTest::addColumn<bool>("opaque");
         struct Kind {
             std::string name;
-            Spec spec;
+            PngShape shape;
         };
         std::vector<Kind> kinds;
         for (int depth : {1, 2, 4, 8, 16}) {
@@ -326,23 +326,23 @@ private slots:
             for (const QSize size : {QSize(1, 1), QSize(7, 5), QSize(33, 17)}) {
                 for (bool adam7 : {false, true}) {
                     if (adam7 && base.rowsOfData >= 0) continue;  // a row too many shifts every pass
-                    Spec spec = base;
-                    spec.width = size.width();
-                    spec.height = size.height();
-                    spec.adam7 = adam7;
-                    if (spec.rowsOfData >= 0) spec.rowsOfData = spec.height + 1;
-                    const bool opaque = !spec.trns && spec.alphaEntries == 0 && (spec.colour & 4) == 0;
+                    PngShape shape = base;
+                    shape.width = size.width();
+                    shape.height = size.height();
+                    shape.adam7 = adam7;
+                    if (shape.rowsOfData >= 0) shape.rowsOfData = shape.height + 1;
+                    const bool opaque = !shape.trns && shape.alphaEntries == 0 && (shape.colour & 4) == 0;
                     // Qt's reader puts the 6-byte pixels of a 16-bit RGB
                     // with tRNS into 8-byte ones, a quarter of each row left
                     // unwritten: we read what the file means instead.
-                    Spec reference = spec;
-                    if (spec.colour == kRgb && spec.depth == 16 && spec.trns) {
+                    PngShape reference = shape;
+                    if (shape.colour == kRgb && shape.depth == 16 && shape.trns) {
                         reference.colour = kRgba;
                         reference.trns = false;
                         reference.alphaForTrns = true;
                     }
                     QTest::addRow("%s %dx%d%s", name.c_str(), size.width(), size.height(), adam7 ? " adam7" : "")
-                        << Png(spec) << Png(reference) << opaque;
+                        << Png(shape) << Png(reference) << opaque;
                 }
             }
         }
