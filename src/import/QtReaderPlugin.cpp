@@ -26,8 +26,6 @@ constexpr int kQtAllocationLimitMb = 320;
 // Global in Qt: raised only while one of our pictures is read, so that the
 // clipboard and the resources keep Qt's own limit, unless a ParallelDecoding
 // holds it for all reads.
-int gSavedLimit = 0;
-
 class QtAllocationLimit {
 public:
     QtAllocationLimit() : saved_(QImageReader::allocationLimit()) {
@@ -41,13 +39,13 @@ private:
     int saved_;
 };
 
+std::optional<QtAllocationLimit> gHeldLimit;
+
 void HoldAllocationLimit(bool hold) {
-    if (hold) {
-        gSavedLimit = QImageReader::allocationLimit();
-        QImageReader::setAllocationLimit(kQtAllocationLimitMb);
-    } else {
-        QImageReader::setAllocationLimit(gSavedLimit);
-    }
+    if (hold)
+        gHeldLimit.emplace();
+    else
+        gHeldLimit.reset();
 }
 
 // What Qt's readers say ("libpng warning: ...", "Corrupt JPEG data") while
@@ -122,13 +120,6 @@ DecodedPicture TooLarge(QSize size) {
     return result;
 }
 
-// A picture without transparency stays RGB32, so it is known to be opaque:
-// a large photo is never scanned for transparent pixels.
-Picture Taken(const QImage& image) {
-    return PictureFromImage(image.format() == QImage::Format_RGB32 ? image
-                                                                   : image.convertToFormat(QImage::Format_ARGB32));
-}
-
 DecodedPicture Read(Bytes bytes, const char* qtFormat, bool askSize, bool holdLimit) {
     if (std::string_view(qtFormat) == "tiff") {
         static std::once_flag tiff;
@@ -170,7 +161,7 @@ DecodedPicture Read(Bytes bytes, const char* qtFormat, bool askSize, bool holdLi
         direct.opaque = true;  // Qt's readers write RGB32 as 0xFFRRGGBB
         result.picture = std::move(direct);
     } else {
-        result.picture = Taken(image);
+        result.picture = PictureFromImage(image);  // opaque when Qt read it as RGB32
     }
     if (result.picture.isNull()) return Failed();
     result.status = DecodedPicture::Status::Ok;
@@ -185,7 +176,7 @@ DecodedPicture Read(Bytes bytes, const char* qtFormat, bool askSize, bool holdLi
         while (reader.canRead() && reader.read(&next) && next.size() == first) {
             pixels += static_cast<qint64>(first.width()) * first.height();
             if (pixels > kAnimationPixels) break;
-            result.laterFrames.push_back(PictureFromImage(next.convertToFormat(QImage::Format_ARGB32)));
+            result.laterFrames.push_back(PictureFromImage(next));
         }
     }
     return result;
