@@ -159,21 +159,13 @@ bool Start() {
 
 DecodedPicture Decode(Bytes content, const char* coder) {
     const QByteArray bytes = QByteArray::fromRawData(content.data(), static_cast<qsizetype>(content.size()));
-    DecodedPicture result;
-    result.failure = DecodeFailure::Damaged;
-    if (!Start()) {
-        result.detail = "the decoder for this format could not be started";
-        return result;
-    }
-    if (bytes.isEmpty()) return result;
+    const DecodedPicture damaged = DecodedPicture::failed(DecodeFailure::Damaged);
+    if (!Start())
+        return DecodedPicture::failed(DecodeFailure::Damaged, "the decoder for this format could not be started");
+    if (bytes.isEmpty()) return damaged;
     const std::lock_guard<std::mutex> decoding(gDecoding);
     OneOpenMpThread();
-    auto tooLarge = [&result](QSize size) {
-        result.status = DecodedPicture::Status::TooLarge;
-        result.failure = DecodeFailure::TooLarge;
-        result.size = PixelSize(size.width(), size.height());
-        return result;
-    };
+    auto tooLarge = [](QSize size) { return DecodedPicture::tooLarge(PixelSize(size.width(), size.height())); };
     const QSize peeked = StatedSize(bytes, coder);
     if (peeked.isValid() && !FitsDecoderLimit(PixelSize(peeked.width(), peeked.height()))) return tooLarge(peeked);
     try {
@@ -182,25 +174,19 @@ DecodedPicture Decode(Bytes content, const char* coder) {
         Prepare(header, coder);
         header.ping(blob);
         const QSize stated(Side(header.columns()), Side(header.rows()));
-        if (stated.isEmpty()) return result;
+        if (stated.isEmpty()) return damaged;
         if (!FitsDecoderLimit(PixelSize(stated.width(), stated.height()))) return tooLarge(stated);
         Magick::Image image;
         Prepare(image, coder);
         image.read(blob);
         // Checked again: a Photo CD turns upright only when read.
         const QSize decoded(Side(image.columns()), Side(image.rows()));
-        if (decoded.isEmpty()) return result;
+        if (decoded.isEmpty()) return damaged;
         if (!FitsDecoderLimit(PixelSize(decoded.width(), decoded.height()))) return tooLarge(decoded);
-        Picture picture = ToArgb32(image, decoded);
-        if (picture.isNull()) return result;
-        result.status = DecodedPicture::Status::Ok;
-        result.failure = DecodeFailure::None;
-        result.size = PixelSize(decoded.width(), decoded.height());
-        result.picture = std::move(picture);
+        return DecodedPicture::decoded(ToArgb32(image, decoded));
     } catch (const std::exception& e) {
-        result.detail = e.what();
+        return DecodedPicture::failed(DecodeFailure::Damaged, e.what());
     }
-    return result;
 }
 
 constexpr MagickPluginApi kApi{kMagickPluginVersion, Start, Decode};

@@ -103,21 +103,8 @@ private:
     std::string* outer_;
 };
 
-PixelSize SizeOf(QSize size) { return size.isValid() ? PixelSize(size.width(), size.height()) : PixelSize(); }
-
-DecodedPicture Failed(std::string detail = {}) {
-    DecodedPicture result;
-    result.failure = DecodeFailure::Damaged;
-    result.detail = std::move(detail);
-    return result;
-}
-
-DecodedPicture TooLarge(QSize size) {
-    DecodedPicture result;
-    result.status = DecodedPicture::Status::TooLarge;
-    result.failure = DecodeFailure::TooLarge;
-    result.size = SizeOf(size);
-    return result;
+DecodedPicture Damaged(std::string detail = {}) {
+    return DecodedPicture::failed(DecodeFailure::Damaged, std::move(detail));
 }
 
 DecodedPicture Read(Bytes bytes, const char* qtFormat, bool askSize, bool holdLimit) {
@@ -135,7 +122,8 @@ DecodedPicture Read(Bytes bytes, const char* qtFormat, bool askSize, bool holdLi
     QSize stated;
     if (askSize) {
         stated = reader.size();
-        if (stated.isValid() && !FitsDecoderLimit(SizeOf(stated))) return TooLarge(stated);
+        if (stated.isValid() && !FitsDecoderLimit(ToPixelSize(stated)))
+            return DecodedPicture::tooLarge(ToPixelSize(stated));
     }
     // An opaque photo is read straight into the picture's own pixels: a
     // copy of a large one into fresh memory costs as much as its decoding.
@@ -148,25 +136,23 @@ DecodedPicture Read(Bytes bytes, const char* qtFormat, bool askSize, bool holdLi
                            static_cast<qsizetype>(direct.width) * 4, QImage::Format_RGB32);
     }
     if (!reader.read(&image) || image.isNull()) {
-        if (reader.error() == QImageReader::UnknownError) return Failed();
-        return Failed(reader.errorString().toStdString());
+        if (reader.error() == QImageReader::UnknownError) return Damaged();
+        return Damaged(reader.errorString().toStdString());
     }
     // Some readers state no size or a wrong one (an icon's directory may
     // understate the picture it holds).
     const QSize first = image.size();
-    if (!FitsDecoderLimit(SizeOf(first))) return TooLarge(first);
-    DecodedPicture result;
+    if (!FitsDecoderLimit(ToPixelSize(first))) return DecodedPicture::tooLarge(ToPixelSize(first));
+    Picture picture;
     if (!direct.isNull() && image.constBits() == reinterpret_cast<const uchar*>(direct.pixels.data()) &&
         image.format() == QImage::Format_RGB32 && image.size() == stated) {
         direct.opaque = true;  // Qt's readers write RGB32 as 0xFFRRGGBB
-        result.picture = std::move(direct);
+        picture = std::move(direct);
     } else {
-        result.picture = PictureFromImage(image);  // opaque when Qt read it as RGB32
+        picture = PictureFromImage(image);  // opaque when Qt read it as RGB32
     }
-    if (result.picture.isNull()) return Failed();
-    result.status = DecodedPicture::Status::Ok;
-    result.failure = DecodeFailure::None;
-    result.size = SizeOf(first);
+    DecodedPicture result = DecodedPicture::decoded(std::move(picture));
+    if (result.status != DecodedPicture::Status::Ok) return result;
     if (std::string_view(qtFormat) == "gif") {
         // Each frame of an animation is one sprite frame, as many as fit a
         // bound of memory.
@@ -190,7 +176,7 @@ DecodedPicture Decode(Bytes bytes, const char* qtFormat, bool askSize, bool hold
         if (result.failure == DecodeFailure::Damaged && !said.first().empty()) result.detail = said.first();
         return result;
     } catch (const std::exception& e) {
-        return Failed(e.what());
+        return Damaged(e.what());
     }
 }
 

@@ -63,65 +63,45 @@ const QtReaderPluginApi* QtReader() {
     return gQtReader;
 }
 
-DecodedPicture Failed(DecodeFailure failure, std::string detail = {}) {
-    DecodedPicture result;
-    result.failure = failure;
-    result.detail = std::move(detail);
-    return result;
-}
-
-DecodedPicture TooLarge(PixelSize size, std::string detail = {}) {
-    DecodedPicture result = Failed(DecodeFailure::TooLarge, std::move(detail));
-    result.status = DecodedPicture::Status::TooLarge;
-    result.size = size;
-    return result;
-}
-
-DecodedPicture Decoded(Picture picture) {
-    if (picture.isNull()) return Failed(DecodeFailure::Damaged);
-    DecodedPicture result;
-    result.status = DecodedPicture::Status::Ok;
-    result.failure = DecodeFailure::None;
-    result.size = PixelSize(picture.width, picture.height);
-    result.picture = std::move(picture);
-    return result;
-}
-
 // What one of our own readers made of the bytes, as the decoder says it.
 DecodedPicture FromReader(ReaderResult read) {
-    if (read.status == ReaderResult::Status::TooLarge) return TooLarge(PixelSize(read.width, read.height));
-    if (read.status != ReaderResult::Status::Ok) return Failed(DecodeFailure::Damaged, std::move(read.error));
-    return Decoded(std::move(read.picture));
+    if (read.status == ReaderResult::Status::TooLarge)
+        return DecodedPicture::tooLarge(PixelSize(read.width, read.height));
+    if (read.status != ReaderResult::Status::Ok)
+        return DecodedPicture::failed(DecodeFailure::Damaged, std::move(read.error));
+    return DecodedPicture::decoded(std::move(read.picture));
 }
 
 DecodedPicture DecodeWithQt(Bytes bytes, PictureFormat format) {
     // Before Qt's reader even reads the header: what the header states, then
     // what would make libjpeg spin.
     if (const PixelSize header = HeaderStatedSize(bytes, format); header.isValid() && !FitsDecoderLimit(header))
-        return TooLarge(header);
+        return DecodedPicture::tooLarge(header);
     const std::string refusal = format == PictureFormat::Jpeg ? CheckJpegScans(bytes) : std::string();
-    if (!refusal.empty()) return Failed(DecodeFailure::Damaged, refusal);
+    if (!refusal.empty()) return DecodedPicture::failed(DecodeFailure::Damaged, refusal);
     bool askSize = true;
     if (format == PictureFormat::Mng) {
         const MngFrames frames = CheckMngChunks(bytes);
-        if (!frames.refusal.empty()) return Failed(DecodeFailure::Damaged, frames.refusal);
+        if (!frames.refusal.empty()) return DecodedPicture::failed(DecodeFailure::Damaged, frames.refusal);
         askSize = false;
-        if (frames.largest.isValid() && !FitsDecoderLimit(frames.largest)) return TooLarge(frames.largest);
+        if (frames.largest.isValid() && !FitsDecoderLimit(frames.largest))
+            return DecodedPicture::tooLarge(frames.largest);
     }
     const QtReaderPluginApi* qt = QtReader();
-    if (qt == nullptr) return Failed(DecodeFailure::Damaged, "the decoder for this format is not installed");
+    if (qt == nullptr)
+        return DecodedPicture::failed(DecodeFailure::Damaged, "the decoder for this format is not installed");
     return qt->decode(bytes, QtFormatName(format), askSize, gParallelHolders > 0);
 }
 
 DecodedPicture DecodeBytes(Bytes bytes, std::string_view name) {
-    if (bytes.empty()) return Failed(DecodeFailure::UnknownFormat, "the file is empty");
+    if (bytes.empty()) return DecodedPicture::failed(DecodeFailure::UnknownFormat, "the file is empty");
     const PictureFormat format = DetectPictureFormat(bytes, name);
-    if (format == PictureFormat::Unknown) return Failed(DecodeFailure::UnknownFormat);
+    if (format == PictureFormat::Unknown) return DecodedPicture::failed(DecodeFailure::UnknownFormat);
     const std::span<const char> file(bytes.data(), bytes.size());
     if (format == PictureFormat::Png) return FromReader(DecodePngPicture(file, kMaxDecodedSide, kMaxDecodedPixels));
     if (format == PictureFormat::Iff) return FromReader(DecodeIffPicture(file, kMaxDecodedSide, kMaxDecodedPixels));
     if (format == PictureFormat::Bmp) return FromReader(DecodeBmpPicture(file, kMaxDecodedSide, kMaxDecodedPixels));
-    DecodedPicture result = Failed(DecodeFailure::UnknownFormat);
+    DecodedPicture result = DecodedPicture::failed(DecodeFailure::UnknownFormat);
     if (QtFormatName(format) != nullptr) result = DecodeWithQt(bytes, format);
 #ifdef DOTWRIGHT_HAVE_MAGICK
     const bool qtRefused = QtFormatName(format) == nullptr ||
@@ -174,7 +154,7 @@ DecodedPicture DecodePictureBytes(Bytes bytes, std::string_view name) {
     try {
         return DecodeBytes(bytes, name);
     } catch (const std::exception& e) {
-        return Failed(DecodeFailure::Damaged, e.what());
+        return DecodedPicture::failed(DecodeFailure::Damaged, e.what());
     }
 }
 
@@ -184,12 +164,12 @@ DecodedPicture DecodePictureFile(const std::string& path) {
         if (!file.ok()) {
             const DecodeFailure failure = FromFileProblem(file.problem);
             std::string detail = DescribeFileProblem(file, kMaxPictureFileBytes);
-            if (failure == DecodeFailure::TooLarge) return TooLarge({}, std::move(detail));
-            return Failed(failure, std::move(detail));
+            if (failure == DecodeFailure::TooLarge) return DecodedPicture::tooLarge({}, std::move(detail));
+            return DecodedPicture::failed(failure, std::move(detail));
         }
         return DecodeBytes(file.bytes, path);
     } catch (const std::exception& e) {
-        return Failed(DecodeFailure::Damaged, e.what());
+        return DecodedPicture::failed(DecodeFailure::Damaged, e.what());
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "picture/Picture.h"
@@ -65,6 +66,29 @@ struct DecodedPicture {
     // The particulars, when there are any: the system's words, what the
     // reader said, "is a FIFO", "larger than 64 MB".
     std::string detail;
+
+    static DecodedPicture failed(DecodeFailure why, std::string detail = {}) {
+        DecodedPicture result;
+        result.failure = why;
+        result.detail = std::move(detail);
+        return result;
+    }
+    static DecodedPicture tooLarge(PixelSize size, std::string detail = {}) {
+        DecodedPicture result = failed(DecodeFailure::TooLarge, std::move(detail));
+        result.status = Status::TooLarge;
+        result.size = size;
+        return result;
+    }
+    // Damaged when the picture is null.
+    static DecodedPicture decoded(Picture picture) {
+        if (picture.isNull()) return failed(DecodeFailure::Damaged);
+        DecodedPicture result;
+        result.status = Status::Ok;
+        result.failure = DecodeFailure::None;
+        result.size = PixelSize(picture.width, picture.height);
+        result.picture = std::move(picture);
+        return result;
+    }
 };
 
 // Starts Magick++ (its security policy and resource limits) now; otherwise
