@@ -3,19 +3,12 @@
 // Qt's readers come in through their plugin, as in the programs.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
+#include "Require.h"
 #include "picture/PictureDecoder.h"
 
 namespace {
-
-void Require(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "broken promise: %s\n", what);
-    std::abort();
-}
 
 // The formats without a signature are known by their names; any other name
 // lets the content choose.

@@ -2,19 +2,12 @@
 // its pixels and keeps within the bounds it was given.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <span>
 
+#include "Require.h"
 #include "picture/IffPicture.h"
 
 namespace {
-
-void Require(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "broken promise: %s\n", what);
-    std::abort();
-}
 
 constexpr int kMaxSide = 8192;
 constexpr std::int64_t kMaxPixels = 40'000'000;

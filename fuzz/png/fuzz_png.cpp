@@ -11,22 +11,15 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <iterator>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "Require.h"
 #include "picture/PngPicture.h"
 
 namespace {
-
-void Require(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "broken promise: %s\n", what);
-    std::abort();
-}
 
 constexpr int kMaxSide = 2048;
 constexpr std::int64_t kMaxPixels = 1'000'000;
