@@ -5,7 +5,6 @@
 // 128 x 64 (under 150 ms). The photo is made here: smooth light with fine
 // noise, the same on every run. Usage: bench_convert [runs=15]
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -15,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "MedianMs.h"
 #include "import/QtPicture.h"
 #include "picture/Conversion.h"
 #include "picture/PictureDecoder.h"
@@ -37,18 +37,6 @@ QImage Photo(int w, int h) {
         }
     }
     return image;
-}
-
-double MedianMs(int runs, const std::function<void()>& work) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 }  // namespace

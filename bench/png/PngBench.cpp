@@ -3,7 +3,6 @@
 // median of several runs. Qt's time includes the conversion to ARGB32 the
 // decoder asks of it for a picture with alpha. Usage: bench_png [runs=15]
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "MedianMs.h"
 #include "picture/PngPicture.h"
 
 namespace {
@@ -48,18 +48,6 @@ QByteArray Png(const QImage& image) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
-}
-
-double MedianMs(int runs, const std::function<void()>& work) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 void Compare(const char* name, const QByteArray& png, int runs) {
