@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "AppFixture.h"
+#include "WholeFiles.h"
 #include "app/ControlIds.h"
 #include "bitmap/FileList.h"
 #include "ui/SurfaceView.h"
@@ -25,16 +26,6 @@ bool Checker(int x, int y) { return (x + y) % 2 == 0; }
 
 QPoint OnCanvas(MainWindow& window) { return window.Canvas->mapToGlobal(QPoint(20, 20)); }
 
-QByteArray ReadFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 }  // namespace
 
 class TestCommands : public QObject {
@@ -114,12 +105,12 @@ void TestCommands::preferencesRoundTrip() {
     window.FormatCombo->setCurrentIndex(1);
     window.command(ids::SavePrefsButton);
     QCOMPARE(window.StatusLabel->text(), QString("Preferences saved."));
-    QCOMPARE(ReadFile(app.preferencesPath()),
+    QCOMPARE(ReadAll(app.preferencesPath()),
              QByteArray("[Pref]\r\nHexadecimal=1\r\nSize_header=1\r\nWrap_lines=0\r\n"
                         "Definition=const uint8_t Bmp[] =\r\nZoom_level=3\r\nRotate_90d=1\r\n"));
 
     AppFixture fresh;  // a new window over the same file
-    WriteFile(fresh.preferencesPath(), ReadFile(app.preferencesPath()));
+    QVERIFY(WriteAll(fresh.preferencesPath(), ReadAll(app.preferencesPath())));
     MainWindow& second = fresh.open();
     QCOMPARE(second.StatusLabel->text(), QString("Preferences loaded."));
     QVERIFY(second.HexOption->isChecked());
@@ -134,7 +125,7 @@ void TestCommands::preferencesRoundTrip() {
 
 void TestCommands::preferencesLoadedAtStartUp() {
     AppFixture app;
-    WriteFile(app.preferencesPath(), "[Pref]\r\nZoom_level=9\r\nHexadecimal=0\r\n");
+    QVERIFY(WriteAll(app.preferencesPath(), "[Pref]\r\nZoom_level=9\r\nHexadecimal=0\r\n"));
     MainWindow& window = app.open();
     QCOMPARE(window.state().zoomFactor, 9);   // values are taken as they are
     QCOMPARE(window.ZoomSlider->value(), 8);  // the slider stops at its top
@@ -142,7 +133,7 @@ void TestCommands::preferencesLoadedAtStartUp() {
     QVERIFY(window.BinOption->isChecked());
     QVERIFY(window.SizeCheck->isChecked());  // missing keys give the defaults
     window.command(ids::SavePrefsButton);
-    QVERIFY(ReadFile(app.preferencesPath()).contains("Zoom_level=8\r\n"));
+    QVERIFY(ReadAll(app.preferencesPath()).contains("Zoom_level=8\r\n"));
 
     AppFixture none;  // no file: nothing is said
     MainWindow& plain = none.open();
@@ -151,7 +142,7 @@ void TestCommands::preferencesLoadedAtStartUp() {
     // A hand-edited value other than 0 and 1 selects neither option: the
     // code stays hexadecimal, and the file then keeps 0.
     AppFixture odd;
-    WriteFile(odd.preferencesPath(), "[Pref]\r\nHexadecimal=7\r\n");
+    QVERIFY(WriteAll(odd.preferencesPath(), "[Pref]\r\nHexadecimal=7\r\n"));
     MainWindow& neither = odd.open();
     QVERIFY(!neither.BinOption->isChecked());
     QVERIFY(!neither.HexOption->isChecked());
@@ -159,7 +150,7 @@ void TestCommands::preferencesLoadedAtStartUp() {
     AppFixture::settle();
     QVERIFY(neither.codeText().contains("  0x80,\r\n"));
     neither.command(ids::SavePrefsButton);
-    QVERIFY(ReadFile(odd.preferencesPath()).contains("Hexadecimal=0\r\n"));
+    QVERIFY(ReadAll(odd.preferencesPath()).contains("Hexadecimal=0\r\n"));
     QTest::mouseClick(neither.BinOption, Qt::LeftButton);  // the options are exclusive again
     QTest::mouseClick(neither.HexOption, Qt::LeftButton);
     QVERIFY(!neither.BinOption->isChecked());

@@ -1,15 +1,11 @@
 #pragma once
 // Runs the built dotwright-cli as a process, in a folder of its own, and
 // writes the small pictures the tests feed it.
-#include <QColor>
-#include <QDir>
-#include <QFile>
-#include <QImage>
 #include <QMap>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
-#include <functional>
+
+#include "session/PictureFolder.h"
 
 #ifndef DOTWRIGHT_CLI
 #error "DOTWRIGHT_CLI must name the dotwright-cli executable"
@@ -23,11 +19,7 @@ struct CliRun {
     QByteArray err;
 };
 
-struct CliFixture {
-    QTemporaryDir dir;
-
-    QString path(const QString& name) const { return dir.filePath(name); }
-
+struct CliFixture : PictureFolder {
     // Runs in the fixture's folder, with TEMP there too (the window's
     // preferences file), so nothing outside the folder is read or written.
     // `environment` changes the environment further; an empty value removes the variable.
@@ -50,34 +42,6 @@ struct CliFixture {
         process.closeWriteChannel();
         if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) return {};
         return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-    }
-
-    // Black where pattern(x, y) holds, white elsewhere.
-    QString writePicture(const QString& name, int w, int h, const std::function<bool(int, int)>& pattern) const {
-        QImage image(w, h, QImage::Format_RGB32);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) image.setPixel(x, y, pattern(x, y) ? 0xFF000000u : 0xFFFFFFFFu);
-        return save(name, image);
-    }
-
-    QString save(const QString& name, const QImage& image) const {
-        const QString file = path(name);
-        QDir().mkpath(QFileInfo(file).path());
-        if (!image.save(file)) qWarning("could not write %s", qPrintable(file));
-        return file;
-    }
-
-    QString writeFile(const QString& name, const QByteArray& bytes) const {
-        const QString file = path(name);
-        QDir().mkpath(QFileInfo(file).path());
-        QFile f(file);
-        if (f.open(QIODevice::WriteOnly)) f.write(bytes);
-        return file;
-    }
-
-    QByteArray read(const QString& name) const {
-        QFile f(path(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 };
 

@@ -130,7 +130,7 @@ void TestCli::batchNamesArraysAfterFilesAndSkipsFailures() {
     const CliRun none = cli.run({"-o", "code.h", "missing.png", "big.png"});
     QCOMPARE(none.exitCode, 1);
     QVERIFY(QFileInfo::exists(cli.path("code.h")));
-    QCOMPARE(cli.read("code.h"), QByteArray());
+    QCOMPARE(cli.readFile("code.h"), QByteArray());
 }
 
 // The names the file names give must be accepted by the compilers the
@@ -246,7 +246,7 @@ void TestCli::singlePictureFailure() {
     // Like the window's code box, the code file keeps what it held.
     cli.writeFile("code.h", "old code");
     QCOMPARE(cli.run({"-o", "code.h", picture}).exitCode, 1);
-    QCOMPARE(cli.read("code.h"), QByteArray("old code"));
+    QCOMPARE(cli.readFile("code.h"), QByteArray("old code"));
 }
 
 void TestCli::largestPictureIsTaken() {
@@ -446,7 +446,7 @@ void TestCli::outputFileIsWrittenWhole() {
         const CliRun run = cli.run(form + QStringList{"pic.png"});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, QByteArray());
-        QCOMPARE(cli.read("code.h"), kPicDefault);
+        QCOMPARE(cli.readFile("code.h"), kPicDefault);
     }
     QCOMPARE(cli.run({"-o", "-", "pic.png"}).out, kPicDefault);
 
@@ -467,13 +467,13 @@ void TestCli::bmpFolderHoldsTheNaturalPictures() {
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.contains("2,3,"));
 
-    const QByteArray bmp = cli.read("out/pic.bmp");
+    const QByteArray bmp = cli.readFile("out/pic.bmp");
     QCOMPARE(bmp.size(), 1090 + 2 * 4);
     QVERIFY(bmp.startsWith("BM"));
     QCOMPARE(bmp.mid(18, 8), QByteArray("\x03\0\0\0\x02\0\0\0", 8));
     // Bottom row first, a set pixel as a 0 bit.
     QCOMPARE(bmp.mid(1090), QByteArray("\xA0\0\0\0\x40\0\0\0", 8));
-    const QByteArray dot = cli.read("out/logo.final.gif.bmp");
+    const QByteArray dot = cli.readFile("out/logo.final.gif.bmp");
     QCOMPARE(dot.size(), 1094);
     QCOMPARE(dot.mid(1090), QByteArray(4, '\0'));
 
@@ -492,19 +492,19 @@ void TestCli::bmpFolderNeverReplacesWhatTheRunNeeds() {
     QCOMPARE(twins.err, QByteArray("dotwright-cli: b/hero.png: ./hero.bmp already holds a/hero.png; not replaced\n"));
     // Both arrays are written, with distinct names; the BMP file is the first picture's.
     QVERIFY(twins.out.contains("hero[]") && twins.out.contains("hero_2[]"));
-    QCOMPARE(cli.read("hero.bmp").mid(1090), QByteArray("\xA0\0\0\0\x40\0\0\0", 8));
+    QCOMPARE(cli.readFile("hero.bmp").mid(1090), QByteArray("\xA0\0\0\0\x40\0\0\0", 8));
 
     // A picture of the run is never replaced by the BMP file of another.
-    const QByteArray original = cli.read("hero.bmp");
+    const QByteArray original = cli.readFile("hero.bmp");
     const CliRun self = cli.run({"--bmp", ".", "b/hero.png", "hero.bmp"});
     QCOMPARE(self.exitCode, 1);
     QCOMPARE(self.err, QByteArray("dotwright-cli: b/hero.png: ./hero.bmp is a picture of this run; not replaced\n"
                                   "dotwright-cli: hero.bmp: ./hero.bmp is a picture of this run; not replaced\n"));
-    QCOMPARE(cli.read("hero.bmp"), original);
+    QCOMPARE(cli.readFile("hero.bmp"), original);
 
     // A file left by an earlier run is replaced.
     QCOMPARE(cli.run({"--bmp", ".", "b/hero.png"}).exitCode, 0);
-    QCOMPARE(cli.read("hero.bmp").mid(1090), QByteArray(8, '\0'));
+    QCOMPARE(cli.readFile("hero.bmp").mid(1090), QByteArray(8, '\0'));
 }
 
 void TestCli::preferencesOfTheWindow() {
@@ -594,12 +594,12 @@ void TestCli::parseRoundTrip() {
 
     const CliRun again = cli.run(settings + QStringList{"back/sprite.bmp"});
     QCOMPARE(again.exitCode, 0);
-    QCOMPARE(again.out, cli.read("sprite.h"));
+    QCOMPARE(again.out, cli.readFile("sprite.h"));
 
     // The BMP file of the parsed code is the one --bmp writes for the picture.
     if (parsedSize != QSize(11, 10)) return;
     QCOMPARE(cli.run({"--bmp", ".", "sprite.png"}).exitCode, 0);
-    QCOMPARE(cli.read("back/sprite.bmp"), cli.read("sprite.bmp"));
+    QCOMPARE(cli.readFile("back/sprite.bmp"), cli.readFile("sprite.bmp"));
 }
 
 void TestCli::parseSummaryAndErrors_data() {
@@ -651,7 +651,7 @@ void TestCli::parseSummaryAndErrors() {
     // A failed parse leaves the BMP file alone.
     cli.writeFile("old.bmp", "old");
     QCOMPARE(cli.run({"--parse", "code.h", "-o", "old.bmp"}).exitCode, exitCode);
-    if (exitCode != 0) QCOMPARE(cli.read("old.bmp"), QByteArray("old"));
+    if (exitCode != 0) QCOMPARE(cli.readFile("old.bmp"), QByteArray("old"));
 }
 
 void TestCli::transparentSpriteSheet() {
@@ -682,10 +682,7 @@ void TestCli::transparentSpriteSheet() {
 
 void TestCli::headerlessCodeWithItsSize() {
     CliFixture cli;
-    QFile code(cli.path("logo.h"));
-    QVERIFY(code.open(QIODevice::WriteOnly));
-    code.write("const unsigned char logo[] PROGMEM = { 0xFF, 0x81, 0x81, 0xFF };\n");
-    code.close();
+    cli.writeFile("logo.h", "const unsigned char logo[] PROGMEM = { 0xFF, 0x81, 0x81, 0xFF };\n");
     // One line without a header: only the size tells its shape.
     QCOMPARE(cli.run({"--format", "arduboy2", "--parse", "logo.h"}).exitCode, 1);
     const CliRun parsed = cli.run({"--format", "arduboy2", "--parse-size", "4x8", "--parse", "logo.h"});
@@ -703,7 +700,7 @@ void TestCli::xbmFilesAndTheDisplayFormats() {
     QCOMPARE(run.exitCode, 0);
     // The row format: 1 is a light pixel, the left pixel in bit 0, padding 0.
     QVERIFY(run.out.contains("{\r\n  0xAA,0x00,\r\n  0xFF,0x01,\r\n}; "));
-    const QByteArray file = cli.read("xbm/dot-9x2.xbm");
+    const QByteArray file = cli.readFile("xbm/dot-9x2.xbm");
     QVERIFY(file.startsWith("#define dot9x2_width 9\n#define dot9x2_height 2\n"));  // named as arrays are
     const QImage read(cli.path("xbm/dot-9x2.xbm"));                                 // Qt's own XBM reader
     QCOMPARE(read.size(), QSize(9, 2));

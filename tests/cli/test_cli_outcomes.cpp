@@ -74,7 +74,7 @@ private slots:
         const QString picture = options.startsWith("--parse") ? QString() : QString(" sprite.png");
         const CliRun run = RunShell(cli, "ulimit -f 1; exec \"$CLI\" " + options + picture);
         QCOMPARE(run.exitCode, 1);
-        QCOMPARE(cli.read(target), old);
+        QCOMPARE(cli.readFile(target), old);
         QVERIFY2(run.err.contains(target.toUtf8() + ": File too large"), run.err.constData());
         QVERIFY(!run.err.contains("standard output"));
         QCOMPARE(Leftovers(cli), QStringList());
@@ -108,7 +108,7 @@ private slots:
         QFETCH(QByteArray, message);
         CliFixture cli;
         cli.writePicture("pic.png", 3, 2, dw::test::ThreeByTwo);
-        const QByteArray picture = cli.read("pic.png");
+        const QByteArray picture = cli.readFile("pic.png");
         cli.writeFile("old.h", "old");
         cli.writeFile("target.h", "old");
         QFile::link("target.h", cli.path("link.h"));
@@ -119,7 +119,7 @@ private slots:
 
         const CliRun run = cli.run({"-o", output, "pic.png"});
         QCOMPARE(run.exitCode, exitCode);
-        QCOMPARE(cli.read("pic.png"), picture);
+        QCOMPARE(cli.readFile("pic.png"), picture);
         QVERIFY(IsFifo(cli.path("fifo.h")));
         if (exitCode != 0) {
             QCOMPARE(run.err, "dotwright-cli: " + message + "\n");
@@ -132,12 +132,12 @@ private slots:
             QCOMPARE(run.out, code);
         } else if (output == "link.h") {
             QVERIFY(QFileInfo(cli.path("link.h")).isSymLink());
-            QCOMPARE(cli.read("target.h"), code);
+            QCOMPARE(cli.readFile("target.h"), code);
         } else if (output == "dangling.h") {
             QVERIFY(QFileInfo(cli.path("dangling.h")).isSymLink());
-            QCOMPARE(cli.read("gone.h"), code);
+            QCOMPARE(cli.readFile("gone.h"), code);
         } else {
-            QCOMPARE(cli.read(output), code);
+            QCOMPARE(cli.readFile(output), code);
         }
     }
 
@@ -294,7 +294,7 @@ private slots:
         cli.writeFile("out.h.backup", "the user's own");
         QCOMPARE(cli.run({"-o", "out.h", "pic.png"}).exitCode, 0);
         QCOMPARE(Leftovers(cli), QStringList{"other.h.dwtmp-Ab12Cd"});
-        QCOMPARE(cli.read("out.h.backup"), QByteArray("the user's own"));
+        QCOMPARE(cli.readFile("out.h.backup"), QByteArray("the user's own"));
     }
 };
 

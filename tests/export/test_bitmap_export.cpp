@@ -9,9 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "WholeFiles.h"
 #include "export/BitmapExport.h"
 #include "export/FileSizeLimit.h"
-#include "export/WholeFiles.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <QtTest>
 #include <climits>
 
+#include "WholeFiles.h"
 #include "export/FileSizeLimit.h"
 #include "export/Preferences.h"
-#include "export/WholeFiles.h"
 
 using dw::PreferenceValues;
 

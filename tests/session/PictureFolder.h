@@ -1,10 +1,15 @@
 #pragma once
-// A temporary folder with the small pictures and files a test writes.
-#include <QFile>
+// A temporary folder with the small pictures and files a test writes. A
+// file that cannot be written stops the test program.
+#include <QColor>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <initializer_list>
 #include <string>
+
+#include "WholeFiles.h"
 
 namespace dw::test {
 
@@ -21,17 +26,21 @@ struct PictureFolder {
         QImage image(w, h, QImage::Format_RGB32);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) image.setPixel(x, y, pattern(x, y) ? 0xFF000000u : 0xFFFFFFFFu);
-        const QString file = path(name);
-        image.save(file);
-        return file;
+        return save(name, image);
     }
 
     // A picture of one colour that is neither black nor white.
     QString writeColourPicture(const QString& name, int w, int h) const {
         QImage image(w, h, QImage::Format_RGB32);
         image.fill(QColor(200, 30, 90));
+        return save(name, image);
+    }
+
+    // In the format the name's suffix says; its folder is made when missing.
+    QString save(const QString& name, const QImage& image) const {
         const QString file = path(name);
-        image.save(file);
+        QDir().mkpath(QFileInfo(file).path());
+        if (!image.save(file)) qWarning("could not write %s", qPrintable(file));
         return file;
     }
 
@@ -39,15 +48,12 @@ struct PictureFolder {
 
     QString writeFile(const QString& name, const QByteArray& bytes) const {
         const QString file = path(name);
-        QFile f(file);
-        if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+        QDir().mkpath(QFileInfo(file).path());
+        if (!WriteAll(file, bytes)) qFatal("cannot write %s", qPrintable(file));
         return file;
     }
 
-    QByteArray readFile(const QString& name) const {
-        QFile f(path(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray readFile(const QString& name) const { return ReadAll(path(name)); }
 };
 
 // FileList text: each path followed by CR.

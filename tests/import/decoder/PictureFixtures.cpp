@@ -644,17 +644,6 @@ QByteArray IcoOverPng(const QImage& picture, int statedSide) {
     return out + png;
 }
 
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-QString PictureFolder::write(const QString& name, const QByteArray& bytes) const {
-    const QString path = m_dir.filePath(name);
-    if (!WriteFile(path, bytes)) qFatal("cannot write %s", qPrintable(path));
-    return path;
-}
-
 int MaxChannelDifference(const QImage& a, const QImage& b) {
     if (a.size() != b.size()) return -1;
     const QImage left = Argb(a);

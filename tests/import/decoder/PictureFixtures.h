@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QList>
 #include <QString>
-#include <QTemporaryDir>
 
 #include "picture/PictureDecoder.h"
 
@@ -67,19 +66,6 @@ QByteArray IcoOverPng(const QImage& picture, int statedSide);
 
 // The chunk framing PNG, MNG and JNG share.
 QByteArray PngChunk(const char type[4], const QByteArray& data);
-
-bool WriteFile(const QString& path, const QByteArray& bytes);
-
-// A temporary folder for the pictures of one test case; write() stops the
-// test program when the file cannot be written.
-class PictureFolder {
-public:
-    bool isValid() const { return m_dir.isValid(); }
-    QString write(const QString& name, const QByteArray& bytes) const;
-
-private:
-    QTemporaryDir m_dir;
-};
 
 // The largest difference of one channel (alpha included) between two
 // pictures of the same size, -1 when the sizes differ.

@@ -12,6 +12,7 @@
 #include "import/QtPicture.h"
 #include "import/decoder/PictureFixtures.h"
 #include "picture/PictureDecoder.h"
+#include "session/PictureFolder.h"
 
 using dw::DecodedPicture;
 using dw::DecodeFailure;
@@ -109,10 +110,8 @@ class HostilePicturesTest : public QObject {
 
     dw::test::PictureFolder folder_;
 
-    QString Write(const QString& name, const QByteArray& bytes) { return folder_.write(name, bytes); }
-
 private slots:
-    void initTestCase() { QVERIFY(folder_.isValid()); }
+    void initTestCase() { QVERIFY(folder_.dir.isValid()); }
 
     void refusedQuicklyAndSmall_data() {
         QTest::addColumn<QString>("path");
@@ -121,21 +120,23 @@ private slots:
         QTest::addColumn<QByteArray>("reason");
         // One run of 16 pixels, then nothing: 15 rows were never written.
         QTest::newRow("rle8 bmp cut after 2 bytes")
-            << Write("cut.bmp", RleBmp(16, 16, 8, QByteArray("\x10\x01", 2))) << DecodeFailure::Damaged << QSize()
-            << QByteArray("damaged picture: shorter than its pixel data");
+            << folder_.writeFile("cut.bmp", RleBmp(16, 16, 8, QByteArray("\x10\x01", 2))) << DecodeFailure::Damaged
+            << QSize() << QByteArray("damaged picture: shorter than its pixel data");
         QTest::newRow("rle4 bmp cut in a literal run")
-            << Write("cut4.bmp", RleBmp(16, 16, 4, QByteArray("\x00\x08\x12", 3))) << DecodeFailure::Damaged << QSize()
-            << QByteArray("damaged picture: shorter than its pixel data");
+            << folder_.writeFile("cut4.bmp", RleBmp(16, 16, 4, QByteArray("\x00\x08\x12", 3))) << DecodeFailure::Damaged
+            << QSize() << QByteArray("damaged picture: shorter than its pixel data");
         QTest::newRow("mng frame of 20000x20000 under a 12x9 header")
-            << Write("frame.mng", MngWith(Ihdr(20000, 20000) + dw::test::PngChunk("IDAT", QByteArray(4096, 'x'))))
+            << folder_.writeFile("frame.mng",
+                                 MngWith(Ihdr(20000, 20000) + dw::test::PngChunk("IDAT", QByteArray(4096, 'x'))))
             << DecodeFailure::TooLarge << QSize(20000, 20000) << QByteArray("20000x20000");
         QByteArray greedy = MngWith({});
         greedy.insert(greedy.size() - 12, QByteArray("\xe0\x00\x00\x00"
                                                      "DEFI"
                                                      "\0\0\0\0",
                                                      12));
-        QTest::newRow("mng chunk asking for 3.7 GB") << Write("greedy.mng", greedy) << DecodeFailure::Damaged << QSize()
-                                                     << QByteArray("damaged picture: a chunk is cut short");
+        QTest::newRow("mng chunk asking for 3.7 GB")
+            << folder_.writeFile("greedy.mng", greedy) << DecodeFailure::Damaged << QSize()
+            << QByteArray("damaged picture: a chunk is cut short");
         QByteArray magnified;
         {
             // Objects 0xf4ff to 0xffff, as a fuzzer found it: libmng spins on it.
@@ -143,11 +144,11 @@ private slots:
             magnified = MngWith(dw::test::PngChunk("MAGN", magn) + Ihdr(12, 9));
         }
         // libmng loops for minutes over a magnification of many objects.
-        QTest::newRow("mng magnified") << Write("magn.mng", magnified) << DecodeFailure::Damaged << QSize()
+        QTest::newRow("mng magnified") << folder_.writeFile("magn.mng", magnified) << DecodeFailure::Damaged << QSize()
                                        << QByteArray("damaged picture: magnified objects (MAGN) are not read");
         QTest::newRow("progressive jpeg stuffed with 5000 scans")
-            << Write("scans.jpg", StuffedWithScans(ProgressiveJpeg(), 5000)) << DecodeFailure::Damaged << QSize()
-            << QByteArray("damaged picture: more than 100 scans");
+            << folder_.writeFile("scans.jpg", StuffedWithScans(ProgressiveJpeg(), 5000)) << DecodeFailure::Damaged
+            << QSize() << QByteArray("damaged picture: more than 100 scans");
     }
 
     void refusedQuicklyAndSmall() {
@@ -180,22 +181,23 @@ private slots:
         QByteArray gif = GifFile({ColourPicture()});
         gif[6] = gif[7] = gif[8] = gif[9] = '\xff';  // the logical screen
         QTest::newRow("gif screen 65535x65535 over a small frame")
-            << Write("screen.gif", gif) << QSize(65535, 65535) << false;
+            << folder_.writeFile("screen.gif", gif) << QSize(65535, 65535) << false;
         // The icon's directory says 16 x 16; its PNG says otherwise.
         QByteArray ico = IcoOverPng(ColourPicture(), 16);
         const QByteArray bigPng = PngHeaderOnly(65535, 65535);
         ico = ico.left(22) + bigPng;
         qToLittleEndian<quint32>(static_cast<quint32>(bigPng.size()), ico.data() + 14);
-        QTest::newRow("ico over a 65535x65535 png") << Write("liar.ico", ico) << QSize(65535, 65535) << false;
+        QTest::newRow("ico over a 65535x65535 png")
+            << folder_.writeFile("liar.ico", ico) << QSize(65535, 65535) << false;
         QTest::newRow("ppm of 2147483647 x 1")
-            << Write("liar.ppm", "P6\n2147483647 1\n255\n") << QSize(2147483647, 1) << false;
+            << folder_.writeFile("liar.ppm", "P6\n2147483647 1\n255\n") << QSize(2147483647, 1) << false;
         QTest::newRow("pgm of 40000 x 40000")
-            << Write("liar.pgm", "P5 40000 40000 255\n") << QSize(40000, 40000) << false;
+            << folder_.writeFile("liar.pgm", "P5 40000 40000 255\n") << QSize(40000, 40000) << false;
         QTest::newRow("sun raster 60000x60000")
-            << Write("liar.ras", SunHeaderOnly(60000, 60000)) << QSize(60000, 60000) << true;
+            << folder_.writeFile("liar.ras", SunHeaderOnly(60000, 60000)) << QSize(60000, 60000) << true;
         QByteArray cut = CutFile(GreyPicture());
         cut[0] = cut[1] = cut[2] = cut[3] = '\xff';
-        QTest::newRow("cut 65535x65535") << Write("liar.cut", cut) << QSize(65535, 65535) << true;
+        QTest::newRow("cut 65535x65535") << folder_.writeFile("liar.cut", cut) << QSize(65535, 65535) << true;
     }
 
     void liarsAreTooLarge() {
@@ -210,7 +212,7 @@ private slots:
     }
 
     void progressiveJpegWithItsOwnScansDecodes() {
-        const DecodedPicture decoded = dw::test::DecodeFile(Write("progressive.jpg", ProgressiveJpeg()));
+        const DecodedPicture decoded = dw::test::DecodeFile(folder_.writeFile("progressive.jpg", ProgressiveJpeg()));
         QCOMPARE(decoded.failure, DecodeFailure::None);
         QCOMPARE(dw::ToQSize(decoded.size), QSize(64, 48));
     }
@@ -245,7 +247,7 @@ private slots:
     void runLengthBmpDecodesExactly() {
         QFETCH(QByteArray, file);
         QFETCH(QStringList, rows);
-        const QString path = Write("rle.bmp", file);
+        const QString path = folder_.writeFile("rle.bmp", file);
         const DecodedPicture decoded = dw::test::DecodeFile(path);
         QCOMPARE(decoded.failure, DecodeFailure::None);
         QCOMPARE(dw::ToQSize(decoded.size), QSize(static_cast<int>(rows[0].size()), static_cast<int>(rows.size())));

@@ -6,6 +6,7 @@
 #include "import/QtPicture.h"
 #include "import/decoder/PictureFixtures.h"
 #include "picture/PictureDecoder.h"
+#include "session/PictureFolder.h"
 
 using dw::DecodedPicture;
 using dw::DecodeFailure;
@@ -155,10 +156,12 @@ class IffPictureTest : public QObject {
 
     dw::test::PictureFolder folder_;
 
-    DecodedPicture Decode(const QByteArray& bytes) { return dw::test::DecodeFile(folder_.write("picture.iff", bytes)); }
+    DecodedPicture Decode(const QByteArray& bytes) {
+        return dw::test::DecodeFile(folder_.writeFile("picture.iff", bytes));
+    }
 
 private slots:
-    void initTestCase() { QVERIFY(folder_.isValid()); }
+    void initTestCase() { QVERIFY(folder_.dir.isValid()); }
 
     void decodes_data() {
         QTest::addColumn<QByteArray>("file");

@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 #if __has_include(<valgrind/memcheck.h>)
@@ -17,6 +16,7 @@
 #include "import/QtPicture.h"
 #include "import/decoder/PictureFixtures.h"
 #include "picture/PictureDecoder.h"
+#include "session/PictureFolder.h"
 
 using dw::DecodedPicture;
 using Status = DecodedPicture::Status;
@@ -86,22 +86,16 @@ QByteArray XpmStating(int width, int height) {
 class PictureCorpusTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-
-    QString Write(const QString& name, const QByteArray& bytes) {
-        const QString path = dir_.filePath(name);
-        if (!dw::test::WriteFile(path, bytes)) qFatal("cannot write %s", qPrintable(path));
-        return path;
-    }
+    dw::test::PictureFolder folder_;
 
     void AddRow(const char* row, const QString& name, const QByteArray& bytes, Status status, QSize size = {},
                 bool magick = false) {
-        QTest::newRow(row) << Write(name, bytes) << status << size << magick;
+        QTest::newRow(row) << folder_.writeFile(name, bytes) << status << size << magick;
     }
 
 private slots:
     void initTestCase() {
-        QVERIFY(dir_.isValid());
+        QVERIFY(folder_.dir.isValid());
         dw::StartPictureDecoder();
     }
 
@@ -113,25 +107,25 @@ private slots:
         QTest::addColumn<QByteArray>("reason");
         QTest::addColumn<bool>("needsNonRoot");
         using F = dw::DecodeFailure;
-        QTest::newRow("missing file") << dir_.filePath("missing.png") << F::Missing << QByteArray("no such file")
+        QTest::newRow("missing file") << folder_.path("missing.png") << F::Missing << QByteArray("no such file")
                                       << false;
-        QTest::newRow("missing folder") << dir_.filePath("no/such.png") << F::Missing << QByteArray("no such file")
+        QTest::newRow("missing folder") << folder_.path("no/such.png") << F::Missing << QByteArray("no such file")
                                         << false;
-        QTest::newRow("empty file") << Write("empty.png", {}) << F::UnknownFormat
+        QTest::newRow("empty file") << folder_.writeFile("empty.png", {}) << F::UnknownFormat
                                     << QByteArray("not a picture Dotwright reads") << false;
-        const QString folder = dir_.filePath("folder.png");
+        const QString folder = folder_.path("folder.png");
         QDir().mkpath(folder);
         QTest::newRow("folder") << folder << F::Folder << QByteArray("is a folder") << false;
-        const QString fifo = dir_.filePath("fifo.bmp");
+        const QString fifo = folder_.path("fifo.bmp");
         ::mkfifo(QFile::encodeName(fifo).constData(), 0600);
         QTest::newRow("fifo") << fifo << F::NotRegularFile << QByteArray("is a FIFO, not a regular file") << false;
         QTest::newRow("character device")
             << QString("/dev/zero") << F::NotRegularFile << QByteArray("is a device, not a regular file") << false;
-        const QString locked = Write("locked.png", dw::test::QtWritten(dw::test::ColourPicture(), "png"));
+        const QString locked = folder_.writeFile("locked.png", dw::test::QtWritten(dw::test::ColourPicture(), "png"));
         QFile::setPermissions(locked, {});
         QTest::newRow("unreadable file") << locked << F::AccessDenied << QByteArray("permission denied") << true;
         // A sparse file past the size any picture within the bound needs.
-        const QString huge = Write("huge.png", dw::test::QtWritten(dw::test::ColourPicture(), "png"));
+        const QString huge = folder_.writeFile("huge.png", dw::test::QtWritten(dw::test::ColourPicture(), "png"));
         QFile(huge).resize(257 * 1024 * 1024);
         QTest::newRow("oversized file") << huge << F::TooLarge << QByteArray("larger than 256 MB") << false;
         QTest::newRow("empty path") << QString() << F::Missing << QByteArray("no such file") << false;
@@ -273,7 +267,7 @@ private slots:
     void scriptsUnderPictureNames() {
         QFETCH(QString, name);
         QFETCH(QByteArray, script);
-        const DecodedPicture decoded = dw::test::DecodeFile(Write(name, script));
+        const DecodedPicture decoded = dw::test::DecodeFile(folder_.writeFile(name, script));
         // A Dr. Halo file has no signature: its first four bytes are its
         // size, so text named .cut states a large picture.
         if (name.endsWith(".cut") && decoded.status == Status::TooLarge) return;

@@ -7,12 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "import/QtPicture.h"
 #include "import/decoder/PictureFixtures.h"
 #include "picture/PictureDecoder.h"
+#include "session/PictureFolder.h"
 #ifdef DOTWRIGHT_HAVE_MAGICK
 #include "picture/MagickDecoder.h"
 #endif
@@ -29,17 +29,11 @@ using dw::test::kHaveMagick;
 class PictureFormatsTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-
-    QString Write(const QString& name, const QByteArray& bytes) {
-        const QString path = dir_.filePath(name);
-        if (!dw::test::WriteFile(path, bytes)) qFatal("cannot write %s", qPrintable(path));
-        return path;
-    }
+    dw::test::PictureFolder folder_;
 
 private slots:
     void initTestCase() {
-        QVERIFY(dir_.isValid());
+        QVERIFY(folder_.dir.isValid());
         dw::StartPictureDecoder();
     }
 
@@ -90,7 +84,7 @@ private slots:
         QFETCH(bool, magick);
         if (magick && !kHaveMagick) QSKIP("built without Magick++");
         QVERIFY(!bytes.isEmpty());
-        const DecodedPicture decoded = dw::test::DecodeFile(Write(name, bytes));
+        const DecodedPicture decoded = dw::test::DecodeFile(folder_.writeFile(name, bytes));
         QCOMPARE(decoded.status, Status::Ok);
         QCOMPARE(dw::ToQSize(decoded.size), expected.size());
         QVERIFY(dw::test::ImageOf(decoded).format() == QImage::Format_ARGB32 ||
@@ -102,7 +96,7 @@ private slots:
 
     void photoCdIsReadAtItsSmallestSize() {
         if (!kHaveMagick) QSKIP("built without Magick++");
-        const DecodedPicture decoded = dw::test::DecodeFile(Write("a.pcd", dw::test::PhotoCdFile(220, 40)));
+        const DecodedPicture decoded = dw::test::DecodeFile(folder_.writeFile("a.pcd", dw::test::PhotoCdFile(220, 40)));
         QCOMPARE(decoded.status, Status::Ok);
         QCOMPARE(dw::ToQSize(decoded.size), QSize(192, 128));
         const QRgb top = dw::test::ImageOf(decoded).pixel(96, 10);
@@ -121,7 +115,8 @@ private slots:
 
     void interleavedBitmapDecodes() {
         QFETCH(QString, name);
-        const DecodedPicture decoded = dw::test::DecodeFile(Write(name, dw::test::IlbmFile(dw::test::MonoPicture())));
+        const DecodedPicture decoded =
+            dw::test::DecodeFile(folder_.writeFile(name, dw::test::IlbmFile(dw::test::MonoPicture())));
         QCOMPARE(decoded.status, Status::Ok);
         QCOMPARE(dw::test::MaxChannelDifference(dw::test::ImageOf(decoded), dw::test::MonoPicture()), 0);
     }
@@ -160,7 +155,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(bool, magick);
         if (magick && !kHaveMagick) QSKIP("built without Magick++");
-        const DecodedPicture decoded = dw::test::DecodeFile(Write(name, bytes));
+        const DecodedPicture decoded = dw::test::DecodeFile(folder_.writeFile(name, bytes));
         QCOMPARE(decoded.status, status);
         QCOMPARE(dw::ToQSize(decoded.size), size);
         QCOMPARE(dw::test::ImageOf(decoded).isNull(), status != Status::Ok);
@@ -169,7 +164,8 @@ private slots:
     void multiFrameGifGivesItsFirstFrame() {
         const QImage first = dw::test::PlainPicture(4, 3, qRgb(250, 0, 0));
         const QImage second = dw::test::PlainPicture(4, 3, qRgb(0, 0, 250));
-        const DecodedPicture decoded = dw::test::DecodeFile(Write("frames.gif", dw::test::GifFile({first, second})));
+        const DecodedPicture decoded =
+            dw::test::DecodeFile(folder_.writeFile("frames.gif", dw::test::GifFile({first, second})));
         QCOMPARE(decoded.status, Status::Ok);
         QCOMPARE(dw::test::MaxChannelDifference(dw::test::ImageOf(decoded), first), 0);
     }
@@ -180,7 +176,8 @@ private slots:
             picture.setPixel(x, 0, qRgba(200, 10, 60, x * 36));
             picture.setPixel(x, 1, qRgba(10, 90, 250, 255 - x * 36));
         }
-        const DecodedPicture decoded = dw::test::DecodeFile(Write("alpha.png", dw::test::QtWritten(picture, "png")));
+        const DecodedPicture decoded =
+            dw::test::DecodeFile(folder_.writeFile("alpha.png", dw::test::QtWritten(picture, "png")));
         QCOMPARE(decoded.status, Status::Ok);
         QCOMPARE(dw::test::ImageOf(decoded).format(), QImage::Format_ARGB32);
         QCOMPARE(dw::test::MaxChannelDifference(dw::test::ImageOf(decoded), picture), 0);
@@ -190,7 +187,7 @@ private slots:
     // through Qt's readers too.
     void qtAllocationLimitIsRestored() {
         const int before = QImageReader::allocationLimit();
-        dw::test::DecodeFile(Write("limit.png", dw::test::QtWritten(dw::test::ColourPicture(), "png")));
+        dw::test::DecodeFile(folder_.writeFile("limit.png", dw::test::QtWritten(dw::test::ColourPicture(), "png")));
         QCOMPARE(QImageReader::allocationLimit(), before);
     }
 
@@ -199,14 +196,14 @@ private slots:
     // name it opens "PAL" in the working directory (a FIFO there would hang
     // it). Every open in that directory is watched.
     void cutOpensNothingInTheWorkingDirectory() {
-        Write("PAL", QByteArray(64, 'A'));
-        Write("pal", QByteArray(64, 'A'));
-        const QString cut = Write("palette.cut", dw::test::CutFile(dw::test::GreyPicture()));
+        folder_.writeFile("PAL", QByteArray(64, 'A'));
+        folder_.writeFile("pal", QByteArray(64, 'A'));
+        const QString cut = folder_.writeFile("palette.cut", dw::test::CutFile(dw::test::GreyPicture()));
         const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         QVERIFY(watch >= 0);
-        QVERIFY(::inotify_add_watch(watch, QFile::encodeName(dir_.path()).constData(), IN_OPEN) >= 0);
+        QVERIFY(::inotify_add_watch(watch, QFile::encodeName(folder_.dir.path()).constData(), IN_OPEN) >= 0);
         const QString saved = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir_.path()));
+        QVERIFY(QDir::setCurrent(folder_.dir.path()));
         const DecodedPicture decoded = dw::test::DecodeFile(cut);
         QDir::setCurrent(saved);
         QStringList opened;
@@ -227,8 +224,8 @@ private slots:
     void magickPolicyRefusesScripts_data() {
         QTest::addColumn<QByteArray>("coder");
         QTest::addColumn<QByteArray>("script");
-        const QByteArray png =
-            QFile::encodeName(Write("read-me.png", dw::test::QtWritten(dw::test::PlainPicture(4, 4), "png")));
+        const QByteArray png = QFile::encodeName(
+            folder_.writeFile("read-me.png", dw::test::QtWritten(dw::test::PlainPicture(4, 4), "png")));
         QTest::newRow("MVG") << QByteArray("MVG") << QByteArray("viewbox 0 0 4 4\nfill black\nrectangle 0,0 3,3\n");
         QTest::newRow("SVG") << QByteArray("SVG")
                              << QByteArray(

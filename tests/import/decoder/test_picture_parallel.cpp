@@ -1,7 +1,6 @@
 // The decoder as dotwright-cli uses it: never started beforehand, and
 // reading on several threads at once under one ParallelDecoding.
 #include <QImageReader>
-#include <QTemporaryDir>
 #include <QTest>
 #include <thread>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "import/QtPicture.h"
 #include "import/decoder/PictureFixtures.h"
 #include "picture/PictureDecoder.h"
+#include "session/PictureFolder.h"
 #ifdef DOTWRIGHT_HAVE_MAGICK
 #include "picture/MagickDecoder.h"
 #endif
@@ -29,13 +29,7 @@ bool SameDecoding(const DecodedPicture& a, const DecodedPicture& b) {
 class PictureParallelTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-
-    QString Write(const QString& name, const QByteArray& bytes) {
-        const QString path = dir_.filePath(name);
-        if (!dw::test::WriteFile(path, bytes)) qFatal("cannot write %s", qPrintable(path));
-        return path;
-    }
+    dw::test::PictureFolder folder_;
 
 private slots:
     // First of all: nothing has started Magick++ when it reads its first
@@ -46,7 +40,7 @@ private slots:
         const DecodedPicture script = dw::DecodeWithMagick("viewbox 0 0 4 4\nfill black\nrectangle 0,0 3,3\n", "MVG");
         QCOMPARE(script.status, Status::NoPicture);
         const DecodedPicture pcx =
-            dw::test::DecodeFile(Write("first.pcx", dw::test::PcxFile(dw::test::ColourPicture())));
+            dw::test::DecodeFile(folder_.writeFile("first.pcx", dw::test::PcxFile(dw::test::ColourPicture())));
         QCOMPARE(pcx.status, Status::Ok);
 #endif
     }
@@ -56,22 +50,22 @@ private slots:
     void threadsDecodeAsOneThreadDoes() {
         using namespace dw::test;
         const QImage colour = ColourPicture();
-        const QString hiddenLarge = Write("big3.ico", IcoOverPng(PlainPicture(8193, 1), 16));
+        const QString hiddenLarge = folder_.writeFile("big3.ico", IcoOverPng(PlainPicture(8193, 1), 16));
         QStringList paths{
             hiddenLarge,
-            Write("a.png", QtWritten(colour, "png")),
-            Write("a.gif", GifFile({colour})),
-            Write("a.jpg", QtWritten(colour, "jpeg")),
-            Write("a.bmp", QtWritten(colour, "bmp")),
-            Write("a.tif", QtWritten(colour, "tiff")),
-            Write("a.pbm", QtWritten(MonoPicture(), "pbm")),
-            Write("banded.png", QtWritten(BandedPicture(), "png")),
-            Write("bomb.png", PngHeaderOnly(60000, 60000)),
-            Write("notes.png", "not a picture\n"),
+            folder_.writeFile("a.png", QtWritten(colour, "png")),
+            folder_.writeFile("a.gif", GifFile({colour})),
+            folder_.writeFile("a.jpg", QtWritten(colour, "jpeg")),
+            folder_.writeFile("a.bmp", QtWritten(colour, "bmp")),
+            folder_.writeFile("a.tif", QtWritten(colour, "tiff")),
+            folder_.writeFile("a.pbm", QtWritten(MonoPicture(), "pbm")),
+            folder_.writeFile("banded.png", QtWritten(BandedPicture(), "png")),
+            folder_.writeFile("bomb.png", PngHeaderOnly(60000, 60000)),
+            folder_.writeFile("notes.png", "not a picture\n"),
         };
         if (kHaveMagick) {
-            paths << Write("a.pcx", PcxFile(colour)) << Write("a.psd", PsdFile(colour))
-                  << Write("b.tga", TgaRle(BandedPicture()));
+            paths << folder_.writeFile("a.pcx", PcxFile(colour)) << folder_.writeFile("a.psd", PsdFile(colour))
+                  << folder_.writeFile("b.tga", TgaRle(BandedPicture()));
         }
         std::vector<DecodedPicture> alone;
         for (const QString& path : paths) alone.push_back(dw::test::DecodeFile(path));
@@ -103,7 +97,7 @@ private slots:
 
     void allocationLimitHeldThenRestored() {
         const int before = QImageReader::allocationLimit();
-        const QString png = Write("limit.png", dw::test::QtWritten(dw::test::ColourPicture(), "png"));
+        const QString png = folder_.writeFile("limit.png", dw::test::QtWritten(dw::test::ColourPicture(), "png"));
         {
             const dw::ParallelDecoding outer;
             QCOMPARE(QImageReader::allocationLimit(), 320);
