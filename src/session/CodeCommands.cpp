@@ -46,6 +46,12 @@ void Session::showFailureStatus(const QString& text) {
     m_view.showStatus(text);
 }
 
+void Session::showSaveFailure(const QString& path, const std::string& reason) {
+    showFailureStatus(QStringLiteral("Error: could not save ") +
+                      QString::fromStdString(ShortenPath(path.toStdString())) + QStringLiteral(": ") +
+                      QString::fromStdString(reason));
+}
+
 void Session::parseCode() {
     // The box's own text (LF line breaks) is parsed and selected in, so
     // positions map straight back to the box.

@@ -36,13 +36,11 @@ void Session::exportBitmap(int choice) {
         showStatus(QStringLiteral("1-bpp bitmap copied to clipboard."));
         return;
     }
-    const QString shown = QString::fromStdString(ShortenPath(path.toStdString()));
     const std::string error = SaveBmpFile(NativePathOf(path.trimmed()), natural);
     if (error.empty())
-        showStatus(QStringLiteral("Saved as ") + shown);
+        showStatus(QStringLiteral("Saved as ") + QString::fromStdString(ShortenPath(path.toStdString())));
     else
-        showFailureStatus(QStringLiteral("Error: could not save ") + shown + QStringLiteral(": ") +
-                          QString::fromStdString(error));
+        showSaveFailure(path, error);
 }
 
 void Session::saveXbm() {

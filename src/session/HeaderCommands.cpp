@@ -30,13 +30,11 @@ void Session::saveHeader() {
     const std::string text =
         HeaderText(m_view.codeBoxText().toStdString(), HeaderPictureNames(m_state.fileList, m_state.imageSlots),
                    HeaderSettings(outputSettings().format, codeOptions(), options.definition.toStdString()));
-    const QString shown = QString::fromStdString(ShortenPath(path.toStdString()));
     const std::string error = WriteWholeFile(NativePathOf(path), text);
     if (error.empty())
-        showStatus(QStringLiteral("Saved as ") + shown);
+        showStatus(QStringLiteral("Saved as ") + QString::fromStdString(ShortenPath(path.toStdString())));
     else
-        showFailureStatus(QStringLiteral("Error: could not save ") + shown + QStringLiteral(": ") +
-                          QString::fromStdString(error));
+        showSaveFailure(path, error);
 }
 
 }  // namespace dw

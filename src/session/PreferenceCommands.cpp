@@ -35,9 +35,7 @@ void Session::savePreferences() {
     if (SavePreferencesFile(QFile::encodeName(m_preferencesPath).toStdString(), values, &reason))
         showStatus(QStringLiteral("Preferences saved."));
     else
-        showFailureStatus(QStringLiteral("Error: could not save ") +
-                          QString::fromStdString(ShortenPath(m_preferencesPath.toStdString())) + QStringLiteral(": ") +
-                          QString::fromStdString(reason));
+        showSaveFailure(m_preferencesPath, reason);
 }
 
 void Session::loadPreferences() {

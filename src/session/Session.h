@@ -86,6 +86,8 @@ private:
     // The status line for a success, or a failure the next success clears.
     void showStatus(const QString& text);
     void showFailureStatus(const QString& text);
+    // "Error: could not save NAME: reason", the name shortened.
+    void showSaveFailure(const QString& path, const std::string& reason);
     void selectValue(const std::string& code, int k);
     // Regenerates the code when the combo's format differs from the last
     // one written, and redraws the canvas when it shows the two differently
