@@ -15,6 +15,8 @@ std::string NoPictureText(const DecodedPicture& decoded) {
             base = kCannotRead;
             break;
         case DecodeFailure::TooLarge:
+            // Without a size the file itself was refused: "ko: too large (N bytes)".
+            if (!decoded.size.isValid()) return "ko: " + DescribeDecodeFailure(decoded);
             return TooLargeText(kTooLarge, decoded.size);
         default:
             break;

@@ -92,8 +92,14 @@ DecodedPicture DecodeWithQt(Bytes bytes, PictureFormat format) {
     return qt->decode(bytes, QtFormatName(format), askSize, gParallelHolders > 0);
 }
 
+// Refused unread: no picture within the bound needs that many bytes.
+DecodedPicture TooLargeFile(std::uint64_t bytes) {
+    return DecodedPicture::failed(DecodeFailure::TooLarge, "too large (" + std::to_string(bytes) + " bytes)");
+}
+
 DecodedPicture DecodeBytes(Bytes bytes, std::string_view name) {
     if (bytes.empty()) return DecodedPicture::failed(DecodeFailure::UnknownFormat, "the file is empty");
+    if (bytes.size() > kMaxPictureFileBytes) return TooLargeFile(bytes.size());
     const PictureFormat format = DetectPictureFormat(bytes, name);
     if (format == PictureFormat::Unknown) return DecodedPicture::failed(DecodeFailure::UnknownFormat);
     const std::span<const char> file(bytes.data(), bytes.size());
@@ -160,12 +166,10 @@ DecodedPicture DecodePictureBytes(Bytes bytes, std::string_view name) {
 DecodedPicture DecodePictureFile(const std::string& path) {
     try {
         FileContent file = ReadRegularFile(path, {kMaxPictureFileBytes});
-        if (!file.ok()) {
-            const DecodeFailure failure = FromFileProblem(file.problem);
-            std::string detail = DescribeFileProblem(file, kMaxPictureFileBytes);
-            if (failure == DecodeFailure::TooLarge) return DecodedPicture::tooLarge({}, std::move(detail));
-            return DecodedPicture::failed(failure, std::move(detail));
-        }
+        if (file.problem == FileProblem::TooLarge) return TooLargeFile(file.size);
+        if (!file.ok())
+            return DecodedPicture::failed(FromFileProblem(file.problem),
+                                          DescribeFileProblem(file, kMaxPictureFileBytes));
         return DecodeBytes(file.bytes, path);
     } catch (const std::exception& e) {
         return DecodedPicture::failed(DecodeFailure::Damaged, e.what());

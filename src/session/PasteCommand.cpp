@@ -4,8 +4,8 @@
 #include <QGuiApplication>
 
 #include "bitmap/FileList.h"
+#include "import/ClipboardPicture.h"
 #include "import/QtPicture.h"
-#include "picture/PictureDecoder.h"
 #include "session/Messages.h"
 #include "session/Prompts.h"
 #include "session/Session.h"
@@ -26,21 +26,18 @@ void Session::pasteFromClipboard() {
 }
 
 void Session::pastePicture() {
-    QClipboard* clipboard = QGuiApplication::clipboard();
     m_state.currentPicture = {};
-    const QImage image = clipboard->image();
-    if (image.isNull()) return;
-    const ConversionSettings settings = settingsForPicture(image.size());
-    const bool scaled = settings.scale != ScaleFit::None;
-    if (!scaled && !FitsPictureLimit(ToPixelSize(image.size()))) {
-        m_prompts.showError(TooLargeMessage(image.size()));
+    const std::optional<DecodedPicture> pasted = ClipboardPicture(QGuiApplication::clipboard()->mimeData());
+    if (!pasted) return;
+    if (pasted->status == DecodedPicture::Status::NoPicture) {
+        // "Error loading image: the clipboard: damaged picture: ..."
+        m_prompts.showError(kLoadErrorMessage + QStringLiteral(": the clipboard: ") +
+                            QString::fromStdString(DescribeDecodeFailure(*pasted)));
         return;
     }
-    if (!FitsDecoderLimit(ToPixelSize(image.size()))) {
-        m_prompts.showError(BeyondDecoderMessage(image.size()));
-        return;
-    }
-    std::optional<Slot> result = convertPicture(PictureFromImage(image), settings, IsBatch(m_state.fileList), true);
+    const std::optional<ConversionSettings> settings = settingsForPictureAlone(pasted->picture, ToQSize(pasted->size));
+    if (!settings) return;
+    std::optional<Slot> result = convertPicture(pasted->picture, *settings, IsBatch(m_state.fileList), true);
     if (!result) return;
     replaceFileList(kPlaceholderEntry);
     takeSingleConversion(std::move(*result));

@@ -82,14 +82,20 @@ void Session::processFileList() {
     const Picture image = std::move(picture.picture);
     const std::vector<Picture> later = std::move(picture.laterFrames);
     picture.release();  // the conversion is done with it
+    const std::optional<ConversionSettings> settings = settingsForPictureAlone(image, size);
+    if (!settings) return;
+    if (std::optional<Slot> result = convertPicture(image, *settings, false, false, later))
+        takeSingleConversion(std::move(*result));
+}
+
+std::optional<ConversionSettings> Session::settingsForPictureAlone(const Picture& picture, QSize size) {
     const ConversionSettings settings = settingsForPicture(size);
     const bool scaled = settings.scale != ScaleFit::None;
-    if ((!scaled && !FitsPictureLimit(ToPixelSize(size))) || image.isNull()) {
+    if ((!scaled && !FitsPictureLimit(ToPixelSize(size))) || picture.isNull()) {
         m_prompts.showError(scaled ? BeyondDecoderMessage(size) : TooLargeMessage(size));
-        return;
+        return std::nullopt;
     }
-    if (std::optional<Slot> result = convertPicture(image, settings, false, false, later))
-        takeSingleConversion(std::move(*result));
+    return settings;
 }
 
 ConversionSettings Session::settingsForPicture(QSize size) const {

@@ -99,6 +99,10 @@ private:
     // The choices a picture of this size is converted with: the last ones,
     // with the format's fit for a large picture when that is asked for.
     ConversionSettings settingsForPicture(QSize size) const;
+    // The same for a picture alone (a file, the clipboard's); nullopt once a
+    // message said it is too large: above 255x255 with no scale, or past the
+    // decoder's bound (a null picture).
+    std::optional<ConversionSettings> settingsForPictureAlone(const Picture& picture, QSize size);
     // The bitmap of a picture through the one conversion, with the mask of
     // its transparency beside it: at once when it is pure black and white
     // once prepared, or in a batch (not from the clipboard) with a

@@ -127,7 +127,7 @@ private slots:
         // A sparse file past the size any picture within the bound needs.
         const QString huge = folder_.writeFile("huge.png", dw::test::QtWritten(dw::test::ColourPicture(), "png"));
         QFile(huge).resize(257 * 1024 * 1024);
-        QTest::newRow("oversized file") << huge << F::TooLarge << QByteArray("larger than 256 MB") << false;
+        QTest::newRow("oversized file") << huge << F::TooLarge << QByteArray("too large (269484032 bytes)") << false;
         QTest::newRow("empty path") << QString() << F::Missing << QByteArray("no such file") << false;
     }
 
@@ -139,7 +139,7 @@ private slots:
         if (needsNonRoot && ::geteuid() == 0) QSKIP("root reads every file");
         const DecodedPicture decoded = dw::test::DecodeFile(path);
         QCOMPARE(decoded.failure, failure);
-        QCOMPARE(decoded.status, failure == dw::DecodeFailure::TooLarge ? Status::TooLarge : Status::NoPicture);
+        QCOMPARE(decoded.status, Status::NoPicture);
         QCOMPARE(QByteArray::fromStdString(dw::DescribeDecodeFailure(decoded)), reason);
         QVERIFY(dw::test::ImageOf(decoded).isNull());
         QVERIFY(!decoded.size.isValid());
