@@ -49,7 +49,7 @@ enum class DecodeFailure {
     AccessDenied,    // the system refused to open it
     Folder,          // a folder
     NotRegularFile,  // a FIFO, a device, a socket
-    Unreadable,      // opened but not read (an I/O error)
+    Unreadable,      // opened but not read: an I/O error, or ImageMagick's limits leave no room for it
     UnknownFormat,   // not a picture we read
     Damaged,         // a picture's format whose content does not decode
     TooLarge,        // past the decoder's bound, from its header or its content
