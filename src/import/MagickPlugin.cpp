@@ -144,13 +144,11 @@ QSize RadianceSize(const QByteArray& bytes) {
     return fields[0].endsWith('Y') ? QSize(Side(second), Side(first)) : QSize(Side(first), Side(second));
 }
 
-// The PSD and HDR coders check the resource limits while pinging, so the
-// ping of a large picture fails before telling its size, and the JNG coder
-// needs the whole colour stream to ping: their headers are read here.
+// The HDR coder checks the resource limits while pinging, so the ping of a
+// large picture fails before telling its size (as the PSD coder's would:
+// the decoder reads that header), and the JNG coder needs the whole colour
+// stream to ping: their headers are read here.
 QSize StatedSize(const QByteArray& bytes, const char* coder) {
-    if (Is(coder, kMagickPhotoshop) && bytes.size() >= 26 && bytes.startsWith("8BPS"))
-        return QSize(Side(qFromBigEndian<quint32>(bytes.constData() + 18)),
-                     Side(qFromBigEndian<quint32>(bytes.constData() + 14)));
     if (Is(coder, kMagickJng) && bytes.size() >= 24 && bytes.mid(12, 4) == "JHDR")
         return QSize(Side(qFromBigEndian<quint32>(bytes.constData() + 16)),
                      Side(qFromBigEndian<quint32>(bytes.constData() + 20)));
