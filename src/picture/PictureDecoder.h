@@ -49,7 +49,7 @@ enum class DecodeFailure {
     AccessDenied,    // the system refused to open it
     Folder,          // a folder
     NotRegularFile,  // a FIFO, a device, a socket
-    Unreadable,      // opened but not read (an I/O error)
+    Unreadable,      // opened but not read: an I/O error, or ImageMagick's limits leave no room for it
     UnknownFormat,   // not a picture we read
     NotInstalled,    // its decoder's plugin was refused; the detail says why
     Damaged,         // a picture's format whose content does not decode
