@@ -20,6 +20,9 @@ struct CliRun {
 };
 
 struct CliFixture : PictureFolder {
+    // What runs the program (valgrind and its options); none when empty.
+    QStringList launcher;
+
     // Runs in the fixture's folder, with TEMP there too (the window's
     // preferences file), so nothing outside the folder is read or written.
     // `environment` changes the environment further; an empty value removes the variable.
@@ -36,7 +39,10 @@ struct CliFixture : PictureFolder {
         }
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(dir.path());
-        process.start(QStringLiteral(DOTWRIGHT_CLI), args);
+        if (launcher.isEmpty())
+            process.start(QStringLiteral(DOTWRIGHT_CLI), args);
+        else
+            process.start(launcher.front(), launcher.mid(1) + QStringList{QStringLiteral(DOTWRIGHT_CLI)} + args);
         if (!process.waitForStarted()) return {};
         if (!input.isEmpty()) process.write(input);
         process.closeWriteChannel();
