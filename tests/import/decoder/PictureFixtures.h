@@ -63,6 +63,16 @@ QByteArray JngHeaderOnly(quint32 width, quint32 height);
 // An icon whose directory states a square side (256 is written as 0) over
 // an embedded PNG of any size.
 QByteArray IcoOverPng(const QImage& picture, int statedSide);
+QByteArray IcoHolding(const QByteArray& png, int statedSide);
+
+// A PNG's compressed data that runs on past the picture: `rows` (filtered,
+// as in IDAT) in blocks of their own, then `megabytes` of compressed zeros
+// that would inflate to about a gigabyte each, the stream never ended.
+struct SurplusStream {
+    QByteArray rows;
+    QByteArray surplus;
+};
+SurplusStream DeflatedWithSurplus(const QByteArray& rows, int megabytes);
 
 // The chunk framing PNG, MNG and JNG share.
 QByteArray PngChunk(const char type[4], const QByteArray& data);
