@@ -77,6 +77,11 @@ DecodedPicture DecodeWithQt(Bytes bytes, PictureFormat format) {
     // what would make libjpeg spin.
     if (const PixelSize header = HeaderStatedSize(bytes, format); header.isValid() && !FitsDecoderLimit(header))
         return DecodedPicture::tooLarge(header);
+    // Qt's icon reader hands an embedded PNG to Qt's PNG reader, which
+    // inflates all the compressed data past the last row: ours reads it,
+    // with the pixels Qt's gives.
+    if (const std::optional<Bytes> png = format == PictureFormat::Ico ? IconPng(bytes) : std::nullopt)
+        return FromReader(DecodePngPicture(std::span(png->data(), png->size()), kMaxDecodedSide, kMaxDecodedPixels));
     const std::string refusal = format == PictureFormat::Jpeg ? CheckJpegScans(bytes) : std::string();
     if (!refusal.empty()) return DecodedPicture::failed(DecodeFailure::Damaged, refusal);
     bool askSize = true;

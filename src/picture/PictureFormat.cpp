@@ -191,6 +191,13 @@ PixelSize PnmSize(Bytes bytes) {
 
 }  // namespace
 
+std::optional<Bytes> IconPng(Bytes bytes) {
+    if (Count(bytes) < 22) return std::nullopt;
+    const Index at = U32Le(bytes, 18);
+    if (!HasAt(bytes, at, "\x89PNG\r\n\x1a\n")) return std::nullopt;
+    return bytes.substr(static_cast<std::size_t>(at), U32Le(bytes, 14));
+}
+
 PixelSize HeaderStatedSize(Bytes bytes, PictureFormat format) {
     switch (format) {
         case PictureFormat::Gif:

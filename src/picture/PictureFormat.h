@@ -2,6 +2,7 @@
 // Telling a picture file's format from its bytes, and reading the sizes that
 // some headers state before any pixel is decoded.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -63,6 +64,11 @@ MngFrames CheckMngChunks(Bytes bytes);
 // their allocation limit instead of telling it. Invalid when the header
 // states none, or for another format.
 PixelSize HeaderStatedSize(Bytes bytes, PictureFormat format);
+
+// The bytes of the PNG an icon's first entry holds, the entry Qt's reader
+// reads (as many of those the entry states as the file has), or nullopt
+// when that entry holds no PNG.
+std::optional<Bytes> IconPng(Bytes bytes);
 
 // Each scan of a progressive JPEG is another pass over the whole picture,
 // so a file stuffed with empty scans decodes for minutes: the markers are

@@ -207,13 +207,7 @@ QByteArray Png(const PngShape& s) {
     if (s.surplusMegabytes > 0) {
         const auto [rows, surplus] = dw::test::DeflatedWithSurplus(RawRows(s), s.surplusMegabytes);
         if (!s.surplusApart) return out + Chunk("IDAT", rows + surplus) + Chunk("IEND", {});
-        out += Chunk("IDAT", rows);
-        for (qsizetype at = 0; at < surplus.size(); at += 1 << 20) {
-            QByteArray wrong = Chunk("IDAT", surplus.mid(at, 1 << 20));
-            wrong.back() = static_cast<char>(wrong.back() ^ 0x5a);
-            out += wrong;
-        }
-        return out + Chunk("IEND", {});
+        return out + Chunk("IDAT", rows) + dw::test::IdatChunksWithWrongCrcs(surplus) + Chunk("IEND", {});
     }
     // The data in two IDAT chunks: a reader must join them.
     const QByteArray data = Deflated(RawRows(s));

@@ -677,6 +677,16 @@ SurplusStream DeflatedWithSurplus(const QByteArray& rows, int megabytes) {
     return stream;
 }
 
+QByteArray IdatChunksWithWrongCrcs(const QByteArray& data) {
+    QByteArray chunks;
+    for (qsizetype at = 0; at < data.size(); at += 1 << 20) {
+        QByteArray chunk = PngChunk("IDAT", data.mid(at, 1 << 20));
+        chunk.back() = static_cast<char>(chunk.back() ^ 0x5a);
+        chunks += chunk;
+    }
+    return chunks;
+}
+
 int MaxChannelDifference(const QImage& a, const QImage& b) {
     if (a.size() != b.size()) return -1;
     const QImage left = Argb(a);

@@ -73,6 +73,8 @@ struct SurplusStream {
     QByteArray surplus;
 };
 SurplusStream DeflatedWithSurplus(const QByteArray& rows, int megabytes);
+// `data` in IDAT chunks of a megabyte, each with a wrong CRC.
+QByteArray IdatChunksWithWrongCrcs(const QByteArray& data);
 
 // The chunk framing PNG, MNG and JNG share.
 QByteArray PngChunk(const char type[4], const QByteArray& data);
