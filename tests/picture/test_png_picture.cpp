@@ -205,7 +205,7 @@ QByteArray Png(const PngShape& s) {
     }
     out += s.extraChunks;
     if (s.surplusMegabytes > 0) {
-        const auto [rows, surplus] = dw::test::DeflatedWithSurplus(RawRows(s), s.surplusMegabytes);
+        const auto [rows, surplus, end] = dw::test::DeflatedWithSurplus(RawRows(s), s.surplusMegabytes);
         if (!s.surplusApart) return out + Chunk("IDAT", rows + surplus) + Chunk("IEND", {});
         return out + Chunk("IDAT", rows) + dw::test::IdatChunksWithWrongCrcs(surplus) + Chunk("IEND", {});
     }

@@ -673,7 +673,17 @@ SurplusStream DeflatedWithSurplus(const QByteArray& rows, int megabytes) {
     stream.surplus = piece(QByteArray(65536, '\0'));
     const QByteArray block = piece(QByteArray(1 << 20, '\0'));
     deflateEnd(&z);
-    stream.surplus += block.repeated(std::max<qsizetype>(1, (qsizetype{megabytes} << 20) / block.size()));
+    const qsizetype blocks = std::max<qsizetype>(1, (qsizetype{megabytes} << 20) / block.size());
+    stream.surplus += block.repeated(blocks);
+    // An empty final block with fixed codes, then the Adler-32 of all the
+    // inflated bytes, big-endian.
+    const QByteArray zeros(1 << 20, '\0');
+    const uLong ofZeros = adler32(1, reinterpret_cast<const Bytef*>(zeros.constData()), 1 << 20);
+    uLong sum = adler32(1, reinterpret_cast<const Bytef*>(rows.constData()), static_cast<uInt>(rows.size()));
+    sum = adler32_combine(sum, adler32(1, reinterpret_cast<const Bytef*>(zeros.constData()), 65536), 65536);
+    for (qsizetype i = 0; i < blocks; ++i) sum = adler32_combine(sum, ofZeros, 1 << 20);
+    stream.end = QByteArray("\x03\x00", 2);
+    PutU32Be(stream.end, static_cast<long long>(sum));
     return stream;
 }
 

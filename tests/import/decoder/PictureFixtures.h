@@ -67,10 +67,12 @@ QByteArray IcoHolding(const QByteArray& png, int statedSide);
 
 // A PNG's compressed data that runs on past the picture: `rows` (filtered,
 // as in IDAT) in blocks of their own, then `megabytes` of compressed zeros
-// that would inflate to about a gigabyte each, the stream never ended.
+// that would inflate to about a gigabyte each, the stream left open; `end`
+// ends it after them (the final block and the checksum).
 struct SurplusStream {
     QByteArray rows;
     QByteArray surplus;
+    QByteArray end;
 };
 SurplusStream DeflatedWithSurplus(const QByteArray& rows, int megabytes);
 // `data` in IDAT chunks of a megabyte, each with a wrong CRC.

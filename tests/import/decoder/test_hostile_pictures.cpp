@@ -88,7 +88,7 @@ QByteArray PixelRow() {
 // inflated, never ended, in IDAT chunks with wrong CRCs: read to the end,
 // it fails.
 QByteArray PngWithSurplus() {
-    const auto [rows, surplus] = dw::test::DeflatedWithSurplus(PixelRow(), 4);
+    const auto [rows, surplus, end] = dw::test::DeflatedWithSurplus(PixelRow(), 4);
     return OnePixelPng({}, dw::test::PngChunk("IDAT", rows) + dw::test::IdatChunksWithWrongCrcs(surplus));
 }
 
