@@ -3,8 +3,9 @@
 // wait4: a 1x1 PNG whose compressed data runs on for 4 MB past its one row
 // (4 GB once inflated, the stream well formed), the same PNG as an icon's
 // picture, a 1x1 PNG after forty zTXt chunks of 7 MB of text each; then a
-// batch of large pictures (8000 x 5000, PNG and JPEG by turns, scaled to
-// 128 x 64) on six CPUs and on all of them.
+// batch of large pictures (8000 x 5000, scaled to 128 x 64; an opaque PNG,
+// a JPEG and a PNG with transparency by turns) on six CPUs and on all of
+// them.
 // Usage: bench_memory [--cli PROGRAM] [--pictures N]
 //   --cli PROGRAM  runs another dotwright-cli (an older build) instead of this tree's
 #include <fcntl.h>
@@ -169,22 +170,28 @@ int main(int argc, char** argv) {
     Print("1x1 PNG after 40 zTXt of 7 MB", Run(cli, {path("text.png")}, 0));
 
     const QImage photo = Photo(8000, 5000);
-    QImageWriter png(dir.filePath("large.png"), "png");
-    png.setQuality(90);  // zlib's fastest level
-    QImageWriter jpeg(dir.filePath("large.jpg"), "jpeg");
-    jpeg.setQuality(90);
-    if (!png.write(photo) || !jpeg.write(photo)) {
+    QImage transparent = photo.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < transparent.height(); y += 2)
+        for (int x = 0; x < transparent.width() / 2; ++x) transparent.setPixel(x, y, qRgba(0, 0, 0, 0));
+    const char* const kinds[] = {"large.png", "large.jpg", "alpha.png"};
+    const auto write = [&dir](const QImage& image, const char* name, const char* format) {
+        QImageWriter writer(dir.filePath(QString::fromLatin1(name)), format);
+        writer.setQuality(90);  // for PNG, zlib's fastest level
+        return writer.write(image);
+    };
+    if (!write(photo, kinds[0], "png") || !write(photo, kinds[1], "jpeg") || !write(transparent, kinds[2], "png")) {
         std::fprintf(stderr, "cannot write the large pictures\n");
         return 1;
     }
     std::vector<std::string> batch{"--scale", "128x64", "-o", path("batch.h")};
     for (int i = 0; i < pictures; ++i) {
-        const QString name = QStringLiteral("large_%1.%2").arg(i).arg(i % 2 == 0 ? "png" : "jpg");
-        QFile::copy(dir.filePath(i % 2 == 0 ? "large.png" : "large.jpg"), dir.filePath(name));
+        const QString kind = QString::fromLatin1(kinds[i % 3]);
+        const QString name = QStringLiteral("%1_%2").arg(i).arg(kind);
+        QFile::copy(dir.filePath(kind), dir.filePath(name));
         batch.push_back(dir.filePath(name).toStdString());
     }
-    std::printf("large pictures: PNG %lld MB, JPEG %lld MB\n", QFile(dir.filePath("large.png")).size() >> 20,
-                QFile(dir.filePath("large.jpg")).size() >> 20);
+    for (const char* kind : kinds)
+        std::printf("%s: %lld MB\n", kind, QFile(dir.filePath(QString::fromLatin1(kind))).size() >> 20);
     const std::string label = std::to_string(pictures) + " pictures of 8000x5000, ";
     Print((label + "6 CPUs").c_str(), Run(cli, batch, 6));
     Print((label + "all CPUs").c_str(), Run(cli, batch, 0));

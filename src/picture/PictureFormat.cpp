@@ -189,7 +189,52 @@ PixelSize PnmSize(Bytes bytes) {
     return PixelSize(Side(fields[0]), Side(fields[1]));
 }
 
+// The canvas of an extended WebP (VP8X), or the frame of a simple one,
+// lossless (VP8L) or lossy (VP8).
+PixelSize WebpSize(Bytes bytes) {
+    if (HasAt(bytes, 12, "VP8X") && Count(bytes) >= 30) {
+        const auto side = [&bytes](Index at) {
+            return static_cast<int>(At(bytes, at) | At(bytes, at + 1) << 8 | At(bytes, at + 2) << 16) + 1;
+        };
+        return PixelSize(side(24), side(27));
+    }
+    if (HasAt(bytes, 12, "VP8L") && Count(bytes) >= 25 && At(bytes, 20) == 0x2f) {
+        const std::uint32_t bits = U32Le(bytes, 21);
+        return PixelSize(static_cast<int>(bits & 0x3fff) + 1, static_cast<int>(bits >> 14 & 0x3fff) + 1);
+    }
+    if (HasAt(bytes, 12, "VP8 ") && Count(bytes) >= 30 && HasAt(bytes, 23, "\x9d\x01\x2a"))
+        return PixelSize(U16Le(bytes, 26) & 0x3fff, U16Le(bytes, 28) & 0x3fff);
+    return {};
+}
+
 }  // namespace
+
+JpegFrame ReadJpegFrame(Bytes bytes) {
+    for (Index at = 2; at + 4 <= Count(bytes);) {
+        if (At(bytes, at) != 0xff) return {};
+        const unsigned marker = At(bytes, at + 1);
+        if (marker == 0xff) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) {  // no length
+            at += 2;
+            continue;
+        }
+        if (marker == 0xda || marker == 0xd9) return {};  // a scan, or the end, before any frame
+        // Every SOFn but the table markers DHT (C4), JPG (C8) and DAC (CC).
+        if (marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc) {
+            if (at + 10 > Count(bytes)) return {};
+            JpegFrame frame;
+            frame.size =
+                PixelSize(At(bytes, at + 7) << 8 | At(bytes, at + 8), At(bytes, at + 5) << 8 | At(bytes, at + 6));
+            frame.components = At(bytes, at + 9);
+            return frame;
+        }
+        at += 2 + (At(bytes, at + 2) << 8 | At(bytes, at + 3));
+    }
+    return {};
+}
 
 std::optional<Bytes> IconPng(Bytes bytes) {
     if (Count(bytes) < 22) return std::nullopt;
@@ -207,6 +252,10 @@ PixelSize HeaderStatedSize(Bytes bytes, PictureFormat format) {
             return IcoLargest(bytes);
         case PictureFormat::Pnm:
             return PnmSize(bytes);
+        case PictureFormat::Jpeg:
+            return ReadJpegFrame(bytes).size;
+        case PictureFormat::Webp:
+            return WebpSize(bytes);
         default:
             return {};
     }

@@ -61,9 +61,19 @@ MngFrames CheckMngChunks(Bytes bytes);
 
 // The size a GIF's logical screen, an icon's largest embedded picture or a
 // PNM header states, read here because Qt's readers fail on a size past
-// their allocation limit instead of telling it. Invalid when the header
-// states none, or for another format.
+// their allocation limit instead of telling it; and a JPEG's frame header
+// or a WebP's, read for the memory a batch gives their decoding. Invalid
+// when the header states none, or for another format.
 PixelSize HeaderStatedSize(Bytes bytes, PictureFormat format);
+
+// A JPEG's frame header (the first SOFn): the size and how many colour
+// components (1 for grey, 3 for colour, 4 for CMYK); none when it has none
+// before its first scan.
+struct JpegFrame {
+    PixelSize size;
+    int components = 0;
+};
+JpegFrame ReadJpegFrame(Bytes bytes);
 
 // The bytes of the PNG an icon's first entry holds, the entry Qt's reader
 // reads (as many of those the entry states as the file has), or nullopt

@@ -1,6 +1,9 @@
-// The decoder as dotwright-cli uses it: never started beforehand, and
-// reading on several threads at once under one ParallelDecoding.
+// The decoder as dotwright-cli uses it: never started beforehand, reading
+// on several threads at once under one ParallelDecoding, and telling its
+// batch the memory each step takes before it takes it.
+#include <QBuffer>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QTest>
 #include <thread>
 #include <vector>
@@ -22,6 +25,16 @@ using dw::test::kHaveMagick;
 
 bool SameDecoding(const DecodedPicture& a, const DecodedPicture& b) {
     return a.status == b.status && a.size == b.size && a.picture == b.picture;
+}
+
+QByteArray Written(const QImage& picture, const char* format, int quality) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    writer.write(picture);
+    return bytes;
 }
 
 }  // namespace
@@ -93,6 +106,56 @@ private slots:
                                       alone[static_cast<std::size_t>(picture)]),
                          qPrintable(paths[picture]));
             }
+    }
+
+    // Twice the file before it is read, then the file and what the reader
+    // allocates for the size the header states: 4 bytes a pixel for our
+    // readers and a colour JPEG (which Qt reads straight into the picture),
+    // 12 for Qt's other readers; the largest picture they read for a header
+    // that states no size, nothing for one too large or no picture at all.
+    void memoryGateIsToldBeforeEachStep_data() {
+        using namespace dw::test;
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("decoding");  // the second step, besides the file
+        const QImage colour = PlainPicture(300, 200);
+        QImage transparent = colour;
+        transparent.setPixel(0, 0, qRgba(0, 0, 0, 0));
+        const qint64 pixels = 300 * 200;
+        QTest::newRow("png") << QtWritten(colour, "png") << QStringLiteral("a.png") << 4 * pixels;
+        QTest::newRow("bmp") << QtWritten(colour, "bmp") << QStringLiteral("a.bmp") << 4 * pixels;
+        QTest::newRow("iff") << IlbmFile(MonoPicture()) << QStringLiteral("a.iff") << qint64{4 * 13 * 7};
+        QTest::newRow("colour jpeg") << QtWritten(colour, "jpeg") << QStringLiteral("a.jpg") << 4 * pixels;
+        QTest::newRow("grey jpeg") << QtWritten(colour.convertToFormat(QImage::Format_Grayscale8), "jpeg")
+                                   << QStringLiteral("g.jpg") << 12 * pixels;
+        QTest::newRow("gif") << GifFile({colour}) << QStringLiteral("a.gif") << 12 * pixels;
+        QTest::newRow("webp lossless") << Written(colour, "webp", 100) << QStringLiteral("a.webp") << 12 * pixels;
+        QTest::newRow("webp lossy") << Written(colour, "webp", 80) << QStringLiteral("b.webp") << 12 * pixels;
+        QTest::newRow("webp with alpha") << Written(transparent, "webp", 80) << QStringLiteral("c.webp") << 12 * pixels;
+        QTest::newRow("xpm, no size read")
+            << QtWritten(colour, "xpm") << QStringLiteral("a.xpm") << qint64{12 * dw::kMaxDecodedPixels};
+        QTest::newRow("png too large") << PngHeaderOnly(9000, 9000) << QStringLiteral("big.png") << qint64{0};
+        QTest::newRow("not a picture") << QByteArray("not a picture\n") << QStringLiteral("notes.png") << qint64{0};
+    }
+
+    void memoryGateIsToldBeforeEachStep() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, name);
+        QFETCH(qint64, decoding);
+        QVERIFY(!file.isEmpty());
+        std::vector<std::uint64_t> told;
+        const DecodedPicture decoded =
+            dw::DecodePictureFile(QFile::encodeName(folder_.writeFile(name, file)).toStdString(),
+                                  [&told](std::uint64_t bytes) { told.push_back(bytes); });
+        const auto size = static_cast<std::uint64_t>(file.size());
+        QCOMPARE(told, (std::vector<std::uint64_t>{2 * size, size + static_cast<std::uint64_t>(decoding)}));
+        if (decoding > 0) QCOMPARE(decoded.status, Status::Ok);
+    }
+
+    void memoryGateIsNotToldOfAFileNotRead() {
+        bool told = false;
+        dw::DecodePictureFile(folder_.path("missing.png").toStdString(), [&told](std::uint64_t) { told = true; });
+        QVERIFY(!told);
     }
 
     void allocationLimitHeldThenRestored() {
