@@ -21,10 +21,10 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "Photo.h"
 #include "import/decoder/PictureFixtures.h"
 
 namespace {
@@ -121,21 +121,6 @@ QByteArray Compressed(const QByteArray& raw) {
 QByteArray PngAfterText() {
     const QByteArray text = Chunk("zTXt", QByteArray("Comment\0\0", 9) + Compressed(QByteArray(7'000'000, 'x')));
     return kSignature + Ihdr() + text.repeated(40) + Chunk("IDAT", Compressed(kRow)) + Chunk("IEND", {});
-}
-
-// A photo-like picture: smooth light and fine noise.
-QImage Photo(int w, int h) {
-    std::mt19937 random(7);
-    QImage image(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const int noise = static_cast<int>(random() % 16);
-            line[x] = qRgb((x * 255 / w + noise) % 256, (y * 255 / h + noise) % 256,
-                           ((x + y) * 127 / (w + h) + 64 + noise) % 256);
-        }
-    }
-    return image;
 }
 
 bool Write(const QString& path, const QByteArray& bytes) {
