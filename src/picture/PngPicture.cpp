@@ -48,9 +48,9 @@ std::string CheckChunks(Bytes file) {
     return "cut short before its end (IEND)";
 }
 
-// libpng checks a chunk's CRC once it has read all of it, and it stops
-// reading in the chunk that holds the end of the picture's data: the CRC of
-// the chunk that holds byte `at` is checked here. Empty when it holds.
+// libpng checks a chunk's CRC once it has read all of it: when it stops in
+// the middle of the chunk that holds the end of the picture's data, the CRC
+// of the chunk that holds byte `at` is checked here. Empty when it holds.
 std::string CheckCrcAt(Bytes file, std::size_t at) {
     for (std::size_t start = 8; start + 12 <= file.size();) {
         const std::size_t length = U32(file, start);
@@ -72,10 +72,14 @@ struct Stream {
     char error[160] = {};  // the first error libpng reports
     // libpng inflates everything up to the end of the compressed stream once
     // it has made the last row, and a few kilobytes of file can hold
-    // gigabytes of it: the rows still to make are counted, and the first
-    // read after the last one ends the decoding there.
+    // gigabytes of it: the rows still to make are counted, and after the
+    // last one the decoding ends at the first read of anything but the CRC
+    // that closes the chunk libpng is in.
     std::uint64_t rowsToMake = 0;
     bool rowsMade = false;
+    std::size_t chunkEnd = 8;     // of the chunk libpng reads, past its CRC
+    bool stopped = false;         // by OnRead, not by an error
+    bool stoppedInChunk = false;  // before the end of that chunk's data
 };
 
 void OnError(png_structp png, png_const_charp message) {
@@ -90,9 +94,15 @@ void OnWarning(png_structp, png_const_charp) {}
 
 void OnRead(png_structp png, png_bytep out, std::size_t length) {
     auto* stream = static_cast<Stream*>(png_get_io_ptr(png));
-    if (stream->rowsMade) png_longjmp(png, 1);
+    if (stream->rowsMade && (length != 4 || stream->at + 4 != stream->chunkEnd)) {
+        stream->stopped = true;
+        stream->stoppedInChunk = stream->at < stream->chunkEnd;
+        png_longjmp(png, 1);
+    }
     if (length > stream->size - stream->at) png_error(png, "cut short");
     std::memcpy(out, stream->data + stream->at, length);
+    if (stream->at == stream->chunkEnd && length == 8)  // a chunk's length and type
+        stream->chunkEnd += 12 + U32(Bytes(stream->data, stream->size), stream->at);
     stream->at += length;
 }
 
@@ -290,12 +300,13 @@ struct RowPlace {
 
 // Each pass's rows as libpng gives them, placed straight into the picture
 // (an interlaced file needs no second copy). libpng's call for the last row
-// ends in OnRead's longjmp, the row made: nothing after it is read. As in
-// ReadHeader, nothing here has a destructor.
+// ends in OnRead's longjmp, the row made, or returns when all it read after
+// the row was a CRC: nothing else after it is read. As in ReadHeader,
+// nothing here has a destructor.
 bool ReadRows(png_structp png, const Header* h, Stream* stream, RowPlace* place, unsigned char* row,
               std::uint32_t* pixels) {
     if (setjmp(png_jmpbuf(png))) {
-        if (!stream->rowsMade) return false;
+        if (!stream->stopped) return false;
         PutRow(*h, row, place->columns, place->out, place->step);
         return true;
     }
@@ -375,7 +386,8 @@ ReaderResult DecodePngPicture(std::span<const char> file, int maxSide, std::int6
     RowPlace place;
     if (!ReadRows(reader.png, &header, &stream, &place, row.data(), result.picture.pixels.data()))
         return Damaged(stream.error);
-    if (std::string why = CheckCrcAt(bytes, stream.at - 1); !why.empty()) return Damaged(std::move(why));
+    if (std::string why = stream.stoppedInChunk ? CheckCrcAt(bytes, stream.at) : std::string(); !why.empty())
+        return Damaged(std::move(why));
     result.status = ReaderResult::Status::Ok;
     result.width = result.picture.width;
     result.height = result.picture.height;

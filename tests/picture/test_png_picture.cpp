@@ -393,9 +393,13 @@ private slots:
                                               << QByteArray("cut short before its end (IEND)") << false;
         QTest::newRow("bad CRC in IDAT") << WithBadCrc(good, "IDAT") << S::Damaged << QSize() << QByteArray("CRC error")
                                          << true;
-        // libpng stops in this chunk, after the last row, before its CRC.
+        // The chunk libpng is in when it has made the last row: read whole,
+        // or (a megabyte of data past the row) only in part.
         QTest::newRow("bad CRC in the last IDAT")
             << WithBadCrc(good, "IDAT", true) << S::Damaged << QSize() << QByteArray("IDAT: CRC error") << true;
+        QTest::newRow("bad CRC in the last IDAT, read in part")
+            << WithBadCrc(Png({.colour = kGrey, .depth = 8, .surplusMegabytes = 1}), "IDAT", true) << S::Damaged
+            << QSize() << QByteArray("IDAT: CRC error") << false;
         QTest::newRow("bad CRC in IHDR") << WithBadCrc(good, "IHDR") << S::Damaged << QSize() << QByteArray("CRC error")
                                          << true;
         QTest::newRow("not a PNG") << QByteArray("GIF89a").append(good.mid(6)) << S::Damaged << QSize()
