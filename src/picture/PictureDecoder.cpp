@@ -165,8 +165,8 @@ std::uint64_t DecodingMemory(Bytes bytes, std::string_view name) {
             break;
     }
     if (size.isValid() && !FitsDecoderLimit(size)) return 0;  // refused before any pixel
-    const std::uint64_t pixels =
-        size.isValid() ? std::uint64_t(std::int64_t{size.width()} * size.height()) : std::uint64_t{kMaxDecodedPixels};
+    const std::uint64_t pixels = size.isValid() ? static_cast<std::uint64_t>(std::int64_t{size.width()} * size.height())
+                                                : std::uint64_t{kMaxDecodedPixels};
     return pixels * perPixel;
 }
 
