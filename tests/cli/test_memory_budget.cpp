@@ -21,17 +21,23 @@ namespace {
 
 constexpr std::uint64_t kBudget = 1000;
 
-// What the fake works say they hold: recorded after each share is granted
-// and dropped before it is given back, so never more than the budget holds.
+// What the fake works say they hold, as memory would be: taken once the
+// budget grants it, freed before it is given back, so never more than the
+// budget holds; and at work from a grant until the work asks for more.
 class Recorder {
 public:
-    void granted(std::uint64_t& recorded, std::uint64_t now) {
+    void grew(std::uint64_t& recorded, std::uint64_t now) {
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_held += now - recorded;
         recorded = now;
         ++m_atWork;
         m_most = std::max(m_most, m_held);
         if (m_held > kBudget && m_atWork > 1) ++m_overWithOthers;
+    }
+    void shrank(std::uint64_t& recorded, std::uint64_t now) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_held -= recorded - now;
+        recorded = now;
     }
     void waits() {
         const std::lock_guard<std::mutex> lock(m_mutex);
@@ -68,10 +74,15 @@ void RunWorks(const Works& works, MemoryBudget& budget, Recorder& recorder) {
                 }
                 MemoryBudget::Share share(budget);
                 std::uint64_t recorded = 0;
-                for (std::size_t step = 0; step < works[index].size(); ++step) {
-                    if (step > 0) recorder.waits();
-                    share.hold(works[index][step]);
-                    recorder.granted(recorded, works[index][step]);
+                for (const std::uint64_t bytes : works[index]) {
+                    if (bytes < recorded) {
+                        recorder.shrank(recorded, bytes);
+                        share.hold(bytes);
+                    } else {
+                        if (recorded > 0) recorder.waits();
+                        share.hold(bytes);
+                        recorder.grew(recorded, bytes);
+                    }
                     std::this_thread::yield();  // some work, so that works overlap
                 }
                 recorder.ends(recorded);
