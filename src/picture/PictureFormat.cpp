@@ -189,6 +189,80 @@ PixelSize PnmSize(Bytes bytes) {
     return PixelSize(Side(fields[0]), Side(fields[1]));
 }
 
+// A decimal number after blanks, or -1 when none is there.
+std::int64_t NumberAt(Bytes bytes, Index& at) {
+    while (at < Count(bytes) && (At(bytes, at) == ' ' || At(bytes, at) == '\t')) ++at;
+    if (at >= Count(bytes) || !std::isdigit(At(bytes, at))) return -1;
+    std::int64_t number = 0;
+    for (; at < Count(bytes) && std::isdigit(At(bytes, at)); ++at)
+        number = std::min<std::int64_t>(number * 10 + (At(bytes, at) - '0'), std::int64_t{1} << 40);
+    return number;
+}
+
+// The first picture's ImageWidth and ImageLength tags (256 and 257), in
+// the file's byte order.
+PixelSize TiffSize(Bytes bytes) {
+    const bool little = HasAt(bytes, 0, "II");
+    const auto u16 = [&](Index at) -> std::uint32_t {
+        return little ? U16Le(bytes, at) : std::uint32_t{At(bytes, at)} << 8 | At(bytes, at + 1);
+    };
+    const auto u32 = [&](Index at) { return little ? U32Le(bytes, at) : U32Be(bytes, at); };
+    if (Count(bytes) < 8) return {};
+    const Index directory = u32(4);
+    if (directory < 8 || directory + 2 > Count(bytes)) return {};
+    std::int64_t sides[2] = {-1, -1};
+    for (Index at = directory + 2, end = at + 12 * Index{u16(directory)}; at < end && at + 12 <= Count(bytes);
+         at += 12) {
+        const std::uint32_t tag = u16(at);
+        const std::uint32_t type = u16(at + 2);
+        if ((tag == 256 || tag == 257) && (type == 3 || type == 4))
+            sides[tag - 256] = type == 3 ? u16(at + 8) : u32(at + 8);
+    }
+    if (sides[0] < 0 || sides[1] < 0) return {};
+    return PixelSize(Side(sides[0]), Side(sides[1]));
+}
+
+// A wireless bitmap: type 0, a header byte with no extension, then the
+// sides as numbers of 7 bits a byte, most significant first.
+PixelSize WbmpSize(Bytes bytes) {
+    if (Count(bytes) < 4 || At(bytes, 0) != 0 || (At(bytes, 1) & 0x80) != 0) return {};
+    Index at = 2;
+    std::int64_t sides[2] = {0, 0};
+    for (std::int64_t& side : sides) {
+        for (unsigned char byte = 0x80; byte & 0x80;) {
+            if (at >= Count(bytes) || side > INT_MAX) return {};
+            byte = At(bytes, at++);
+            side = side << 7 | (byte & 0x7f);
+        }
+    }
+    return PixelSize(Side(sides[0]), Side(sides[1]));
+}
+
+// The first string of an X PixMap: "width height colours characters".
+PixelSize XpmSize(Bytes bytes) {
+    const std::size_t quote = bytes.substr(0, 4096).find('"');
+    if (quote == Bytes::npos) return {};
+    Index at = static_cast<Index>(quote) + 1;
+    const std::int64_t width = NumberAt(bytes, at);
+    const std::int64_t height = NumberAt(bytes, at);
+    if (width < 0 || height < 0) return {};
+    return PixelSize(Side(width), Side(height));
+}
+
+// An X BitMap's "#define NAME_width W" and "#define NAME_height H".
+PixelSize XbmSize(Bytes bytes) {
+    const Bytes head = bytes.substr(0, 4096);
+    const std::size_t width = head.find("_width");
+    const std::size_t height = head.find("_height");
+    if (width == Bytes::npos || height == Bytes::npos) return {};
+    Index widthAt = static_cast<Index>(width) + 6;
+    Index heightAt = static_cast<Index>(height) + 7;
+    const std::int64_t w = NumberAt(bytes, widthAt);
+    const std::int64_t h = NumberAt(bytes, heightAt);
+    if (w < 0 || h < 0) return {};
+    return PixelSize(Side(w), Side(h));
+}
+
 // The canvas of an extended WebP (VP8X), or the frame of a simple one,
 // lossless (VP8L) or lossy (VP8).
 PixelSize WebpSize(Bytes bytes) {
@@ -256,6 +330,14 @@ PixelSize HeaderStatedSize(Bytes bytes, PictureFormat format) {
             return ReadJpegFrame(bytes).size;
         case PictureFormat::Webp:
             return WebpSize(bytes);
+        case PictureFormat::Tiff:
+            return TiffSize(bytes);
+        case PictureFormat::Wbmp:
+            return WbmpSize(bytes);
+        case PictureFormat::Xpm:
+            return XpmSize(bytes);
+        case PictureFormat::Xbm:
+            return XbmSize(bytes);
         default:
             return {};
     }

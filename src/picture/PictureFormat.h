@@ -61,9 +61,11 @@ MngFrames CheckMngChunks(Bytes bytes);
 
 // The size a GIF's logical screen, an icon's largest embedded picture or a
 // PNM header states, read here because Qt's readers fail on a size past
-// their allocation limit instead of telling it; and a JPEG's frame header
-// or a WebP's, read for the memory a batch gives their decoding. Invalid
-// when the header states none, or for another format.
+// their allocation limit instead of telling it; and the size the headers
+// of JPEG, WebP, TIFF, WBMP, XPM and XBM files state, read for the memory
+// a batch gives their decoding (not a TGA's: without a signature, any file
+// named .tga would state one). Invalid when the header states none, or for
+// another format.
 PixelSize HeaderStatedSize(Bytes bytes, PictureFormat format);
 
 // A JPEG's frame header (the first SOFn): the size and how many colour
