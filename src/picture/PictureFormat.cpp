@@ -199,6 +199,12 @@ std::int64_t NumberAt(Bytes bytes, Index& at) {
     return number;
 }
 
+// Two numbers NumberAt read, as a size; none when either was missing.
+PixelSize SizeOf(std::int64_t width, std::int64_t height) {
+    if (width < 0 || height < 0) return {};
+    return PixelSize(Side(width), Side(height));
+}
+
 // The first picture's ImageWidth and ImageLength tags (256 and 257), in
 // the file's byte order.
 PixelSize TiffSize(Bytes bytes) {
@@ -218,8 +224,7 @@ PixelSize TiffSize(Bytes bytes) {
         if ((tag == 256 || tag == 257) && (type == 3 || type == 4))
             sides[tag - 256] = type == 3 ? u16(at + 8) : u32(at + 8);
     }
-    if (sides[0] < 0 || sides[1] < 0) return {};
-    return PixelSize(Side(sides[0]), Side(sides[1]));
+    return SizeOf(sides[0], sides[1]);
 }
 
 // A wireless bitmap: type 0, a header byte with no extension, then the
@@ -244,9 +249,7 @@ PixelSize XpmSize(Bytes bytes) {
     if (quote == Bytes::npos) return {};
     Index at = static_cast<Index>(quote) + 1;
     const std::int64_t width = NumberAt(bytes, at);
-    const std::int64_t height = NumberAt(bytes, at);
-    if (width < 0 || height < 0) return {};
-    return PixelSize(Side(width), Side(height));
+    return SizeOf(width, NumberAt(bytes, at));
 }
 
 // An X BitMap's "#define NAME_width W" and "#define NAME_height H".
@@ -257,10 +260,7 @@ PixelSize XbmSize(Bytes bytes) {
     if (width == Bytes::npos || height == Bytes::npos) return {};
     Index widthAt = static_cast<Index>(width) + 6;
     Index heightAt = static_cast<Index>(height) + 7;
-    const std::int64_t w = NumberAt(bytes, widthAt);
-    const std::int64_t h = NumberAt(bytes, heightAt);
-    if (w < 0 || h < 0) return {};
-    return PixelSize(Side(w), Side(h));
+    return SizeOf(NumberAt(bytes, widthAt), NumberAt(bytes, heightAt));
 }
 
 // The canvas of an extended WebP (VP8X), or the frame of a simple one,
