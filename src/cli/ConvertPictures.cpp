@@ -6,11 +6,12 @@
 #include <thread>
 
 #include "bitmap/FileList.h"
-#include "bitmap/ImageSlots.h"
+#include "bitmap/PictureEntry.h"
 #include "cli/BmpFolder.h"
 #include "cli/Diagnostics.h"
 #include "cli/OrderedWork.h"
 #include "cli/OutputStream.h"
+#include "codec/Frames.h"
 #include "export/HeaderFile.h"
 #include "picture/Conversion.h"
 #include "picture/LoadFailure.h"
@@ -23,9 +24,9 @@ namespace {
 
 // One picture's share of the run, worked out on any thread.
 struct ConvertedPicture {
-    Slot natural;        // for --bmp; the window's batch would hold the same
-    ImageSlots written;  // for the code
-    std::string code;    // its arrays under the names the picture alone gives them
+    PictureEntry natural;  // for --bmp; the window's batch would hold the same
+    ImageSlots written;    // for the code
+    std::string code;      // its arrays under the names the picture alone gives them
     std::vector<std::string> names;
 };
 
@@ -34,7 +35,7 @@ struct ConvertedPicture {
 void ConvertOne(const std::string& path, const Settings& settings, ConvertedPicture& converted) {
     const DecodedPicture decoded = DecodePictureFile(path);
     if (decoded.status == DecodedPicture::Status::NoPicture) {
-        converted.natural = Slot::failure(NoPictureText(decoded));
+        converted.natural = PictureEntry::failed(NoPictureFailure(decoded));
         return;
     }
     ConversionSettings conversion = settings.conversion;
@@ -45,16 +46,18 @@ void ConvertOne(const std::string& path, const Settings& settings, ConvertedPict
     const bool scaled = conversion.scale != ScaleFit::None;
     if ((!scaled && !FitsPictureLimit(decoded.size)) || decoded.status == DecodedPicture::Status::TooLarge ||
         decoded.picture.isNull()) {
-        converted.natural = Slot::failure(TooLargeText(scaled ? kBeyondDecoderLimit : kTooLarge, decoded.size));
+        converted.natural =
+            PictureEntry::failed(TooLargeFailure(scaled ? kBeyondDecoderLimit : kTooLarge, decoded.size));
         return;
     }
     ConversionRecord record = Convert(decoded.picture, conversion);
-    if (record.bitmap.empty()) {
-        converted.natural = Slot::failure(std::string(kBadImage) + " (no pixels)");  // nothing a record can hold
+    if (record.bitmap.isEmpty()) {
+        converted.natural = PictureEntry::failed({kBadImage, "no pixels"});  // nothing a bitmap can hold
         return;
     }
-    converted.natural = SlotWithMask(std::move(record.bitmap), std::move(record.mask));
-    AppendFrames(converted.natural, decoded.laterFrames, conversion);
+    std::vector<Frame> pictures{FrameWithMask(std::move(record.bitmap), std::move(record.mask))};
+    AppendFrames(pictures, decoded.laterFrames, conversion);
+    converted.natural = PictureEntry::of(std::move(pictures), GridFor(settings.output.frames, path));
 }
 
 ConvertedPicture Convert(const ConversionJob& job, const std::string& path) {
@@ -111,19 +114,20 @@ ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out) {
         const ConvertedPicture converted = work.take(i);
         if (converted.natural.isFailure()) {
             ++tally.failed;
-            Report(path, converted.natural.text);  // the listing's text, reason included
+            Report(path, converted.natural.failure()->text());  // the listing's text, reason included
             continue;
         }
         ++tally.converted;
         if (job.bmpFolder != nullptr) {
-            const std::string error = job.bmpFolder->write(path, converted.natural.text);
+            const std::string error = job.bmpFolder->write(path, converted.natural.image());
             if (!error.empty()) {
                 tally.bmpFailed = true;
                 Report(path, error);
             }
         }
         if (job.xbmFolder != nullptr) {
-            const std::string error = job.xbmFolder->writeXbm(path, converted.natural.text, job.settings.output.invert);
+            const std::string error =
+                job.xbmFolder->writeXbm(path, converted.natural.image(), job.settings.output.invert);
             if (!error.empty()) {
                 tally.bmpFailed = true;
                 Report(path, error);

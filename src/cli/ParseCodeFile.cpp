@@ -3,11 +3,9 @@
 #include <cstdio>
 #include <optional>
 
-#include "bitmap/PixelRows.h"
 #include "bitmap/Text.h"
 #include "cli/Diagnostics.h"
 #include "cli/OutputStream.h"
-#include "codec/Frames.h"
 #include "codec/Parser.h"
 #include "codec/SheetParser.h"
 #include "export/BmpFile.h"
@@ -33,10 +31,8 @@ std::optional<std::string> ReadAll(const std::string& path, std::string& error) 
     return std::move(content.bytes);
 }
 
-bool WriteBmp(const std::string& input, const std::string& output, const PixelRows& rows) {
-    const int height = static_cast<int>(rows.size());
-    const int width = rows.empty() ? 0 : static_cast<int>(rows.front().size());
-    const std::vector<std::uint8_t> bytes = EncodeBmp1bpp(rows, width, height);
+bool WriteBmp(const std::string& input, const std::string& output, const std::vector<Bitmap>& sideBySide) {
+    const std::vector<std::uint8_t> bytes = EncodeBmp1bpp(sideBySide);
     OutputStream out;
     std::string error = out.open(output, {input});
     if (error.empty()) {
@@ -95,7 +91,9 @@ bool ParseCodeFile(const ParseJob& job) {
     }
     // A sheet's BMP file holds its frames side by side, as the window shows
     // them, so that the picture converts back into the same code.
-    return WriteBmp(job.input, job.output, FramesSideBySide(result.frames));
+    std::vector<Bitmap> frames;
+    for (const Frame& frame : result.frames) frames.push_back(frame.image);
+    return WriteBmp(job.input, job.output, frames);
 }
 
 }  // namespace dw::cli

@@ -7,11 +7,12 @@
 #include <string>
 
 #include "bitmap/Bitmap.h"
-#include "bitmap/PackedBitmap.h"
 
 namespace dw {
 
 using Record = std::string;
+
+inline int RowBytes(int width) { return (width + 7) / 8; }
 
 inline int RecordWidth(const Record& r) { return r.size() > 0 ? static_cast<unsigned char>(r[0]) : 0; }
 inline int RecordHeight(const Record& r) { return r.size() > 1 ? static_cast<unsigned char>(r[1]) : 0; }

@@ -53,27 +53,21 @@ std::uint32_t Over(std::uint32_t pixel, std::uint32_t background) {
     return kOpaqueAlpha | redBlue | (green & 0xFFu) << 8;
 }
 
-// The record of a picture made only of pure black and pure white.
-std::optional<PackedBitmap> PackMono(const Picture& picture) {
-    const int w = picture.width;
-    const int h = picture.height;
-    const auto rowBytes = static_cast<std::size_t>(RowBytes(w));
-    PackedBitmap record(2 + rowBytes * static_cast<std::size_t>(h), '\0');
-    record[0] = static_cast<char>(w);
-    record[1] = static_cast<char>(h);
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<unsigned char*>(record.data() + 2 + rowBytes * static_cast<std::size_t>(y));
+// The bitmap of a picture made only of pure black and pure white.
+std::optional<Bitmap> PackMono(const Picture& picture) {
+    Bitmap bitmap(picture.width, picture.height);
+    for (int y = 0; y < picture.height; ++y) {
         const std::uint32_t* line = picture.row(y);
-        for (int x = 0; x < w; ++x) {
+        for (int x = 0; x < picture.width; ++x) {
             const std::uint32_t colour = line[x] & kColourBits;
             if (colour == 0) {
-                row[x >> 3] |= static_cast<unsigned char>(0x80u >> (x & 7));
+                bitmap.setPixel(x, y);
             } else if (colour != kColourBits) {
                 return std::nullopt;
             }
         }
     }
-    return record;
+    return bitmap;
 }
 
 bool Turns(const ConversionSettings& settings) {
@@ -122,7 +116,7 @@ Picture PreparePicture(const Picture& picture, const ConversionSettings& setting
 ConversionRecord TakePrepared(const Picture& prepared, const ConversionSettings& settings) {
     ConversionRecord record;
     if (!FitsBitmap(prepared.width, prepared.height)) return record;
-    if (std::optional<PackedBitmap> mono = PackMono(prepared)) {
+    if (std::optional<Bitmap> mono = PackMono(prepared)) {
         record.bitmap = *std::move(mono);
         record.alreadyMono = true;
         return record;
@@ -135,7 +129,7 @@ ConversionRecord Convert(const Picture& picture, const ConversionSettings& setti
     Picture held;
     const Picture* prepared = Prepare(picture, settings, held);
     ConversionRecord record = TakePrepared(prepared != nullptr ? *prepared : Picture{}, settings);
-    if (!record.bitmap.empty()) record.mask = TransparencyMask(picture, settings);
+    if (!record.bitmap.isEmpty()) record.mask = TransparencyMask(picture, settings);
     return record;
 }
 

@@ -15,11 +15,11 @@ constexpr std::uint32_t kTransparent = 0xFFFFFFFFu;
 bool IsOpaquePixel(std::uint32_t pixel) { return pixel >> 24 >= kOpaqueAlpha; }
 }  // namespace
 
-PackedBitmap TransparencyMask(const Picture& picture, const ConversionSettings& settings) {
-    if (picture.isNull() || picture.opaque) return {};
+std::optional<Bitmap> TransparencyMask(const Picture& picture, const ConversionSettings& settings) {
+    if (picture.isNull() || picture.opaque) return std::nullopt;
     const std::optional<ScaleBox> size = ConvertedSize(picture.width, picture.height, settings);
-    if (!size) return {};
-    if (std::all_of(picture.pixels.begin(), picture.pixels.end(), IsOpaquePixel)) return {};
+    if (!size) return std::nullopt;
+    if (std::all_of(picture.pixels.begin(), picture.pixels.end(), IsOpaquePixel)) return std::nullopt;
     // The alpha as an opaque picture (black where opaque), so it takes the
     // same turns and scaling as the picture's colours.
     Picture alpha = MakePicture(picture.width, picture.height);
@@ -31,32 +31,29 @@ PackedBitmap TransparencyMask(const Picture& picture, const ConversionSettings& 
     if (alpha.width != size->width || alpha.height != size->height)
         alpha = ScalePicture(alpha, size->width, size->height);
     const Picture& shaped = alpha;
-    if (!FitsBitmap(shaped.width, shaped.height)) return {};
-    PackedBitmap mask = BlankBitmap(shaped.width, shaped.height);
+    if (!FitsBitmap(shaped.width, shaped.height)) return std::nullopt;
+    Bitmap mask(shaped.width, shaped.height);
     for (int y = 0; y < shaped.height; ++y) {
         const std::uint32_t* line = shaped.row(y);
         for (int x = 0; x < shaped.width; ++x)
-            if (((line[x] >> 8) & 0xFFu) < 128) SetPixelAt(mask, x, y);  // the green level below half
+            if (((line[x] >> 8) & 0xFFu) < 128) mask.setPixel(x, y);  // the green level below half
     }
     return mask;
 }
 
-Slot SlotWithMask(PackedBitmap result, PackedBitmap mask) {
-    const bool fits =
-        !mask.empty() && BitmapWidth(mask) == BitmapWidth(result) && BitmapHeight(mask) == BitmapHeight(result);
-    Slot slot = Slot::bitmap(std::move(result));
-    if (fits) slot.mask = std::move(mask);
-    return slot;
+Frame FrameWithMask(Bitmap result, std::optional<Bitmap> mask) {
+    const bool fits = mask && mask->width() == result.width() && mask->height() == result.height();
+    return {std::move(result), fits ? std::move(mask) : std::nullopt, 0};
 }
 
-void AppendFrames(Slot& slot, const std::vector<Picture>& frames, const ConversionSettings& settings) {
+void AppendFrames(std::vector<Frame>& pictures, const std::vector<Picture>& frames,
+                  const ConversionSettings& settings) {
     for (const Picture& frame : frames) {
         ConversionRecord record = Convert(frame, settings);
-        if (BitmapWidth(record.bitmap) != BitmapWidth(slot.text) ||
-            BitmapHeight(record.bitmap) != BitmapHeight(slot.text))
+        if (record.bitmap.width() != pictures.front().image.width() ||
+            record.bitmap.height() != pictures.front().image.height())
             return;
-        const Slot converted = SlotWithMask(std::move(record.bitmap), std::move(record.mask));
-        slot.moreFrames.push_back({converted.text, converted.mask});
+        pictures.push_back(FrameWithMask(std::move(record.bitmap), std::move(record.mask)));
     }
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bitmap/ConversionSettings.h"
-#include "bitmap/ImageSlots.h"
+#include "bitmap/PictureEntry.h"
 #include "picture/Picture.h"
 
 namespace dw {
@@ -20,9 +20,8 @@ struct CurrentPicture {
     Picture picture;                   // null when the header already told the picture is too large
     std::vector<Picture> laterFrames;  // an animation's frames after the first
     QSize size;
-    // When a file gave no picture: the batch slot's text and the reason alone.
-    std::string failureText;
-    std::string reason;
+    // When a file gave no picture: the batch slot's failure.
+    Failure failure;
 
     bool isNone() const { return state == State::None; }
     void release() { *this = {}; }
@@ -42,6 +41,9 @@ struct AppState {
     bool settingControls = false;
     CurrentPicture currentPicture;
     ImageSlots imageSlots;
+    // The frame fields the entries were cut by: when the fields change the
+    // entries are cut anew.
+    FrameGrid framesCutBy;
     // The conversion dialog's last choices, which the next one opens with;
     // its trackbar starts at 128 (or the batch's remembered threshold).
     ConversionSettings conversion;

@@ -40,7 +40,8 @@ void Session::pastePicture() {
         m_prompts.showError(BeyondDecoderMessage(image.size()));
         return;
     }
-    std::optional<Slot> result = convertPicture(PictureFromImage(image), settings, IsBatch(m_state.fileList), true);
+    std::optional<PictureEntry> result =
+        convertPicture(PictureFromImage(image), settings, IsBatch(m_state.fileList), true, kPlaceholderEntry);
     if (!result) return;
     replaceFileList(kPlaceholderEntry);
     takeSingleConversion(std::move(*result));

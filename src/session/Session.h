@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "bitmap/ConversionSettings.h"
-#include "bitmap/PackedBitmap.h"
 #include "session/AppState.h"
 
 namespace dw {
@@ -95,7 +94,9 @@ private:
     void followFormatCombo();
     void replaceFileList(const std::string& entry);
     // Shows the conversion result as the only slot (after a file or a paste).
-    void takeSingleConversion(Slot slot);
+    void takeSingleConversion(PictureEntry entry);
+    // Cuts the entries anew when the frame fields changed since they were cut.
+    void followFrameFields();
     // The choices a picture of this size is converted with: the last ones,
     // with the format's fit for a large picture when that is asked for.
     ConversionSettings settingsForPicture(QSize size) const;
@@ -105,8 +106,11 @@ private:
     // remembered threshold; otherwise the conversion dialog asks. nullopt
     // when the user cancelled.
     // The frames after the first of an animation go the same way, after it.
-    std::optional<Slot> convertPicture(const Picture& picture, ConversionSettings settings, bool batch,
-                                       bool fromClipboard, const std::vector<Picture>& laterFrames = {});
+    // `entry`: the FileList entry the picture comes from, whose name may
+    // give the frames.
+    std::optional<PictureEntry> convertPicture(const Picture& picture, ConversionSettings settings, bool batch,
+                                               bool fromClipboard, const std::string& entry,
+                                               const std::vector<Picture>& laterFrames = {});
 
     SessionView& m_view;
     Prompts& m_prompts;

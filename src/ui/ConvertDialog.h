@@ -5,8 +5,8 @@
 #include <QDialog>
 #include <optional>
 
+#include "bitmap/Bitmap.h"
 #include "bitmap/ConversionSettings.h"
-#include "bitmap/PackedBitmap.h"
 #include "import/ConvertRequest.h"
 #include "picture/Picture.h"
 
@@ -54,7 +54,7 @@ public:
     // The choices as the controls show them.
     ConversionSettings settings() const;
     // Set after OK: the bitmap of the one conversion function.
-    const std::optional<PackedBitmap>& result() const { return m_result; }
+    const std::optional<Bitmap>& result() const { return m_result; }
 
 public slots:
     void updateMonoPreview(int threshold);
@@ -75,7 +75,7 @@ private:
     Picture m_picture;
     Picture m_prepared;
     int m_zoom = 1;
-    std::optional<PackedBitmap> m_result;
+    std::optional<Bitmap> m_result;
 
     QLabel* m_notMonoLabel = nullptr;
     QSlider* m_trackbar = nullptr;

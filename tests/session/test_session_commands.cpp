@@ -70,7 +70,7 @@ void TestSessionCommands::savedBitmapIsTheNaturalPicture() {
     app.chooseFormat(1);
     app.drop({app.writePicture("p.png", 3, 2, Checker)});
     SessionFixture::settle();
-    const std::string turned = app.state().imageSlots[0].text;
+    const std::string turned = HeldRecord(app.state().imageSlots[0]);
 
     const QString target = app.path("out.bmp");
     app.prompts.menuAnswers << ids::MenuSaveBitmap;
@@ -83,7 +83,7 @@ void TestSessionCommands::savedBitmapIsTheNaturalPicture() {
     QCOMPARE(QColor(saved.pixel(1, 0)), QColor(Qt::white));
     QCOMPARE(QColor(saved.pixel(1, 1)), QColor(Qt::black));
     QCOMPARE(app.readFile("out.bmp").size(), 1098);
-    QCOMPARE(app.state().imageSlots[0].text, turned);  // the held picture is untouched
+    QCOMPARE(HeldRecord(app.state().imageSlots[0]), turned);  // the held picture is untouched
 }
 
 void TestSessionCommands::failedSaveIsReportedAsFailure() {
@@ -179,7 +179,7 @@ void TestSessionCommands::arduboy2SpriteSheet() {
     app.view.code = app.view.code.replace(QStringLiteral("ball"), QStringLiteral("Bmp"));
     app.session->parseCode();
     QCOMPARE(app.state().imageSlots.size(), std::size_t{1});
-    QCOMPARE(app.state().imageSlots[0].moreFrames.size(), std::size_t{1});
+    QCOMPARE(app.state().imageSlots[0].pictures().size(), std::size_t{2});
     app.session->generateCode();
     QCOMPARE(app.view.codeText(), QString(compressed).replace(QStringLiteral("ball"), QStringLiteral("Bmp")));
 

@@ -3,10 +3,13 @@
 #include <QTest>
 #include <initializer_list>
 
+#include "BitmapRows.h"
 #include "PatternRecord.h"
 #include "codec/Record.h"
 
 using namespace dw;
+using dw::test::FromRows;
+using dw::test::Rows;
 
 namespace {
 
@@ -17,24 +20,6 @@ QByteArray Bytes(std::initializer_list<int> values) {
 }
 
 QByteArray Hex(const std::string& s) { return QByteArray::fromStdString(s).toHex(' ').toUpper(); }
-
-Bitmap FromRows(const QStringList& rows, int w) {
-    Bitmap bitmap(w, static_cast<int>(rows.size()));
-    for (int y = 0; y < rows.size(); ++y)
-        for (int x = 0; x < rows[y].size(); ++x)
-            if (rows[y][x] == '1') bitmap.setPixel(x, y);
-    return bitmap;
-}
-
-QStringList Rows(const Bitmap& bitmap) {
-    QStringList rows;
-    for (int y = 0; y < bitmap.height(); ++y) {
-        QString row;
-        for (int x = 0; x < bitmap.width(); ++x) row += bitmap.pixel(x, y) ? '1' : '0';
-        rows << row;
-    }
-    return rows;
-}
 
 }  // namespace
 
@@ -50,24 +35,21 @@ private slots:
 
 void TestRecord::recordOfBitmap_data() {
     QTest::addColumn<QStringList>("rows");
-    QTest::addColumn<int>("w");
     QTest::addColumn<QByteArray>("record");
 
-    QTest::newRow("3x2") << QStringList{"101", "010"} << 3 << Bytes({3, 2, 0xA0, 0x40});
-    QTest::newRow("1x1 black") << QStringList{"1"} << 1 << Bytes({1, 1, 0x80});
-    QTest::newRow("width 8: one byte a row") << QStringList{"10000001", "01111110"} << 8 << Bytes({8, 2, 0x81, 0x7E});
-    QTest::newRow("width 9: pixel 9 in the top bit of byte 2")
-        << QStringList{"000000001"} << 9 << Bytes({9, 1, 0x00, 0x80});
+    QTest::newRow("3x2") << QStringList{"101", "010"} << Bytes({3, 2, 0xA0, 0x40});
+    QTest::newRow("1x1 black") << QStringList{"1"} << Bytes({1, 1, 0x80});
+    QTest::newRow("width 8: one byte a row") << QStringList{"10000001", "01111110"} << Bytes({8, 2, 0x81, 0x7E});
+    QTest::newRow("width 9: pixel 9 in the top bit of byte 2") << QStringList{"000000001"} << Bytes({9, 1, 0x00, 0x80});
     QTest::newRow("width 12: padding clear")
-        << QStringList{"111111111111", "000000000001"} << 12 << Bytes({12, 2, 0xFF, 0xF0, 0x00, 0x10});
-    QTest::newRow("no pixels: the size alone") << QStringList{} << 0 << Bytes({0, 0});
+        << QStringList{"111111111111", "000000000001"} << Bytes({12, 2, 0xFF, 0xF0, 0x00, 0x10});
+    QTest::newRow("no pixels: the size alone") << QStringList{} << Bytes({0, 0});
 }
 
 void TestRecord::recordOfBitmap() {
     QFETCH(QStringList, rows);
-    QFETCH(int, w);
     QFETCH(QByteArray, record);
-    QCOMPARE(Hex(RecordOf(FromRows(rows, w))), Hex(record.toStdString()));
+    QCOMPARE(Hex(RecordOf(FromRows(rows))), Hex(record.toStdString()));
 }
 
 void TestRecord::pixelsOfRecord_data() {

@@ -45,7 +45,7 @@ void ParserRoundTripTest::withSizeHeader() {
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(bool, binary);
-    const dw::PackedBitmap record = TestPicture(width, height);
+    const dw::Record record = TestPicture(width, height);
 
     for (bool wrap : {true, false}) {
         const dw::CodeOptions options = Options(binary, true, wrap);
@@ -53,7 +53,7 @@ void ParserRoundTripTest::withSizeHeader() {
         QVERIFY2(r.ok, r.message.c_str());
         QCOMPARE(Bytes(r.record), Bytes(record));
         QCOMPARE(r.options.value(), options);
-        QCOMPARE(r.message, dw::SizeSummary(width, height, dw::DataByteCount(record)));
+        QCOMPARE(r.message, dw::SizeSummary(width, height, dw::RecordDataBytes(record)));
     }
 }
 
@@ -98,7 +98,7 @@ void ParserRoundTripTest::withoutSizeHeader() {
     QFETCH(int, wrappedWidth);
     QFETCH(QString, wrappedError);
     QFETCH(QString, oneLineError);
-    const dw::PackedBitmap record = TestPicture(width, height);
+    const dw::Record record = TestPicture(width, height);
 
     // Wrapped: the width comes back as 8 pixels a value of the first line.
     const dw::ParseResult wrapped = dw::ParseCode(CodeFor(record, Options(binary, false, true)));
@@ -107,8 +107,8 @@ void ParserRoundTripTest::withoutSizeHeader() {
         QCOMPARE(QString::fromStdString(wrapped.message), wrappedError);
     } else {
         QVERIFY2(wrapped.ok, wrapped.message.c_str());
-        QCOMPARE(dw::BitmapWidth(wrapped.record), wrappedWidth);
-        QCOMPARE(dw::BitmapHeight(wrapped.record), height);
+        QCOMPARE(dw::RecordWidth(wrapped.record), wrappedWidth);
+        QCOMPARE(dw::RecordHeight(wrapped.record), height);
         QCOMPARE(Bytes(wrapped.record.substr(1)), Bytes(record.substr(1)));
         QCOMPARE(wrapped.options.value(), Options(binary, false, true));
     }
@@ -119,11 +119,11 @@ void ParserRoundTripTest::withoutSizeHeader() {
 }
 
 void ParserRoundTripTest::onlyFirstArrayIsRead() {
-    const dw::PackedBitmap first = TestPicture(9, 3);
-    const dw::PackedBitmap second = TestPicture(16, 2);
-    const std::string code =
-        dw::GenerateCodeText({dw::Slot::bitmap(first), dw::Slot::bitmap(second)}, "C:\\a.png\rC:\\b.png\r",
-                             dw::kDefaultDefinition, Options(false, true, true));
+    const dw::Record first = TestPicture(9, 3);
+    const dw::Record second = TestPicture(16, 2);
+    const std::string code = dw::GenerateCodeText(
+        {dw::PictureEntry::of({dw::BitmapOf(first)}), dw::PictureEntry::of({dw::BitmapOf(second)})},
+        "C:\\a.png\rC:\\b.png\r", dw::kDefaultDefinition, Options(false, true, true));
     const dw::ParseResult r = dw::ParseCode(code);
     QVERIFY2(r.ok, r.message.c_str());
     QCOMPARE(Bytes(r.record), Bytes(first));

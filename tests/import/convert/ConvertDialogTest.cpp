@@ -71,7 +71,7 @@ QImage Gradient(int w, int h) {
 
 // What the "1 bpp" box shows, one pixel of each zoomed block, as a record:
 // nullopt when a block holds anything but one pure black or white colour.
-std::optional<dw::PackedBitmap> ShownBitmap(const ConvertDialog& dialog) {
+std::optional<dw::Bitmap> ShownBitmap(const ConvertDialog& dialog) {
     const QImage& shown = dialog.monoBox()->surface().image();
     const int zoom = dialog.zoom();
     const int w = shown.width() / zoom;
@@ -230,7 +230,7 @@ void ConvertDialogTest::previewEqualsOk() {
     QFETCH(QImage, picture);
     dw::ConvertRequest request = Request(picture);
     request.settings = settings;
-    std::optional<dw::PackedBitmap> shown;
+    std::optional<dw::Bitmap> shown;
     DialogDriver driver([&](ConvertDialog& dialog) {
         QVERIFY(dialog.settings() == settings);
         shown = ShownBitmap(dialog);
