@@ -23,10 +23,10 @@ std::string OutputStream::open(const std::string& path, const std::vector<std::s
     m_path.clear();
     m_text.clear();
     if (IsStandardOutputName(path)) return {};
-    const std::string target = FollowLinks(path);
-    if (target.empty()) return "too many levels of symbolic links";
+    const LinkEnd end = FollowLinks(path);
+    if (end.path.empty()) return end.reason;
     struct stat info {};
-    if (::stat(target.c_str(), &info) == 0) {
+    if (::stat(end.path.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode)) {
             FileContent kind;
             kind.problem = KindProblem(info.st_mode);

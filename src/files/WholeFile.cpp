@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,20 +43,90 @@ bool IsTemporaryOf(const std::string& entry, const std::string& base) {
     return true;
 }
 
-// Only regular files of ours that carry our mark and the target's name.
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether the name still leads to the regular file open as fd.
+bool StillNamed(const std::string& path, int fd) {
+    struct stat named {};
+    struct stat open {};
+    return ::lstat(path.c_str(), &named) == 0 && S_ISREG(named.st_mode) && ::fstat(fd, &open) == 0 &&
+           SameFile(named, open);
+}
+
+// Writers and the cleaner of stale temporaries agree through flock (not
+// fcntl locks: those belong to the process, so two threads would not
+// exclude each other). A writer holds an exclusive lock on its temporary
+// until the rename; the cleaner removes a temporary only while it holds a
+// shared lock on it, taken without waiting, and only if the name still
+// leads to the file it locked. A kill frees the lock, so what a killed
+// writer left is removed by the next write.
+//
+// Between mkstemp and its lock a writer's new file is free, and a cleaner
+// may take it. So the writer also locks without waiting, then checks that
+// its name still leads to its file; if a cleaner holds the file or has
+// removed it, the writer starts again under a new name. Once the writer
+// holds its lock with its name in place, no cleaner can lock that file and
+// none removes it. No clock is involved, so a slow writer is as safe as a
+// quick one.
+//
+// Where the filesystem has no locks (an NFS mount without a lock daemon
+// says ENOLCK), a writer goes on unlocked: a cleaner there cannot lock
+// either and leaves every temporary alone.
+
+// Only regular files of ours that carry our mark and the target's name, and
+// that no writer holds.
 void RemoveStaleTemporaries(const std::string& folder, const std::string& base) {
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) return;
-    std::vector<std::string> stale;
+    std::vector<std::string> candidates;
     while (const dirent* entry = ::readdir(dir))
-        if (IsTemporaryOf(entry->d_name, base)) stale.emplace_back(entry->d_name);
+        if (IsTemporaryOf(entry->d_name, base)) candidates.emplace_back(entry->d_name);
     ::closedir(dir);
-    for (const std::string& name : stale) {
+    for (const std::string& name : candidates) {
         const std::string path = folder + "/" + name;
         struct stat info {};
-        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
-            ::unlink(path.c_str());
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_SH | LOCK_NB) == 0 && StillNamed(path, fd)) ::unlink(path.c_str());
+        ::close(fd);
     }
+}
+
+// A new temporary beside the target, locked as described above: its
+// descriptor, or -1 with errno set.
+int CreateLockedTemporary(const std::string& folder, const std::string& base, std::string& path) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        path = folder + "/" + base + kTemporaryMark + std::string(kRandomPart, 'X');
+        const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+        if (fd < 0) return -1;
+        const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR);
+        if (!taken && StillNamed(path, fd)) return fd;
+        ::close(fd);  // the cleaner that took it removes it
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
+// The umask, read without setting it: umask() only tells it by changing
+// it, and another thread's new files would get the change meanwhile.
+mode_t CurrentUmask() {
+    const FileContent status = ReadRegularFile("/proc/self/status", {64 * 1024, true});
+    const std::size_t line = status.bytes.find("\nUmask:");
+    if (status.ok() && line != std::string::npos)
+        return static_cast<mode_t>(std::strtoul(status.bytes.c_str() + line + 7, nullptr, 8) & 0777);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// The kernel's rule for following a link on an open, with
+// fs.protected_symlinks set: our own link, one in a folder that is not both
+// sticky and world-writable, or one the folder's owner owns.
+bool MayFollow(const struct stat& link, const struct stat& folder) {
+    if (link.st_uid == ::geteuid()) return true;
+    if ((folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
+    return folder.st_uid == link.st_uid;
 }
 
 bool WriteAll(int fd, std::string_view data, int& error) {
@@ -73,24 +144,32 @@ bool WriteAll(int fd, std::string_view data, int& error) {
 
 }  // namespace
 
-std::string FollowLinks(const std::string& path) {
+LinkEnd FollowLinks(const std::string& path) {
     std::string current = path;
     for (int step = 0; step < 40; ++step) {
         struct stat info {};
-        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return {current, {}};
+        struct stat folder {};
+        if (::stat(FolderOf(current).c_str(), &folder) != 0) return {{}, SystemReason(errno)};
+        if (!MayFollow(info, folder))
+            return {{},
+                    (current == path ? std::string("is") : "leads to " + current + ",") +
+                        " a link another user owns in a shared folder; not followed"};
         std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4096) + 1, '\0');
         const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
-        if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return {};
+        if (length < 0) return {{}, SystemReason(errno)};
+        if (static_cast<std::size_t>(length) >= target.size()) return {{}, "a link that changed while it was read"};
         target.resize(static_cast<std::size_t>(length));
         current = target.starts_with('/') ? target : FolderOf(current) + "/" + target;
     }
-    return {};
+    return {{}, "too many levels of symbolic links"};
 }
 
 std::string WriteWholeFile(const std::string& path, std::string_view data, bool ownerOnly) {
     if (path.empty()) return "no file name";
-    const std::string target = FollowLinks(path);
-    if (target.empty()) return "too many levels of symbolic links";
+    const LinkEnd end = FollowLinks(path);
+    if (end.path.empty()) return end.reason;
+    const std::string& target = end.path;
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (!exists && errno != ENOENT) return SystemReason(errno);
@@ -103,21 +182,16 @@ std::string WriteWholeFile(const std::string& path, std::string_view data, bool 
     const std::string folder = FolderOf(target);
     const std::string base = BaseOf(target);
     RemoveStaleTemporaries(folder, base);
-    std::string temporary = folder + "/" + base + kTemporaryMark + std::string(kRandomPart, 'X');
-    const int fd = ::mkstemp(temporary.data());
+    std::string temporary;
+    const int fd = CreateLockedTemporary(folder, base, temporary);
     if (fd < 0) return SystemReason(errno);
-    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    // The lock stays on this second descriptor until the rename, so that
+    // closing the first can still report a failed flush.
+    const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
 
-    int error = 0;
-    mode_t mode = 0600;
-    if (exists) {
-        mode = existing.st_mode & 07777;
-    } else if (!ownerOnly) {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    bool ok = ::fchmod(fd, mode) == 0 || (error = errno, false);
+    int error = lock < 0 ? errno : 0;
+    const mode_t mode = exists ? existing.st_mode & 07777 : ownerOnly ? 0600 : 0666 & ~CurrentUmask();
+    bool ok = error == 0 && (::fchmod(fd, mode) == 0 || (error = errno, false));
     ok = ok && WriteAll(fd, data, error);
     // On the disk before the rename, so that a crash leaves the old file or the new one.
     ok = ok && (::fsync(fd) == 0 || (error = errno, false));
@@ -126,11 +200,9 @@ std::string WriteWholeFile(const std::string& path, std::string_view data, bool 
         ok = false;
     }
     ok = ok && (::rename(temporary.c_str(), target.c_str()) == 0 || (error = errno, false));
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return SystemReason(error != 0 ? error : EIO);
-    }
-    return {};
+    if (!ok) ::unlink(temporary.c_str());
+    if (lock >= 0) ::close(lock);
+    return ok ? std::string() : SystemReason(error != 0 ? error : EIO);
 }
 
 }  // namespace dw

@@ -8,16 +8,27 @@ namespace dw {
 
 // Empty on success, otherwise the reason. The content goes to a temporary
 // file beside the target ("NAME.dwtmp-XXXXXX"), is flushed to the disk and
-// renamed over the target. A link is followed and its target written whole;
-// a name that holds anything but a regular file (a FIFO, a device, a
-// folder) is refused, touching nothing. Temporaries of ours that an earlier
-// write left behind (a kill between writing and renaming) are removed
-// first. ownerOnly gives a file that did not exist before the mode 0600; an
-// existing file keeps its mode.
+// renamed over the target. A link is followed as FollowLinks does and its
+// target written whole; a name that holds anything but a regular file (a
+// FIFO, a device, a folder) is refused, touching nothing. Temporaries of
+// ours that an earlier write left behind (a kill between writing and
+// renaming) are removed first; those of writers still at work are not, so
+// any number of writers may replace one file at once. ownerOnly gives a
+// file that did not exist before the mode 0600; an existing file keeps its
+// mode.
 std::string WriteWholeFile(const std::string& path, std::string_view data, bool ownerOnly = false);
 
+struct LinkEnd {
+    std::string path;    // where the chain ends; empty when it is not followed
+    std::string reason;  // why not, when path is empty
+};
+
 // The name a link chain ends at (the name itself when it is no link);
-// relative links are taken from their own folder. Empty after 40 links.
-std::string FollowLinks(const std::string& path);
+// relative links are taken from their own folder. Not followed after 40
+// links, nor through a link in a sticky, world-writable folder (/tmp) that
+// neither this user nor the folder's owner owns: the rule the kernel keeps
+// for opens (fs.protected_symlinks), which a chain followed by hand would
+// otherwise escape.
+LinkEnd FollowLinks(const std::string& path);
 
 }  // namespace dw

@@ -7,16 +7,15 @@ add_library(dw_decoder STATIC ${CMAKE_CURRENT_LIST_DIR}/PictureDecoder.cpp ${CMA
 target_include_directories(dw_decoder PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(dw_decoder PUBLIC dw_picture PRIVATE dw_bitmap dw_files ${CMAKE_DL_LIBS} dotwright_warnings)
 target_compile_definitions(dw_decoder PRIVATE
-  DOTWRIGHT_QT_READER_PLUGIN_INSTALLED="${CMAKE_INSTALL_LIBDIR}/dotwright/libdotwright-qt-reader.so"
-  DOTWRIGHT_QT_READER_PLUGIN_BUILT="$<TARGET_FILE:dotwright_qt_reader>")
+  DOTWRIGHT_PLUGINS_FROM_PROGRAM="${DOTWRIGHT_PLUGINS_FROM_PROGRAM}"
+  DOTWRIGHT_PLUGINS_IN_BUILD_TREE="${DOTWRIGHT_PLUGINS_IN_BUILD_TREE}"
+  DOTWRIGHT_QT_READER_PLUGIN="$<TARGET_FILE_NAME:dotwright_qt_reader>")
 # Whatever decodes may need the plugins: they are built with it.
 add_dependencies(dw_decoder dotwright_qt_reader)
 
 if(MAGICKPP_FOUND)
   target_sources(dw_decoder PRIVATE ${CMAKE_CURRENT_LIST_DIR}/MagickLoader.cpp)
-  target_compile_definitions(dw_decoder PRIVATE
-    DOTWRIGHT_MAGICK_PLUGIN_INSTALLED="${CMAKE_INSTALL_LIBDIR}/dotwright/libdotwright-magick.so"
-    DOTWRIGHT_MAGICK_PLUGIN_BUILT="$<TARGET_FILE:dotwright_magick>")
+  target_compile_definitions(dw_decoder PRIVATE DOTWRIGHT_MAGICK_PLUGIN="$<TARGET_FILE_NAME:dotwright_magick>")
   add_dependencies(dw_decoder dotwright_magick)
   # PUBLIC so that the tests know which formats to expect.
   target_compile_definitions(dw_decoder PUBLIC DOTWRIGHT_HAVE_MAGICK=1)

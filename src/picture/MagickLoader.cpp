@@ -1,5 +1,6 @@
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "picture/MagickDecoder.h"
 #include "picture/MagickPluginApi.h"
@@ -11,29 +12,25 @@ namespace {
 
 const MagickPluginApi* gApi = nullptr;  // written once, under gLoad
 bool gStarted = false;
+std::string gRefusal;  // why not started, likewise
 std::once_flag gLoad;
 
 }  // namespace
 
 bool StartMagickDecoder() {
     std::call_once(gLoad, [] {
-        const auto entry = reinterpret_cast<DotwrightMagickPluginEntry>(OpenPluginEntry(
-            DOTWRIGHT_MAGICK_PLUGIN_INSTALLED, DOTWRIGHT_MAGICK_PLUGIN_BUILT, "dotwright_magick_plugin"));
-        const MagickPluginApi* api = entry != nullptr ? entry() : nullptr;
-        gApi = api != nullptr && api->version == kMagickPluginVersion ? api : nullptr;
+        PluginEntry plugin = OpenPluginEntry(DOTWRIGHT_MAGICK_PLUGIN, "dotwright_magick_plugin");
+        gApi = PluginTable<DotwrightMagickPluginEntry>(plugin, kMagickPluginVersion);
         // The policy is installed before the first picture reaches a coder.
         gStarted = gApi != nullptr && gApi->start();
+        if (gApi != nullptr && !gStarted) plugin.refusal = plugin.file + ": ImageMagick's policy could not be set";
+        gRefusal = std::move(plugin.refusal);
     });
     return gStarted;
 }
 
 DecodedPicture DecodeWithMagick(Bytes bytes, const char* coder) {
-    if (!StartMagickDecoder()) {
-        DecodedPicture result;
-        result.failure = DecodeFailure::Damaged;
-        result.detail = "the decoder for this format is not installed";
-        return result;
-    }
+    if (!StartMagickDecoder()) return DecodedPicture::failed(DecodeFailure::NotInstalled, gRefusal);
     return gApi->decode(bytes, coder);
 }
 

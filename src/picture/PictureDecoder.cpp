@@ -50,14 +50,14 @@ int gParallelHolders = 0;
 // Qt's readers, opened with the first picture that needs one; a run of
 // pictures we read ourselves never loads Qt.
 const QtReaderPluginApi* gQtReader = nullptr;  // written once, under gQtLoad
+std::string gQtRefusal;                        // why not, likewise
 std::once_flag gQtLoad;
 
 const QtReaderPluginApi* QtReader() {
     std::call_once(gQtLoad, [] {
-        const auto entry = reinterpret_cast<DotwrightQtReaderPluginEntry>(OpenPluginEntry(
-            DOTWRIGHT_QT_READER_PLUGIN_INSTALLED, DOTWRIGHT_QT_READER_PLUGIN_BUILT, "dotwright_qt_reader_plugin"));
-        const QtReaderPluginApi* api = entry != nullptr ? entry() : nullptr;
-        gQtReader = api != nullptr && api->version == kQtReaderPluginVersion ? api : nullptr;
+        PluginEntry plugin = OpenPluginEntry(DOTWRIGHT_QT_READER_PLUGIN, "dotwright_qt_reader_plugin");
+        gQtReader = PluginTable<DotwrightQtReaderPluginEntry>(plugin, kQtReaderPluginVersion);
+        gQtRefusal = std::move(plugin.refusal);
         if (gQtReader != nullptr && gParallelHolders > 0) gQtReader->holdAllocationLimit(true);
     });
     return gQtReader;
@@ -88,8 +88,7 @@ DecodedPicture DecodeWithQt(Bytes bytes, PictureFormat format) {
             return DecodedPicture::tooLarge(frames.largest);
     }
     const QtReaderPluginApi* qt = QtReader();
-    if (qt == nullptr)
-        return DecodedPicture::failed(DecodeFailure::Damaged, "the decoder for this format is not installed");
+    if (qt == nullptr) return DecodedPicture::failed(DecodeFailure::NotInstalled, gQtRefusal);
     return qt->decode(bytes, QtFormatName(format), askSize, gParallelHolders > 0);
 }
 
@@ -188,6 +187,8 @@ std::string DescribeDecodeFailure(const DecodedPicture& decoded) {
             return decoded.detail.empty() ? "cannot be read" : decoded.detail;
         case DecodeFailure::UnknownFormat:
             return "not a picture Dotwright reads";
+        case DecodeFailure::NotInstalled:
+            return "the decoder for this format is not installed (" + decoded.detail + ")";
         case DecodeFailure::Damaged:
             return decoded.detail.empty() ? "damaged picture" : "damaged picture: " + decoded.detail;
         case DecodeFailure::TooLarge:

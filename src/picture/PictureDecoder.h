@@ -51,6 +51,7 @@ enum class DecodeFailure {
     NotRegularFile,  // a FIFO, a device, a socket
     Unreadable,      // opened but not read (an I/O error)
     UnknownFormat,   // not a picture we read
+    NotInstalled,    // its decoder's plugin was refused; the detail says why
     Damaged,         // a picture's format whose content does not decode
     TooLarge,        // past the decoder's bound, from its header or its content
 };
@@ -134,7 +135,8 @@ inline bool FitsDecoderLimit(PixelSize size) {
 
 // A failure as a few words: "no such file", "permission denied", "is a
 // folder", "is a FIFO, not a regular file", "not a picture Dotwright reads",
-// "damaged picture: <what the reader said>", "300x200". Empty when Ok.
+// "damaged picture: <what the reader said>", "300x200", "the decoder for
+// this format is not installed (<plugin>: no such file)". Empty when Ok.
 std::string DescribeDecodeFailure(const DecodedPicture& decoded);
 
 }  // namespace dw

@@ -1,40 +1,145 @@
 #include "picture/PluginLoader.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <string>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 namespace dw {
 
 namespace {
 
-// Where an installed program finds a plugin: under the library folder of
-// its prefix. A program run from the build tree takes the one built.
-std::string InstalledPath(const char* installed) {
+namespace fs = std::filesystem;
+
+// Both relative, set at configure time: the installed plugin folder seen
+// from the installed programs' folder ("../lib/dotwright"), and the build
+// tree's seen from the build tree's root ("lib/dotwright").
+constexpr const char* kFromProgram = DOTWRIGHT_PLUGINS_FROM_PROGRAM;
+constexpr const char* kInBuildTree = DOTWRIGHT_PLUGINS_IN_BUILD_TREE;
+
+bool Exists(const fs::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+std::string SystemWords(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+// The running program, as the kernel names it: absolute, links resolved.
+fs::path ProgramPath() {
     std::string exe(4096, '\0');
     const ssize_t length = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1);
     if (length <= 0) return {};
     exe.resize(static_cast<std::size_t>(length));
-    const std::size_t slash = exe.find_last_of('/');
-    if (slash == std::string::npos) return {};
-    return exe.substr(0, slash) + "/../" + installed;
+    return exe;
 }
 
-void* Open(const std::string& path, const char* entry) {
-    if (path.empty() || ::access(path.c_str(), R_OK) != 0) return nullptr;
-    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) return nullptr;
+// An installed program takes the folder under its prefix. The programs,
+// tests and benchmarks of a build tree sit at different depths in it, so
+// such a program goes up from its folder to the build tree's root: the
+// nearest folder holding the CMakeCache.txt that CMake keeps there. No
+// absolute folder is compiled in: a copied program never reaches the tree
+// it was built in, and whatever it finds is checked like any other.
+fs::path PluginFolder(const fs::path& programFolder) {
+    const fs::path installed = (programFolder / kFromProgram).lexically_normal();
+    if (Exists(installed)) return installed;
+    for (fs::path folder = programFolder;; folder = folder.parent_path()) {
+        if (Exists(folder / "CMakeCache.txt")) return folder / kInBuildTree;
+        if (folder == folder.parent_path()) return installed;
+    }
+}
+
+// Why a file or folder with this status could be changed by someone other
+// than root and the user running the program; empty when it cannot. In a
+// sticky folder writable by all (/tmp) only an entry's owner can rename or
+// remove it, so such a folder may lie above the plugin's own.
+std::string Untrusted(const struct stat& info, bool stickyAllowed) {
+    if (info.st_uid != 0 && info.st_uid != ::geteuid()) return "owned by another user";
+    if (stickyAllowed && S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX) != 0) return {};
+    if ((info.st_mode & S_IWOTH) != 0) return "writable by others";
+    if ((info.st_mode & S_IWGRP) != 0) return "writable by its group";
+    return {};
+}
+
+// The first of `folder` (without links) and the folders above it that
+// someone else could change, and why; empty when there is none.
+std::string UntrustedFolder(const fs::path& folder) {
+    for (fs::path at = folder;; at = at.parent_path()) {
+        struct stat info {};
+        if (::stat(at.c_str(), &info) != 0) return at.string() + ": " + SystemWords(errno);
+        if (const std::string why = Untrusted(info, at != folder); !why.empty()) return at.string() + ": " + why;
+        if (at == at.parent_path()) return {};
+    }
+}
+
+// Refused for a reason of `file` itself.
+PluginEntry Refused(const std::string& file, const std::string& why) { return {nullptr, file, file + ": " + why}; }
+
+// What dlerror says, without the name the file was opened by.
+std::string LoaderWords(const std::string& openedAs) {
+    const char* said = ::dlerror();
+    std::string words = said != nullptr ? said : "cannot be loaded";
+    if (words.starts_with(openedAs + ": ")) words.erase(0, openedAs.size() + 2);
+    return words;
+}
+
+// Why the open file may not be loaded; empty when it may.
+std::string Unloadable(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return SystemWords(errno);
+    if (!S_ISREG(info.st_mode)) return "not a regular file";
+    return Untrusted(info, false);
+}
+
+// Takes `fd`. The open file is checked, then loaded through its descriptor,
+// so a file put in its place after the check is never the one loaded. The
+// loader knows it by the name "/proc/self/fd/N", also after dlclose when it
+// cannot be unloaded, and would take a later file opened under the same
+// number for it: a descriptor that reached dlopen stays open.
+PluginEntry Load(int fd, const std::string& file, const char* entry) {
+    if (const std::string why = Unloadable(fd); !why.empty()) {
+        ::close(fd);
+        return Refused(file, why);
+    }
+    const std::string openedAs = "/proc/self/fd/" + std::to_string(fd);
+    void* module = ::dlopen(openedAs.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+        const std::string words = LoaderWords(openedAs);
+        ::close(fd);
+        return Refused(file, "not a plugin: " + words);
+    }
     void* function = ::dlsym(module, entry);
-    if (function == nullptr) ::dlclose(module);
-    return function;
+    if (function == nullptr) {
+        ::dlclose(module);
+        return Refused(file, std::string("not a plugin: it has no ") + entry);
+    }
+    return {function, file, {}};
 }
 
 }  // namespace
 
-void* OpenPluginEntry(const char* installed, const char* built, const char* entry) {
-    if (void* function = Open(InstalledPath(installed), entry)) return function;
-    return Open(built, entry);
+PluginEntry OpenPluginEntry(const char* fileName, const char* entry) {
+    const fs::path program = ProgramPath();
+    if (program.empty()) return {nullptr, fileName, "/proc/self/exe: the program's own path is unknown"};
+    const fs::path folder = PluginFolder(program.parent_path());
+    std::error_code error;
+    const fs::path real = fs::canonical(folder, error);
+    if (error == std::errc::no_such_file_or_directory) return Refused(folder / fileName, "no such file");
+    if (error) return {nullptr, folder / fileName, folder.string() + ": " + error.message()};
+    if (std::string why = UntrustedFolder(real); !why.empty()) return {nullptr, real / fileName, std::move(why)};
+    const std::string file = real / fileName;
+    // Not through a link, whose target no check above covers; a FIFO in
+    // the plugin's place must not block the open.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        const int why = errno;
+        if (why == ENOENT) return Refused(file, "no such file");
+        return Refused(file, why == ELOOP ? "a symbolic link" : SystemWords(why));
+    }
+    return Load(fd, file, entry);
 }
 
 }  // namespace dw

@@ -1,12 +1,35 @@
 #pragma once
 // Opening one of our plugins (the readers that need Qt or Magick++), so that
 // a program loads those libraries only when a picture needs them.
+#include <string>
+
 namespace dw {
 
-// The entry function `entry` of the plugin: the installed one beside the
-// program (`installed` under its prefix, "lib/dotwright/libNAME.so"), else the
-// one of the build tree (`built`, an absolute path). nullptr when neither
-// opens. The plugin stays loaded for the life of the process.
-void* OpenPluginEntry(const char* installed, const char* built, const char* entry);
+struct PluginEntry {
+    void* function = nullptr;  // the entry function; nullptr when refused
+    std::string file;          // the plugin's path, loaded or not
+    // Why it was refused, naming the file or folder at fault:
+    // "/usr/lib/dotwright/libdotwright-qt-reader.so: writable by others".
+    std::string refusal;
+};
+
+// The entry function `entry` of the plugin `fileName` ("libNAME.so"), from
+// the installed plugin folder beside the program ("../lib/dotwright" from
+// its folder), or, for a program in a build tree, from the build tree's
+// own. Refused unless the file and every folder above it can be changed
+// only by root or by the user running the program; the file checked is
+// the one loaded. The plugin stays loaded for the life of the process.
+PluginEntry OpenPluginEntry(const char* fileName, const char* entry);
+
+// The table that the plugin's entry function, of type `Entry`, gives when
+// it is of `version`; otherwise nullptr, and the refusal says why.
+template <typename Entry>
+auto PluginTable(PluginEntry& plugin, int version) {
+    const auto entry = reinterpret_cast<Entry>(plugin.function);
+    const auto table = entry != nullptr ? entry() : nullptr;
+    if (table != nullptr && table->version == version) return table;
+    if (entry != nullptr) plugin.refusal = plugin.file + ": a plugin of another version";
+    return decltype(table){};
+}
 
 }  // namespace dw

@@ -20,6 +20,8 @@ struct CliRun {
 };
 
 struct CliFixture : PictureFolder {
+    QString program = QStringLiteral(DOTWRIGHT_CLI);
+
     // Runs in the fixture's folder, with TEMP there too (the window's
     // preferences file), so nothing outside the folder is read or written.
     // `environment` changes the environment further; an empty value removes the variable.
@@ -36,7 +38,7 @@ struct CliFixture : PictureFolder {
         }
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(dir.path());
-        process.start(QStringLiteral(DOTWRIGHT_CLI), args);
+        process.start(program, args);
         if (!process.waitForStarted()) return {};
         if (!input.isEmpty()) process.write(input);
         process.closeWriteChannel();

@@ -35,10 +35,6 @@ bool IsFifo(const QString& path) {
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISFIFO(info.st_mode);
 }
 
-QStringList Leftovers(const CliFixture& cli) {
-    return QDir(cli.dir.path()).entryList({"*.dwtmp-*"}, QDir::Files | QDir::Hidden | QDir::System);
-}
-
 // 64 x 64 noise: its code and its BMP file are well past 512 bytes.
 QString WriteLargeSprite(const CliFixture& cli, const QString& name) {
     return cli.writePicture(name, 64, 64, [](int x, int y) { return (x * 7 + y * 13) % 5 < 2; });
@@ -77,7 +73,7 @@ private slots:
         QCOMPARE(cli.readFile(target), old);
         QVERIFY2(run.err.contains(target.toUtf8() + ": File too large"), run.err.constData());
         QVERIFY(!run.err.contains("standard output"));
-        QCOMPARE(Leftovers(cli), QStringList());
+        QCOMPARE(WriterLeftovers(cli.dir.path()), QStringList());
     }
 
     // Only a regular file or a new name is written; everything else is
@@ -100,6 +96,9 @@ private slots:
             << "pic.png" << 1 << QByteArray("pic.png: is a picture of this run; not replaced");
         QTest::newRow("a link to one of the pictures")
             << "piclink.h" << 1 << QByteArray("piclink.h: is a picture of this run; not replaced");
+        QTest::newRow("another user's link in a shared folder")
+            << "shared/theirs.h" << 1
+            << QByteArray("shared/theirs.h: is a link another user owns in a shared folder; not followed");
     }
 
     void outputPathKinds() {
@@ -116,6 +115,13 @@ private slots:
         QFile::link("pic.png", cli.path("piclink.h"));
         ::mkfifo(QFile::encodeName(cli.path("fifo.h")).constData(), 0600);
         QDir(cli.dir.path()).mkdir("folder");
+        if (output.startsWith("shared/")) {
+            if (::geteuid() != 0) QSKIP("only root can give a link away");
+            const QByteArray shared = QFile::encodeName(cli.path("shared"));
+            QVERIFY(QDir(cli.dir.path()).mkdir("shared") && ::chmod(shared.constData(), 01777) == 0);
+            QCOMPARE(::symlink("../target.h", (shared + "/theirs.h").constData()), 0);
+            QCOMPARE(::lchown((shared + "/theirs.h").constData(), 12345, 12345), 0);
+        }
 
         const CliRun run = cli.run({"-o", output, "pic.png"});
         QCOMPARE(run.exitCode, exitCode);
@@ -124,6 +130,7 @@ private slots:
         if (exitCode != 0) {
             QCOMPARE(run.err, "dotwright-cli: " + message + "\n");
             QCOMPARE(run.out, QByteArray());
+            QCOMPARE(cli.readFile("target.h"), QByteArray("old"));
             return;
         }
         QCOMPARE(run.err, QByteArray());
@@ -293,7 +300,7 @@ private slots:
         cli.writeFile("other.h.dwtmp-Ab12Cd", "another target's");
         cli.writeFile("out.h.backup", "the user's own");
         QCOMPARE(cli.run({"-o", "out.h", "pic.png"}).exitCode, 0);
-        QCOMPARE(Leftovers(cli), QStringList{"other.h.dwtmp-Ab12Cd"});
+        QCOMPARE(WriterLeftovers(cli.dir.path()), QStringList{"other.h.dwtmp-Ab12Cd"});
         QCOMPARE(cli.readFile("out.h.backup"), QByteArray("the user's own"));
     }
 };

@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "WholeFiles.h"
+#include "import/decoder/PictureFixtures.h"
+
 #ifndef DOTWRIGHT_BUILD_DIR
 #error "DOTWRIGHT_BUILD_DIR must name the build folder"
 #endif
@@ -41,6 +44,7 @@ class TestDebianPackage : public QObject {
 private slots:
     void initTestCase();
     void holdsTheProgramsAndTheirDesktopFiles();
+    void programReadsAGifThroughItsPlugin();
     void dependsOnItsRunTimePackagesByName();
     void iconsHaveTheirSizes();
     void desktopEntryClaimsOnlyKnownTypes();
@@ -95,6 +99,15 @@ void TestDebianPackage::holdsTheProgramsAndTheirDesktopFiles() {
         QVERIFY2(QFileInfo(m_root + program).isExecutable(), program);
     const Run version = RunTool(m_root + "/usr/bin/dotwright-cli", {"--version"});
     QVERIFY2(version.ok && version.out.startsWith("dotwright-cli"), version.out + version.err);
+}
+
+// A GIF needs the Qt reader plugin: the unpacked program finds it beside
+// itself, none in the build folder.
+void TestDebianPackage::programReadsAGifThroughItsPlugin() {
+    const QString gif = m_dir.filePath("a.gif");
+    QVERIFY(WriteAll(gif, dw::test::GifFile({dw::test::MonoPicture()})));
+    const Run run = RunTool(m_root + "/usr/bin/dotwright-cli", {gif});
+    QVERIFY2(run.ok && run.out.contains("PROGMEM const unsigned char a[]"), run.out + run.err);
 }
 
 void TestDebianPackage::dependsOnItsRunTimePackagesByName() {
