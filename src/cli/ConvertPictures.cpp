@@ -13,10 +13,8 @@
 #include "cli/OutputStream.h"
 #include "codec/Frames.h"
 #include "export/HeaderFile.h"
-#include "picture/Conversion.h"
-#include "picture/LoadFailure.h"
+#include "picture/EntryFromPicture.h"
 #include "picture/PictureDecoder.h"
-#include "picture/TransparencyMask.h"
 
 namespace dw::cli {
 
@@ -30,34 +28,15 @@ struct ConvertedPicture {
     std::vector<std::string> names;
 };
 
-// The slot in the natural layout, and the reason of a failure. The name is
-// opened by its bytes as given.
+// The entry in the natural layout, or its failure with the reason. The name
+// is opened by its bytes as given.
 void ConvertOne(const std::string& path, const Settings& settings, ConvertedPicture& converted) {
-    const DecodedPicture decoded = DecodePictureFile(path);
-    if (decoded.status == DecodedPicture::Status::NoPicture) {
-        converted.natural = PictureEntry::failed(NoPictureFailure(decoded));
-        return;
-    }
-    ConversionSettings conversion = settings.conversion;
-    if (settings.scaleLargePictures)
-        conversion = FitLargePicture(
-            conversion, decoded.size.width(), decoded.size.height(),
-            settings.output.format == OutputFormat::Gamebuino ? ScaleFit::Gamebuino : ScaleFit::Arduboy);
-    const bool scaled = conversion.scale != ScaleFit::None;
-    if ((!scaled && !FitsPictureLimit(decoded.size)) || decoded.status == DecodedPicture::Status::TooLarge ||
-        decoded.picture.isNull()) {
-        converted.natural =
-            PictureEntry::failed(TooLargeFailure(scaled ? kBeyondDecoderLimit : kTooLarge, decoded.size));
-        return;
-    }
-    ConversionRecord record = Convert(decoded.picture, conversion);
-    if (record.bitmap.isEmpty()) {
-        converted.natural = PictureEntry::failed({kBadImage, "no pixels"});  // nothing a bitmap can hold
-        return;
-    }
-    std::vector<Frame> pictures{FrameWithMask(std::move(record.bitmap), std::move(record.mask))};
-    AppendFrames(pictures, decoded.laterFrames, conversion);
-    converted.natural = PictureEntry::of(std::move(pictures), GridFor(settings.output.frames, path));
+    EntryChoices choices;
+    choices.settings = settings.conversion;
+    choices.scaleLargePictures = settings.scaleLargePictures;
+    choices.largeFit = settings.output.format == OutputFormat::Gamebuino ? ScaleFit::Gamebuino : ScaleFit::Arduboy;
+    choices.grid = GridFor(settings.output.frames, path);
+    converted.natural = EntryFromPicture(DecodePictureFile(path), choices);
 }
 
 ConvertedPicture Convert(const ConversionJob& job, const std::string& path) {

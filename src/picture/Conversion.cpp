@@ -5,7 +5,6 @@
 
 #include "picture/Dithering.h"
 #include "picture/PictureGeometry.h"
-#include "picture/TransparencyMask.h"
 
 namespace dw {
 
@@ -13,6 +12,8 @@ namespace {
 
 constexpr std::uint32_t kColourBits = 0xFFFFFFu;
 constexpr std::uint32_t kOpaqueAlpha = 0xFF000000u;
+// A pixel whose alpha is this or more is opaque in the mask.
+constexpr std::uint32_t kMaskAlpha = 128;
 
 std::uint32_t BackgroundColour(Background background) {
     switch (background) {
@@ -87,6 +88,29 @@ const Picture* Prepare(const Picture& picture, const ConversionSettings& setting
     if (current->width != size->width || current->height != size->height)
         current = &(held = ScalePicture(*current, size->width, size->height));
     return current;
+}
+
+// Set where the picture is opaque, shaped as the conversion shapes the
+// picture: its alpha becomes an opaque picture, black where opaque, that
+// takes the same turns and scaling; none without a transparent pixel.
+std::optional<Bitmap> TransparencyMask(const Picture& picture, const ConversionSettings& settings) {
+    const auto opaque = [](std::uint32_t pixel) { return pixel >> 24 >= kMaskAlpha; };
+    if (picture.isNull() || picture.opaque || std::all_of(picture.pixels.begin(), picture.pixels.end(), opaque))
+        return std::nullopt;
+    Picture alpha = MakePicture(picture.width, picture.height);
+    alpha.opaque = true;
+    std::transform(picture.pixels.begin(), picture.pixels.end(), alpha.pixels.begin(),
+                   [&](std::uint32_t pixel) { return opaque(pixel) ? kOpaqueAlpha : 0xFFFFFFFFu; });
+    Picture held;
+    const Picture* shaped = Prepare(alpha, settings, held);
+    if (shaped == nullptr || !FitsBitmap(shaped->width, shaped->height)) return std::nullopt;
+    Bitmap mask(shaped->width, shaped->height);
+    for (int y = 0; y < shaped->height; ++y) {
+        const std::uint32_t* line = shaped->row(y);
+        for (int x = 0; x < shaped->width; ++x)
+            if (((line[x] >> 8) & 0xFFu) < 128) mask.setPixel(x, y);  // the green level below half
+    }
+    return mask;
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ Picture PreparePicture(const Picture& picture, const ConversionSettings& setting
 ConversionRecord TakePrepared(const Picture& prepared, const ConversionSettings& settings);
 
 // TakePrepared(PreparePicture(picture, settings), settings), with the mask
-// of the picture's transparency.
+// of the picture's transparency, shaped by the same steps.
 ConversionRecord Convert(const Picture& picture, const ConversionSettings& settings);
 
 // The composition alone, opaque: each pixel drawn over the background's

@@ -1,13 +1,11 @@
 #pragma once
 // The application state the commands share. One instance, owned by the
 // Session, touched only by the interface thread.
-#include <QSize>
 #include <string>
-#include <vector>
 
 #include "bitmap/ConversionSettings.h"
 #include "bitmap/PictureEntry.h"
-#include "picture/Picture.h"
+#include "picture/PictureDecoder.h"
 
 namespace dw {
 
@@ -17,11 +15,10 @@ namespace dw {
 struct CurrentPicture {
     enum class State { None, DialogCancelled, Held };
     State state = State::None;
-    Picture picture;                   // null when the header already told the picture is too large
-    std::vector<Picture> laterFrames;  // an animation's frames after the first
-    QSize size;
-    // When a file gave no picture: the batch slot's failure.
-    Failure failure;
+    // Held: the picture (none when its header already told it is too large)
+    // and an animation's later frames; None after a file that gave no
+    // picture: why.
+    DecodedPicture decoded = DecodedPicture::failed(DecodeFailure::None);  // none read: no reason
 
     bool isNone() const { return state == State::None; }
     void release() { *this = {}; }

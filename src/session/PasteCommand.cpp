@@ -30,21 +30,13 @@ void Session::pastePicture() {
     m_state.currentPicture = {};
     const QImage image = clipboard->image();
     if (image.isNull()) return;
-    const ConversionSettings settings = settingsForPicture(image.size());
-    const bool scaled = settings.scale != ScaleFit::None;
-    if (!scaled && !FitsPictureLimit(ToPixelSize(image.size()))) {
-        m_prompts.showError(TooLargeMessage(image.size()));
-        return;
-    }
-    if (!FitsDecoderLimit(ToPixelSize(image.size()))) {
-        m_prompts.showError(BeyondDecoderMessage(image.size()));
-        return;
-    }
-    std::optional<PictureEntry> result =
-        convertPicture(PictureFromImage(image), settings, IsBatch(m_state.fileList), true, kPlaceholderEntry);
-    if (!result) return;
-    replaceFileList(kPlaceholderEntry);
-    takeSingleConversion(std::move(*result));
+    // Past the decoder's bound the picture is refused as a file would be, unread.
+    const PixelSize size = ToPixelSize(image.size());
+    const DecodedPicture decoded =
+        FitsDecoderLimit(size) ? DecodedPicture::decoded(PictureFromImage(image)) : DecodedPicture::tooLarge(size);
+    PictureEntry entry = convertPicture(decoded, kPlaceholderEntry, IsBatch(m_state.fileList), true);
+    if (entry.hasFrames()) replaceFileList(kPlaceholderEntry);
+    takeSingleConversion(std::move(entry), image.size());
 }
 
 }  // namespace dw

@@ -5,10 +5,8 @@
 #include "bitmap/FileList.h"
 #include "codec/Frames.h"
 #include "import/QtPicture.h"
-#include "picture/Conversion.h"
-#include "picture/LoadFailure.h"
+#include "picture/EntryFromPicture.h"
 #include "picture/PictureDecoder.h"
-#include "picture/TransparencyMask.h"
 #include "session/Messages.h"
 #include "session/Prompts.h"
 #include "session/Session.h"
@@ -17,17 +15,13 @@
 namespace dw {
 
 void Session::loadPicture(const std::string& path) {
-    DecodedPicture decoded = DecodePictureFile(path);  // the name's bytes, as given
     m_state.currentPicture = {};
-    if (decoded.status == DecodedPicture::Status::NoPicture) {
-        m_state.currentPicture.failure = NoPictureFailure(decoded);
+    m_state.currentPicture.decoded = DecodePictureFile(path);  // the name's bytes, as given
+    if (m_state.currentPicture.decoded.status == DecodedPicture::Status::NoPicture) {
         m_failedPath = path;
         return;
     }
     m_state.currentPicture.state = CurrentPicture::State::Held;
-    m_state.currentPicture.picture = std::move(decoded.picture);
-    m_state.currentPicture.size = ToQSize(decoded.size);
-    m_state.currentPicture.laterFrames = std::move(decoded.laterFrames);
 }
 
 void Session::processFileList() {
@@ -41,25 +35,11 @@ void Session::processFileList() {
             picture.release();
             drawCanvas();
             m_view.showCanvas(true);  // the listing is the progress display
-            PictureEntry& slot = m_state.imageSlots[static_cast<std::size_t>(i) - 1];
             const std::string entry = Entry(m_state.fileList, i);
             loadPicture(entry);
-            if (picture.isNone()) {
-                slot = PictureEntry::failed(picture.failure);
-                continue;
-            }
-            const ConversionSettings settings = settingsForPicture(picture.size);
-            const bool scaled = settings.scale != ScaleFit::None;
-            if ((!scaled && !FitsPictureLimit(ToPixelSize(picture.size))) || picture.picture.isNull()) {
-                slot = PictureEntry::failed(
-                    TooLargeFailure(scaled ? kBeyondDecoderLimit : kTooLarge, ToPixelSize(picture.size)));
-                continue;
-            }
-            const Picture image = std::move(picture.picture);
-            const std::vector<Picture> later = std::move(picture.laterFrames);
+            const DecodedPicture decoded = std::move(picture.decoded);
             picture.release();  // the conversion is done with it
-            std::optional<PictureEntry> result = convertPicture(image, settings, true, false, entry, later);
-            slot = result ? std::move(*result) : PictureEntry::failed({kCancelled, {}});
+            m_state.imageSlots[static_cast<std::size_t>(i) - 1] = convertPicture(decoded, entry, true, false);
         }
         picture.release();
         drawCanvas();
@@ -70,9 +50,10 @@ void Session::processFileList() {
     if (picture.state == CurrentPicture::State::None) {
         // "Error loading image: /home/me/x.png: no such file"
         QString message = kLoadErrorMessage;
-        if (!picture.failure.reason.empty())
+        const std::string reason = DescribeDecodeFailure(picture.decoded);
+        if (!reason.empty())
             message += QStringLiteral(": ") + QFile::decodeName(QByteArray::fromStdString(m_failedPath)) +
-                       QStringLiteral(": ") + QString::fromStdString(picture.failure.reason);
+                       QStringLiteral(": ") + QString::fromStdString(reason);
         m_prompts.showError(message);
         return;
     }
@@ -80,54 +61,41 @@ void Session::processFileList() {
         picture.release();
         return;
     }
-    const QSize size = picture.size;
-    const Picture image = std::move(picture.picture);
-    const std::vector<Picture> later = std::move(picture.laterFrames);
+    const DecodedPicture decoded = std::move(picture.decoded);
     picture.release();  // the conversion is done with it
-    const ConversionSettings settings = settingsForPicture(size);
-    const bool scaled = settings.scale != ScaleFit::None;
-    if ((!scaled && !FitsPictureLimit(ToPixelSize(size))) || image.isNull()) {
-        m_prompts.showError(scaled ? BeyondDecoderMessage(size) : TooLargeMessage(size));
+    takeSingleConversion(convertPicture(decoded, SinglePath(m_state.fileList), false, false), ToQSize(decoded.size));
+}
+
+PictureEntry Session::convertPicture(const DecodedPicture& decoded, const std::string& entry, bool batch,
+                                     bool fromClipboard) {
+    EntryChoices choices;
+    choices.settings = m_state.conversion;
+    // The trackbar starts at 128, or at the remembered threshold in a batch.
+    const bool remembered = batch && m_state.batchThreshold >= 0;
+    choices.settings.threshold = remembered ? m_state.batchThreshold : kDefaultThreshold;
+    choices.scaleLargePictures = m_state.scaleLargePictures;
+    choices.largeFit = outputSettings().format == OutputFormat::Gamebuino ? ScaleFit::Gamebuino : ScaleFit::Arduboy;
+    choices.grid = GridFor(m_view.optionValues().frames, entry);
+    if (remembered && !fromClipboard) return EntryFromPicture(decoded, choices);
+    return EntryFromPicture(
+        decoded, choices,
+        [&](const Picture& picture, const ConversionSettings& settings) -> std::optional<ChosenConversion> {
+            ConvertOutcome outcome = m_prompts.convert({picture, settings, batch, m_state.scaleLargePictures});
+            if (!outcome.result) return std::nullopt;
+            m_state.conversion = outcome.settings;
+            m_state.scaleLargePictures = outcome.scaleLargePictures;
+            if (batch && outcome.applyToNext) m_state.batchThreshold = outcome.settings.threshold;
+            return ChosenConversion{outcome.settings, std::move(*outcome.result)};
+        });
+}
+
+void Session::takeSingleConversion(PictureEntry entry, QSize size) {
+    if (const std::optional<Failure>& failure = entry.failure()) {
+        // A cancelled dialog leaves everything as it was.
+        if (failure->what == kTooLarge) m_prompts.showError(TooLargeMessage(size));
+        if (failure->what == kBeyondDecoderLimit) m_prompts.showError(BeyondDecoderMessage(size));
         return;
     }
-    if (std::optional<PictureEntry> result =
-            convertPicture(image, settings, false, false, SinglePath(m_state.fileList), later))
-        takeSingleConversion(std::move(*result));
-}
-
-ConversionSettings Session::settingsForPicture(QSize size) const {
-    ConversionSettings settings = m_state.conversion;
-    settings.threshold = kDefaultThreshold;
-    if (!m_state.scaleLargePictures) return settings;
-    return FitLargePicture(
-        settings, size.width(), size.height(),
-        outputSettings().format == OutputFormat::Gamebuino ? ScaleFit::Gamebuino : ScaleFit::Arduboy);
-}
-
-std::optional<PictureEntry> Session::convertPicture(const Picture& picture, ConversionSettings settings, bool batch,
-                                                    bool fromClipboard, const std::string& entry,
-                                                    const std::vector<Picture>& laterFrames) {
-    const FrameGrid grid = GridFor(m_view.optionValues().frames, entry);
-    // The trackbar starts at the remembered threshold in a batch.
-    if (batch && m_state.batchThreshold >= 0) settings.threshold = m_state.batchThreshold;
-    const ConversionRecord record = Convert(picture, settings);
-    if (record.alreadyMono || (batch && m_state.batchThreshold >= 0 && !fromClipboard)) {
-        if (record.bitmap.isEmpty()) return std::nullopt;
-        std::vector<Frame> pictures{FrameWithMask(record.bitmap, record.mask)};
-        AppendFrames(pictures, laterFrames, settings);
-        return PictureEntry::of(std::move(pictures), grid);
-    }
-    const ConvertOutcome outcome = m_prompts.convert({picture, settings, batch, m_state.scaleLargePictures});
-    if (!outcome.result) return std::nullopt;
-    m_state.conversion = outcome.settings;
-    m_state.scaleLargePictures = outcome.scaleLargePictures;
-    if (batch && outcome.applyToNext) m_state.batchThreshold = outcome.settings.threshold;
-    std::vector<Frame> pictures{FrameWithMask(*outcome.result, TransparencyMask(picture, outcome.settings))};
-    AppendFrames(pictures, laterFrames, outcome.settings);
-    return PictureEntry::of(std::move(pictures), grid);
-}
-
-void Session::takeSingleConversion(PictureEntry entry) {
     m_state.imageSlots = {std::move(entry)};
     drawCanvas();
     generateCode();

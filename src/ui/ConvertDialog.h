@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <optional>
 
-#include "bitmap/Bitmap.h"
 #include "bitmap/ConversionSettings.h"
 #include "import/ConvertRequest.h"
 #include "picture/Picture.h"
@@ -53,8 +52,8 @@ public:
 
     // The choices as the controls show them.
     ConversionSettings settings() const;
-    // Set after OK: the bitmap of the one conversion function.
-    const std::optional<Bitmap>& result() const { return m_result; }
+    // Set after OK: the result of the one conversion function.
+    const std::optional<ConversionRecord>& result() const { return m_result; }
 
 public slots:
     void updateMonoPreview(int threshold);
@@ -75,7 +74,7 @@ private:
     Picture m_picture;
     Picture m_prepared;
     int m_zoom = 1;
-    std::optional<Bitmap> m_result;
+    std::optional<ConversionRecord> m_result;
 
     QLabel* m_notMonoLabel = nullptr;
     QSlider* m_trackbar = nullptr;

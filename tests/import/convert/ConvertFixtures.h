@@ -8,6 +8,7 @@
 #include "bitmap/Bitmap.h"
 #include "canvas/DrawingSurface.h"
 #include "codec/Record.h"
+#include "picture/Conversion.h"
 
 namespace dw::test {
 
@@ -39,6 +40,11 @@ inline const QByteArray kBlackAndWhite("\x03\x02\xA0\x40", 4);
 // empty for an empty bitmap.
 inline QByteArray RecordBytes(const dw::Bitmap& bitmap) {
     return bitmap.isEmpty() ? QByteArray() : QByteArray::fromStdString(dw::RecordOf(bitmap));
+}
+
+// The bitmap of a dialog's result.
+inline std::optional<dw::Bitmap> BitmapOf(const std::optional<dw::ConversionRecord>& result) {
+    return result ? std::optional(result->bitmap) : std::nullopt;
 }
 
 // The same, "none" for no bitmap.
