@@ -24,7 +24,7 @@ Bytes FrameBytes(const Bitmap& picture, const LayoutSwitches& layout, bool black
 Bitmap FrameFromBytes(std::span<const std::uint8_t> data, int width, int height, const LayoutSwitches& layout,
                       bool blackIsOne);
 
-// Which record pixels give a 1 bit in a layout: the layout's own choice,
+// Which pixels give a 1 bit in a layout: the layout's own choice,
 // swapped by "Invert".
 inline bool BlackIsOne(const LayoutSwitches& layout, bool invert) { return layout.lightIsOne == invert; }
 
