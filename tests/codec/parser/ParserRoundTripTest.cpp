@@ -1,7 +1,9 @@
 // Generated code read back: what survives with and without the size header
-// and with and without line wrapping.
+// and with and without line wrapping, and a table typed by hand in the first
+// format, which comes back as it was typed.
 #include <QTest>
 
+#include "codec/SheetParser.h"
 #include "codec/parser/ParserTestSupport.h"
 
 using dw::test::Bytes;
@@ -18,6 +20,8 @@ private slots:
     void withoutSizeHeader_data();
     void withoutSizeHeader();
     void onlyFirstArrayIsRead();
+    void typedTableWrittenBackAsTyped_data();
+    void typedTableWrittenBackAsTyped();
 };
 
 namespace {
@@ -127,6 +131,46 @@ void ParserRoundTripTest::onlyFirstArrayIsRead() {
     const dw::ParseResult r = dw::ParseCode(code);
     QVERIFY2(r.ok, r.message.c_str());
     QCOMPARE(Bytes(r.record), Bytes(first));
+}
+
+void ParserRoundTripTest::typedTableWrittenBackAsTyped_data() {
+    QTest::addColumn<QByteArray>("values");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("bytes left over") << QByteArray("16,1,0x01,0x02,0x03") << true;
+    QTest::newRow("bytes missing") << QByteArray("16,2,0xFF") << true;
+    QTest::newRow("padding bits set") << QByteArray("12,1,0xFF,0xFF") << true;
+    QTest::newRow("exactly its pixels") << QByteArray("12,1,0xFF,0xF0") << false;
+}
+
+// Through the window's path: the parsed frames and the table as typed make
+// the entry, whose code is the table again, also after a format that writes
+// the pixels alone.
+void ParserRoundTripTest::typedTableWrittenBackAsTyped() {
+    QFETCH(QByteArray, values);
+    QFETCH(bool, kept);
+    const std::string code = "const unsigned char Bmp[] = { " + values.toStdString() + " };";
+    const dw::OutputSettings gamebuino;
+    const dw::SheetParseResult parsed = dw::ParseSheet(code, gamebuino);
+    QVERIFY2(parsed.ok, parsed.message.c_str());
+    QCOMPARE(parsed.typedRecord.empty(), !kept);
+    dw::PictureEntry entry = dw::PictureEntry::of(parsed.frames);
+    entry.keepTypedRecord(parsed.typedRecord);
+    const dw::CodeOptions oneLine = Options(false, true, false);
+    const std::string again = dw::GenerateCodeText({entry}, "Bmp\r", "const unsigned char Bmp[] =", oneLine, gamebuino);
+    QCOMPARE(QByteArray::fromStdString(again), "\r\nconst unsigned char Bmp[] = { " + values + " }; \r\n");
+
+    // Inverted, turned or in another format the pixels are written, complete.
+    dw::OutputSettings inverted;
+    inverted.invert = true;
+    const dw::SheetParseResult flipped = dw::ParseSheet(code, inverted);
+    QVERIFY(flipped.ok && flipped.typedRecord.empty());
+    dw::OutputSettings arduboy;
+    arduboy.format = dw::OutputFormat::Arduboy;
+    QVERIFY(dw::ParseSheet(code, arduboy).typedRecord.empty());
+    const std::string turned = dw::GenerateCodeText({entry}, "Bmp\r", "x[] =", oneLine, arduboy);
+    const std::string pixels =
+        dw::GenerateCodeText({dw::PictureEntry::of(parsed.frames)}, "Bmp\r", "x[] =", oneLine, arduboy);
+    QCOMPARE(turned, pixels);
 }
 
 QTEST_APPLESS_MAIN(ParserRoundTripTest)
