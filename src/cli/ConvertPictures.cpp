@@ -22,9 +22,10 @@ namespace {
 
 // One picture's share of the run, worked out on any thread.
 struct ConvertedPicture {
-    PictureEntry natural;  // for --bmp; the window's batch would hold the same
-    ImageSlots written;    // for the code
-    std::string code;      // its arrays under the names the picture alone gives them
+    // The one entry, in the natural layout: the window's batch would hold the
+    // same; --bmp writes its picture.
+    ImageSlots entry{PictureEntry{}};
+    std::string code;  // its arrays under the names the picture alone gives them
     std::vector<std::string> names;
 };
 
@@ -36,18 +37,17 @@ void ConvertOne(const std::string& path, const Settings& settings, ConvertedPict
     choices.scaleLargePictures = settings.scaleLargePictures;
     choices.largeFit = settings.output.format == OutputFormat::Gamebuino ? ScaleFit::Gamebuino : ScaleFit::Arduboy;
     choices.grid = GridFor(settings.output.frames, path);
-    converted.natural = EntryFromPicture(DecodePictureFile(path), choices);
+    converted.entry.front() = EntryFromPicture(DecodePictureFile(path), choices);
 }
 
 ConvertedPicture Convert(const ConversionJob& job, const std::string& path) {
     ConvertedPicture converted;
     ConvertOne(path, job.settings, converted);
-    if (!converted.natural.isFailure()) {
-        converted.written = {converted.natural};
+    if (!converted.entry.front().isFailure()) {
         std::string entry;
         AppendEntry(entry, path);
         ArrayNames alone;
-        converted.code = GenerateCodeText(converted.written, entry, job.settings.definition, job.settings.code,
+        converted.code = GenerateCodeText(converted.entry, entry, job.settings.definition, job.settings.code,
                                           job.settings.output, alone);
         converted.names = alone.given();
     }
@@ -91,22 +91,22 @@ ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out) {
     for (std::size_t i = 0; i < job.pictures.size(); ++i) {
         const std::string& path = job.pictures[i];
         const ConvertedPicture converted = work.take(i);
-        if (converted.natural.isFailure()) {
+        const PictureEntry& picture = converted.entry.front();
+        if (picture.isFailure()) {
             ++tally.failed;
-            Report(path, converted.natural.failure()->text());  // the listing's text, reason included
+            Report(path, picture.failure()->text());  // the listing's text, reason included
             continue;
         }
         ++tally.converted;
         if (job.bmpFolder != nullptr) {
-            const std::string error = job.bmpFolder->write(path, converted.natural.image());
+            const std::string error = job.bmpFolder->write(path, picture.image());
             if (!error.empty()) {
                 tally.bmpFailed = true;
                 Report(path, error);
             }
         }
         if (job.xbmFolder != nullptr) {
-            const std::string error =
-                job.xbmFolder->writeXbm(path, converted.natural.image(), job.settings.output.invert);
+            const std::string error = job.xbmFolder->writeXbm(path, picture.image(), job.settings.output.invert);
             if (!error.empty()) {
                 tally.bmpFailed = true;
                 Report(path, error);
@@ -117,11 +117,11 @@ ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out) {
         // The code made ahead holds, unless an earlier picture took one of its names.
         std::string code = names.takeAll(converted.names)
                                ? converted.code
-                               : GenerateCodeText(converted.written, entry, job.settings.definition, job.settings.code,
+                               : GenerateCodeText(converted.entry, entry, job.settings.definition, job.settings.code,
                                                   job.settings.output, names);
         if (job.header) {
             header.code += code;
-            header.pictures.push_back(HeaderPictureNames(entry, converted.written).front());
+            header.pictures.push_back(HeaderPictureNames(entry, converted.entry).front());
             continue;
         }
         out.write(job.lineFeeds ? ToLineFeeds(std::move(code)) : code);
