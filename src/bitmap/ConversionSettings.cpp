@@ -88,7 +88,15 @@ std::string ScaleWord(const ConversionSettings& settings) {
             break;
     }
     const ScaleBox box = *ScaleTarget(settings);
-    return std::to_string(box.width) + "x" + std::to_string(box.height);
+    // "84x48" and "128x64" read as the fits; with three digits a side the
+    // same box reads back as a custom one.
+    const bool fitsBox = box == kGamebuinoBox || box == kArduboyBox;
+    const auto side = [fitsBox](int n) {
+        std::string digits = std::to_string(n);
+        if (fitsBox) digits.insert(0, 3 - digits.size(), '0');
+        return digits;
+    };
+    return side(box.width) + "x" + side(box.height);
 }
 
 bool ReadScale(const std::string& word, ConversionSettings& settings) {

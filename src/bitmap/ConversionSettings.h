@@ -37,6 +37,7 @@ struct ConversionSettings {
 struct ScaleBox {
     int width = 0;
     int height = 0;
+    bool operator==(const ScaleBox&) const = default;
 };
 
 // The box the picture is fitted into; nullopt for ScaleFit::None.
@@ -56,7 +57,9 @@ ConversionSettings FitLargePicture(ConversionSettings settings, int width, int h
 // "black". Reading takes any case and gives nullopt for anything else.
 std::string DitherWord(Dither dither);
 std::optional<Dither> ReadDither(const std::string& word);
-// "none" for no scale, else the box as "WxH" ("84x48" for the Gamebuino fit).
+// "none", "fit-gamebuino", "fit-arduboy", else the custom box as "WxH";
+// a custom box of a fit's size as "084x048" or "128x064", since "84x48" and
+// "128x64" name the fits. ReadScale reads each back as it was.
 std::string ScaleWord(const ConversionSettings& settings);
 // Sets scale, scaleWidth and scaleHeight; false, changing nothing, for a
 // word that names no scale.

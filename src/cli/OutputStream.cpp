@@ -19,9 +19,11 @@ bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 
 bool IsStandardOutputName(const std::string& path) { return path == "-" || path == "/dev/stdout"; }
 
-std::string OutputStream::open(const std::string& path, const std::vector<std::string>& inputs) {
+std::string OutputStream::open(const std::string& path, const std::vector<std::string>& inputs,
+                               std::string_view inputsAre) {
     m_path.clear();
     m_text.clear();
+    m_writeError = 0;
     if (IsStandardOutputName(path)) return {};
     const LinkEnd end = FollowLinks(path);
     if (end.path.empty()) return end.reason;
@@ -35,7 +37,7 @@ std::string OutputStream::open(const std::string& path, const std::vector<std::s
         for (const std::string& input : inputs) {
             struct stat picture {};
             if (::stat(input.c_str(), &picture) == 0 && SameFile(info, picture))
-                return "is a picture of this run; not replaced";
+                return "is " + std::string(inputsAre) + "; not replaced";
         }
     } else if (errno != ENOENT) {
         return std::strerror(errno);
@@ -46,10 +48,15 @@ std::string OutputStream::open(const std::string& path, const std::vector<std::s
 
 void OutputStream::write(std::string_view bytes) {
     if (bytes.empty()) return;
-    if (!m_path.empty())
+    if (!m_path.empty()) {
         m_text.append(bytes);
-    else
-        std::fwrite(bytes.data(), 1, bytes.size(), stdout);  // a failure stays in the stream for commit()
+        return;
+    }
+    // The stream keeps only that it failed, and a later call may change
+    // errno, so the reason is kept here for commit().
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() && m_writeError == 0)
+        m_writeError = errno != 0 ? errno : EIO;
 }
 
 std::string OutputStream::commit() {
@@ -59,8 +66,11 @@ std::string OutputStream::commit() {
         return reason;
     }
     errno = 0;
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return errno != 0 ? std::strerror(errno) : "write error";
-    return {};
+    const bool flushed = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    if (m_writeError == 0 && !flushed) m_writeError = errno != 0 ? errno : EIO;
+    const int error = m_writeError;
+    m_writeError = 0;
+    return error != 0 ? std::strerror(error) : std::string();
 }
 
 void OutputStream::discard() { m_text.clear(); }

@@ -1,6 +1,5 @@
 #include "cli/ParseCodeFile.h"
 
-#include <cstdio>
 #include <optional>
 
 #include "bitmap/Text.h"
@@ -31,16 +30,21 @@ std::optional<std::string> ReadAll(const std::string& path, std::string& error) 
     return std::move(content.bytes);
 }
 
-bool WriteBmp(const std::string& input, const std::string& output, const std::vector<Bitmap>& sideBySide) {
-    const std::vector<std::uint8_t> bytes = EncodeBmp1bpp(sideBySide);
+// `output` is a file name, "-" or empty (standard output).
+bool WriteOutput(const std::string& input, const std::string& output, std::string_view bytes) {
     OutputStream out;
-    std::string error = out.open(output, {input});
+    std::string error = out.open(output.empty() ? "-" : output, {input}, "the input of this run");
     if (error.empty()) {
-        out.write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        out.write(bytes);
         error = out.commit();
     }
-    if (!error.empty()) Report(out.isStandardOutput() ? "standard output" : output, error);
+    if (!error.empty()) Report(output.empty() || IsStandardOutputName(output) ? "standard output" : output, error);
     return error.empty();
+}
+
+bool WriteBmp(const std::string& input, const std::string& output, const std::vector<Bitmap>& sideBySide) {
+    const std::vector<std::uint8_t> bytes = EncodeBmp1bpp(sideBySide);
+    return WriteOutput(input, output, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace
@@ -81,14 +85,7 @@ bool ParseCodeFile(const ParseJob& job) {
         return false;
     }
 
-    if (job.output.empty()) {
-        const std::string line = result.message + "\n";
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        OutputStream out;
-        const std::string error = out.commit();
-        if (!error.empty()) Report("standard output", error);
-        return error.empty();
-    }
+    if (job.output.empty()) return WriteOutput(job.input, {}, result.message + "\n");
     // A sheet's BMP file holds its frames side by side, as the window shows
     // them, so that the picture converts back into the same code.
     std::vector<Bitmap> frames;

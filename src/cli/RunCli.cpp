@@ -1,7 +1,5 @@
 #include "cli/RunCli.h"
 
-#include <cstdio>
-
 #include "cli/BmpFolder.h"
 #include "cli/CommandLine.h"
 #include "cli/ConvertPictures.h"
@@ -16,8 +14,13 @@ namespace dw::cli {
 namespace {
 
 int PrintAndSucceed(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kAllConverted : kSomethingFailed;
+    OutputStream out;
+    out.write(text);
+    if (const std::string error = out.commit(); !error.empty()) {
+        Report("standard output", error);
+        return kSomethingFailed;
+    }
+    return kAllConverted;
 }
 
 // The settings of the run; nullopt, said on standard error, when --prefs

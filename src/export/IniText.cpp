@@ -1,5 +1,6 @@
 #include "export/IniText.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -77,6 +78,17 @@ std::string Unquote(std::string_view v) {
     return std::string(v);
 }
 
+// The value as its line holds it, so that IniRead gives it back: a line
+// break, which would end the line, becomes a blank; a value the reader would
+// trim or unquote goes in double quotes, which it removes.
+std::string LineValue(std::string value) {
+    std::replace_if(
+        value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    if (!value.empty() && (IsBlank(value.front()) || IsBlank(value.back()) || Unquote(value).size() != value.size()))
+        return '"' + value + '"';
+    return value;
+}
+
 // Index of the first section line with that name, or lines.size().
 std::size_t FindSection(const std::vector<std::string>& lines, std::string_view section) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -108,7 +120,7 @@ std::string IniWrite(const std::string& text, const std::string& section, const 
     const std::size_t header = FindSection(lines, wantedSection);
     if (header == lines.size()) {
         lines.push_back("[" + wantedSection + "]");
-        lines.push_back(wantedKey + "=" + value);
+        lines.push_back(wantedKey + "=" + LineValue(value));
         return JoinLines(lines);
     }
 
@@ -118,12 +130,12 @@ std::string IniWrite(const std::string& text, const std::string& section, const 
         if (p.kind == LineKind::Section) break;
         if (p.kind != LineKind::Key) continue;
         if (SameName(p.name, wantedKey)) {
-            lines[i] = std::string(p.name) + "=" + value;
+            lines[i] = std::string(p.name) + "=" + LineValue(value);
             return JoinLines(lines);
         }
         insertAt = i + 1;
     }
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), wantedKey + "=" + value);
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), wantedKey + "=" + LineValue(value));
     return JoinLines(lines);
 }
 

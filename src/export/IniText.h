@@ -12,7 +12,9 @@ std::optional<std::string> IniRead(const std::string& text, const std::string& s
 
 // The text with key set to value: the key's line replaced in place, or added
 // at the end of its section, or a new section added at the end; every other
-// line is kept.
+// line is kept. IniRead gives the value back byte for byte, but for a CR or
+// LF in it, each written as a blank: a value with blanks at either end, or
+// between a pair of quotes, is written in double quotes.
 std::string IniWrite(const std::string& text, const std::string& section, const std::string& key,
                      const std::string& value);
 

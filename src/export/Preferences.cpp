@@ -71,10 +71,19 @@ int LeadingNumber(const std::string& value) {
     return static_cast<int>(n);
 }
 
-std::string TrimSpaces(const std::string& s) {
-    const std::size_t first = s.find_first_not_of(" \t");
+// Without the bytes of `blanks` at either end.
+std::string TrimSpaces(const std::string& s, const char* blanks = " \t") {
+    const std::size_t first = s.find_first_not_of(blanks);
     if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
+}
+
+// The definition as the file keeps it, which reads back byte for byte:
+// without the blanks, tabs and line breaks around it, at most kLongestValue
+// bytes (a line break inside becomes a blank as the line is written).
+std::string StoredDefinition(const std::string& definition) {
+    const char* outer = " \t\r\n";
+    return TrimSpaces(CutValue(TrimSpaces(definition, outer)), outer);
 }
 
 void ReadNumber(const std::string& text, const char* key, int& field) {
@@ -233,7 +242,7 @@ bool SavePreferencesFile(const std::string& path, const PreferenceValues& values
     text = IniWrite(text, kSection, "Hexadecimal", std::to_string(values.hexadecimal));
     text = IniWrite(text, kSection, "Size_header", std::to_string(values.sizeHeader));
     text = IniWrite(text, kSection, "Wrap_lines", std::to_string(values.wrapLines));
-    text = IniWrite(text, kSection, "Definition", TrimSpaces(values.definition));
+    text = IniWrite(text, kSection, "Definition", StoredDefinition(values.definition));
     text = IniWrite(text, kSection, "Zoom_level", std::to_string(values.zoomLevel));
     text = IniWrite(text, kSection, "Rotate_90d", std::to_string(values.rotate90d));
     // A key of the sprite options goes into the file once it differs from

@@ -168,11 +168,19 @@ DecodedPicture Read(Bytes bytes, const char* qtFormat, bool askSize, bool holdLi
     return result;
 }
 
+// A reader that runs out of data fills the rest of the picture and only
+// warns ("Premature end of JPEG file").
+bool TellsOfPrematureEnd(const std::string& said) {
+    return QString::fromStdString(said).contains("premature end", Qt::CaseInsensitive);
+}
+
 // What the reader said is the better reason for a failure. Never throws.
 DecodedPicture Decode(Bytes bytes, const char* qtFormat, bool askSize, bool holdLimit) {
     try {
         const ReaderMessages said;
         DecodedPicture result = Read(bytes, qtFormat, askSize, holdLimit);
+        if (result.status == DecodedPicture::Status::Ok && TellsOfPrematureEnd(said.first()))
+            return Damaged(said.first());
         if (result.failure == DecodeFailure::Damaged && !said.first().empty()) result.detail = said.first();
         return result;
     } catch (const std::exception& e) {

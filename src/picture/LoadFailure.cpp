@@ -13,6 +13,9 @@ Failure NoPictureFailure(const DecodedPicture& decoded) {
             what = kCannotRead;
             break;
         case DecodeFailure::TooLarge:
+            // Without a size the file itself was refused, and the decoder's
+            // words say so whole: "too large (N bytes)".
+            if (!decoded.size.isValid()) return {"ko: " + DescribeDecodeFailure(decoded), {}};
             return TooLargeFailure(kTooLarge, decoded.size);
         default:
             break;

@@ -8,7 +8,8 @@ namespace dw {
 
 // kCannotRead with the reason ("permission denied") when the file could not
 // be read, kBadImage ("not a picture Dotwright reads") when its content is
-// no picture we read.
+// no picture we read; "ko: too large (300000000 bytes)" when it is too large
+// to be read at all.
 Failure NoPictureFailure(const DecodedPicture& decoded);
 
 // `what` (kTooLarge or kBeyondDecoderLimit) and the size when known: "300x200".

@@ -6,6 +6,7 @@
 
 #include "files/RegularFile.h"
 #include "picture/BmpPicture.h"
+#include "picture/CutShort.h"
 #include "picture/IffPicture.h"
 #include "picture/PictureFormat.h"
 #include "picture/PluginLoader.h"
@@ -72,13 +73,24 @@ DecodedPicture FromReader(ReaderResult read) {
     return DecodedPicture::decoded(std::move(read.picture));
 }
 
+// What would make a reader spin, or what it would take cut short without a
+// word; empty when the content may be read.
+std::string ContentRefusal(Bytes bytes, PictureFormat format) {
+    switch (format) {
+        case PictureFormat::Jpeg:
+            return CheckJpegMarkers(bytes);
+        case PictureFormat::Gif:
+            return CheckGifBlocks(bytes);
+        case PictureFormat::Xbm:
+            return CheckXbmValues(bytes);
+        case PictureFormat::Photoshop:
+            return CheckPsdSections(bytes);
+        default:
+            return {};
+    }
+}
+
 DecodedPicture DecodeWithQt(Bytes bytes, PictureFormat format) {
-    // Before Qt's reader even reads the header: what the header states, then
-    // what would make libjpeg spin.
-    if (const PixelSize header = HeaderStatedSize(bytes, format); header.isValid() && !FitsDecoderLimit(header))
-        return DecodedPicture::tooLarge(header);
-    const std::string refusal = format == PictureFormat::Jpeg ? CheckJpegScans(bytes) : std::string();
-    if (!refusal.empty()) return DecodedPicture::failed(DecodeFailure::Damaged, refusal);
     bool askSize = true;
     if (format == PictureFormat::Mng) {
         const MngFrames frames = CheckMngChunks(bytes);
@@ -92,14 +104,26 @@ DecodedPicture DecodeWithQt(Bytes bytes, PictureFormat format) {
     return qt->decode(bytes, QtFormatName(format), askSize, gParallelHolders > 0);
 }
 
+// Refused unread: no picture within the bound needs that many bytes.
+DecodedPicture TooLargeFile(std::uint64_t bytes) {
+    return DecodedPicture::failed(DecodeFailure::TooLarge, "too large (" + std::to_string(bytes) + " bytes)");
+}
+
 DecodedPicture DecodeBytes(Bytes bytes, std::string_view name) {
     if (bytes.empty()) return DecodedPicture::failed(DecodeFailure::UnknownFormat, "the file is empty");
+    if (bytes.size() > kMaxPictureFileBytes) return TooLargeFile(bytes.size());
     const PictureFormat format = DetectPictureFormat(bytes, name);
     if (format == PictureFormat::Unknown) return DecodedPicture::failed(DecodeFailure::UnknownFormat);
     const std::span<const char> file(bytes.data(), bytes.size());
     if (format == PictureFormat::Png) return FromReader(DecodePngPicture(file, kMaxDecodedSide, kMaxDecodedPixels));
     if (format == PictureFormat::Iff) return FromReader(DecodeIffPicture(file, kMaxDecodedSide, kMaxDecodedPixels));
     if (format == PictureFormat::Bmp) return FromReader(DecodeBmpPicture(file, kMaxDecodedSide, kMaxDecodedPixels));
+    // Before another reader even reads the header: what the header states,
+    // then the content.
+    if (const PixelSize header = HeaderStatedSize(bytes, format); header.isValid() && !FitsDecoderLimit(header))
+        return DecodedPicture::tooLarge(header);
+    if (std::string refusal = ContentRefusal(bytes, format); !refusal.empty())
+        return DecodedPicture::failed(DecodeFailure::Damaged, std::move(refusal));
     DecodedPicture result = DecodedPicture::failed(DecodeFailure::UnknownFormat);
     if (QtFormatName(format) != nullptr) result = DecodeWithQt(bytes, format);
 #ifdef DOTWRIGHT_HAVE_MAGICK
@@ -160,12 +184,10 @@ DecodedPicture DecodePictureBytes(Bytes bytes, std::string_view name) {
 DecodedPicture DecodePictureFile(const std::string& path) {
     try {
         FileContent file = ReadRegularFile(path, {kMaxPictureFileBytes});
-        if (!file.ok()) {
-            const DecodeFailure failure = FromFileProblem(file.problem);
-            std::string detail = DescribeFileProblem(file, kMaxPictureFileBytes);
-            if (failure == DecodeFailure::TooLarge) return DecodedPicture::tooLarge({}, std::move(detail));
-            return DecodedPicture::failed(failure, std::move(detail));
-        }
+        if (file.problem == FileProblem::TooLarge) return TooLargeFile(file.size);
+        if (!file.ok())
+            return DecodedPicture::failed(FromFileProblem(file.problem),
+                                          DescribeFileProblem(file, kMaxPictureFileBytes));
         return DecodeBytes(file.bytes, path);
     } catch (const std::exception& e) {
         return DecodedPicture::failed(DecodeFailure::Damaged, e.what());

@@ -49,11 +49,13 @@ enum class DecodeFailure {
     AccessDenied,    // the system refused to open it
     Folder,          // a folder
     NotRegularFile,  // a FIFO, a device, a socket
-    Unreadable,      // opened but not read (an I/O error)
+    Unreadable,      // opened but not read: an I/O error, or ImageMagick's limits leave no room for it
     UnknownFormat,   // not a picture we read
     NotInstalled,    // its decoder's plugin was refused; the detail says why
     Damaged,         // a picture's format whose content does not decode
-    TooLarge,        // past the decoder's bound, from its header or its content
+    TooLarge,        // past the decoder's bound, from its header or its content; or a
+                     // file of more than kMaxPictureFileBytes, refused unread (no
+                     // picture, its size in bytes in the detail)
 };
 
 struct DecodedPicture {
@@ -65,7 +67,7 @@ struct DecodedPicture {
     std::vector<Picture> laterFrames;
     DecodeFailure failure = DecodeFailure::UnknownFormat;  // None when Ok
     // The particulars, when there are any: the system's words, what the
-    // reader said, "is a FIFO", "larger than 64 MB".
+    // reader said, "is a FIFO", "too large (300000000 bytes)".
     std::string detail;
 
     static DecodedPicture failed(DecodeFailure why, std::string detail = {}) {
@@ -119,7 +121,8 @@ public:
 // terminal. Several threads at once only under a ParallelDecoding.
 DecodedPicture DecodePictureFile(const std::string& path);
 
-// The same for bytes already read; `name` only gives the suffix.
+// The same for bytes already read (more than kMaxPictureFileBytes are
+// refused as a file would be); `name` only gives the suffix.
 DecodedPicture DecodePictureBytes(std::string_view bytes, std::string_view name);
 
 // True for a picture of at most kMaxPictureSide a side.
@@ -135,8 +138,9 @@ inline bool FitsDecoderLimit(PixelSize size) {
 
 // A failure as a few words: "no such file", "permission denied", "is a
 // folder", "is a FIFO, not a regular file", "not a picture Dotwright reads",
-// "damaged picture: <what the reader said>", "300x200", "the decoder for
-// this format is not installed (<plugin>: no such file)". Empty when Ok.
+// "damaged picture: <what the reader said>", "300x200", "too large
+// (300000000 bytes)", "the decoder for this format is not installed
+// (<plugin>: no such file)". Empty when Ok.
 std::string DescribeDecodeFailure(const DecodedPicture& decoded);
 
 }  // namespace dw

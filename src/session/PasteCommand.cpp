@@ -4,8 +4,8 @@
 #include <QGuiApplication>
 
 #include "bitmap/FileList.h"
+#include "import/ClipboardPicture.h"
 #include "import/QtPicture.h"
-#include "picture/PictureDecoder.h"
 #include "session/Messages.h"
 #include "session/Prompts.h"
 #include "session/Session.h"
@@ -26,17 +26,18 @@ void Session::pasteFromClipboard() {
 }
 
 void Session::pastePicture() {
-    QClipboard* clipboard = QGuiApplication::clipboard();
     m_state.currentPicture = {};
-    const QImage image = clipboard->image();
-    if (image.isNull()) return;
-    // Past the decoder's bound the picture is refused as a file would be, unread.
-    const PixelSize size = ToPixelSize(image.size());
-    const DecodedPicture decoded =
-        FitsDecoderLimit(size) ? DecodedPicture::decoded(PictureFromImage(image)) : DecodedPicture::tooLarge(size);
-    PictureEntry entry = convertPicture(decoded, kPlaceholderEntry, IsBatch(m_state.fileList), true);
+    const std::optional<DecodedPicture> pasted = ClipboardPicture(QGuiApplication::clipboard()->mimeData());
+    if (!pasted) return;
+    if (pasted->status == DecodedPicture::Status::NoPicture) {
+        // "Error loading image: the clipboard: damaged picture: ..."
+        m_prompts.showError(kLoadErrorMessage + QStringLiteral(": the clipboard: ") +
+                            QString::fromStdString(DescribeDecodeFailure(*pasted)));
+        return;
+    }
+    PictureEntry entry = convertPicture(*pasted, kPlaceholderEntry, IsBatch(m_state.fileList), true);
     if (entry.hasFrames()) replaceFileList(kPlaceholderEntry);
-    takeSingleConversion(std::move(entry), image.size());
+    takeSingleConversion(std::move(entry), ToQSize(pasted->size));
 }
 
 }  // namespace dw

@@ -8,12 +8,16 @@
 #include "CliRunner.h"
 #include "canvas/DrawingSurface.h"
 #include "dotwright/Version.h"
+#include "picture/PictureDecoder.h"
 
 using namespace dw::test;
 
 namespace {
 
 const QByteArray kTryHelp = "Try 'dotwright-cli --help' for more information.\n";
+
+// One byte past what the decoder reads at all.
+constexpr qint64 kHugeFileBytes = qint64{dw::kMaxPictureFileBytes} + 1;
 
 // The worked example, hexadecimal, size header, wrapped: what the window
 // writes for a picture called "pic.png" with its default settings.
@@ -227,6 +231,8 @@ void TestCli::singlePictureFailure_data() {
     QTest::newRow("a folder") << "folder" << QByteArray("ko: cannot read (is a folder)");
     QTest::newRow("256 wide") << "wide.png" << QByteArray("ko dim > 255 (256x1)");
     QTest::newRow("256 high") << "high.png" << QByteArray("ko dim > 255 (1x256)");
+    QTest::newRow("past the decoder's file size")
+        << "huge.png" << QByteArray("ko: too large (" + QByteArray::number(kHugeFileBytes) + " bytes)");
 }
 
 void TestCli::singlePictureFailure() {
@@ -237,6 +243,7 @@ void TestCli::singlePictureFailure() {
     QDir(cli.dir.path()).mkdir("folder");
     cli.writePicture("wide.png", 256, 1, ThreeByTwo);
     cli.writePicture("high.png", 1, 256, ThreeByTwo);
+    QVERIFY(QFile(cli.writePicture("huge.png", 3, 2, ThreeByTwo)).resize(kHugeFileBytes));  // sparse
 
     const CliRun run = cli.run({picture});
     QCOMPARE(run.exitCode, 1);

@@ -148,6 +148,57 @@ private slots:
         }
     }
 
+    // --parse -o names the file it refuses, its input above all.
+    void parseOutputRefusals_data() {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("the input") << "code.h" << QByteArray("code.h: is the input of this run; not replaced");
+        QTest::newRow("a link to the input")
+            << "codelink.bmp" << QByteArray("codelink.bmp: is the input of this run; not replaced");
+        QTest::newRow("fifo") << "fifo.bmp" << QByteArray("fifo.bmp: is a FIFO, not a regular file; not written");
+        QTest::newRow("folder") << "folder" << QByteArray("folder: is a folder; not written");
+    }
+
+    void parseOutputRefusals() {
+        QFETCH(QString, output);
+        QFETCH(QByteArray, message);
+        CliFixture cli;
+        const QByteArray code("const unsigned char a[] = { 3,2,0xA0,0x40 };\n");
+        cli.writeFile("code.h", code);
+        QFile::link("code.h", cli.path("codelink.bmp"));
+        ::mkfifo(QFile::encodeName(cli.path("fifo.bmp")).constData(), 0600);
+        QDir(cli.dir.path()).mkdir("folder");
+        const CliRun run = cli.run({"--parse", "code.h", "-o", output});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err, "dotwright-cli: " + message + "\n");
+        QCOMPARE(cli.readFile("code.h"), code);
+        QVERIFY(IsFifo(cli.path("fifo.bmp")));
+    }
+
+    // Whatever goes to standard output, a failed write says the system's
+    // reason, also when it failed inside an earlier write than the last.
+    void standardOutputWriteFailure_data() {
+        QTest::addColumn<QString>("arguments");
+        QTest::newRow("code far past the stream's buffer") << "full.png";
+        QTest::newRow("a short code") << "pic.png";
+        QTest::newRow("a header in one write") << "--header full.png";
+        QTest::newRow("help") << "--help";
+        QTest::newRow("parse summary") << "--parse code.h";
+        QTest::newRow("parsed BMP") << "--parse code.h -o -";
+    }
+
+    void standardOutputWriteFailure() {
+        QFETCH(QString, arguments);
+        if (!QFileInfo::exists("/dev/full")) QSKIP("no /dev/full here");
+        CliFixture cli;
+        cli.writePicture("full.png", 255, 255, [](int x, int y) { return (x ^ y) % 3 == 0; });
+        cli.writePicture("pic.png", 3, 2, dw::test::ThreeByTwo);
+        cli.writeFile("code.h", "const unsigned char a[] = { 3,2,0xA0,0x40 };\n");
+        const CliRun run = RunShell(cli, "exec \"$CLI\" " + arguments + " > /dev/full");
+        QCOMPARE(run.err, QByteArray("dotwright-cli: standard output: No space left on device\n"));
+        QCOMPARE(run.exitCode, 1);
+    }
+
     void bmpOntoFifoIsRefused() {
         CliFixture cli;
         cli.writePicture("pic.png", 3, 2, dw::test::ThreeByTwo);

@@ -97,6 +97,13 @@ private slots:
             << "2" << QByteArray("[Other]\r\nk=1\r\n[Pref]\r\nk=2\r\n");
         QTest::newRow("value holding an equals sign") << QByteArray("[Pref]\r\nDefinition=old\r\n") << "Definition"
                                                       << "a[] =" << QByteArray("[Pref]\r\nDefinition=a[] =\r\n");
+        QTest::newRow("outer blanks kept in quotes") << QByteArray() << "k"
+                                                     << "x\v" << QByteArray("[Pref]\r\nk=\"x\v\"\r\n");
+        QTest::newRow("quotes kept in quotes") << QByteArray() << "k"
+                                               << "'x'" << QByteArray("[Pref]\r\nk=\"'x'\"\r\n");
+        QTest::newRow("a line break is a blank, never a line of its own")
+            << QByteArray("[Pref]\r\nk=1\r\n") << "k"
+            << "x\r\nHexadecimal=0" << QByteArray("[Pref]\r\nk=x  Hexadecimal=0\r\n");
     }
     void write() {
         QFETCH(QByteArray, before);
@@ -104,6 +111,22 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QByteArray, after);
         QCOMPARE(B(dw::IniWrite(before.toStdString(), "Pref", key.toStdString(), value.toStdString())), after);
+    }
+
+    // Whatever is written reads back byte for byte, as a new key and in place.
+    void writtenValuesReadBack_data() {
+        QTest::addColumn<QByteArray>("value");
+        for (const char* value : {"", " ", "\t a\t", "a \v", "\v", "\fa\f", "\"", "\"\"", "\"a\"", "'a'", "\"a'",
+                                  " \"a\" ", "a=b", ";a", "#a", "[a]", "=", "\xC3\xA9\xE2\x9C\x93", "\xFF"})
+            QTest::newRow(QByteArray(value).toPercentEncoding().constData()) << QByteArray(value);
+    }
+    void writtenValuesReadBack() {
+        QFETCH(QByteArray, value);
+        const std::string added = dw::IniWrite("[Pref]\r\nother=1\r\n", "Pref", "k", value.toStdString());
+        QCOMPARE(Q(dw::IniRead(added, "Pref", "k")), value);
+        QCOMPARE(Q(dw::IniRead(added, "Pref", "other")), QByteArray("1"));
+        const std::string replaced = dw::IniWrite(added, "Pref", "k", value.toStdString());
+        QCOMPARE(B(replaced), B(added));
     }
 
     void writeThenReadEveryKey() {

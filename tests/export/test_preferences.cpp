@@ -14,6 +14,7 @@
 #include "export/Preferences.h"
 
 using dw::PreferenceValues;
+Q_DECLARE_METATYPE(PreferenceValues)
 
 namespace {
 
@@ -32,15 +33,69 @@ PreferenceValues Values(int hex, int size, int wrap, std::string definition, int
     return values;
 }
 
+// Every value, the definition's bytes outside printable ASCII as %XX.
 QString Describe(const std::optional<PreferenceValues>& v) {
     if (!v) return QStringLiteral("<no file>");
+    QString definition;
+    for (const char c : v->definition) {
+        const auto byte = static_cast<unsigned char>(c);
+        definition += byte >= 0x20 && byte < 0x7F && byte != '%' ? QString(QChar(byte))
+                                                                 : QStringLiteral("%%1").arg(byte, 2, 16, QChar('0'));
+    }
+    const dw::ConversionSettings& c = v->conversion;
     return QStringLiteral("hex %1 size %2 wrap %3 zoom %4 rotate %5 definition [%6]")
-        .arg(v->hexadecimal)
-        .arg(v->sizeHeader)
-        .arg(v->wrapLines)
-        .arg(v->zoomLevel)
-        .arg(v->rotate90d)
-        .arg(QString::fromStdString(v->definition));
+               .arg(v->hexadecimal)
+               .arg(v->sizeHeader)
+               .arg(v->wrapLines)
+               .arg(v->zoomLevel)
+               .arg(v->rotate90d)
+               .arg(definition) +
+           QStringLiteral(" sprite %1 %2 %3 %4 %5x%6+%7 custom %8 %9 %10 screen %11")
+               .arg(v->invert)
+               .arg(v->mask)
+               .arg(v->compress)
+               .arg(v->constants)
+               .arg(v->frameWidth)
+               .arg(v->frameHeight)
+               .arg(v->frameSpacing)
+               .arg(v->customColumns)
+               .arg(v->customLowFirst)
+               .arg(v->customOneLight)
+               .arg(v->screen) +
+           QStringLiteral(" dither %1 scale %2 %3x%4 turn %5 flip %6%7 background %8 scale large %9")
+               .arg(static_cast<int>(c.dither))
+               .arg(static_cast<int>(c.scale))
+               .arg(c.scaleWidth)
+               .arg(c.scaleHeight)
+               .arg(c.rotation)
+               .arg(c.flipHorizontal)
+               .arg(c.flipVertical)
+               .arg(static_cast<int>(c.background))
+               .arg(v->scaleLargePictures);
+}
+
+// Every number the file keeps, set to `n`.
+PreferenceValues AllNumbers(int n) {
+    PreferenceValues v;
+    for (int* field : {&v.hexadecimal, &v.sizeHeader, &v.wrapLines, &v.zoomLevel, &v.rotate90d, &v.invert, &v.mask,
+                       &v.compress, &v.constants, &v.frameWidth, &v.frameHeight, &v.frameSpacing, &v.customColumns,
+                       &v.customLowFirst, &v.customOneLight, &v.screen, &v.scaleLargePictures})
+        *field = n;
+    return v;
+}
+
+PreferenceValues WithDefinition(std::string definition) {
+    PreferenceValues v;
+    v.definition = std::move(definition);
+    return v;
+}
+
+PreferenceValues WithScale(dw::ScaleFit fit, int width = 0, int height = 0) {
+    PreferenceValues v;
+    v.conversion.scale = fit;
+    v.conversion.scaleWidth = width;
+    v.conversion.scaleHeight = height;
+    return v;
 }
 
 // The name's bytes, as the preferences take it.
@@ -94,6 +149,93 @@ private slots:
                                     "Dither=none\r\nScale=fit-arduboy\r\nRotate=0\r\nFlip=none\r\n"
                                     "Background=face\r\nScale_large=1\r\n");
         QVERIFY(dw::LoadPreferencesFile(Native(path)) == values);
+    }
+
+    // What is saved reads back byte for byte, whatever a value holds; only
+    // what the file never keeps differs: the blanks and tabs around the
+    // definition, a line break in it (a blank), its bytes past 259.
+    void valuesRoundTrip_data() {
+        QTest::addColumn<PreferenceValues>("values");
+        QTest::addColumn<PreferenceValues>("expected");
+        const auto row = [](const char* name, const PreferenceValues& values, const PreferenceValues& expected) {
+            QTest::newRow(name) << values << expected;
+        };
+        const auto same = [&row](const char* name, const PreferenceValues& values) { row(name, values, values); };
+        same("defaults", PreferenceValues{});
+        same("every number 0", AllNumbers(0));
+        same("every number negative", AllNumbers(-7));
+        same("every number the smallest int", AllNumbers(INT_MIN));
+        same("every number the largest int", AllNumbers(INT_MAX));
+        same("custom scale of the Gamebuino's box", WithScale(dw::ScaleFit::Custom, 84, 48));
+        same("custom scale of the Arduboy's box", WithScale(dw::ScaleFit::Custom, 128, 64));
+        same("custom scale 1x1", WithScale(dw::ScaleFit::Custom, 1, 1));
+        same("custom scale 255x255", WithScale(dw::ScaleFit::Custom, 255, 255));
+        same("custom scale 48x84", WithScale(dw::ScaleFit::Custom, 48, 84));
+        same("Gamebuino fit", WithScale(dw::ScaleFit::Gamebuino));
+        same("Arduboy fit", WithScale(dw::ScaleFit::Arduboy));
+        PreferenceValues choices;
+        choices.conversion = {128,  dw::Dither::Bayer8,   dw::ScaleFit::None, 0, 0, 180, true,
+                              true, dw::Background::White};
+        same("every other conversion choice", choices);
+        same("definition ending in a vertical tab", WithDefinition("const char Bmp[] =\v"));
+        same("definition ending in a form feed", WithDefinition("const char Bmp[] =\f"));
+        same("definition starting with \\v\\f", WithDefinition("\v\fconst char Bmp[] ="));
+        same("definition of C whitespace but blanks", WithDefinition("\v\f"));
+        same("blanks inside the definition", WithDefinition("a \t\v\f b"));
+        same("definition holding = ; # [ ]", WithDefinition("x=1; #y [z] = ;"));
+        same("definition starting with ;", WithDefinition("; not a comment"));
+        same("definition starting with #", WithDefinition("# not a comment"));
+        same("definition starting with [", WithDefinition("[Pref] =x"));
+        same("definition in double quotes", WithDefinition("\"const char Bmp[] =\""));
+        same("definition in single quotes", WithDefinition("'x'"));
+        same("definition of two quotes", WithDefinition("\"\""));
+        same("definition of one quote", WithDefinition("\""));
+        same("definition between quote and blank", WithDefinition("\"x \v\""));
+        same("UTF-8 definition", WithDefinition("const uint8_t \xC3\xA9t\xC3\xA9[] = /* \xE2\x9C\x93 */"));
+        same("definition not UTF-8", WithDefinition("\xFF\xFE Bmp[] ="));
+        same("empty definition", WithDefinition(""));
+        same("definition of 259 bytes", WithDefinition(std::string(258, 'd') + "\v"));
+        row("blanks and tabs around the definition", WithDefinition(" \t x \t "), WithDefinition("x"));
+        row("line breaks in the definition", WithDefinition("a\r\nb\nc\rd\n"), WithDefinition("a  b c d"));
+        row("definition past 259 bytes", WithDefinition(std::string(300, 'd')), WithDefinition(std::string(259, 'd')));
+    }
+
+    void valuesRoundTrip() {
+        QFETCH(PreferenceValues, values);
+        QFETCH(PreferenceValues, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("p.cfg");
+        QVERIFY(dw::SavePreferencesFile(Native(path), values));
+        const std::optional<PreferenceValues> loaded = dw::LoadPreferencesFile(Native(path));
+        QCOMPARE(Describe(loaded), Describe(expected));
+        QVERIFY(loaded == expected);
+    }
+
+    // A file written by hand or by an earlier version reads the same once
+    // saved again.
+    void fileReadsTheSameAfterASave_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("custom scale with a leading zero") << QByteArray("[Pref]\r\nScale=084x48\r\n");
+        QTest::newRow("the Gamebuino fit as its box") << QByteArray("[Pref]\r\nScale=84x48\r\n");
+        QTest::newRow("custom scale of the Arduboy's box") << QByteArray("[Pref]\r\nScale=128X064\r\n");
+        QTest::newRow("numbers with leading zeros") << QByteArray("[Pref]\r\nZoom_level=007\r\nFrame_width=-08\r\n");
+        QTest::newRow("words in capitals") << QByteArray("[Pref]\r\nDither=FS\r\nFlip=VH\r\nBackground=BLACK\r\n");
+        QTest::newRow("definition with a vertical tab, unquoted")
+            << QByteArray("[Pref]\r\nDefinition=const char Bmp[] =\v\r\n");
+        QTest::newRow("quoted definition with blanks inside the quotes")
+            << QByteArray("[Pref]\r\nDefinition= \"  const char Bmp[] =\v \" \r\n");
+        QTest::newRow("definition of a quote and a blank") << QByteArray("[Pref]\r\nDefinition=\" \r\n");
+    }
+
+    void fileReadsTheSameAfterASave() {
+        QFETCH(QByteArray, text);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("p.cfg");
+        QVERIFY(WriteAll(path, text));
+        const std::optional<PreferenceValues> first = dw::LoadPreferencesFile(Native(path));
+        QVERIFY(first.has_value());
+        QVERIFY(dw::SavePreferencesFile(Native(path), *first));
+        QCOMPARE(Describe(dw::LoadPreferencesFile(Native(path))), Describe(first));
     }
 
     void unknownConversionWordsTakeDefaults() {

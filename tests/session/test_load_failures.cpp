@@ -51,6 +51,10 @@ void TestLoadFailures::reasons_data() {
     QTest::newRow("too large") << "large"
                                << "ko dim > 255 (300x200)"
                                << "Error: image cannot be bigger than 255x255 (it is 300x200)";
+    const QString bytes = QString::number(kMaxPictureFileBytes + 1);
+    QTest::newRow("too many bytes to read") << "huge"
+                                            << "ko: too large (" + bytes + " bytes)"
+                                            << "Error loading image: %1: too large (" + bytes + " bytes)";
 }
 
 void TestLoadFailures::reasons() {
@@ -73,6 +77,10 @@ void TestLoadFailures::reasons() {
         app.writeFile("x.png", app.readFile("x.png").left(60));  // the header, then the data cut short
     }
     if (kind == "large") app.writePicture("x.png", 300, 200, [](int, int) { return false; });
+    if (kind == "huge") {
+        app.writePicture("x.png", 2, 2, [](int, int) { return true; });
+        QVERIFY(QFile(file).resize(qint64{kMaxPictureFileBytes} + 1));  // sparse: nothing is read
+    }
 
     const QString good = app.writePicture("good.png", 1, 1, [](int, int) { return true; });
     app.drop({good, file});

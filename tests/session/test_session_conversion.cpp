@@ -38,6 +38,7 @@ private slots:
     void blackAndWhiteNeverAsks();
     void largePictures_data();
     void largePictures();
+    void choicesKeptInThePreferences_data();
     void choicesKeptInThePreferences();
 };
 
@@ -142,25 +143,44 @@ void TestSessionConversion::largePictures() {
              qPrintable(app.view.codeText().left(120)));
 }
 
+void TestSessionConversion::choicesKeptInThePreferences_data() {
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<QSize>("box");  // of a custom scale
+    QTest::addColumn<QString>("definition");
+    QTest::newRow("Arduboy fit") << static_cast<int>(ScaleFit::Arduboy) << QSize() << "const char Bmp[] =";
+    QTest::newRow("custom scale of the Gamebuino's box")
+        << static_cast<int>(ScaleFit::Custom) << QSize(84, 48) << "const char Bmp[] =";
+    QTest::newRow("definition ending in C whitespace")
+        << static_cast<int>(ScaleFit::None) << QSize() << "const char Bmp[] =\v\f";
+}
+
 void TestSessionConversion::choicesKeptInThePreferences() {
+    QFETCH(int, scale);
+    QFETCH(QSize, box);
+    QFETCH(QString, definition);
     SessionFixture app;
     app.open();
     ConversionSettings chosen;
     chosen.dither = Dither::Bayer8;
-    chosen.scale = ScaleFit::Arduboy;
+    chosen.scale = static_cast<ScaleFit>(scale);
+    chosen.scaleWidth = box.isValid() ? box.width() : 0;
+    chosen.scaleHeight = box.isValid() ? box.height() : 0;
     chosen.rotation = 180;
     chosen.flipHorizontal = true;
     chosen.background = Background::White;
     app.state().conversion = chosen;
     app.state().scaleLargePictures = true;
+    app.view.options.definition = definition;
     app.session->savePreferences();
 
     SessionFixture::settle();
     app.session->state().conversion = {};
     app.session->state().scaleLargePictures = false;
+    app.view.options.definition.clear();
     app.session->loadPreferencesButton();
     QVERIFY(app.state().conversion == chosen);
     QVERIFY(app.state().scaleLargePictures);
+    QCOMPARE(app.view.options.definition, definition);
 }
 
 QTEST_MAIN(TestSessionConversion)

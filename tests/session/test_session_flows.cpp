@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTest>
+#include <cstring>
 
 #include "canvas/DrawCanvas.h"
 #include "session/SessionFixture.h"
@@ -19,6 +21,20 @@ bool Checker(int x, int y) { return (x + y) % 2 == 0; }
 bool Black(int, int) { return true; }
 
 qsizetype ArrayCount(const QString& code) { return code.count("PROGMEM"); }
+
+// A 1-bit PNG file of stripes one pixel wide: small however large it is, and
+// grey once scaled down.
+QByteArray StripedPng(int width, int height) {
+    QImage image(width, height, QImage::Format_Mono);
+    image.fill(0);
+    for (int y = 0; y < height; ++y)
+        std::memset(image.scanLine(y), 0x55, static_cast<std::size_t>(image.bytesPerLine()));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "png");
+    return bytes;
+}
 }  // namespace
 
 class TestSessionFlows : public QObject {
@@ -41,6 +57,8 @@ private slots:
     void clipboardText();
     void clipboardPictureSizes_data();
     void clipboardPictureSizes();
+    void clipboardPictureBytes_data();
+    void clipboardPictureBytes();
     void zoomSliderRedrawsAndLabels();
 };
 
@@ -358,6 +376,56 @@ void TestSessionFlows::clipboardPictureSizes() {
     const QString before = app.view.codeText();
     app.session->pasteFromClipboard();
     QCOMPARE(app.view.codeText(), before);
+}
+
+// Another program's picture comes as a file's bytes, which Qt converts only
+// up to its allocation limit (128 MB): the decoder reads them, and the paste
+// refuses or scales the picture as a file of it would be.
+void TestSessionFlows::clipboardPictureBytes_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("scaleLarge");
+    QTest::addColumn<QString>("error");  // the start of the message; empty when converted
+    QTest::addColumn<QSize>("bitmap");
+    const QByteArray large = StripedPng(8192, 4882);  // 40 megapixels at most
+    const QByteArray huge = StripedPng(8192, 8192);
+    QTest::newRow("small") << StripedPng(3, 2) << false << QString() << QSize(3, 2);
+    QTest::newRow("8192x4882") << large << false << "Error: image cannot be bigger than 255x255 (it is 8192x4882)"
+                               << QSize();
+    QTest::newRow("8192x4882, large pictures scaled") << large << true << QString() << QSize(81, 48);
+    QTest::newRow("8192x8192") << huge << false << "Error: image cannot be bigger than 255x255 (it is 8192x8192)"
+                               << QSize();
+    QTest::newRow("8192x8192, large pictures scaled")
+        << huge << true << "Error: image cannot be bigger than 8192x8192 or 40 megapixels (it is 8192x8192)" << QSize();
+    QTest::newRow("damaged") << large.left(200) << false << "Error loading image: the clipboard: damaged picture"
+                             << QSize();
+    QTest::newRow("not a picture") << QByteArray("just text") << false
+                                   << "Error loading image: the clipboard: not a picture Dotwright reads" << QSize();
+}
+
+void TestSessionFlows::clipboardPictureBytes() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, scaleLarge);
+    QFETCH(QString, error);
+    QFETCH(QSize, bitmap);
+    SessionFixture app;
+    app.open();
+    app.state().scaleLargePictures = scaleLarge;
+    auto* data = new QMimeData;
+    data->setData("image/png", bytes);
+    QGuiApplication::clipboard()->setMimeData(data);
+    app.session->pasteFromClipboard();
+    if (!error.isEmpty()) {
+        QCOMPARE(app.prompts.errors.size(), 1);
+        QVERIFY2(app.prompts.errors[0].startsWith(error), qPrintable(app.prompts.errors[0]));
+        QVERIFY(app.state().imageSlots.empty());
+        return;
+    }
+    QCOMPARE(app.prompts.errors, QStringList());
+    // Stripes scaled down are grey: the dialog asks. Unscaled they are black and white.
+    QCOMPARE(app.prompts.conversionsShown.size(), scaleLarge ? 1 : 0);
+    QCOMPARE(app.state().imageSlots.size(), std::size_t(1));
+    const Bitmap& held = app.state().imageSlots[0].image();
+    QCOMPARE(QSize(held.width(), held.height()), bitmap);
 }
 
 void TestSessionFlows::zoomSliderRedrawsAndLabels() {

@@ -127,7 +127,7 @@ private slots:
         // A sparse file past the size any picture within the bound needs.
         const QString huge = folder_.writeFile("huge.png", dw::test::QtWritten(dw::test::ColourPicture(), "png"));
         QFile(huge).resize(257 * 1024 * 1024);
-        QTest::newRow("oversized file") << huge << F::TooLarge << QByteArray("larger than 256 MB") << false;
+        QTest::newRow("oversized file") << huge << F::TooLarge << QByteArray("too large (269484032 bytes)") << false;
         QTest::newRow("empty path") << QString() << F::Missing << QByteArray("no such file") << false;
     }
 
@@ -139,7 +139,7 @@ private slots:
         if (needsNonRoot && ::geteuid() == 0) QSKIP("root reads every file");
         const DecodedPicture decoded = dw::test::DecodeFile(path);
         QCOMPARE(decoded.failure, failure);
-        QCOMPARE(decoded.status, failure == dw::DecodeFailure::TooLarge ? Status::TooLarge : Status::NoPicture);
+        QCOMPARE(decoded.status, Status::NoPicture);
         QCOMPARE(QByteArray::fromStdString(dw::DescribeDecodeFailure(decoded)), reason);
         QVERIFY(dw::test::ImageOf(decoded).isNull());
         QVERIFY(!decoded.size.isValid());
@@ -197,12 +197,12 @@ private slots:
                Status::NoPicture);
         AddRow("bmp cut in its header", "cut4.bmp", Head(bmp, 30), Status::NoPicture);
         AddRow("png cut in its data", "cut.png", HalfOf(QtWritten(colour, "png")), Status::NoPicture);
-        // Qt fills what is missing of a JPEG's scan (grey) or a GIF's
-        // (the background): such a picture is taken as Qt gives it.
+        // Qt would fill what is missing of a JPEG's scan (grey) or a GIF's
+        // (the background).
         const QByteArray jpeg = QtWritten(Gradient(64, 48), "jpeg");
         AddRow("jpeg cut in its header", "cut1.jpg", Head(jpeg, jpeg.indexOf("\xff\xda")), Status::NoPicture);
-        AddRow("jpeg cut in its scan", "cut2.jpg", Head(jpeg, jpeg.indexOf("\xff\xda") + 200), Status::Ok, {64, 48});
-        AddRow("gif cut in its data", "cut.gif", Head(GifFile({colour}), 6 + 7 + 384 + 8 + 10 + 40), Status::Ok, small);
+        AddRow("jpeg cut in its scan", "cut2.jpg", Head(jpeg, jpeg.indexOf("\xff\xda") + 200), Status::NoPicture);
+        AddRow("gif cut in its data", "cut.gif", Head(GifFile({colour}), 6 + 7 + 384 + 8 + 10 + 40), Status::NoPicture);
         AddRow("tiff cut", "cut.tif", HalfOf(QtWritten(colour, "tiff")), Status::NoPicture);
         AddRow("ico cut", "cut.ico", HalfOf(QtWritten(colour, "ico")), Status::NoPicture);
         AddRow("ppm cut", "cut.ppm", HalfOf(QtWritten(colour, "ppm")), Status::NoPicture);
