@@ -19,7 +19,9 @@ inline constexpr const char* kBeyondDecoderLimit = "ko dim > 8192 or 40 megapixe
 inline constexpr const char* kCancelled = "ko: cancelled";
 
 struct Failure {
-    std::string what;    // one of the words above
+    // One of the words above; for a file too large to be read at all the
+    // decoder's own, "ko: too large (N bytes)".
+    std::string what;
     std::string reason;  // why, when known: "no such file", "300x200"
     // "ko: bad image (not a picture Dotwright reads)"; `what` alone without a reason.
     std::string text() const { return reason.empty() ? what : what + " (" + reason + ")"; }
