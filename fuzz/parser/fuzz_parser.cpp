@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "Require.h"
+#include "bitmap/Text.h"
 #include "codec/CComments.h"
 #include "codec/Generator.h"
 #include "codec/Parser.h"
