@@ -159,12 +159,6 @@ DecodeFailure FromFileProblem(FileProblem problem) {
 
 }  // namespace
 
-void StartPictureDecoder() {
-#ifdef DOTWRIGHT_HAVE_MAGICK
-    StartMagickDecoder();
-#endif
-}
-
 ParallelDecoding::ParallelDecoding() {
     if (gParallelHolders++ == 0 && gQtReader != nullptr) gQtReader->holdAllocationLimit(true);
 }

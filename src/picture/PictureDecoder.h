@@ -94,11 +94,6 @@ struct DecodedPicture {
     }
 };
 
-// Starts Magick++ (its security policy and resource limits) now; otherwise
-// it starts on the first picture that needs it, so a run of pictures that
-// Qt reads never pays for it. Once, from any thread.
-void StartPictureDecoder();
-
 // Qt's allocation limit is one setting for the whole process, so each of
 // its reads sets it and puts the old value back (the clipboard keeps Qt's own).
 // While a ParallelDecoding lives the limit stays set instead, and

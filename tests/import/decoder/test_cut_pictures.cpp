@@ -98,8 +98,6 @@ class CutPicturesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { dw::StartPictureDecoder(); }
-
     void cutFilesAreDamaged_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");

@@ -45,7 +45,6 @@ private slots:
                          "</policymap>\n"));
         qputenv("MAGICK_CONFIGURE_PATH", QFile::encodeName(policy_.path()));
         qputenv("MAGICK_TEMPORARY_PATH", QFile::encodeName(temporary_.path()));
-        dw::StartPictureDecoder();
     }
 
     // 1500 x 1500 take 18 MB in the pixel cache.

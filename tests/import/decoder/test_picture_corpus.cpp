@@ -94,10 +94,7 @@ class PictureCorpusTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(folder_.dir.isValid());
-        dw::StartPictureDecoder();
-    }
+    void initTestCase() { QVERIFY(folder_.dir.isValid()); }
 
     // What is not a readable regular file says why, and nothing is opened
     // that could block (a FIFO) or never end (a device).

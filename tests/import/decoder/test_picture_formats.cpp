@@ -32,10 +32,7 @@ class PictureFormatsTest : public QObject {
     dw::test::PictureFolder folder_;
 
 private slots:
-    void initTestCase() {
-        QVERIFY(folder_.dir.isValid());
-        dw::StartPictureDecoder();
-    }
+    void initTestCase() { QVERIFY(folder_.dir.isValid()); }
 
     void decodesEachFormat_data() {
         QTest::addColumn<QString>("name");
