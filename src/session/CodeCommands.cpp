@@ -29,6 +29,7 @@ OutputSettings Session::outputSettings() const {
 
 void Session::generateCode() {
     if (m_state.imageSlots.empty()) return;
+    followFrameFields();
     const std::string code =
         GenerateCodeText(m_state.imageSlots, m_state.fileList, m_view.optionValues().definition.toStdString(),
                          codeOptions(), outputSettings());
@@ -79,7 +80,9 @@ void Session::parseCode() {
         m_state.settingControls = false;
     }
     replaceFileList(kPlaceholderEntry);
-    m_state.imageSlots = {Slot::pictures(result.frames)};
+    PictureEntry entry = PictureEntry::of(result.frames, GridFor(m_view.optionValues().frames, kPlaceholderEntry));
+    entry.keepTypedRecord(result.typedRecord);
+    m_state.imageSlots = {std::move(entry)};
     showStatus(QString::fromStdString(result.message));
     drawCanvas();
 }
