@@ -15,7 +15,7 @@ std::optional<int> ReadThreshold(const std::string& text) {
 
 // "WxH", both sides 0 to 255 (0: the whole picture) or 1 to 255.
 std::optional<PictureSize> ReadSize(const std::string& text, int smallest) {
-    const std::optional<SizeText> size = ReadSizeText(text, smallest);
+    const std::optional<PictureSize> size = ReadSizeText(text, smallest);
     if (!size) return std::nullopt;
     return PictureSize{size->width, size->height};
 }
