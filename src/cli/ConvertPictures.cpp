@@ -21,6 +21,9 @@ namespace dw::cli {
 
 namespace {
 
+// What a picture too large for a bitmap, but not for the decoder, can do.
+constexpr const char* kScaleHint = ": use --scale to fit it";
+
 // One picture's share of the run, worked out on any thread.
 struct ConvertedPicture {
     Slot natural;        // for --bmp; the window's batch would hold the same
@@ -31,7 +34,7 @@ struct ConvertedPicture {
 
 // The slot in the natural layout, and the reason of a failure. The name is
 // opened by its bytes as given.
-void ConvertOne(const std::string& path, const Settings& settings, ConvertedPicture& converted) {
+void ConvertOne(const std::string& path, const Options& settings, ConvertedPicture& converted) {
     const DecodedPicture decoded = DecodePictureFile(path);
     if (decoded.status == DecodedPicture::Status::NoPicture) {
         converted.natural = Slot::failure(NoPictureText(decoded));
@@ -45,7 +48,9 @@ void ConvertOne(const std::string& path, const Settings& settings, ConvertedPict
     const bool scaled = conversion.scale != ScaleFit::None;
     if ((!scaled && !FitsPictureLimit(decoded.size)) || decoded.status == DecodedPicture::Status::TooLarge ||
         decoded.picture.isNull()) {
-        converted.natural = Slot::failure(TooLargeText(scaled ? kBeyondDecoderLimit : kTooLarge, decoded.size));
+        std::string failure = TooLargeText(scaled ? kBeyondDecoderLimit : kTooLarge, decoded.size);
+        if (!scaled && decoded.status == DecodedPicture::Status::Ok && !decoded.picture.isNull()) failure += kScaleHint;
+        converted.natural = Slot::failure(failure);
         return;
     }
     ConversionRecord record = Convert(decoded.picture, conversion);

@@ -7,6 +7,7 @@
 
 #include "bitmap/ConversionSettings.h"
 #include "bitmap/ImageSlots.h"
+#include "options/Options.h"
 #include "picture/Picture.h"
 
 namespace dw {
@@ -27,8 +28,6 @@ struct CurrentPicture {
     bool isNone() const { return state == State::None; }
     void release() { *this = {}; }
 };
-
-inline constexpr int kDefaultZoom = 2;
 
 struct AppState {
     std::string fileList;  // paths (UTF-8 bytes as the system gives them), each followed by CR
