@@ -3,24 +3,30 @@
 // the CPUs the bench may use and again on two of them (the CI machine), and
 // ImageMagick's convert and the netpbm pipeline (pngtopnm | ppmtopgm |
 // pgmtopbm | pbmtoxbm) on a single sprite for comparison; and 1,000 sprites
-// in the Arduboy2 format with masks and compression against the plain run.
+// in the Arduboy2 format with masks and compression against the plain run;
+// and the largest batch written with -o against the same to standard output
+// (time and peak memory).
 // Usage: bench_cli [--cli PROGRAM] [--convert PROGRAM] [--runs N] [--largest N] [--keep DIR]
 //   --cli PROGRAM  times another dotwright-cli (an older build) instead of this tree's
 //   --keep DIR     writes the sprites to DIR and leaves them there (for profiling)
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <random>
 #include <vector>
+
+#include "Spawn.h"
 
 namespace {
 
@@ -38,23 +44,80 @@ QImage Sprite(std::mt19937& rng, bool colour) {
     return image;
 }
 
+struct ChildRun {
+    double ms = 0;
+    long peakKb = 0;  // the largest resident set
+};
+
+// One run in `folder`, its standard output to `output` there, through
+// bench_run_and_report; nullopt when it failed.
+std::optional<ChildRun> RunChild(const QString& program, const QStringList& args, const QString& folder,
+                                 const QString& output = QStringLiteral("/dev/null")) {
+    const QString report = QDir(folder).filePath(QStringLiteral("run.txt"));
+    std::vector<std::string> words{QFile::encodeName(report).toStdString(), QFile::encodeName(program).toStdString()};
+    for (const QString& arg : args) words.push_back(QFile::encodeName(arg).toStdString());
+    const pid_t child = Spawn(RUN_AND_REPORT, words,
+                              {QFile::encodeName(folder).toStdString(), {}, QFile::encodeName(output).toStdString()});
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    ChildRun run;
+    FILE* figures = std::fopen(QFile::encodeName(report).constData(), "r");
+    if (figures == nullptr) return std::nullopt;
+    const bool read = std::fscanf(figures, "%lf %ld", &run.ms, &run.peakKb) == 2;
+    std::fclose(figures);
+    if (!read) return std::nullopt;
+    return run;
+}
+
+template <typename T>
+T Median(std::vector<T> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 // Median wall-clock milliseconds of `runs` runs; nullopt when a run failed.
 std::optional<double> MedianRun(const QString& program, const QStringList& args, const QString& folder, int runs) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
-        QProcess process;
-        process.setWorkingDirectory(folder);
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.setStandardErrorFile(QProcess::nullDevice());
-        QElapsedTimer clock;
-        clock.start();
-        process.start(program, args);
-        if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-            return std::nullopt;
-        times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        const std::optional<ChildRun> run = RunChild(program, args, folder);
+        if (!run) return std::nullopt;
+        times.push_back(run->ms);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return Median(times);
+}
+
+// The whole batch written with -o against the same batch to standard output
+// redirected to a file, as a shell would, and to /dev/null, in turns.
+void CompareOutputs(const QString& cli, const QStringList& sprites, const QString& folder, int runs) {
+    struct Way {
+        const char* name;
+        QStringList args;
+        QString output;
+        std::vector<double> ms;
+        std::vector<long> kb;
+    };
+    std::vector<Way> ways{
+        {"-o out.h", QStringList{QStringLiteral("-o"), QStringLiteral("out.h")} + sprites, "/dev/null", {}, {}},
+        {"> stdout.h", sprites, QStringLiteral("stdout.h"), {}, {}},
+        {"> /dev/null", sprites, QStringLiteral("/dev/null"), {}, {}},
+    };
+    for (int i = 0; i < std::max(runs, 11); ++i)
+        for (Way& way : ways) {
+            const std::optional<ChildRun> run = RunChild(cli, way.args, folder, way.output);
+            if (!run) {
+                std::printf("dotwright-cli failed on the batch\n");
+                return;
+            }
+            way.ms.push_back(run->ms);
+            way.kb.push_back(run->peakKb);
+        }
+    std::printf("  %lld sprites, median of %d in turns:", static_cast<long long>(sprites.size()), std::max(runs, 11));
+    for (const Way& way : ways)
+        std::printf(" %s %.1f ms, peak %.1f MB;", way.name, Median(way.ms), static_cast<double>(Median(way.kb)) / 1024);
+    std::printf("\n  -o against > stdout.h: %.2f x the time, %.2f x the memory\n",
+                Median(ways[0].ms) / Median(ways[1].ms),
+                static_cast<double>(Median(ways[0].kb)) / static_cast<double>(Median(ways[1].kb)));
 }
 
 // The CPUs this process may run on; child processes inherit the set.
@@ -168,6 +231,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     PrintCli(qPrintable(QStringLiteral("dotwright-cli on %1 CPUs").arg(cpuCount)), *onAll);
+    CompareOutputs(cli, sprites, folder, runs);
 
     // The Arduboy2 sprite output (mask from the transparency, compressed)
     // against the plain run, on the same 1,000 sprites.
@@ -216,15 +280,11 @@ int main(int argc, char** argv) {
             toFile.push_back(*b);
             toOutput.push_back(*c);
         }
-        const auto median = [](std::vector<double> v) {
-            std::sort(v.begin(), v.end());
-            return v[v.size() / 2];
-        };
         if (ok)
             std::printf(
                 "one sprite: dotwright-cli -o %.2f ms (to standard output %.2f ms), netpbm pipeline %.2f ms: "
                 "%.2f x (below 2 meets the goal)\n",
-                median(toFile), median(toOutput), median(netpbm), median(toFile) / median(netpbm));
+                Median(toFile), Median(toOutput), Median(netpbm), Median(toFile) / Median(netpbm));
     } else {
         std::printf("netpbm not found (scripts/install-deps.sh --bench): no pipeline comparison\n");
     }

@@ -39,9 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Require(!decoded.size.isValid() || !dw::FitsDecoderLimit(decoded.size), "too large only past the bound");
             break;
         case Status::NoPicture:
-            Require(
-                decoded.failure == dw::DecodeFailure::Damaged || decoded.failure == dw::DecodeFailure::UnknownFormat,
-                "bytes fail as damaged or unknown");
+            // Unreadable only where ImageMagick's limits leave no room for a picture.
+            Require(decoded.failure == dw::DecodeFailure::Damaged ||
+                        decoded.failure == dw::DecodeFailure::UnknownFormat ||
+                        decoded.failure == dw::DecodeFailure::Unreadable,
+                    "bytes fail as damaged, unknown or beyond ImageMagick's limits");
             Require(decoded.picture.isNull(), "no picture");
             break;
     }

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,6 +73,15 @@ QFont WindowFont() {
     return font;
 }
 
+// Our own pictures, by Qt's built-in PNG reader: a QIcon made from their
+// names first asks every image format plugin whether it reads PNG, loading
+// them all, which took 5 ms of the window's start.
+QPixmap ResourcePng(const QString& path) {
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
 template <typename Widget>
 Widget* Place(Widget* widget, int id, int x, int y, int width, int height) {
     widget->setObjectName(QString::number(id));
@@ -101,7 +111,7 @@ MainWindow::MainWindow(std::string fileList, std::unique_ptr<Prompts> prompts, c
     setFont(WindowFont());
     QIcon icon;
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/dotwright/icons/hicolor/%1x%1/apps/dotwright.png").arg(size));
+        icon.addPixmap(ResourcePng(QStringLiteral(":/dotwright/icons/hicolor/%1x%1/apps/dotwright.png").arg(size)));
     setWindowIcon(icon);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -154,7 +164,7 @@ void MainWindow::createControls() {
     DefinitionBox =
         Place(new QLineEdit(QString::fromLatin1(kDefaultDefinition), this), ids::DefinitionBox, 426, 6, 267, 18);
     GoButton = Place(new QPushButton(this), ids::GoButton, 693, 6, 18, 18);
-    GoButton->setIcon(QIcon(QStringLiteral(":/dotwright/go.png")));
+    GoButton->setIcon(QIcon(ResourcePng(QStringLiteral(":/dotwright/go.png"))));
     GoButton->setIconSize(QSize(13, 13));
     OutputFormatGroup = Place(new QGroupBox(QStringLiteral("Output format"), this), 2097, 366, 31, 120, 72);
     FormatCombo = Place(new QComboBox(this), ids::FormatCombo, 380, 51, 92, 22);

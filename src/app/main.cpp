@@ -6,7 +6,6 @@
 #include "app/MainWindow.h"
 #include "bitmap/FileList.h"
 #include "dotwright/Version.h"
-#include "picture/PictureDecoder.h"
 
 int main(int argc, char** argv) {
     // A save past the file size limit then fails with its reason, shown to
@@ -23,7 +22,6 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     std::string fileList = dw::FileListFromArguments(args);
 
-    dw::StartPictureDecoder();
     dw::MainWindow window(std::move(fileList));
     window.show();
     window.raise();

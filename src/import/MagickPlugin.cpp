@@ -19,6 +19,8 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <string>
+#include <string_view>
 
 namespace dw {
 namespace {
@@ -35,16 +37,22 @@ constexpr const char kPolicy[] = R"(<policymap>
   <policy domain="coder" rights="read" pattern="{PCX,PCD,CUT,SUN,JNG,JPEG,PNG,PSD,HDR,TGA}"/>
 </policymap>)";
 
+constexpr MagickCore::MagickSizeType kMiB = 1024 * 1024;
+
 // Backstops only: a picture past the decoder's bound is refused on its
 // pinged size before these matter. 40 megapixels take 320 MB in the pixel
-// cache (four 16-bit channels).
+// cache (four 16-bit channels), 400 MB with a colour index beside them.
+// A system's policy can only lower these, and may hold the memory below
+// that (Debian's allows 256 MiB): the rest of the cache then goes to a
+// memory-mapped temporary file, which ImageMagick makes under a fresh name
+// for this user alone and removes with the picture.
 void LimitResources() {
     Magick::ResourceLimits::width(16384);
     Magick::ResourceLimits::height(16384);
-    Magick::ResourceLimits::area(64 * 1024 * 1024);
-    Magick::ResourceLimits::memory(512 * 1024 * 1024);
-    Magick::ResourceLimits::map(512 * 1024 * 1024);
-    Magick::ResourceLimits::disk(0);  // no pixel cache spilled to disk
+    Magick::ResourceLimits::area(64 * kMiB);
+    Magick::ResourceLimits::memory(512 * kMiB);
+    Magick::ResourceLimits::map(512 * kMiB);
+    Magick::ResourceLimits::disk(1024 * kMiB);
     Magick::ResourceLimits::listLength(16);
     Magick::ResourceLimits::thread(1);
 }
@@ -76,6 +84,47 @@ std::mutex gDecoding;
 
 bool Is(const char* coder, const char* name) { return std::strcmp(coder, name) == 0; }
 
+// ImageMagick's words without what would only confuse: the program's name
+// before them, and after them the picture's name (kNoSuchFile), the place
+// in ImageMagick's sources and whatever errno last held.
+std::string MagickReason(const std::exception& e) {
+    std::string_view text = e.what();
+    const std::string client = std::string(MagickCore::GetClientName()) + ": ";
+    if (text.starts_with(client)) text.remove_prefix(client.size());
+    for (const char* tail : {" `", " @ "})
+        if (const std::size_t at = text.find(tail); at != std::string_view::npos) text = text.substr(0, at);
+    return text.empty() ? std::string(e.what()) : std::string(text);
+}
+
+// ImageMagick's resource limits refused `stated` (invalid while pinging).
+// A ping takes no pixels: its header states more than the limits allow.
+// A picture within the decoder's bound is not damaged: the limits are what
+// to change.
+DecodedPicture NoRoomFor(QSize stated, const std::exception& e) {
+    if (!stated.isValid()) return DecodedPicture::tooLarge({}, MagickReason(e));
+    auto mib = [](MagickCore::ResourceType type) {
+        return std::to_string(MagickCore::GetMagickResourceLimit(type) / kMiB) + " MiB";
+    };
+    return DecodedPicture::failed(DecodeFailure::Unreadable,
+                                  "ImageMagick may not take the memory a " + std::to_string(stated.width()) + "x" +
+                                      std::to_string(stated.height()) +
+                                      " picture needs (its limits: " + mib(MagickCore::MemoryResource) +
+                                      " of memory, " + mib(MagickCore::DiskResource) + " of disk)");
+}
+
+// With quiet off Magick++ throws a warning once the picture is read. A
+// corrupt-image warning (the data ends early, a run overflows its row) is
+// damage; other warnings (a stray chunk, an unknown tag) leave it whole.
+template <typename Step>
+void TakingWarnings(Step step) {
+    try {
+        step();
+    } catch (const Magick::WarningCorruptImage&) {
+        throw;
+    } catch (const Magick::Warning&) {
+    }
+}
+
 int Side(quint64 pixels) { return pixels > INT_MAX ? INT_MAX : static_cast<int>(pixels); }
 
 // The Radiance resolution line, "-Y rows +X columns" (or another order of
@@ -95,13 +144,11 @@ QSize RadianceSize(const QByteArray& bytes) {
     return fields[0].endsWith('Y') ? QSize(Side(second), Side(first)) : QSize(Side(first), Side(second));
 }
 
-// The PSD and HDR coders check the resource limits while pinging, so the
-// ping of a large picture fails before telling its size, and the JNG coder
-// needs the whole colour stream to ping: their headers are read here.
+// The HDR coder checks the resource limits while pinging, so the ping of a
+// large picture fails before telling its size (as the PSD coder's would:
+// the decoder reads that header), and the JNG coder needs the whole colour
+// stream to ping: their headers are read here.
 QSize StatedSize(const QByteArray& bytes, const char* coder) {
-    if (Is(coder, kMagickPhotoshop) && bytes.size() >= 26 && bytes.startsWith("8BPS"))
-        return QSize(Side(qFromBigEndian<quint32>(bytes.constData() + 18)),
-                     Side(qFromBigEndian<quint32>(bytes.constData() + 14)));
     if (Is(coder, kMagickJng) && bytes.size() >= 24 && bytes.mid(12, 4) == "JHDR")
         return QSize(Side(qFromBigEndian<quint32>(bytes.constData() + 16)),
                      Side(qFromBigEndian<quint32>(bytes.constData() + 20)));
@@ -113,7 +160,7 @@ QSize StatedSize(const QByteArray& bytes, const char* coder) {
 }
 
 void Prepare(Magick::Image& image, const char* coder) {
-    image.quiet(true);  // warnings (a stray chunk, odd padding) do not throw
+    image.quiet(false);  // see TakingWarnings
     image.magick(coder);
     // The CUT coder looks for a palette file named after the picture (with
     // an empty name: "PAL" in the working directory, which could be a FIFO).
@@ -168,24 +215,30 @@ DecodedPicture Decode(Bytes content, const char* coder) {
     auto tooLarge = [](QSize size) { return DecodedPicture::tooLarge(PixelSize(size.width(), size.height())); };
     const QSize peeked = StatedSize(bytes, coder);
     if (peeked.isValid() && !FitsDecoderLimit(PixelSize(peeked.width(), peeked.height()))) return tooLarge(peeked);
+    QSize stated;
     try {
         const Magick::Blob blob(bytes.constData(), static_cast<size_t>(bytes.size()));
         Magick::Image header;
         Prepare(header, coder);
-        header.ping(blob);
-        const QSize stated(Side(header.columns()), Side(header.rows()));
+        TakingWarnings([&] { header.ping(blob); });
+        stated = QSize(Side(header.columns()), Side(header.rows()));
         if (stated.isEmpty()) return damaged;
         if (!FitsDecoderLimit(PixelSize(stated.width(), stated.height()))) return tooLarge(stated);
         Magick::Image image;
         Prepare(image, coder);
-        image.read(blob);
+        TakingWarnings([&] { image.read(blob); });
+        image.quiet(true);  // read: what the conversions below might warn of is no damage
         // Checked again: a Photo CD turns upright only when read.
         const QSize decoded(Side(image.columns()), Side(image.rows()));
         if (decoded.isEmpty()) return damaged;
         if (!FitsDecoderLimit(PixelSize(decoded.width(), decoded.height()))) return tooLarge(decoded);
         return DecodedPicture::decoded(ToArgb32(image, decoded));
+    } catch (const Magick::ErrorResourceLimit& e) {
+        return NoRoomFor(stated, e);
+    } catch (const Magick::ErrorCache& e) {  // "cache resources exhausted"
+        return NoRoomFor(stated, e);
     } catch (const std::exception& e) {
-        return DecodedPicture::failed(DecodeFailure::Damaged, e.what());
+        return DecodedPicture::failed(DecodeFailure::Damaged, MagickReason(e));
     }
 }
 

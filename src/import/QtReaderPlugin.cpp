@@ -1,16 +1,21 @@
 // Qt's image readers behind the decoder, in a plugin of their own: a
 // program loads Qt Gui for a picture only when a picture needs these readers.
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QImageReader>
+#include <QThread>
 #include <cstdarg>
 #include <cstdio>
 #include <exception>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "import/QtPicture.h"
@@ -168,11 +173,19 @@ DecodedPicture Read(Bytes bytes, const char* qtFormat, bool askSize, bool holdLi
     return result;
 }
 
+// A reader that runs out of data fills the rest of the picture and only
+// warns ("Premature end of JPEG file").
+bool TellsOfPrematureEnd(const std::string& said) {
+    return QString::fromStdString(said).contains("premature end", Qt::CaseInsensitive);
+}
+
 // What the reader said is the better reason for a failure. Never throws.
 DecodedPicture Decode(Bytes bytes, const char* qtFormat, bool askSize, bool holdLimit) {
     try {
         const ReaderMessages said;
         DecodedPicture result = Read(bytes, qtFormat, askSize, holdLimit);
+        if (result.status == DecodedPicture::Status::Ok && TellsOfPrematureEnd(said.first()))
+            return Damaged(said.first());
         if (result.failure == DecodeFailure::Damaged && !said.first().empty()) result.detail = said.first();
         return result;
     } catch (const std::exception& e) {
@@ -180,11 +193,41 @@ DecodedPicture Decode(Bytes bytes, const char* qtFormat, bool askSize, bool hold
     }
 }
 
-constexpr QtReaderPluginApi kApi{kQtReaderPluginVersion, Decode, HoldAllocationLimit};
+// Without a QCoreApplication (dotwright-cli), Qt takes the first thread
+// that makes a QObject as its main thread and moves the format plugins it
+// loads to it. Were that a decoding worker, it would end with its batch, and
+// at exit Qt frees that thread's data before it deletes the plugins, which
+// still use it: the heap is corrupted at exit, however the decodes are
+// serialised. So a thread of our own, made Qt's main thread before any
+// picture is read, lasts as long as the process; it only sleeps.
+void StartQtMainThread() {
+    if (QCoreApplication::instance() != nullptr) return;  // the window's main thread already is
+    try {
+        std::promise<void> made;
+        std::future<void> done = made.get_future();
+        // The promise goes with the thread, which never ends: nothing it
+        // touches is destroyed under it.
+        std::thread([made = std::move(made)]() mutable {
+            QThread::currentThread();  // Qt's first data for a thread: its main thread
+            made.set_value();
+            for (;;) ::pause();
+        }).detach();
+        done.wait();
+    } catch (const std::exception&) {
+        // No thread to spare: the pictures are read all the same.
+    }
+}
+
+const QtReaderPluginApi* Start() {
+    static std::once_flag started;
+    std::call_once(started, StartQtMainThread);
+    static constexpr QtReaderPluginApi kApi{kQtReaderPluginVersion, Decode, HoldAllocationLimit};
+    return &kApi;
+}
 
 }  // namespace
 }  // namespace dw
 
 extern "C" __attribute__((visibility("default"))) const dw::QtReaderPluginApi* dotwright_qt_reader_plugin() {
-    return &dw::kApi;
+    return dw::Start();
 }

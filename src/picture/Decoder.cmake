@@ -2,6 +2,7 @@
 # readers and of Magick++ (src/import), each opened on first use, so that
 # nothing that links the decoder loads Qt or ImageMagick at start-up.
 add_library(dw_decoder STATIC ${CMAKE_CURRENT_LIST_DIR}/PictureDecoder.cpp ${CMAKE_CURRENT_LIST_DIR}/PictureFormat.cpp
+                              ${CMAKE_CURRENT_LIST_DIR}/CutShort.cpp
                               ${CMAKE_CURRENT_LIST_DIR}/BmpPicture.cpp ${CMAKE_CURRENT_LIST_DIR}/IffPicture.cpp
                               ${CMAKE_CURRENT_LIST_DIR}/LoadFailure.cpp ${CMAKE_CURRENT_LIST_DIR}/PluginLoader.cpp)
 target_include_directories(dw_decoder PUBLIC ${PROJECT_SOURCE_DIR}/src)

@@ -6,6 +6,7 @@
 
 #include "files/RegularFile.h"
 #include "picture/BmpPicture.h"
+#include "picture/CutShort.h"
 #include "picture/IffPicture.h"
 #include "picture/PictureFormat.h"
 #include "picture/PluginLoader.h"
@@ -72,13 +73,24 @@ DecodedPicture FromReader(ReaderResult read) {
     return DecodedPicture::decoded(std::move(read.picture));
 }
 
+// What would make a reader spin, or what it would take cut short without a
+// word; empty when the content may be read.
+std::string ContentRefusal(Bytes bytes, PictureFormat format) {
+    switch (format) {
+        case PictureFormat::Jpeg:
+            return CheckJpegMarkers(bytes);
+        case PictureFormat::Gif:
+            return CheckGifBlocks(bytes);
+        case PictureFormat::Xbm:
+            return CheckXbmValues(bytes);
+        case PictureFormat::Photoshop:
+            return CheckPsdSections(bytes);
+        default:
+            return {};
+    }
+}
+
 DecodedPicture DecodeWithQt(Bytes bytes, PictureFormat format) {
-    // Before Qt's reader even reads the header: what the header states, then
-    // what would make libjpeg spin.
-    if (const PixelSize header = HeaderStatedSize(bytes, format); header.isValid() && !FitsDecoderLimit(header))
-        return DecodedPicture::tooLarge(header);
-    const std::string refusal = format == PictureFormat::Jpeg ? CheckJpegScans(bytes) : std::string();
-    if (!refusal.empty()) return DecodedPicture::failed(DecodeFailure::Damaged, refusal);
     bool askSize = true;
     if (format == PictureFormat::Mng) {
         const MngFrames frames = CheckMngChunks(bytes);
@@ -106,6 +118,12 @@ DecodedPicture DecodeBytes(Bytes bytes, std::string_view name) {
     if (format == PictureFormat::Png) return FromReader(DecodePngPicture(file, kMaxDecodedSide, kMaxDecodedPixels));
     if (format == PictureFormat::Iff) return FromReader(DecodeIffPicture(file, kMaxDecodedSide, kMaxDecodedPixels));
     if (format == PictureFormat::Bmp) return FromReader(DecodeBmpPicture(file, kMaxDecodedSide, kMaxDecodedPixels));
+    // Before another reader even reads the header: what the header states,
+    // then the content.
+    if (const PixelSize header = HeaderStatedSize(bytes, format); header.isValid() && !FitsDecoderLimit(header))
+        return DecodedPicture::tooLarge(header);
+    if (std::string refusal = ContentRefusal(bytes, format); !refusal.empty())
+        return DecodedPicture::failed(DecodeFailure::Damaged, std::move(refusal));
     DecodedPicture result = DecodedPicture::failed(DecodeFailure::UnknownFormat);
     if (QtFormatName(format) != nullptr) result = DecodeWithQt(bytes, format);
 #ifdef DOTWRIGHT_HAVE_MAGICK
@@ -140,12 +158,6 @@ DecodeFailure FromFileProblem(FileProblem problem) {
 }
 
 }  // namespace
-
-void StartPictureDecoder() {
-#ifdef DOTWRIGHT_HAVE_MAGICK
-    StartMagickDecoder();
-#endif
-}
 
 ParallelDecoding::ParallelDecoding() {
     if (gParallelHolders++ == 0 && gQtReader != nullptr) gQtReader->holdAllocationLimit(true);

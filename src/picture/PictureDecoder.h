@@ -49,7 +49,7 @@ enum class DecodeFailure {
     AccessDenied,    // the system refused to open it
     Folder,          // a folder
     NotRegularFile,  // a FIFO, a device, a socket
-    Unreadable,      // opened but not read (an I/O error)
+    Unreadable,      // opened but not read: an I/O error, or ImageMagick's limits leave no room for it
     UnknownFormat,   // not a picture we read
     NotInstalled,    // its decoder's plugin was refused; the detail says why
     Damaged,         // a picture's format whose content does not decode
@@ -93,11 +93,6 @@ struct DecodedPicture {
         return result;
     }
 };
-
-// Starts Magick++ (its security policy and resource limits) now; otherwise
-// it starts on the first picture that needs it, so a run of pictures that
-// Qt reads never pays for it. Once, from any thread.
-void StartPictureDecoder();
 
 // Qt's allocation limit is one setting for the whole process, so each of
 // its reads sets it and puts the old value back (the clipboard keeps Qt's own).

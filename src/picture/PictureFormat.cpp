@@ -189,6 +189,26 @@ PixelSize PnmSize(Bytes bytes) {
     return PixelSize(Side(fields[0]), Side(fields[1]));
 }
 
+// The number after the first `name` past a "#define", -1 when there is none.
+std::int64_t XbmDefine(Bytes bytes, std::string_view name) {
+    const std::size_t define = bytes.find("#define");
+    const std::size_t at = define == Bytes::npos ? Bytes::npos : bytes.find(name, define);
+    if (at == Bytes::npos) return -1;
+    std::size_t digit = at + name.size();
+    while (digit < bytes.size() && (bytes[digit] == ' ' || bytes[digit] == '\t')) ++digit;
+    std::int64_t value = -1;
+    for (; digit < bytes.size() && std::isdigit(static_cast<unsigned char>(bytes[digit])); ++digit)
+        value = std::min<std::int64_t>(std::max<std::int64_t>(value, 0) * 10 + (bytes[digit] - '0'), INT_MAX);
+    return value;
+}
+
+PixelSize XbmSize(Bytes bytes) {
+    const std::int64_t width = XbmDefine(bytes, "_width");
+    const std::int64_t height = XbmDefine(bytes, "_height");
+    if (width < 0 || height < 0) return {};
+    return PixelSize(Side(width), Side(height));
+}
+
 }  // namespace
 
 PixelSize HeaderStatedSize(Bytes bytes, PictureFormat format) {
@@ -200,12 +220,17 @@ PixelSize HeaderStatedSize(Bytes bytes, PictureFormat format) {
             return IcoLargest(bytes);
         case PictureFormat::Pnm:
             return PnmSize(bytes);
+        case PictureFormat::Xbm:
+            return XbmSize(bytes);
+        case PictureFormat::Photoshop:  // rows, then columns
+            if (Count(bytes) < 26) return {};
+            return PixelSize(Side(U32Be(bytes, 18)), Side(U32Be(bytes, 14)));
         default:
             return {};
     }
 }
 
-std::string CheckJpegScans(Bytes bytes) {
+std::string CheckJpegMarkers(Bytes bytes) {
     if (Count(bytes) > kMaxJpegFileBytes) return "larger than any JPEG of a picture we take";
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
     const Index size = Count(bytes);
@@ -222,7 +247,7 @@ std::string CheckJpegScans(Bytes bytes) {
             continue;
         }
         at += 2;
-        if (marker == 0xd9) break;  // end of picture
+        if (marker == 0xd9) return {};  // end of picture
         if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) continue;
         if (at + 2 > size) break;
         const Index length = (b[at] << 8) | b[at + 1];
@@ -233,7 +258,9 @@ std::string CheckJpegScans(Bytes bytes) {
         // stuffed zero or a restart.
         while (at + 1 < size && !(b[at] == 0xff && b[at + 1] != 0 && (b[at + 1] < 0xd0 || b[at + 1] > 0xd7))) ++at;
     }
-    return {};
+    // libjpeg fills what is missing of a scan with grey, Qt's reader often
+    // without a word.
+    return "cut short before its end (EOI)";
 }
 
 const char* QtFormatName(PictureFormat format) {

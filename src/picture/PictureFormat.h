@@ -58,19 +58,21 @@ struct MngFrames {
 };
 MngFrames CheckMngChunks(Bytes bytes);
 
-// The size a GIF's logical screen, an icon's largest embedded picture or a
-// PNM header states, read here because Qt's readers fail on a size past
-// their allocation limit instead of telling it. Invalid when the header
-// states none, or for another format.
+// The size a GIF's logical screen, an icon's largest embedded picture, a
+// PNM header, an XBM's defines or a Photoshop header states, read here
+// because Qt's readers fail on a size past their allocation limit instead
+// of telling it, and the checks of a file's structure need it. Invalid when
+// the header states none, or for another format.
 PixelSize HeaderStatedSize(Bytes bytes, PictureFormat format);
 
 // Each scan of a progressive JPEG is another pass over the whole picture,
 // so a file stuffed with empty scans decodes for minutes: the markers are
-// counted first. Empty when the file may be decoded, else the reason.
+// counted first, up to the end marker, without which the file is cut
+// short. Empty when the file may be decoded, else the reason.
 inline constexpr int kMaxJpegScans = 100;
 // A JPEG of the largest picture we decode at two bytes a pixel (quality
 // 100 stays below that), with generous room for its metadata.
 inline constexpr std::int64_t kMaxJpegFileBytes = 4 * 1024 * 1024 + 2 * kMaxDecodedPixels;
-std::string CheckJpegScans(Bytes bytes);
+std::string CheckJpegMarkers(Bytes bytes);
 
 }  // namespace dw

@@ -21,6 +21,8 @@ struct CliRun {
 
 struct CliFixture : PictureFolder {
     QString program = QStringLiteral(DOTWRIGHT_CLI);
+    // What runs the program (valgrind and its options); none when empty.
+    QStringList launcher;
 
     // Runs in the fixture's folder, with TEMP there too (the window's
     // preferences file), so nothing outside the folder is read or written.
@@ -38,7 +40,10 @@ struct CliFixture : PictureFolder {
         }
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(dir.path());
-        process.start(program, args);
+        if (launcher.isEmpty())
+            process.start(program, args);
+        else
+            process.start(launcher.front(), launcher.mid(1) + QStringList{program} + args);
         if (!process.waitForStarted()) return {};
         if (!input.isEmpty()) process.write(input);
         process.closeWriteChannel();

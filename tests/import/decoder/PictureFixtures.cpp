@@ -86,6 +86,43 @@ void PutPcxRow(QByteArray& out, const QByteArray& row) {
     }
 }
 
+// Splits `count` items into runs of one repeated item (2 to 128 of it)
+// and literal stretches (up to 128) that stop where a run starts, as TGA's
+// and PackBits' run-length codes both do. `same(a, b)` compares two items.
+template <typename Same, typename Run, typename Literal>
+void SplitRuns(qsizetype count, Same same, Run run, Literal literal) {
+    qsizetype x = 0;
+    while (x < count) {
+        qsizetype length = 1;
+        while (x + length < count && length < 128 && same(x + length, x)) ++length;
+        if (length > 1) {
+            run(x, length);
+        } else {
+            while (x + length < count && length < 128 && !(x + length + 1 < count && same(x + length + 1, x + length)))
+                ++length;
+            literal(x, length);
+        }
+        x += length;
+    }
+}
+
+// PackBits: a count byte n below 128 before n + 1 literal bytes, 257 - n
+// before a byte repeated n times.
+QByteArray PackBits(const QByteArray& row) {
+    QByteArray out;
+    SplitRuns(
+        row.size(), [&](qsizetype a, qsizetype b) { return row[a] == row[b]; },
+        [&](qsizetype at, qsizetype length) {
+            PutU8(out, 257 - length);
+            out.append(row[at]);
+        },
+        [&](qsizetype at, qsizetype length) {
+            PutU8(out, length - 1);
+            out += row.mid(at, length);
+        });
+    return out;
+}
+
 float SrgbToLinear(int value) {
     const float v = static_cast<float>(value) / 255.0f;
     return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
@@ -131,10 +168,10 @@ QImage BandedPicture() {
     return picture;
 }
 
-QImage MonoPicture() {
-    QImage picture(kWidth, kHeight, QImage::Format_ARGB32);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
+QImage MonoPicture(int width, int height) {
+    QImage picture(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
             picture.setPixel(x, y, (x * 3 + y * 5) % 7 < 3 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
     return picture;
 }
@@ -165,6 +202,17 @@ QByteArray QtWritten(const QImage& picture, const char* format) {
             for (int x = 0; x < picture.width(); ++x) source.setPixel(x, y, qGray(picture.pixel(x, y)) < 128 ? 1 : 0);
     }
     if (!writer.write(source)) return {};
+    return bytes;
+}
+
+QByteArray ProgressiveJpeg(const QImage& picture) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.setQuality(100);
+    if (!writer.write(picture)) return {};
     return bytes;
 }
 
@@ -314,25 +362,16 @@ QByteArray TgaRle(const QImage& picture) {
     };
     for (int y = 0; y < argb.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        int x = 0;
-        while (x < argb.width()) {
-            int run = 1;
-            while (x + run < argb.width() && run < 128 && row[x + run] == row[x]) ++run;
-            if (run > 1) {
-                PutU8(out, 0x80 | (run - 1));
-                putPixel(row[x]);
-            } else {
-                // Raw pixels up to the start of the next run.
-                int raw = 1;
-                while (x + raw < argb.width() && raw < 128 &&
-                       !(x + raw + 1 < argb.width() && row[x + raw + 1] == row[x + raw]))
-                    ++raw;
-                PutU8(out, raw - 1);
-                for (int i = 0; i < raw; ++i) putPixel(row[x + i]);
-                run = raw;
-            }
-            x += run;
-        }
+        SplitRuns(
+            argb.width(), [&](qsizetype a, qsizetype b) { return row[a] == row[b]; },
+            [&](qsizetype at, qsizetype length) {
+                PutU8(out, 0x80 | (length - 1));
+                putPixel(row[at]);
+            },
+            [&](qsizetype at, qsizetype length) {
+                PutU8(out, length - 1);
+                for (qsizetype i = 0; i < length; ++i) putPixel(row[at + i]);
+            });
     }
     return out;
 }
@@ -395,8 +434,22 @@ QByteArray SunRasterFile(const QImage& picture) {
     return out;
 }
 
-QByteArray PsdFile(const QImage& picture) {
+QByteArray PsdFile(const QImage& picture, PsdLayout layout) {
     const QImage argb = Argb(picture);
+    const bool packBits = layout == PsdLayout::PackBits;
+    // Each plane's rows, top row first; a PackBits plane's byte counts first.
+    auto plane = [&](int channel) {
+        QList<QByteArray> rows;
+        for (int y = 0; y < argb.height(); ++y) {
+            QByteArray row;
+            for (int x = 0; x < argb.width(); ++x) {
+                const QRgb c = argb.pixel(x, y);
+                PutU8(row, channel == 0 ? qRed(c) : channel == 1 ? qGreen(c) : qBlue(c));
+            }
+            rows.append(packBits ? PackBits(row) : row);
+        }
+        return rows;
+    };
     QByteArray out("8BPS");
     PutU16Be(out, 1);
     out.append(6, '\0');
@@ -407,14 +460,49 @@ QByteArray PsdFile(const QImage& picture) {
     PutU16Be(out, 3);  // RGB
     PutU32Be(out, 0);  // colour mode data
     PutU32Be(out, 0);  // image resources
-    PutU32Be(out, 0);  // layers and masks
-    PutU16Be(out, 0);  // raw
-    for (int plane = 0; plane < 3; ++plane)
-        for (int y = 0; y < argb.height(); ++y)
-            for (int x = 0; x < argb.width(); ++x) {
-                const QRgb c = argb.pixel(x, y);
-                PutU8(out, plane == 0 ? qRed(c) : plane == 1 ? qGreen(c) : qBlue(c));
-            }
+    if (layout == PsdLayout::Layered) {
+        // One layer of the whole picture, raw: its record, then its planes.
+        QByteArray record;
+        PutU32Be(record, 0);
+        PutU32Be(record, 0);
+        PutU32Be(record, argb.height());
+        PutU32Be(record, argb.width());
+        PutU16Be(record, 3);
+        for (int channel = 0; channel < 3; ++channel) {
+            PutU16Be(record, channel);
+            PutU32Be(record, 2 + argb.width() * argb.height());
+        }
+        record += "8BIMnorm";
+        PutU8(record, 255);  // opacity
+        PutU8(record, 0);
+        PutU8(record, 0);
+        PutU8(record, 0);
+        PutU32Be(record, 12);  // extra data: no mask, no blending ranges, an empty name
+        PutU32Be(record, 0);
+        PutU32Be(record, 0);
+        record.append(4, '\0');
+        QByteArray layers;
+        PutU16Be(layers, 1);
+        layers += record;
+        for (int channel = 0; channel < 3; ++channel) {
+            PutU16Be(layers, 0);
+            for (const QByteArray& row : plane(channel)) layers += row;
+        }
+        if (layers.size() % 2) layers.append('\0');
+        PutU32Be(out, 4 + layers.size() + 4);
+        PutU32Be(out, layers.size());
+        out += layers;
+        PutU32Be(out, 0);  // global layer mask
+    } else {
+        PutU32Be(out, 0);  // no layers
+    }
+    // The merged picture.
+    PutU16Be(out, packBits ? 1 : 0);
+    QList<QByteArray> rows;
+    for (int channel = 0; channel < 3; ++channel) rows += plane(channel);
+    if (packBits)
+        for (const QByteArray& row : rows) PutU16Be(out, row.size());
+    for (const QByteArray& row : rows) out += row;
     return out;
 }
 

@@ -26,8 +26,8 @@ QImage ColourPicture();
 QImage BandedPicture();
 // The same size, greys only, the top row plain.
 QImage GreyPicture();
-// The same size, black and white only.
-QImage MonoPicture();
+// The same size unless told, black and white only.
+QImage MonoPicture(int width = 13, int height = 7);
 // Any size, one colour.
 QImage PlainPicture(int width, int height, QRgb colour = qRgb(200, 40, 90));
 
@@ -35,16 +35,20 @@ QImage PlainPicture(int width, int height, QRgb colour = qRgb(200, 40, 90));
 // "pbm", "xpm", "wbmp", "webp" (lossless), "xbm").
 QByteArray QtWritten(const QImage& picture, const char* format);
 
-QByteArray GifFile(const QList<QImage>& frames);  // at most 128 colours in all
-QByteArray MngFile(const QImage& picture);        // one PNG frame
-QByteArray JngFile(const QImage& picture);        // baseline JPEG stream, no alpha
-QByteArray TgaTrueVision(const QImage& picture);  // uncompressed 24-bit with the 2.0 footer
-QByteArray TgaRle(const QImage& picture);         // RLE 32-bit, no footer
-QByteArray PcxFile(const QImage& picture);        // 24-bit, three RLE planes
-QByteArray SunRasterFile(const QImage& picture);  // 24-bit standard type
-QByteArray PsdFile(const QImage& picture);        // 8-bit RGB, raw
-QByteArray HdrFile(const QImage& picture);        // flat RGBE
-QByteArray CutFile(const QImage& grey);           // 8-bit RLE, no palette file
+QByteArray ProgressiveJpeg(const QImage& picture);  // quality 100
+QByteArray GifFile(const QList<QImage>& frames);    // at most 128 colours in all
+QByteArray MngFile(const QImage& picture);          // one PNG frame
+QByteArray JngFile(const QImage& picture);          // baseline JPEG stream, no alpha
+QByteArray TgaTrueVision(const QImage& picture);    // uncompressed 24-bit with the 2.0 footer
+QByteArray TgaRle(const QImage& picture);           // RLE 32-bit, no footer
+QByteArray PcxFile(const QImage& picture);          // 24-bit, three RLE planes
+QByteArray SunRasterFile(const QImage& picture);    // 24-bit standard type
+// 8-bit RGB: the merged picture raw or PackBits, or raw after a layer
+// that holds the same picture.
+enum class PsdLayout { Raw, PackBits, Layered };
+QByteArray PsdFile(const QImage& picture, PsdLayout layout = PsdLayout::Raw);
+QByteArray HdrFile(const QImage& picture);  // flat RGBE
+QByteArray CutFile(const QImage& grey);     // 8-bit RLE, no palette file
 // 192 x 128 Base/16 image: the top half at one luma, the bottom at another.
 QByteArray PhotoCdFile(quint8 topLuma, quint8 bottomLuma);
 QByteArray IlbmFile(const QImage& mono);  // IFF ILBM, one bit plane

@@ -3,9 +3,7 @@
 // the run-length BMP layouts decode to the same pixels every time.
 #include <sys/resource.h>
 
-#include <QBuffer>
 #include <QElapsedTimer>
-#include <QImageWriter>
 #include <QTest>
 #include <QtEndian>
 
@@ -72,13 +70,7 @@ QByteArray ProgressiveJpeg() {
     QImage picture(64, 48, QImage::Format_RGB32);
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x) picture.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) % 256));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setProgressiveScanWrite(true);
-    writer.write(picture);
-    return bytes;
+    return dw::test::ProgressiveJpeg(picture);
 }
 
 // The last scan of a progressive JPEG repeated until the file holds

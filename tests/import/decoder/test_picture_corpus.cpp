@@ -94,10 +94,7 @@ class PictureCorpusTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(folder_.dir.isValid());
-        dw::StartPictureDecoder();
-    }
+    void initTestCase() { QVERIFY(folder_.dir.isValid()); }
 
     // What is not a readable regular file says why, and nothing is opened
     // that could block (a FIFO) or never end (a device).
@@ -197,12 +194,12 @@ private slots:
                Status::NoPicture);
         AddRow("bmp cut in its header", "cut4.bmp", Head(bmp, 30), Status::NoPicture);
         AddRow("png cut in its data", "cut.png", HalfOf(QtWritten(colour, "png")), Status::NoPicture);
-        // Qt fills what is missing of a JPEG's scan (grey) or a GIF's
-        // (the background): such a picture is taken as Qt gives it.
+        // Qt would fill what is missing of a JPEG's scan (grey) or a GIF's
+        // (the background).
         const QByteArray jpeg = QtWritten(Gradient(64, 48), "jpeg");
         AddRow("jpeg cut in its header", "cut1.jpg", Head(jpeg, jpeg.indexOf("\xff\xda")), Status::NoPicture);
-        AddRow("jpeg cut in its scan", "cut2.jpg", Head(jpeg, jpeg.indexOf("\xff\xda") + 200), Status::Ok, {64, 48});
-        AddRow("gif cut in its data", "cut.gif", Head(GifFile({colour}), 6 + 7 + 384 + 8 + 10 + 40), Status::Ok, small);
+        AddRow("jpeg cut in its scan", "cut2.jpg", Head(jpeg, jpeg.indexOf("\xff\xda") + 200), Status::NoPicture);
+        AddRow("gif cut in its data", "cut.gif", Head(GifFile({colour}), 6 + 7 + 384 + 8 + 10 + 40), Status::NoPicture);
         AddRow("tiff cut", "cut.tif", HalfOf(QtWritten(colour, "tiff")), Status::NoPicture);
         AddRow("ico cut", "cut.ico", HalfOf(QtWritten(colour, "ico")), Status::NoPicture);
         AddRow("ppm cut", "cut.ppm", HalfOf(QtWritten(colour, "ppm")), Status::NoPicture);

@@ -32,10 +32,7 @@ class PictureFormatsTest : public QObject {
     dw::test::PictureFolder folder_;
 
 private slots:
-    void initTestCase() {
-        QVERIFY(folder_.dir.isValid());
-        dw::StartPictureDecoder();
-    }
+    void initTestCase() { QVERIFY(folder_.dir.isValid()); }
 
     void decodesEachFormat_data() {
         QTest::addColumn<QString>("name");
@@ -53,6 +50,7 @@ private slots:
         QTest::newRow("png") << "a.png" << QtWritten(colour, "png") << colour << 0 << false;
         QTest::newRow("jpg") << "a.jpg" << QtWritten(colour, "jpeg") << colour << 24 << false;
         QTest::newRow("jif") << "a.jif" << QtWritten(colour, "jpeg") << colour << 24 << false;
+        QTest::newRow("jpg progressive") << "b.jpg" << ProgressiveJpeg(colour) << colour << 24 << false;
         QTest::newRow("gif") << "a.gif" << GifFile({colour}) << colour << 0 << false;
         QTest::newRow("tif") << "a.tif" << QtWritten(colour, "tiff") << colour << 0 << false;
         QTest::newRow("pbm") << "a.pbm" << QtWritten(mono, "pbm") << mono << 0 << false;
@@ -70,6 +68,8 @@ private slots:
         QTest::newRow("pcx") << "a.pcx" << PcxFile(colour) << colour << 0 << true;
         QTest::newRow("ras") << "a.ras" << SunRasterFile(colour) << colour << 0 << true;
         QTest::newRow("psd") << "a.psd" << PsdFile(colour) << colour << 0 << true;
+        QTest::newRow("psd packbits") << "b.psd" << PsdFile(colour, PsdLayout::PackBits) << colour << 0 << true;
+        QTest::newRow("psd layered") << "c.psd" << PsdFile(colour, PsdLayout::Layered) << colour << 0 << true;
         // RGBE keeps 8 bits for the largest channel only.
         QTest::newRow("hdr") << "a.hdr" << HdrFile(colour) << colour << 4 << true;
         QTest::newRow("jng") << "a.jng" << JngFile(colour) << colour << 24 << true;

@@ -1,7 +1,8 @@
-// The decoder as dotwright-cli uses it: never started beforehand, and
+// The decoder as both programs use it: never started beforehand, and
 // reading on several threads at once under one ParallelDecoding.
 #include <QImageReader>
 #include <QTest>
+#include <latch>
 #include <thread>
 #include <vector>
 
@@ -32,16 +33,34 @@ class PictureParallelTest : public QObject {
     dw::test::PictureFolder folder_;
 
 private slots:
-    // First of all: nothing has started Magick++ when it reads its first
-    // picture, and that picture already meets the policy.
+    // First of all: nothing has started Magick++ when several threads read
+    // their first pictures at once (as a batch does), and every one of them
+    // already meets the policy.
     void magickStartsWithItsPolicyOnFirstUse() {
         if (!kHaveMagick) QSKIP("built without Magick++");
 #ifdef DOTWRIGHT_HAVE_MAGICK
-        const DecodedPicture script = dw::DecodeWithMagick("viewbox 0 0 4 4\nfill black\nrectangle 0,0 3,3\n", "MVG");
-        QCOMPARE(script.status, Status::NoPicture);
-        const DecodedPicture pcx =
-            dw::test::DecodeFile(folder_.writeFile("first.pcx", dw::test::PcxFile(dw::test::ColourPicture())));
-        QCOMPARE(pcx.status, Status::Ok);
+        const QString pcx = folder_.writeFile("first.pcx", dw::test::PcxFile(dw::test::ColourPicture()));
+        constexpr int kThreads = 6;
+        std::vector<DecodedPicture> scripts(kThreads);
+        std::vector<DecodedPicture> pictures(kThreads);
+        {
+            const dw::ParallelDecoding parallel;
+            std::latch ready(kThreads);
+            std::vector<std::thread> threads;
+            for (std::size_t t = 0; t < kThreads; ++t)
+                threads.emplace_back([&, t] {
+                    ready.arrive_and_wait();
+                    // Half of them reach the script coder first.
+                    if (t % 2 == 0) pictures[t] = dw::test::DecodeFile(pcx);
+                    scripts[t] = dw::DecodeWithMagick("viewbox 0 0 4 4\nfill black\nrectangle 0,0 3,3\n", "MVG");
+                    if (t % 2 == 1) pictures[t] = dw::test::DecodeFile(pcx);
+                });
+            for (std::thread& thread : threads) thread.join();
+        }
+        for (std::size_t t = 0; t < kThreads; ++t) {
+            QCOMPARE(scripts[t].status, Status::NoPicture);
+            QCOMPARE(pictures[t].status, Status::Ok);
+        }
 #endif
     }
 

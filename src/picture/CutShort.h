@@ -1,0 +1,25 @@
+#pragma once
+// Files cut short that a reader would take without a word: Qt's GIF and
+// XBM readers fill what is missing with the background, and ImageMagick
+// builds a Photoshop picture from its layers when the merged picture after
+// them is cut. The structure is walked here first. Each check is empty
+// when the file holds its whole picture, else the reason.
+#include <string>
+
+#include "picture/PictureFormat.h"
+
+namespace dw {
+
+// The blocks, up to the trailer: the first picture must be whole. A file
+// may end without its trailer after a whole block (some encoders never
+// write one), never inside a block.
+std::string CheckGifBlocks(Bytes bytes);
+
+// The values of the bits array against the size the defines state.
+std::string CheckXbmValues(Bytes bytes);
+
+// The lengths of the sections and of the merged picture (raw or PackBits)
+// against the file's size.
+std::string CheckPsdSections(Bytes bytes);
+
+}  // namespace dw
