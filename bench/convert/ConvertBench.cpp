@@ -11,35 +11,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <random>
 #include <vector>
 
 #include "MedianMs.h"
+#include "Photo.h"
 #include "import/QtPicture.h"
 #include "picture/Conversion.h"
 #include "picture/PictureDecoder.h"
 #include "ui/ConvertDialog.h"
 #include "ui/SurfaceView.h"
 
-namespace {
-
-QImage Photo(int w, int h) {
-    std::mt19937 random(7);
-    QImage image(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const int noise = static_cast<int>(random() % 24);
-            const int r = (x * 255 / w + noise) % 256;
-            const int g = (y * 255 / h + noise) % 256;
-            const int b = ((x + y) * 127 / (w + h) + 64 + noise) % 256;
-            line[x] = qRgb(r, g, b);
-        }
-    }
-    return image;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

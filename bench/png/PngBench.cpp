@@ -8,27 +8,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <random>
 #include <vector>
 
 #include "MedianMs.h"
+#include "Photo.h"
 #include "picture/PngPicture.h"
 
 namespace {
-
-QImage Photo(int w, int h) {
-    std::mt19937 random(7);
-    QImage image(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const int noise = static_cast<int>(random() % 24);
-            line[x] = qRgb((x * 255 / w + noise) % 256, (y * 255 / h + noise) % 256,
-                           ((x + y) * 127 / (w + h) + 64 + noise) % 256);
-        }
-    }
-    return image;
-}
 
 QImage Sprite(int side) {
     QImage image(side, side, QImage::Format_ARGB32);

@@ -9,6 +9,7 @@
 #include "bitmap/ImageSlots.h"
 #include "cli/BmpFolder.h"
 #include "cli/Diagnostics.h"
+#include "cli/MemoryBudget.h"
 #include "cli/OrderedWork.h"
 #include "cli/OutputStream.h"
 #include "export/HeaderFile.h"
@@ -24,6 +25,10 @@ namespace {
 // What a picture too large for a bitmap, but not for the decoder, can do.
 constexpr const char* kScaleHint = ": use --scale to fit it";
 
+// The pictures decoded and converted at once hold at most about this much,
+// one picture larger than it alone.
+constexpr std::uint64_t kBatchMemory = 512 * 1024 * 1024;
+
 // One picture's share of the run, worked out on any thread.
 struct ConvertedPicture {
     Slot natural;        // for --bmp; the window's batch would hold the same
@@ -33,9 +38,11 @@ struct ConvertedPicture {
 };
 
 // The slot in the natural layout, and the reason of a failure. The name is
-// opened by its bytes as given.
-void ConvertOne(const std::string& path, const Options& settings, ConvertedPicture& converted) {
-    const DecodedPicture decoded = DecodePictureFile(path);
+// opened by its bytes as given. The share of the budget outlives the
+// decoded picture.
+void ConvertOne(const std::string& path, const Options& settings, MemoryBudget& budget, ConvertedPicture& converted) {
+    MemoryBudget::Share share(budget);
+    const DecodedPicture decoded = DecodePictureFile(path, [&share](std::uint64_t bytes) { share.hold(bytes); });
     if (decoded.status == DecodedPicture::Status::NoPicture) {
         converted.natural = Slot::failure(NoPictureText(decoded));
         return;
@@ -53,6 +60,7 @@ void ConvertOne(const std::string& path, const Options& settings, ConvertedPictu
         converted.natural = Slot::failure(failure);
         return;
     }
+    share.hold(ConversionMemory(decoded.picture, decoded.laterFrames, conversion));
     ConversionRecord record = Convert(decoded.picture, conversion);
     if (record.bitmap.empty()) {
         converted.natural = Slot::failure(std::string(kBadImage) + " (no pixels)");  // nothing a record can hold
@@ -62,9 +70,9 @@ void ConvertOne(const std::string& path, const Options& settings, ConvertedPictu
     AppendFrames(converted.natural, decoded.laterFrames, conversion);
 }
 
-ConvertedPicture Convert(const ConversionJob& job, const std::string& path) {
+ConvertedPicture Convert(const ConversionJob& job, const std::string& path, MemoryBudget& budget) {
     ConvertedPicture converted;
-    ConvertOne(path, job.settings, converted);
+    ConvertOne(path, job.settings, budget, converted);
     if (!converted.natural.isFailure()) {
         converted.written = {converted.natural};
         std::string entry;
@@ -104,8 +112,10 @@ ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out) {
     // The output, the reports and the BMP files follow the order of the
     // pictures; only the decoding and the conversion run ahead.
     const ParallelDecoding parallel;
-    OrderedWork<ConvertedPicture> work(job.pictures.size(), HelperThreads(job.pictures.size()),
-                                       [&job](std::size_t i) { return Convert(job, job.pictures[i]); });
+    MemoryBudget budget(kBatchMemory);
+    OrderedWork<ConvertedPicture> work(
+        job.pictures.size(), HelperThreads(job.pictures.size()),
+        [&job, &budget](std::size_t i) { return Convert(job, job.pictures[i], budget); });
     ArrayNames names;  // given in output order, so a repeated name is numbered as in the window
     struct {
         std::string code;

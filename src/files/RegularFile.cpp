@@ -77,7 +77,7 @@ FileProblem KindProblem(mode_t mode) {
     return FileProblem::NotRegular;
 }
 
-FileContent ReadRegularFile(const std::string& path, const ReadLimits& limits) {
+FileContent ReadRegularFile(const std::string& path, const ReadLimits& limits, const BeforeReading& beforeReading) {
     if (path.empty() || path.find('\0') != std::string::npos) return Failure(FileProblem::Missing);
     // Told apart before opening: opening a FIFO or a device may block or
     // act (a tape rewinds), and a link is refused as itself.
@@ -106,7 +106,9 @@ FileContent ReadRegularFile(const std::string& path, const ReadLimits& limits) {
     } else if (limits.ownOnly && info.st_uid != ::geteuid()) {
         content = Failure(FileProblem::NotOwned);
     } else {
-        content = ReadToEnd(fd, limits.maxBytes, static_cast<std::uint64_t>(info.st_size));
+        const auto size = static_cast<std::uint64_t>(info.st_size);
+        if (beforeReading) beforeReading(std::min(size, limits.maxBytes));
+        content = ReadToEnd(fd, limits.maxBytes, size);
     }
     ::close(fd);
     return content;

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace dw {
@@ -37,7 +38,10 @@ struct FileContent {
     bool ok() const { return problem == FileProblem::None; }
 };
 
-FileContent ReadRegularFile(const std::string& path, const ReadLimits& limits);
+// `beforeReading` is told the file's size once it is open, before any of it
+// is read: a batch takes the memory first, and may wait for it.
+using BeforeReading = std::function<void(std::uint64_t size)>;
+FileContent ReadRegularFile(const std::string& path, const ReadLimits& limits, const BeforeReading& beforeReading = {});
 
 // Standard input to its end, whatever it is (a pipe is what it usually is),
 // up to the bound.

@@ -1,6 +1,9 @@
 #pragma once
 // The one place a picture becomes a bitmap: the conversion dialog's OK, the
 // batch, the clipboard paste and dotwright-cli all call Convert.
+#include <cstdint>
+#include <vector>
+
 #include "bitmap/ConversionSettings.h"
 #include "bitmap/PackedBitmap.h"
 #include "picture/Picture.h"
@@ -35,6 +38,14 @@ ConversionRecord TakePrepared(const Picture& prepared, const ConversionSettings&
 // TakePrepared(PreparePicture(picture, settings), settings), with the mask
 // of the picture's transparency.
 ConversionRecord Convert(const Picture& picture, const ConversionSettings& settings);
+
+// The most memory the conversion of a decoded picture holds at once, the
+// pictures included: the later frames (converted one by one after it), and
+// Convert's copies of a picture it scales down (any larger than a bitmap):
+// one composed over the background unless it is known to be opaque (then
+// one of its alpha for the mask), and one more while either turns.
+std::uint64_t ConversionMemory(const Picture& picture, const std::vector<Picture>& laterFrames,
+                               const ConversionSettings& settings);
 
 // The composition alone, opaque: each pixel drawn over the background's
 // colour as a painter draws it (the colour premultiplied by its alpha, then

@@ -91,6 +91,11 @@ std::string ContentRefusal(Bytes bytes, PictureFormat format) {
 }
 
 DecodedPicture DecodeWithQt(Bytes bytes, PictureFormat format) {
+    // Qt's icon reader hands an embedded PNG to Qt's PNG reader, which
+    // inflates all the compressed data past the last row: ours reads it,
+    // with the pixels Qt's gives.
+    if (const std::optional<Bytes> png = format == PictureFormat::Ico ? IconPng(bytes) : std::nullopt)
+        return FromReader(DecodePngPicture(std::span(png->data(), png->size()), kMaxDecodedSide, kMaxDecodedPixels));
     bool askSize = true;
     if (format == PictureFormat::Mng) {
         const MngFrames frames = CheckMngChunks(bytes);
@@ -134,6 +139,60 @@ DecodedPicture DecodeBytes(Bytes bytes, std::string_view name) {
     return result;
 }
 
+// Bytes a pixel a reader allocates at most: the picture's own, and Qt's or
+// ImageMagick's image besides, which Qt may convert to 32 bits first.
+constexpr std::uint64_t kPictureBytesPerPixel = 4;
+constexpr std::uint64_t kQtBytesPerPixel = 12;
+constexpr std::uint64_t kMagickBytesPerPixel = 12;  // 16 bits a channel, then ours
+
+// The size one of our readers takes from the header: asked to decode into
+// no room at all, it refuses the picture with that size.
+PixelSize SizeOurReaderStates(ReaderResult (*reader)(std::span<const char>, int, std::int64_t), Bytes bytes) {
+    const ReaderResult refused = reader(std::span(bytes.data(), bytes.size()), 0, 0);
+    return refused.status == ReaderResult::Status::TooLarge ? PixelSize(refused.width, refused.height) : PixelSize();
+}
+
+// What the MemoryGate is told before the decoding, besides the file.
+std::uint64_t DecodingMemory(Bytes bytes, std::string_view name) {
+    const PictureFormat format = DetectPictureFormat(bytes, name);
+    PixelSize size;
+    std::uint64_t perPixel = kQtBytesPerPixel;
+    switch (format) {
+        case PictureFormat::Unknown:
+            return 0;
+        case PictureFormat::Png:
+            size = SizeOurReaderStates(DecodePngPicture, bytes);
+            perPixel = kPictureBytesPerPixel;
+            break;
+        case PictureFormat::Bmp:
+            size = SizeOurReaderStates(DecodeBmpPicture, bytes);
+            perPixel = kPictureBytesPerPixel;
+            break;
+        case PictureFormat::Iff:
+            size = SizeOurReaderStates(DecodeIffPicture, bytes);
+            perPixel = kPictureBytesPerPixel;
+            break;
+        case PictureFormat::Mng:
+            size = CheckMngChunks(bytes).largest;
+            break;
+        case PictureFormat::Jpeg: {
+            const JpegFrame frame = ReadJpegFrame(bytes);
+            size = frame.size;
+            // Qt reads a colour photo straight into the picture.
+            if (frame.components >= 3) perPixel = kPictureBytesPerPixel;
+            break;
+        }
+        default:
+            size = HeaderStatedSize(bytes, format);
+            if (QtFormatName(format) == nullptr || format == PictureFormat::Tga) perPixel = kMagickBytesPerPixel;
+            break;
+    }
+    if (size.isValid() && !FitsDecoderLimit(size)) return 0;  // refused before any pixel
+    const std::uint64_t pixels = size.isValid() ? static_cast<std::uint64_t>(std::int64_t{size.width()} * size.height())
+                                                : std::uint64_t{kMaxDecodedPixels};
+    return pixels * perPixel;
+}
+
 DecodeFailure FromFileProblem(FileProblem problem) {
     switch (problem) {
         case FileProblem::Missing:
@@ -175,13 +234,16 @@ DecodedPicture DecodePictureBytes(Bytes bytes, std::string_view name) {
     }
 }
 
-DecodedPicture DecodePictureFile(const std::string& path) {
+DecodedPicture DecodePictureFile(const std::string& path, const MemoryGate& gate) {
     try {
-        FileContent file = ReadRegularFile(path, {kMaxPictureFileBytes});
+        BeforeReading beforeReading;
+        if (gate) beforeReading = [&gate](std::uint64_t size) { gate(2 * size); };
+        FileContent file = ReadRegularFile(path, {kMaxPictureFileBytes}, beforeReading);
         if (file.problem == FileProblem::TooLarge) return TooLargeFile(file.size);
         if (!file.ok())
             return DecodedPicture::failed(FromFileProblem(file.problem),
                                           DescribeFileProblem(file, kMaxPictureFileBytes));
+        if (gate) gate(file.bytes.size() + DecodingMemory(file.bytes, path));
         return DecodeBytes(file.bytes, path);
     } catch (const std::exception& e) {
         return DecodedPicture::failed(DecodeFailure::Damaged, e.what());

@@ -7,6 +7,7 @@
 // from its header where the header tells, before any pixel is decoded. A
 // failure keeps its reason.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -107,6 +108,14 @@ public:
     ParallelDecoding& operator=(const ParallelDecoding&) = delete;
 };
 
+// Told, before each step of a decoding, the memory it holds from then on,
+// so that a batch can take that share of its budget first (it may wait):
+// twice the file's size before the file is read (a picture seldom takes
+// less than its file), then, before the decoding, the file and the most
+// the reader allocates for the size the header states, or for the largest
+// picture it reads when the header states none.
+using MemoryGate = std::function<void(std::uint64_t bytes)>;
+
 // Never throws, crashes or hangs: anything that is not a readable regular
 // file holding a picture fails with its reason. `path` is the file name's
 // bytes, as given. The content chooses the reader; the name only for TGA,
@@ -114,7 +123,7 @@ public:
 // wherever it tells the size, before any pixel is decoded. What Qt's
 // readers say while decoding becomes the detail, never a message on the
 // terminal. Several threads at once only under a ParallelDecoding.
-DecodedPicture DecodePictureFile(const std::string& path);
+DecodedPicture DecodePictureFile(const std::string& path, const MemoryGate& gate = {});
 
 // The same for bytes already read (more than kMaxPictureFileBytes are
 // refused as a file would be); `name` only gives the suffix.

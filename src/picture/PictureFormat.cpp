@@ -189,27 +189,133 @@ PixelSize PnmSize(Bytes bytes) {
     return PixelSize(Side(fields[0]), Side(fields[1]));
 }
 
-// The number after the first `name` past a "#define", -1 when there is none.
-std::int64_t XbmDefine(Bytes bytes, std::string_view name) {
-    const std::size_t define = bytes.find("#define");
-    const std::size_t at = define == Bytes::npos ? Bytes::npos : bytes.find(name, define);
-    if (at == Bytes::npos) return -1;
-    std::size_t digit = at + name.size();
-    while (digit < bytes.size() && (bytes[digit] == ' ' || bytes[digit] == '\t')) ++digit;
-    std::int64_t value = -1;
-    for (; digit < bytes.size() && std::isdigit(static_cast<unsigned char>(bytes[digit])); ++digit)
-        value = std::min<std::int64_t>(std::max<std::int64_t>(value, 0) * 10 + (bytes[digit] - '0'), INT_MAX);
-    return value;
+// A decimal number after blanks, or -1 when none is there.
+std::int64_t NumberAt(Bytes bytes, Index& at) {
+    while (at < Count(bytes) && (At(bytes, at) == ' ' || At(bytes, at) == '\t')) ++at;
+    if (at >= Count(bytes) || !std::isdigit(At(bytes, at))) return -1;
+    std::int64_t number = 0;
+    for (; at < Count(bytes) && std::isdigit(At(bytes, at)); ++at)
+        number = std::min<std::int64_t>(number * 10 + (At(bytes, at) - '0'), std::int64_t{1} << 40);
+    return number;
 }
 
-PixelSize XbmSize(Bytes bytes) {
-    const std::int64_t width = XbmDefine(bytes, "_width");
-    const std::int64_t height = XbmDefine(bytes, "_height");
+// Two numbers NumberAt read, as a size; none when either was missing.
+PixelSize SizeOf(std::int64_t width, std::int64_t height) {
     if (width < 0 || height < 0) return {};
     return PixelSize(Side(width), Side(height));
 }
 
+// The first picture's ImageWidth and ImageLength tags (256 and 257), in
+// the file's byte order.
+PixelSize TiffSize(Bytes bytes) {
+    const bool little = HasAt(bytes, 0, "II");
+    const auto u16 = [&](Index at) -> std::uint32_t {
+        return little ? U16Le(bytes, at) : std::uint32_t{At(bytes, at)} << 8 | At(bytes, at + 1);
+    };
+    const auto u32 = [&](Index at) { return little ? U32Le(bytes, at) : U32Be(bytes, at); };
+    if (Count(bytes) < 8) return {};
+    const Index directory = u32(4);
+    if (directory < 8 || directory + 2 > Count(bytes)) return {};
+    std::int64_t sides[2] = {-1, -1};
+    for (Index at = directory + 2, end = at + 12 * Index{u16(directory)}; at < end && at + 12 <= Count(bytes);
+         at += 12) {
+        const std::uint32_t tag = u16(at);
+        const std::uint32_t type = u16(at + 2);
+        if ((tag == 256 || tag == 257) && (type == 3 || type == 4))
+            sides[tag - 256] = type == 3 ? u16(at + 8) : u32(at + 8);
+    }
+    return SizeOf(sides[0], sides[1]);
+}
+
+// A wireless bitmap: type 0, a header byte with no extension, then the
+// sides as numbers of 7 bits a byte, most significant first.
+PixelSize WbmpSize(Bytes bytes) {
+    if (Count(bytes) < 4 || At(bytes, 0) != 0 || (At(bytes, 1) & 0x80) != 0) return {};
+    Index at = 2;
+    std::int64_t sides[2] = {0, 0};
+    for (std::int64_t& side : sides) {
+        for (unsigned char byte = 0x80; byte & 0x80;) {
+            if (at >= Count(bytes) || side > INT_MAX) return {};
+            byte = At(bytes, at++);
+            side = side << 7 | (byte & 0x7f);
+        }
+    }
+    return PixelSize(Side(sides[0]), Side(sides[1]));
+}
+
+// The first string of an X PixMap: "width height colours characters".
+PixelSize XpmSize(Bytes bytes) {
+    const std::size_t quote = bytes.substr(0, 4096).find('"');
+    if (quote == Bytes::npos) return {};
+    Index at = static_cast<Index>(quote) + 1;
+    const std::int64_t width = NumberAt(bytes, at);
+    return SizeOf(width, NumberAt(bytes, at));
+}
+
+// An X BitMap's "#define NAME_width W" and "#define NAME_height H".
+PixelSize XbmSize(Bytes bytes) {
+    const Bytes head = bytes.substr(0, 4096);
+    const std::size_t width = head.find("_width");
+    const std::size_t height = head.find("_height");
+    if (width == Bytes::npos || height == Bytes::npos) return {};
+    Index widthAt = static_cast<Index>(width) + 6;
+    Index heightAt = static_cast<Index>(height) + 7;
+    return SizeOf(NumberAt(bytes, widthAt), NumberAt(bytes, heightAt));
+}
+
+// The canvas of an extended WebP (VP8X), or the frame of a simple one,
+// lossless (VP8L) or lossy (VP8).
+PixelSize WebpSize(Bytes bytes) {
+    if (HasAt(bytes, 12, "VP8X") && Count(bytes) >= 30) {
+        const auto side = [&bytes](Index at) {
+            return static_cast<int>(At(bytes, at) | At(bytes, at + 1) << 8 | At(bytes, at + 2) << 16) + 1;
+        };
+        return PixelSize(side(24), side(27));
+    }
+    if (HasAt(bytes, 12, "VP8L") && Count(bytes) >= 25 && At(bytes, 20) == 0x2f) {
+        const std::uint32_t bits = U32Le(bytes, 21);
+        return PixelSize(static_cast<int>(bits & 0x3fff) + 1, static_cast<int>(bits >> 14 & 0x3fff) + 1);
+    }
+    if (HasAt(bytes, 12, "VP8 ") && Count(bytes) >= 30 && HasAt(bytes, 23, "\x9d\x01\x2a"))
+        return PixelSize(U16Le(bytes, 26) & 0x3fff, U16Le(bytes, 28) & 0x3fff);
+    return {};
+}
+
 }  // namespace
+
+JpegFrame ReadJpegFrame(Bytes bytes) {
+    for (Index at = 2; at + 4 <= Count(bytes);) {
+        if (At(bytes, at) != 0xff) return {};
+        const unsigned marker = At(bytes, at + 1);
+        if (marker == 0xff) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) {  // no length
+            at += 2;
+            continue;
+        }
+        if (marker == 0xda || marker == 0xd9) return {};  // a scan, or the end, before any frame
+        // Every SOFn but the table markers DHT (C4), JPG (C8) and DAC (CC).
+        if (marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc) {
+            if (at + 10 > Count(bytes)) return {};
+            JpegFrame frame;
+            frame.size =
+                PixelSize(At(bytes, at + 7) << 8 | At(bytes, at + 8), At(bytes, at + 5) << 8 | At(bytes, at + 6));
+            frame.components = At(bytes, at + 9);
+            return frame;
+        }
+        at += 2 + (At(bytes, at + 2) << 8 | At(bytes, at + 3));
+    }
+    return {};
+}
+
+std::optional<Bytes> IconPng(Bytes bytes) {
+    if (Count(bytes) < 22) return std::nullopt;
+    const Index at = U32Le(bytes, 18);
+    if (!HasAt(bytes, at, "\x89PNG\r\n\x1a\n")) return std::nullopt;
+    return bytes.substr(static_cast<std::size_t>(at), U32Le(bytes, 14));
+}
 
 PixelSize HeaderStatedSize(Bytes bytes, PictureFormat format) {
     switch (format) {
@@ -220,6 +326,16 @@ PixelSize HeaderStatedSize(Bytes bytes, PictureFormat format) {
             return IcoLargest(bytes);
         case PictureFormat::Pnm:
             return PnmSize(bytes);
+        case PictureFormat::Jpeg:
+            return ReadJpegFrame(bytes).size;
+        case PictureFormat::Webp:
+            return WebpSize(bytes);
+        case PictureFormat::Tiff:
+            return TiffSize(bytes);
+        case PictureFormat::Wbmp:
+            return WbmpSize(bytes);
+        case PictureFormat::Xpm:
+            return XpmSize(bytes);
         case PictureFormat::Xbm:
             return XbmSize(bytes);
         case PictureFormat::Photoshop:  // rows, then columns

@@ -2,6 +2,7 @@
 // Telling a picture file's format from its bytes, and reading the sizes that
 // some headers state before any pixel is decoded.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -61,9 +62,26 @@ MngFrames CheckMngChunks(Bytes bytes);
 // The size a GIF's logical screen, an icon's largest embedded picture, a
 // PNM header, an XBM's defines or a Photoshop header states, read here
 // because Qt's readers fail on a size past their allocation limit instead
-// of telling it, and the checks of a file's structure need it. Invalid when
-// the header states none, or for another format.
+// of telling it, and the checks of a file's structure need it; and the size
+// the headers of JPEG, WebP, TIFF, WBMP and XPM files state, read for the
+// memory a batch gives their decoding (not a TGA's: without a signature, any
+// file named .tga would state one). Invalid when the header states none, or
+// for another format.
 PixelSize HeaderStatedSize(Bytes bytes, PictureFormat format);
+
+// A JPEG's frame header (the first SOFn): the size and how many colour
+// components (1 for grey, 3 for colour, 4 for CMYK); none when it has none
+// before its first scan.
+struct JpegFrame {
+    PixelSize size;
+    int components = 0;
+};
+JpegFrame ReadJpegFrame(Bytes bytes);
+
+// The bytes of the PNG an icon's first entry holds, the entry Qt's reader
+// reads (as many of those the entry states as the file has), or nullopt
+// when that entry holds no PNG.
+std::optional<Bytes> IconPng(Bytes bytes);
 
 // Each scan of a progressive JPEG is another pass over the whole picture,
 // so a file stuffed with empty scans decodes for minutes: the markers are

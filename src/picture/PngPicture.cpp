@@ -1,6 +1,7 @@
 #include "picture/PngPicture.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <climits>
@@ -47,6 +48,21 @@ std::string CheckChunks(Bytes file) {
     return "cut short before its end (IEND)";
 }
 
+// libpng checks a chunk's CRC once it has read all of it: when it stops in
+// the middle of the chunk that holds the end of the picture's data, the CRC
+// of the chunk that holds byte `at` is checked here. Empty when it holds.
+std::string CheckCrcAt(Bytes file, std::size_t at) {
+    for (std::size_t start = 8; start + 12 <= file.size();) {
+        const std::size_t length = U32(file, start);
+        if (at < start + 12 + length) {
+            if (crc32_z(0, file.data() + start + 4, length + 4) == U32(file, start + 8 + length)) return {};
+            return std::string(reinterpret_cast<const char*>(file.data() + start + 4), 4) + ": CRC error";
+        }
+        start += 12 + length;
+    }
+    return {};
+}
+
 // What libpng's callbacks share with the decoding: plain data only, since
 // libpng leaves a failing call by longjmp.
 struct Stream {
@@ -54,6 +70,16 @@ struct Stream {
     std::size_t size = 0;
     std::size_t at = 0;
     char error[160] = {};  // the first error libpng reports
+    // libpng inflates everything up to the end of the compressed stream once
+    // it has made the last row, and a few kilobytes of file can hold
+    // gigabytes of it: the rows still to make are counted, and after the
+    // last one the decoding ends at the first read of anything but the CRC
+    // that closes the chunk libpng is in.
+    std::uint64_t rowsToMake = 0;
+    bool rowsMade = false;
+    std::size_t chunkEnd = 8;     // of the chunk libpng reads, past its CRC
+    bool stopped = false;         // by OnRead, not by an error
+    bool stoppedInChunk = false;  // before the end of that chunk's data
 };
 
 void OnError(png_structp png, png_const_charp message) {
@@ -68,9 +94,22 @@ void OnWarning(png_structp, png_const_charp) {}
 
 void OnRead(png_structp png, png_bytep out, std::size_t length) {
     auto* stream = static_cast<Stream*>(png_get_io_ptr(png));
+    if (stream->rowsMade && (length != 4 || stream->at + 4 != stream->chunkEnd)) {
+        stream->stopped = true;
+        stream->stoppedInChunk = stream->at < stream->chunkEnd;
+        png_longjmp(png, 1);
+    }
     if (length > stream->size - stream->at) png_error(png, "cut short");
     std::memcpy(out, stream->data + stream->at, length);
+    if (stream->at == stream->chunkEnd && length == 8)  // a chunk's length and type
+        stream->chunkEnd += 12 + U32(Bytes(stream->data, stream->size), stream->at);
     stream->at += length;
+}
+
+// Called by libpng on every row it makes, before it reads any further.
+void OnRowMade(png_structp png, png_row_infop, png_bytep) {
+    auto* stream = static_cast<Stream*>(png_get_io_ptr(png));
+    if (stream->rowsToMake > 0 && --stream->rowsToMake == 0) stream->rowsMade = true;
 }
 
 // How the bytes of a row become pixels, after packing (one byte for each
@@ -243,26 +282,50 @@ png_uint_32 Count(png_uint_32 size, png_uint_32 first, png_uint_32 step) {
     return size > first ? (size - first + step - 1) / step : 0;
 }
 
+// The rows libpng makes in all: those of every pass it does not skip.
+std::uint64_t RowsOf(const Header& h, const Pass* passes, int passCount) {
+    std::uint64_t rows = 0;
+    for (int p = 0; p < passCount; ++p)
+        if (Count(h.width, passes[p].x, passes[p].dx) > 0) rows += Count(h.height, passes[p].y, passes[p].dy);
+    return rows;
+}
+
+// Where the row libpng is making goes: `columns` pixels, every `step`th
+// from `out` on. Kept outside ReadRows's frame, which a longjmp leaves.
+struct RowPlace {
+    std::uint32_t* out = nullptr;
+    png_uint_32 columns = 0;
+    png_uint_32 step = 1;
+};
+
 // Each pass's rows as libpng gives them, placed straight into the picture
-// (an interlaced file needs no second copy), then the chunks up to IEND.
-// As in ReadHeader, nothing here has a destructor.
-bool ReadRows(png_structp png, png_infop end, const Header* h, unsigned char* row, std::uint32_t* pixels) {
-    if (setjmp(png_jmpbuf(png))) return false;
+// (an interlaced file needs no second copy). libpng's call for the last row
+// ends in OnRead's longjmp, the row made, or returns when all it read after
+// the row was a CRC: nothing else after it is read. As in ReadHeader,
+// nothing here has a destructor.
+bool ReadRows(png_structp png, const Header* h, Stream* stream, RowPlace* place, unsigned char* row,
+              std::uint32_t* pixels) {
+    if (setjmp(png_jmpbuf(png))) {
+        if (!stream->stopped) return false;
+        PutRow(*h, row, place->columns, place->out, place->step);
+        return true;
+    }
     const bool adam7 = h->interlace == PNG_INTERLACE_ADAM7;
     const Pass* passes = adam7 ? kAdam7 : kWhole;
     const int passCount = adam7 ? 7 : 1;
+    stream->rowsToMake = RowsOf(*h, passes, passCount);
     for (int p = 0; p < passCount; ++p) {
         const Pass pass = passes[p];
-        const png_uint_32 columns = Count(h->width, pass.x, pass.dx);
+        place->columns = Count(h->width, pass.x, pass.dx);
+        place->step = pass.dx;
         const png_uint_32 rows = Count(h->height, pass.y, pass.dy);
-        if (columns == 0 || rows == 0) continue;  // libpng skips an empty pass
+        if (place->columns == 0 || rows == 0) continue;  // libpng skips an empty pass
         for (png_uint_32 r = 0; r < rows; ++r) {
+            place->out = pixels + (pass.y + std::size_t{r} * pass.dy) * h->width + pass.x;
             png_read_row(png, row, nullptr);
-            const std::size_t y = pass.y + r * pass.dy;
-            PutRow(*h, row, columns, pixels + y * h->width + pass.x, pass.dx);
+            PutRow(*h, row, place->columns, place->out, place->step);
         }
     }
-    png_read_end(png, end);
     return true;
 }
 
@@ -270,12 +333,11 @@ bool ReadRows(png_structp png, png_infop end, const Header* h, unsigned char* ro
 struct Reader {
     png_structp png = nullptr;
     png_infop info = nullptr;
-    png_infop end = nullptr;
     Reader() = default;
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
     ~Reader() {
-        if (png != nullptr) png_destroy_read_struct(&png, &info, &end);
+        if (png != nullptr) png_destroy_read_struct(&png, &info, nullptr);
     }
 };
 
@@ -295,9 +357,13 @@ ReaderResult DecodePngPicture(std::span<const char> file, int maxSide, std::int6
     reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &stream, OnError, OnWarning);
     if (reader.png == nullptr) return Damaged("libpng could not start");
     reader.info = png_create_info_struct(reader.png);
-    reader.end = png_create_info_struct(reader.png);
-    if (reader.info == nullptr || reader.end == nullptr) return Damaged("not enough memory");
+    if (reader.info == nullptr) return Damaged("not enough memory");
     png_set_read_fn(reader.png, &stream, OnRead);
+    png_set_read_user_transform_fn(reader.png, OnRowMade);
+    // Only the chunks that make the pixels are read: libpng would inflate
+    // text (zTXt, iTXt) and profiles (iCCP), up to megabytes each, and keep
+    // every other ancillary chunk; all but tRNS are skipped unread.
+    png_set_keep_unknown_chunks(reader.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
 #if defined(PNG_SET_OPTION_SUPPORTED) && defined(PNG_MAXIMUM_INFLATE_WINDOW)
     // Files that older zlib versions wrote with a too small window header
     // still read, as they do elsewhere.
@@ -317,8 +383,11 @@ ReaderResult DecodePngPicture(std::span<const char> file, int maxSide, std::int6
         return Damaged("not enough memory for its pixels");
     }
     if (result.picture.isNull()) return Damaged("no pixels");
-    if (!ReadRows(reader.png, reader.end, &header, row.data(), result.picture.pixels.data()))
+    RowPlace place;
+    if (!ReadRows(reader.png, &header, &stream, &place, row.data(), result.picture.pixels.data()))
         return Damaged(stream.error);
+    if (std::string why = stream.stoppedInChunk ? CheckCrcAt(bytes, stream.at) : std::string(); !why.empty())
+        return Damaged(std::move(why));
     result.status = ReaderResult::Status::Ok;
     result.width = result.picture.width;
     result.height = result.picture.height;

@@ -16,6 +16,10 @@ namespace dw {
 // The size is taken from IHDR and checked against the bounds before any
 // pixel memory is allocated. A file whose chunks do not reach a whole IEND
 // is Damaged, as is any error libpng reports; its warnings are not failures.
+// Reading ends with the picture's last row: compressed data past it, and
+// the chunks after it, are never read, let alone inflated; of the chunks
+// before the data only those that make the pixels are (PLTE, tRNS), so no
+// text or profile is inflated either.
 ReaderResult DecodePngPicture(std::span<const char> file, int maxSide, std::int64_t maxPixels);
 
 }  // namespace dw

@@ -13,6 +13,7 @@
 #include <array>
 #include <optional>
 
+#include "import/decoder/PictureFixtures.h"
 #include "picture/PngPicture.h"
 
 using dw::ReaderResult;
@@ -80,6 +81,11 @@ struct PngShape {
     // RGBA whose alpha is 0 exactly where the RGB of pixel (0, 0) repeats:
     // what an RGB picture with that colour in tRNS means.
     bool alphaForTrns = false;
+    // Compressed data past the last row (DeflatedWithSurplus): in the last
+    // row's own IDAT chunk, or apart in chunks of their own, each with a
+    // wrong CRC.
+    int surplusMegabytes = 0;
+    bool surplusApart = false;
 };
 
 // A sample in 0..2^depth-1: mixed values, the extremes, and every fifth
@@ -134,7 +140,8 @@ QByteArray Row(const PngShape& s, int y, int firstX, int stepX) {
     return out;
 }
 
-QByteArray ImageData(const PngShape& s) {
+// The filtered rows of every pass, as IDAT holds them once inflated.
+QByteArray RawRows(const PngShape& s) {
     struct Pass {
         int x, y, dx, dy;
     };
@@ -153,7 +160,7 @@ QByteArray ImageData(const PngShape& s) {
         writePass(whole[0]);
     // Data for fewer rows: the stream ends in the middle of the picture.
     if (s.rowsOfData >= 0 && s.rowsOfData < s.height) raw.truncate(raw.size() * s.rowsOfData / s.height);
-    return Deflated(raw);
+    return raw;
 }
 
 QByteArray Ihdr(quint32 width, quint32 height, int depth, int colour, bool adam7) {
@@ -197,8 +204,13 @@ QByteArray Png(const PngShape& s) {
         out += Chunk("tRNS", trns);
     }
     out += s.extraChunks;
+    if (s.surplusMegabytes > 0) {
+        const auto [rows, surplus, end] = dw::test::DeflatedWithSurplus(RawRows(s), s.surplusMegabytes);
+        if (!s.surplusApart) return out + Chunk("IDAT", rows + surplus) + Chunk("IEND", {});
+        return out + Chunk("IDAT", rows) + dw::test::IdatChunksWithWrongCrcs(surplus) + Chunk("IEND", {});
+    }
     // The data in two IDAT chunks: a reader must join them.
-    const QByteArray data = ImageData(s);
+    const QByteArray data = Deflated(RawRows(s));
     const qsizetype half = data.size() / 2;
     out += Chunk("IDAT", data.left(half)) + Chunk("IDAT", data.mid(half));
     return out + Chunk("IEND", {});
@@ -210,11 +222,13 @@ QByteArray BigEndian(std::initializer_list<quint32> values) {
     return out;
 }
 
-// Where chunk `type` starts (its length field) in a file.
-qsizetype ChunkAt(const QByteArray& png, const char* type) { return png.indexOf(QByteArray(type, 4)) - 4; }
+// Where the first (or last) chunk `type` starts (its length field) in a file.
+qsizetype ChunkAt(const QByteArray& png, const char* type, bool last = false) {
+    return (last ? png.lastIndexOf(QByteArray(type, 4)) : png.indexOf(QByteArray(type, 4))) - 4;
+}
 
-QByteArray WithBadCrc(QByteArray png, const char* type) {
-    const qsizetype at = ChunkAt(png, type);
+QByteArray WithBadCrc(QByteArray png, const char* type, bool last = false) {
+    const qsizetype at = ChunkAt(png, type, last);
     const auto length = static_cast<qsizetype>(qFromBigEndian<quint32>(png.constData() + at));
     png[at + 8 + length] = static_cast<char>(png[at + 8 + length] ^ 0x5a);
     return png;
@@ -319,7 +333,7 @@ private slots:
                           .depth = 8,
                           .paletteSize = 200,
                           .extraChunks = Chunk("iCCP", QByteArray("junk\0\0", 6) + Deflated(QByteArray(300, 'x')))}});
-        // libpng warns of data past the last row and reads on.
+        // Data past the last row is never read.
         kinds.push_back({"rgb 8 with a row too many", {.colour = kRgb, .depth = 8, .rowsOfData = 1000}});
 
         for (const auto& [name, base] : kinds) {
@@ -379,6 +393,13 @@ private slots:
                                               << QByteArray("cut short before its end (IEND)") << false;
         QTest::newRow("bad CRC in IDAT") << WithBadCrc(good, "IDAT") << S::Damaged << QSize() << QByteArray("CRC error")
                                          << true;
+        // The chunk libpng is in when it has made the last row: read whole,
+        // or (a megabyte of data past the row) only in part.
+        QTest::newRow("bad CRC in the last IDAT")
+            << WithBadCrc(good, "IDAT", true) << S::Damaged << QSize() << QByteArray("IDAT: CRC error") << true;
+        QTest::newRow("bad CRC in the last IDAT, read in part")
+            << WithBadCrc(Png({.colour = kGrey, .depth = 8, .surplusMegabytes = 1}), "IDAT", true) << S::Damaged
+            << QSize() << QByteArray("IDAT: CRC error") << false;
         QTest::newRow("bad CRC in IHDR") << WithBadCrc(good, "IHDR") << S::Damaged << QSize() << QByteArray("CRC error")
                                          << true;
         QTest::newRow("not a PNG") << QByteArray("GIF89a").append(good.mid(6)) << S::Damaged << QSize()
@@ -430,6 +451,40 @@ private slots:
             QVERIFY2(QByteArray::fromStdString(ours.error).contains(reason), ours.error.c_str());
             if (qtRefusesToo) QVERIFY(QImage::fromData(png, "PNG").isNull());
         }
+    }
+
+    // The compressed data runs on for megabytes past the last row, gigabytes
+    // once inflated, and never ends: a reader that inflated it to its end
+    // would meet IEND where libpng wants more data, or the wrong CRC of a
+    // chunk of it, and fail.
+    void readsNothingPastTheLastRow_data() {
+        QTest::addColumn<QByteArray>("png");
+        QTest::addColumn<QByteArray>("reference");  // the same picture without the surplus
+        const std::pair<const char*, PngShape> shapes[] = {
+            {"grey 1x1", {.colour = kGrey, .depth = 8}},
+            {"rgba 33x17", {.width = 33, .height = 17, .colour = kRgba, .depth = 8}},
+            // Passes without pixels, which libpng skips, at the end of both.
+            {"grey 1x1 adam7", {.colour = kGrey, .depth = 8, .adam7 = true}},
+            {"palette 4 7x5 adam7",
+             {.width = 7, .height = 5, .colour = kPalette, .depth = 4, .adam7 = true, .paletteSize = 16}},
+        };
+        for (const auto& [name, shape] : shapes) {
+            for (bool apart : {false, true}) {
+                PngShape bomb = shape;
+                bomb.surplusMegabytes = 4;
+                bomb.surplusApart = apart;
+                QTest::addRow("%s, surplus %s", name, apart ? "in chunks of its own" : "in the last row's chunk")
+                    << Png(bomb) << Png(shape);
+            }
+        }
+    }
+
+    void readsNothingPastTheLastRow() {
+        QFETCH(QByteArray, png);
+        QFETCH(QByteArray, reference);
+        const auto [ours, said] = DecodeWatchingStderr(png);
+        QCOMPARE(said, QByteArray());
+        CompareWithQt(ours, QtReads(reference));
     }
 
     // A damaged ancillary chunk is dropped with a warning, as Qt drops it:

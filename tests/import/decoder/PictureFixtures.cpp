@@ -1,5 +1,7 @@
 #include "import/decoder/PictureFixtures.h"
 
+#include <zlib.h>
+
 #include <QBuffer>
 #include <QFile>
 #include <QHash>
@@ -716,7 +718,10 @@ QByteArray JngHeaderOnly(quint32 width, quint32 height) {
 }
 
 QByteArray IcoOverPng(const QImage& picture, int statedSide) {
-    const QByteArray png = QtWritten(picture, "png");
+    return IcoHolding(QtWritten(picture, "png"), statedSide);
+}
+
+QByteArray IcoHolding(const QByteArray& png, int statedSide) {
     QByteArray out;
     PutU16Le(out, 0);
     PutU16Le(out, 1);
@@ -730,6 +735,54 @@ QByteArray IcoOverPng(const QImage& picture, int statedSide) {
     PutU32Le(out, static_cast<quint32>(png.size()));
     PutU32Le(out, 22);
     return out + png;
+}
+
+SurplusStream DeflatedWithSurplus(const QByteArray& rows, int megabytes) {
+    z_stream z{};
+    if (deflateInit(&z, Z_BEST_COMPRESSION) != Z_OK) qFatal("deflateInit failed");
+    // Each piece ends on a byte, the stream left open.
+    auto piece = [&z](const QByteArray& in) {
+        QByteArray out;
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
+        z.avail_in = static_cast<uInt>(in.size());
+        char buffer[65536];
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buffer);
+            z.avail_out = sizeof buffer;
+            if (deflate(&z, Z_SYNC_FLUSH) == Z_STREAM_ERROR) qFatal("deflate failed");
+            out.append(buffer, static_cast<qsizetype>(sizeof buffer - z.avail_out));
+        } while (z.avail_out == 0);
+        return out;
+    };
+    SurplusStream stream;
+    stream.rows = piece(rows);
+    // Once the window holds nothing but zeros, a block of zeros refers to
+    // nothing else and may be repeated at will.
+    stream.surplus = piece(QByteArray(65536, '\0'));
+    const QByteArray block = piece(QByteArray(1 << 20, '\0'));
+    deflateEnd(&z);
+    const qsizetype blocks = std::max<qsizetype>(1, (qsizetype{megabytes} << 20) / block.size());
+    stream.surplus += block.repeated(blocks);
+    // An empty final block with fixed codes, then the Adler-32 of all the
+    // inflated bytes, big-endian.
+    const QByteArray zeros(1 << 20, '\0');
+    const uLong ofZeros = adler32(1, reinterpret_cast<const Bytef*>(zeros.constData()), 1 << 20);
+    uLong sum = adler32(1, reinterpret_cast<const Bytef*>(rows.constData()), static_cast<uInt>(rows.size()));
+    sum = adler32_combine(sum, adler32(1, reinterpret_cast<const Bytef*>(zeros.constData()), 65536), 65536);
+    for (qsizetype i = 0; i < blocks; ++i) sum = adler32_combine(sum, ofZeros, 1 << 20);
+    stream.end = QByteArray("\x03\x00", 2);
+    PutU32Be(stream.end, static_cast<long long>(sum));
+    return stream;
+}
+
+QByteArray IdatChunksWithWrongCrcs(const QByteArray& data) {
+    QByteArray chunks;
+    for (qsizetype at = 0; at < data.size(); at += 1 << 20) {
+        QByteArray chunk = PngChunk("IDAT", data.mid(at, 1 << 20));
+        chunk.back() = static_cast<char>(chunk.back() ^ 0x5a);
+        chunks += chunk;
+    }
+    return chunks;
 }
 
 int MaxChannelDifference(const QImage& a, const QImage& b) {

@@ -67,6 +67,20 @@ QByteArray JngHeaderOnly(quint32 width, quint32 height);
 // An icon whose directory states a square side (256 is written as 0) over
 // an embedded PNG of any size.
 QByteArray IcoOverPng(const QImage& picture, int statedSide);
+QByteArray IcoHolding(const QByteArray& png, int statedSide);
+
+// A PNG's compressed data that runs on past the picture: `rows` (filtered,
+// as in IDAT) in blocks of their own, then `megabytes` of compressed zeros
+// that would inflate to about a gigabyte each, the stream left open; `end`
+// ends it after them (the final block and the checksum).
+struct SurplusStream {
+    QByteArray rows;
+    QByteArray surplus;
+    QByteArray end;
+};
+SurplusStream DeflatedWithSurplus(const QByteArray& rows, int megabytes);
+// `data` in IDAT chunks of a megabyte, each with a wrong CRC.
+QByteArray IdatChunksWithWrongCrcs(const QByteArray& data);
 
 // The chunk framing PNG, MNG and JNG share.
 QByteArray PngChunk(const char type[4], const QByteArray& data);

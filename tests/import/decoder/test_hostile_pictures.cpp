@@ -1,7 +1,10 @@
 // Files built to make a decoder slow, greedy or nondeterministic: each is
-// refused with its reason, quickly and within a small amount of memory, and
-// the run-length BMP layouts decode to the same pixels every time.
+// refused with its reason, quickly and within a small amount of memory, or
+// decoded without reading what would make it slow (a PNG's data past its
+// last row, alone or in an icon, and its text), and the run-length BMP
+// layouts decode to the same pixels every time.
 #include <sys/resource.h>
+#include <zlib.h>
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -64,6 +67,45 @@ QByteArray Ihdr(quint32 width, quint32 height) {
     data[8] = 8;  // bit depth
     data[9] = 2;  // RGB
     return dw::test::PngChunk("IHDR", data);
+}
+
+const QByteArray kPngSignature("\x89PNG\r\n\x1a\n", 8);
+constexpr QRgb kPngColour = qRgb(12, 200, 77);
+
+// A 1x1 RGB PNG of kPngColour with `before` ahead of its data.
+QByteArray OnePixelPng(const QByteArray& before, const QByteArray& data) {
+    return kPngSignature + Ihdr(1, 1) + before + data + dw::test::PngChunk("IEND", {});
+}
+
+QByteArray PixelRow() {
+    return QByteArray("\0", 1) + static_cast<char>(qRed(kPngColour)) + static_cast<char>(qGreen(kPngColour)) +
+           static_cast<char>(qBlue(kPngColour));
+}
+
+// Its compressed data runs on for 4 MB past the one row, 4 GB once
+// inflated, never ended, in IDAT chunks with wrong CRCs: read to the end,
+// it fails.
+QByteArray PngWithSurplus() {
+    const auto [rows, surplus, end] = dw::test::DeflatedWithSurplus(PixelRow(), 4);
+    return OnePixelPng({}, dw::test::PngChunk("IDAT", rows) + dw::test::IdatChunksWithWrongCrcs(surplus));
+}
+
+// Forty zTXt chunks before the data, each of 7 MB of text once inflated.
+QByteArray PngAfterText() {
+    const QByteArray text(7'000'000, 'x');
+    uLongf size = compressBound(static_cast<uLong>(text.size()));
+    QByteArray packed(static_cast<qsizetype>(size), '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(text.constData()),
+             static_cast<uLong>(text.size()));
+    packed.resize(static_cast<qsizetype>(size));
+    const QByteArray chunk = dw::test::PngChunk("zTXt", QByteArray("Comment\0\0", 9) + packed);
+    uLongf rowSize = 64;
+    QByteArray row(64, '\0');
+    const QByteArray pixels = PixelRow();
+    compress(reinterpret_cast<Bytef*>(row.data()), &rowSize, reinterpret_cast<const Bytef*>(pixels.constData()),
+             static_cast<uLong>(pixels.size()));
+    row.resize(static_cast<qsizetype>(rowSize));
+    return OnePixelPng(chunk.repeated(40), dw::test::PngChunk("IDAT", row));
 }
 
 QByteArray ProgressiveJpeg() {
@@ -161,6 +203,33 @@ private slots:
             QVERIFY2(elapsed < 1000, qPrintable(QString("took %1 ms").arg(elapsed)));
             QVERIFY2(PeakMemoryKb() - before < 100 * 1024, "took more than 100 MB");
         }
+    }
+
+    // Read to its end, the compressed data would take seconds and then fail:
+    // as a file, and as an icon's picture, which Qt's icon reader would
+    // hand to Qt's PNG reader.
+    void pngDataPastTheLastRowIsNeverRead_data() {
+        QTest::addColumn<QString>("path");
+        const QByteArray png = PngWithSurplus();
+        QTest::newRow("png") << folder_.writeFile("surplus.png", png);
+        QTest::newRow("ico") << folder_.writeFile("surplus.ico", dw::test::IcoHolding(png, 1));
+    }
+
+    void pngDataPastTheLastRowIsNeverRead() {
+        QFETCH(QString, path);
+        const DecodedPicture decoded = dw::test::DecodeFile(path);
+        QCOMPARE(QByteArray::fromStdString(dw::DescribeDecodeFailure(decoded)), QByteArray());
+        QCOMPARE(dw::ToQSize(decoded.size), QSize(1, 1));
+        QCOMPARE(dw::test::ImageOf(decoded).pixel(0, 0), kPngColour);
+    }
+
+    // Text is neither inflated nor kept: libpng would hold all 280 MB.
+    void pngTextTakesNoMemory() {
+        const QString path = folder_.writeFile("text.png", PngAfterText());
+        const long before = PeakMemoryKb();
+        const DecodedPicture decoded = dw::test::DecodeFile(path);
+        QCOMPARE(dw::test::ImageOf(decoded).pixel(0, 0), kPngColour);
+        QVERIFY2(PeakMemoryKb() - before < 64 * 1024, "took more than 64 MB");
     }
 
     // Headers and contents that lie about the size are too large, with the

@@ -1,6 +1,9 @@
-// The decoder as both programs use it: never started beforehand, and
-// reading on several threads at once under one ParallelDecoding.
+// The decoder as both programs use it: never started beforehand, reading
+// on several threads at once under one ParallelDecoding, and telling its
+// batch the memory each step takes before it takes it.
+#include <QBuffer>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QTest>
 #include <latch>
 #include <thread>
@@ -23,6 +26,16 @@ using dw::test::kHaveMagick;
 
 bool SameDecoding(const DecodedPicture& a, const DecodedPicture& b) {
     return a.status == b.status && a.size == b.size && a.picture == b.picture;
+}
+
+QByteArray Written(const QImage& picture, const char* format, int quality) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    writer.write(picture);
+    return bytes;
 }
 
 }  // namespace
@@ -112,6 +125,70 @@ private slots:
                                       alone[static_cast<std::size_t>(picture)]),
                          qPrintable(paths[picture]));
             }
+    }
+
+    // Twice the file before it is read, then the file and what the reader
+    // allocates for the size the header states: 4 bytes a pixel for our
+    // readers and a colour JPEG (which Qt reads straight into the picture),
+    // 12 for Qt's other readers and ImageMagick; the largest picture they
+    // read where no header size is read here, nothing for a picture too
+    // large or no picture at all.
+    void memoryGateIsToldBeforeEachStep_data() {
+        using namespace dw::test;
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("decoding");  // the second step, besides the file
+        QTest::addColumn<bool>("magick");      // decoded by ImageMagick
+        const QImage colour = PlainPicture(300, 200);
+        const QImage mono = PlainPicture(300, 200, qRgb(0, 0, 0));
+        QImage transparent = colour;
+        transparent.setPixel(0, 0, qRgba(0, 0, 0, 0));
+        const qint64 pixels = 300 * 200;
+        const std::pair<const char*, QByteArray> stated[] = {
+            {"a.gif", GifFile({colour})},
+            {"g.jpg", QtWritten(colour.convertToFormat(QImage::Format_Grayscale8), "jpeg")},
+            {"a.webp", Written(colour, "webp", 100)},  // lossless
+            {"b.webp", Written(colour, "webp", 80)},   // lossy
+            {"c.webp", Written(transparent, "webp", 80)},
+            {"a.tif", QtWritten(colour, "tiff")},
+            {"a.wbmp", QtWritten(mono, "wbmp")},
+            {"a.xpm", QtWritten(colour, "xpm")},
+            {"a.xbm", QtWritten(mono, "xbm")},
+        };
+        QTest::newRow("png") << QtWritten(colour, "png") << QStringLiteral("a.png") << 4 * pixels << false;
+        QTest::newRow("bmp") << QtWritten(colour, "bmp") << QStringLiteral("a.bmp") << 4 * pixels << false;
+        QTest::newRow("iff") << IlbmFile(MonoPicture()) << QStringLiteral("a.iff") << qint64{4 * 13 * 7} << false;
+        QTest::newRow("colour jpeg") << QtWritten(colour, "jpeg") << QStringLiteral("a.jpg") << 4 * pixels << false;
+        for (const auto& [name, file] : stated)
+            QTest::newRow(name) << file << QString::fromLatin1(name) << 12 * pixels << false;
+        QTest::newRow("tga, no size read")
+            << TgaTrueVision(colour) << QStringLiteral("a.tga") << qint64{12 * dw::kMaxDecodedPixels} << false;
+        QTest::newRow("pcx, no size read")
+            << PcxFile(colour) << QStringLiteral("a.pcx") << qint64{12 * dw::kMaxDecodedPixels} << true;
+        QTest::newRow("png too large") << PngHeaderOnly(9000, 9000) << QStringLiteral("big.png") << qint64{0} << false;
+        QTest::newRow("not a picture") << QByteArray("not a picture\n") << QStringLiteral("notes.png") << qint64{0}
+                                       << false;
+    }
+
+    void memoryGateIsToldBeforeEachStep() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, name);
+        QFETCH(qint64, decoding);
+        QFETCH(bool, magick);
+        QVERIFY(!file.isEmpty());
+        std::vector<std::uint64_t> told;
+        const DecodedPicture decoded =
+            dw::DecodePictureFile(QFile::encodeName(folder_.writeFile(name, file)).toStdString(),
+                                  [&told](std::uint64_t bytes) { told.push_back(bytes); });
+        const auto size = static_cast<std::uint64_t>(file.size());
+        QCOMPARE(told, (std::vector<std::uint64_t>{2 * size, size + static_cast<std::uint64_t>(decoding)}));
+        if (decoding > 0 && (!magick || kHaveMagick)) QCOMPARE(decoded.status, Status::Ok);
+    }
+
+    void memoryGateIsNotToldOfAFileNotRead() {
+        bool told = false;
+        dw::DecodePictureFile(folder_.path("missing.png").toStdString(), [&told](std::uint64_t) { told = true; });
+        QVERIFY(!told);
     }
 
     void allocationLimitHeldThenRestored() {
