@@ -5,18 +5,19 @@
 #include <QGuiApplication>
 #include <cstdio>
 
-#include "bitmap/PixelRows.h"
 #include "canvas/DrawCanvas.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
-    const dw::PixelRows rows(255, std::string(255, '1'));
+    dw::Bitmap black(255, 255);
+    for (int y = 0; y < 255; ++y)
+        for (int x = 0; x < 255; ++x) black.setPixel(x, y);
     const std::string fileList = "Bmp\r";
     for (dw::OutputFormat format :
          {dw::OutputFormat::Gamebuino, dw::OutputFormat::Arduboy, dw::OutputFormat::Arduboy2}) {
-        dw::ImageSlots images{dw::Slot::bitmap(dw::PackRows(rows, 255, 255))};
+        dw::ImageSlots images{dw::PictureEntry::of({black})};
         dw::DrawingSurface surface(QSize(342, 518));
         dw::OutputSettings output;
         output.format = format;

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         dw::ConversionSettings settings;
         settings.scale = dw::ScaleFit::Arduboy;
         settings.dither = dw::Dither::FloydSteinberg;
-        dw::PackedBitmap bitmap;
+        dw::Bitmap bitmap;
         const double ms = MedianMs(std::max(3, runs / 3), [&] {
             const dw::DecodedPicture decoded = dw::DecodePictureFile(QFile::encodeName(path).toStdString());
             bitmap = dw::Convert(decoded.picture, settings).bitmap;
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
                                            [&] { (void)dw::DecodePictureFile(QFile::encodeName(path).toStdString()); });
         const double scaleOnly = MedianMs(std::max(3, runs / 3), [&] { (void)dw::Convert(plainLarge, settings); });
         std::printf("4000x3000 %s to %dx%d: %7.1f ms with decoding (%.1f decoding, %.1f converting)\n", format,
-                    dw::BitmapWidth(bitmap), dw::BitmapHeight(bitmap), ms, decodeOnly, scaleOnly);
+                    bitmap.width(), bitmap.height(), ms, decodeOnly, scaleOnly);
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "Require.h"
+#include "bitmap/Text.h"
 #include "codec/CComments.h"
 #include "codec/Generator.h"
 #include "codec/Parser.h"
@@ -39,21 +40,23 @@ std::size_t TableValueCount(std::string_view code) {
 void CheckSuccess(const std::string& code, const dw::ParseResult& r) {
     Require(r.k == 0, "no value selected on success");
     Require(r.record.size() >= 2, "record has width and height");
-    const int w = dw::BitmapWidth(r.record);
-    const int h = dw::BitmapHeight(r.record);
+    const int w = dw::RecordWidth(r.record);
+    const int h = dw::RecordHeight(r.record);
     Require(w >= 1 && w <= 255 && h >= 1 && h <= 255, "dimensions 1 to 255");
     Require(r.options.has_value(), "options known on success");
     const std::size_t header = r.options->size ? 2 : 0;
     Require(r.record.size() == 2 + TableValueCount(code) - header, "one byte per value after the header");
-    Require(r.message == dw::SizeSummary(w, h, dw::DataByteCount(r.record)), "size summary");
+    Require(r.message == dw::SizeSummary(w, h, dw::RecordDataBytes(r.record)), "size summary");
 
-    // With a size header and hexadecimal values every stored byte is written,
-    // so the record must come back unchanged.
+    // The entry keeps the table as typed, and with a size header and
+    // hexadecimal values every byte of it is written, so the record must come
+    // back unchanged.
+    dw::PictureEntry entry = dw::PictureEntry::of({dw::BitmapOf(r.record)});
+    if (dw::RecordOf(entry.image()) != r.record) entry.keepTypedRecord(r.record);
     dw::CodeOptions options = *r.options;
     options.size = true;
     options.binary = false;
-    const std::string again =
-        dw::GenerateCodeText({dw::Slot::bitmap(r.record)}, "Bmp\r", dw::kDefaultDefinition, options);
+    const std::string again = dw::GenerateCodeText({entry}, "Bmp\r", dw::kDefaultDefinition, options);
     const dw::ParseResult back = dw::ParseCode(again);
     Require(back.ok && back.record == r.record, "generated code parses back to the record");
 }

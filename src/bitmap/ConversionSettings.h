@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "bitmap/Bitmap.h"
+
 namespace dw {
 
 enum class Dither { None, FloydSteinberg, Atkinson, Bayer4, Bayer8 };
@@ -18,7 +20,6 @@ inline constexpr std::uint32_t kFaceColour = 0xFFF0F0F0u;
 enum class ScaleFit { None, Gamebuino, Arduboy, Custom };
 
 inline constexpr int kDefaultThreshold = 128;
-inline constexpr int kLargestBitmapSide = 255;  // a record holds each side in one byte
 
 struct ConversionSettings {
     int threshold = kDefaultThreshold;  // 0 to 255: a grey below it is black; the bias of every dither

@@ -46,4 +46,9 @@ inline std::optional<SizeText> ReadSizeText(std::string_view text, int smallest)
     return SizeText{*w, *h};
 }
 
+// "84x48 pixels, 528 bytes"
+inline std::string SizeSummary(int width, int height, int dataBytes) {
+    return std::to_string(width) + "x" + std::to_string(height) + " pixels, " + std::to_string(dataBytes) + " bytes";
+}
+
 }  // namespace dw

@@ -4,8 +4,7 @@
 #include <cstdint>
 
 #include "bitmap/FileList.h"
-#include "bitmap/PixelRows.h"
-#include "codec/Frames.h"
+#include "bitmap/Text.h"
 
 namespace dw {
 
@@ -34,14 +33,10 @@ struct Look {
     bool windowText = true;  // at zoom 1 a pixel takes the window's text colour, as it always has
 };
 
-// The record at (left, 0) in bitmap pixels; the outline is drawn by the caller.
-void DrawPixels(DrawingSurface& surface, const PackedBitmap& record, std::int64_t left, std::int64_t z,
-                const Look& look) {
-    const int w = BitmapWidth(record);
-    const int h = BitmapHeight(record);
-    // The record's own rows, read only where they exist: a short record has
-    // short or missing rows, which stay white.
-    const PixelRows rows = ExpandSlot(record);
+// The bitmap at (left, 0) in bitmap pixels; the outline is drawn by the caller.
+void DrawPixels(DrawingSurface& surface, const Bitmap& bitmap, std::int64_t left, std::int64_t z, const Look& look) {
+    const int w = bitmap.width();
+    const int h = bitmap.height();
     // Pixels starting beyond the surface are never visited, so a huge zoom
     // costs nothing.
     const QSize size = surface.surfaceSize();
@@ -49,7 +44,7 @@ void DrawPixels(DrawingSurface& surface, const PackedBitmap& record, std::int64_
     const int lastRow = static_cast<int>(std::min<std::int64_t>(h, (size.height() - 1) / z));
     for (int i = 1; i <= lastRow; ++i) {
         for (int j = 1; j <= lastColumn; ++j) {
-            if (!PixelSet(rows, i, j)) continue;
+            if (!bitmap.pixel(j - 1, i - 1)) continue;
             const std::int64_t x = left + j;
             if (z == 1) {
                 surface.setPixel(Pin(x), i, look.windowText ? WindowTextColour() : look.pixel);
@@ -64,12 +59,12 @@ void DrawOutline(DrawingSurface& surface, int w, int h, std::int64_t z, const Lo
     surface.drawBox(Pin(z - 1), Pin(z - 1), Pin(z * (w + 1) + 1), Pin(z * (h + 1) + 1), kGreen, look.inside);
 }
 
-void DrawBitmap(DrawingSurface& surface, const PackedBitmap& record, std::int64_t z) {
+void DrawBitmap(DrawingSurface& surface, const Bitmap& bitmap, std::int64_t z) {
     // A zoom below 1 has no pixel size to draw at.
     if (z < 1) return;
     const Look look;
-    DrawOutline(surface, BitmapWidth(record), BitmapHeight(record), z, look);
-    DrawPixels(surface, record, 0, z, look);
+    DrawOutline(surface, bitmap.width(), bitmap.height(), z, look);
+    DrawPixels(surface, bitmap, 0, z, look);
 }
 
 // Lines between the frames: pictures side by side, each cut by the grid.
@@ -80,8 +75,8 @@ void DrawFrameLines(DrawingSurface& surface, const std::vector<Frame>& pictures,
     surface.setPenStyle(PenStyle::Solid);
     std::int64_t left = 0;
     for (const Frame& picture : pictures) {
-        const int w = BitmapWidth(picture.image);
-        const int h = BitmapHeight(picture.image);
+        const int w = picture.image.width();
+        const int h = picture.image.height();
         if (grid.isSet()) {
             const int fw = grid.width > 0 ? grid.width : w;
             const int fh = grid.height > 0 ? grid.height : h;
@@ -100,29 +95,23 @@ void DrawFrameLines(DrawingSurface& surface, const std::vector<Frame>& pictures,
 }
 
 // A format other than the first two as its screen shows it: every picture
-// of the slot side by side, the code's 1 bits drawn (lit white on black for
-// the light formats), the frame boundaries on top.
-void DrawFormatted(DrawingSurface& surface, const Slot& slot, const std::string& entry, const OutputSettings& output,
-                   std::int64_t z) {
+// of the entry side by side, the code's 1 bits drawn (lit white on black for
+// the light formats), the frames it was cut into on top.
+void DrawFormatted(DrawingSurface& surface, const PictureEntry& entry, const OutputSettings& output, std::int64_t z) {
     if (z < 1) return;
-    const std::vector<Frame> pictures = slot.frames();
+    const std::vector<Frame>& pictures = entry.pictures();
     const bool light = SwitchesOf(output.format, output.custom).lightIsOne;
     Look look;
     if (light) look = {kBlack, kWhite, false};
     int width = 0;
-    for (const Frame& picture : pictures) width += BitmapWidth(picture.image);
-    DrawOutline(surface, width, BitmapHeight(slot.text), z, look);
+    for (const Frame& picture : pictures) width += picture.image.width();
+    DrawOutline(surface, width, entry.image().height(), z, look);
     std::int64_t left = 0;
     for (const Frame& picture : pictures) {
         DrawPixels(surface, OnePixels(picture, output), left, z, look);
-        left += BitmapWidth(picture.image);
+        left += picture.image.width();
     }
-    if (LayoutOf(output.format).sprites) {
-        FrameGrid grid = output.frames;
-        if (!grid.isSet())
-            if (const std::optional<SheetName> named = ReadSheetName(entry)) grid = named->grid;
-        DrawFrameLines(surface, pictures, grid, z);
-    }
+    if (LayoutOf(output.format).sprites) DrawFrameLines(surface, pictures, entry.grid(), z);
 }
 
 void Label(DrawingSurface& surface, std::int64_t x, std::int64_t y, const char* text) {
@@ -173,16 +162,16 @@ std::optional<std::string> DrawSingle(DrawingSurface& surface, const CanvasState
     std::optional<std::string> status;
     // Slot 1 may hold a failure text after a batch, or nothing yet: then
     // there is no bitmap to show and the status keeps its text.
-    if (!state.imageSlots.empty() && state.imageSlots.front().isBitmap()) {
-        const Slot& first = state.imageSlots.front();
+    if (!state.imageSlots.empty() && state.imageSlots.front().hasFrames()) {
+        const PictureEntry& first = state.imageSlots.front();
         const std::string entry = Entry(state.fileList, 1);
         // The first two formats show the picture as it is, as they always have.
         if (WritesRecord(state.output.format) && !state.output.invert)
-            DrawBitmap(surface, first.text, z);
+            DrawBitmap(surface, first.image(), z);
         else
-            DrawFormatted(surface, first, entry, state.output, z);
+            DrawFormatted(surface, first, state.output, z);
         const CodeByteCount count = CountCodeBytes(first, entry, state.output);
-        status = SizeSummary(BitmapWidth(first.text), BitmapHeight(first.text), static_cast<int>(count.bytes));
+        status = SizeSummary(first.image().width(), first.image().height(), static_cast<int>(count.bytes));
         if (count.uncompressed) *status += " (" + std::to_string(*count.uncompressed) + " uncompressed)";
     }
     if (state.showFrames) {
@@ -212,11 +201,11 @@ void DrawBatchListing(DrawingSurface& surface, const CanvasState& state, int ent
         // A list naming more pictures than there are slots shows the extra
         // names with no outcome.
         if (static_cast<std::size_t>(i) <= state.imageSlots.size()) {
-            const Slot& slot = state.imageSlots[static_cast<std::size_t>(i) - 1];
+            const PictureEntry& slot = state.imageSlots[static_cast<std::size_t>(i) - 1];
             if (slot.isFailure()) {
                 surface.setForeground(kRed);
                 surface.setBackground(kWhite);
-                surface.printText(QString::fromUtf8(slot.text));
+                surface.printText(QString::fromStdString(slot.failure()->text()));
             } else if (!slot.isEmpty()) {
                 surface.setForeground(kGreen);
                 surface.setBackground(kWhite);
@@ -246,15 +235,15 @@ QSize CanvasContentSize(const CanvasState& state) {
     if (EntryCount(state.fileList) > 1 || z == 0) return {};
     std::int64_t width = 0;
     std::int64_t height = 0;
-    if (!state.imageSlots.empty() && state.imageSlots.front().isBitmap()) {
-        // The widest drawing: the pictures of a slot side by side.
-        const Slot& first = state.imageSlots.front();
-        std::int64_t w = BitmapWidth(first.text);
+    if (!state.imageSlots.empty() && state.imageSlots.front().hasFrames()) {
+        // The widest drawing: the pictures of an entry side by side.
+        const PictureEntry& first = state.imageSlots.front();
+        std::int64_t w = first.image().width();
         std::int64_t framesWidth = 0;
-        for (const Frame& picture : first.frames()) framesWidth += BitmapWidth(picture.image);
+        for (const Frame& picture : first.pictures()) framesWidth += picture.image.width();
         w = std::max(w, framesWidth);
         width = z * (w + 1) + 2;
-        height = z * (BitmapHeight(first.text) + 1) + 2;
+        height = z * (first.image().height() + 1) + 2;
     }
     if (state.showFrames) {
         // The labels stand right of and below the frames' corners.

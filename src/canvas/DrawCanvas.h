@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "bitmap/ImageSlots.h"
+#include "bitmap/PictureEntry.h"
 #include "canvas/DrawingSurface.h"
 #include "codec/Sheet.h"
 

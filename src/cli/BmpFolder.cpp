@@ -56,20 +56,20 @@ void BmpFolder::remember(const std::string& written, const std::string& pictureP
     if (const auto id = FileIdOf(written)) m_written.emplace(*id, picturePath);
 }
 
-std::string BmpFolder::write(const std::string& picturePath, const PackedBitmap& naturalRecord) {
+std::string BmpFolder::write(const std::string& picturePath, const Bitmap& bitmap) {
     std::string refusal;
     const std::string file = target(picturePath, refusal);
     if (!refusal.empty()) return refusal;
-    if (const std::string error = SaveBmpFile(file, naturalRecord); !error.empty()) return file + ": " + error;
+    if (const std::string error = SaveBmpFile(file, bitmap); !error.empty()) return file + ": " + error;
     remember(file, picturePath);
     return {};
 }
 
-std::string BmpFolder::writeXbm(const std::string& picturePath, const PackedBitmap& naturalRecord, bool invert) {
+std::string BmpFolder::writeXbm(const std::string& picturePath, const Bitmap& bitmap, bool invert) {
     std::string refusal;
     const std::string file = target(picturePath, refusal);
     if (!refusal.empty()) return refusal;
-    const std::string text = XbmFileText(naturalRecord, MakeIdentifier(picturePath), invert);
+    const std::string text = XbmFileText(bitmap, MakeIdentifier(picturePath), invert);
     if (const std::string error = WriteWholeFile(file, text); !error.empty()) return file + ": " + error;
     remember(file, picturePath);
     return {};

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "bitmap/PackedBitmap.h"
+#include "bitmap/Bitmap.h"
 
 namespace dw::cli {
 
@@ -25,9 +25,9 @@ public:
     // folder" or the system's reason; `pictures` are the run's inputs.
     std::string open(const std::string& folder, const std::vector<std::string>& pictures);
     // Empty text when written; the failure otherwise.
-    std::string write(const std::string& picturePath, const PackedBitmap& naturalRecord);
+    std::string write(const std::string& picturePath, const Bitmap& bitmap);
     // An .xbm file of the picture, its #defines named after its file.
-    std::string writeXbm(const std::string& picturePath, const PackedBitmap& naturalRecord, bool invert);
+    std::string writeXbm(const std::string& picturePath, const Bitmap& bitmap, bool invert);
 
 private:
     // The target's name, or the reason it may not be written.

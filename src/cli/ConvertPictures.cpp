@@ -6,17 +6,16 @@
 #include <thread>
 
 #include "bitmap/FileList.h"
-#include "bitmap/ImageSlots.h"
+#include "bitmap/PictureEntry.h"
 #include "cli/BmpFolder.h"
 #include "cli/Diagnostics.h"
 #include "cli/MemoryBudget.h"
 #include "cli/OrderedWork.h"
 #include "cli/OutputStream.h"
+#include "codec/Frames.h"
 #include "export/HeaderFile.h"
-#include "picture/Conversion.h"
-#include "picture/LoadFailure.h"
+#include "picture/EntryFromPicture.h"
 #include "picture/PictureDecoder.h"
-#include "picture/TransparencyMask.h"
 
 namespace dw::cli {
 
@@ -31,54 +30,45 @@ constexpr std::uint64_t kBatchMemory = 512 * 1024 * 1024;
 
 // One picture's share of the run, worked out on any thread.
 struct ConvertedPicture {
-    Slot natural;        // for --bmp; the window's batch would hold the same
-    ImageSlots written;  // for the code
-    std::string code;    // its arrays under the names the picture alone gives them
+    // The one entry, in the natural layout: the window's batch would hold the
+    // same; --bmp writes its picture.
+    ImageSlots entry{PictureEntry{}};
+    std::string code;  // its arrays under the names the picture alone gives them
     std::vector<std::string> names;
+    bool scaleWouldFit = false;  // refused as too large for a bitmap, which --scale mends
 };
 
-// The slot in the natural layout, and the reason of a failure. The name is
-// opened by its bytes as given. The share of the budget outlives the
+// The entry in the natural layout, or its failure with the reason. The name
+// is opened by its bytes as given. The share of the budget outlives the
 // decoded picture.
 void ConvertOne(const std::string& path, const Options& settings, MemoryBudget& budget, ConvertedPicture& converted) {
     MemoryBudget::Share share(budget);
     const DecodedPicture decoded = DecodePictureFile(path, [&share](std::uint64_t bytes) { share.hold(bytes); });
-    if (decoded.status == DecodedPicture::Status::NoPicture) {
-        converted.natural = Slot::failure(NoPictureText(decoded));
-        return;
+    EntryChoices choices;
+    choices.settings = settings.conversion;
+    choices.scaleLargePictures = settings.scaleLargePictures;
+    choices.largeFit = settings.output.format == OutputFormat::Gamebuino ? ScaleFit::Gamebuino : ScaleFit::Arduboy;
+    choices.grid = GridFor(settings.output.frames, path);
+    if (decoded.status == DecodedPicture::Status::Ok) {
+        ConversionSettings fitted = choices.settings;
+        if (choices.scaleLargePictures)
+            fitted = FitLargePicture(fitted, decoded.size.width(), decoded.size.height(), choices.largeFit);
+        share.hold(ConversionMemory(decoded.picture, decoded.laterFrames, fitted));
     }
-    ConversionSettings conversion = settings.conversion;
-    if (settings.scaleLargePictures)
-        conversion = FitLargePicture(
-            conversion, decoded.size.width(), decoded.size.height(),
-            settings.output.format == OutputFormat::Gamebuino ? ScaleFit::Gamebuino : ScaleFit::Arduboy);
-    const bool scaled = conversion.scale != ScaleFit::None;
-    if ((!scaled && !FitsPictureLimit(decoded.size)) || decoded.status == DecodedPicture::Status::TooLarge ||
-        decoded.picture.isNull()) {
-        std::string failure = TooLargeText(scaled ? kBeyondDecoderLimit : kTooLarge, decoded.size);
-        if (!scaled && decoded.status == DecodedPicture::Status::Ok && !decoded.picture.isNull()) failure += kScaleHint;
-        converted.natural = Slot::failure(failure);
-        return;
-    }
-    share.hold(ConversionMemory(decoded.picture, decoded.laterFrames, conversion));
-    ConversionRecord record = Convert(decoded.picture, conversion);
-    if (record.bitmap.empty()) {
-        converted.natural = Slot::failure(std::string(kBadImage) + " (no pixels)");  // nothing a record can hold
-        return;
-    }
-    converted.natural = SlotWithMask(std::move(record.bitmap), std::move(record.mask));
-    AppendFrames(converted.natural, decoded.laterFrames, conversion);
+    converted.entry.front() = EntryFromPicture(decoded, choices);
+    // The decoder took the picture whole: only a bitmap cannot hold it.
+    const std::optional<Failure>& failure = converted.entry.front().failure();
+    converted.scaleWouldFit = failure && failure->what == kTooLarge && !decoded.picture.isNull();
 }
 
 ConvertedPicture Convert(const ConversionJob& job, const std::string& path, MemoryBudget& budget) {
     ConvertedPicture converted;
     ConvertOne(path, job.settings, budget, converted);
-    if (!converted.natural.isFailure()) {
-        converted.written = {converted.natural};
+    if (!converted.entry.front().isFailure()) {
         std::string entry;
         AppendEntry(entry, path);
         ArrayNames alone;
-        converted.code = GenerateCodeText(converted.written, entry, job.settings.definition, job.settings.code,
+        converted.code = GenerateCodeText(converted.entry, entry, job.settings.definition, job.settings.code,
                                           job.settings.output, alone);
         converted.names = alone.given();
     }
@@ -124,21 +114,23 @@ ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out) {
     for (std::size_t i = 0; i < job.pictures.size(); ++i) {
         const std::string& path = job.pictures[i];
         const ConvertedPicture converted = work.take(i);
-        if (converted.natural.isFailure()) {
+        const PictureEntry& picture = converted.entry.front();
+        if (picture.isFailure()) {
             ++tally.failed;
-            Report(path, converted.natural.text);  // the listing's text, reason included
+            // The listing's text, reason included.
+            Report(path, picture.failure()->text() + (converted.scaleWouldFit ? kScaleHint : ""));
             continue;
         }
         ++tally.converted;
         if (job.bmpFolder != nullptr) {
-            const std::string error = job.bmpFolder->write(path, converted.natural.text);
+            const std::string error = job.bmpFolder->write(path, picture.image());
             if (!error.empty()) {
                 tally.bmpFailed = true;
                 Report(path, error);
             }
         }
         if (job.xbmFolder != nullptr) {
-            const std::string error = job.xbmFolder->writeXbm(path, converted.natural.text, job.settings.output.invert);
+            const std::string error = job.xbmFolder->writeXbm(path, picture.image(), job.settings.output.invert);
             if (!error.empty()) {
                 tally.bmpFailed = true;
                 Report(path, error);
@@ -149,11 +141,11 @@ ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out) {
         // The code made ahead holds, unless an earlier picture took one of its names.
         std::string code = names.takeAll(converted.names)
                                ? converted.code
-                               : GenerateCodeText(converted.written, entry, job.settings.definition, job.settings.code,
+                               : GenerateCodeText(converted.entry, entry, job.settings.definition, job.settings.code,
                                                   job.settings.output, names);
         if (job.header) {
             header.code += code;
-            header.pictures.push_back(HeaderPictureNames(entry, converted.written).front());
+            header.pictures.push_back(HeaderPictureNames(entry, converted.entry).front());
             continue;
         }
         out.write(job.lineFeeds ? ToLineFeeds(std::move(code)) : code);

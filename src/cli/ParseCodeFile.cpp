@@ -2,11 +2,9 @@
 
 #include <optional>
 
-#include "bitmap/PixelRows.h"
 #include "bitmap/Text.h"
 #include "cli/Diagnostics.h"
 #include "cli/OutputStream.h"
-#include "codec/Frames.h"
 #include "codec/Parser.h"
 #include "codec/SheetParser.h"
 #include "export/BmpFile.h"
@@ -44,10 +42,8 @@ bool WriteOutput(const std::string& input, const std::string& output, std::strin
     return error.empty();
 }
 
-bool WriteBmp(const std::string& input, const std::string& output, const PixelRows& rows) {
-    const int height = static_cast<int>(rows.size());
-    const int width = rows.empty() ? 0 : static_cast<int>(rows.front().size());
-    const std::vector<std::uint8_t> bytes = EncodeBmp1bpp(rows, width, height);
+bool WriteBmp(const std::string& input, const std::string& output, const std::vector<Bitmap>& sideBySide) {
+    const std::vector<std::uint8_t> bytes = EncodeBmp1bpp(sideBySide);
     return WriteOutput(input, output, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
@@ -92,7 +88,9 @@ bool ParseCodeFile(const ParseJob& job) {
     if (job.output.empty()) return WriteOutput(job.input, {}, result.message + "\n");
     // A sheet's BMP file holds its frames side by side, as the window shows
     // them, so that the picture converts back into the same code.
-    return WriteBmp(job.input, job.output, FramesSideBySide(result.frames));
+    std::vector<Bitmap> frames;
+    for (const Frame& frame : result.frames) frames.push_back(frame.image);
+    return WriteBmp(job.input, job.output, frames);
 }
 
 }  // namespace dw::cli

@@ -28,33 +28,31 @@ std::size_t FrameByteCount(int width, int height, ByteAxis axis) {
     return axis == ByteAxis::Row ? h * static_cast<std::size_t>(RowBytes(width)) : w * ((h + 7) / 8);
 }
 
-Bytes FrameBytes(const PackedBitmap& picture, const LayoutSwitches& layout, bool blackIsOne,
-                 const PackedBitmap* clear) {
-    const int w = BitmapWidth(picture);
-    const int h = BitmapHeight(picture);
-    const bool masked = clear != nullptr && !clear->empty();
+Bytes FrameBytes(const Bitmap& picture, const LayoutSwitches& layout, bool blackIsOne, const Bitmap* clear) {
+    const int w = picture.width();
+    const int h = picture.height();
     Bytes bytes(FrameByteCount(w, h, layout.axis), 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            if (PixelAt(picture, x, y) != blackIsOne) continue;
-            if (masked && !PixelAt(*clear, x, y)) continue;
+            if (picture.pixel(x, y) != blackIsOne) continue;
+            if (clear != nullptr && !clear->pixel(x, y)) continue;
             const BitPlace place = PlaceOf(x, y, w, layout);
             bytes[place.byte] = static_cast<std::uint8_t>(bytes[place.byte] | (1u << place.bit));
         }
     return bytes;
 }
 
-PackedBitmap FrameFromBytes(std::span<const std::uint8_t> data, int width, int height, const LayoutSwitches& layout,
-                            bool blackIsOne) {
-    PackedBitmap record = BlankBitmap(width, height);
+Bitmap FrameFromBytes(std::span<const std::uint8_t> data, int width, int height, const LayoutSwitches& layout,
+                      bool blackIsOne) {
+    Bitmap frame(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const BitPlace place = PlaceOf(x, y, width, layout);
             const bool one =
                 place.byte < data.size() && ((static_cast<unsigned>(data[place.byte]) >> place.bit) & 1u) != 0;
-            if (one == blackIsOne) SetPixelAt(record, x, y);
+            if (one == blackIsOne) frame.setPixel(x, y);
         }
-    return record;
+    return frame;
 }
 
 }  // namespace dw

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "bitmap/FileList.h"
-#include "bitmap/PixelRows.h"
 #include "codec/ArrayName.h"
+#include "codec/Record.h"
 #include "codec/Rotation.h"
 
 namespace dw {
@@ -40,26 +40,29 @@ void AppendHexByte(std::string& out, unsigned char byte) {
     out.push_back(',');
 }
 
-void AppendBinaryRows(std::string& out, const PackedBitmap& record, std::string_view rowBreak) {
-    const int w = BitmapWidth(record);
-    const PixelRows rows = ExpandSlot(record);
-    for (std::size_t y = 0; y < rows.size(); ++y) {
-        const std::string& row = rows[y];
-        for (std::size_t p = 0; p < static_cast<std::size_t>(w); p += 8) {
+// H rows of ceil(W / 8) bytes, padding bits as stored; bytes the record
+// lacks are written as zeros, surplus ones not at all.
+void AppendBinaryRows(std::string& out, const Record& record, std::string_view rowBreak) {
+    const auto h = static_cast<std::size_t>(RecordHeight(record));
+    const auto rowBytes = static_cast<std::size_t>(RowBytes(RecordWidth(record)));
+    for (std::size_t y = 0; y < h; ++y) {
+        for (std::size_t b = 0; b < rowBytes; ++b) {
+            const std::size_t at = 2 + y * rowBytes + b;
+            const unsigned byte = at < record.size() ? static_cast<unsigned char>(record[at]) : 0u;
             out.push_back('B');
-            for (std::size_t k = p; k < p + 8; ++k) out.push_back(k < row.size() ? row[k] : '0');
+            for (int bit = 7; bit >= 0; --bit) out.push_back((byte >> bit) & 1 ? '1' : '0');
             out.push_back(',');
         }
-        if (y + 1 < rows.size()) out += rowBreak;
+        if (y + 1 < h) out += rowBreak;
     }
 }
 
 // Every stored byte, surplus included; a new line once a row's worth of bits is written.
-void AppendHexBytes(std::string& out, const PackedBitmap& record, std::string_view rowBreak) {
-    const int w = BitmapWidth(record);
+void AppendHexBytes(std::string& out, const Record& record, std::string_view rowBreak) {
+    const int w = RecordWidth(record);
     int bits = 0;
     for (std::size_t i = 2; i < record.size(); ++i) {
-        AppendHexByte(out, ByteAt(record, i));
+        AppendHexByte(out, static_cast<unsigned char>(record[i]));
         bits += 8;
         if (bits >= w) {
             bits = 0;
@@ -70,8 +73,7 @@ void AppendHexBytes(std::string& out, const PackedBitmap& record, std::string_vi
         while (std::string_view(out).ends_with(rowBreak)) out.resize(out.size() - rowBreak.size());
 }
 
-void AppendArray(std::string& out, const PackedBitmap& record, const std::string& declaration,
-                 const CodeOptions& options) {
+void AppendArray(std::string& out, const Record& record, const std::string& declaration, const CodeOptions& options) {
     // With wrap off the whole array is one line: nothing goes between rows.
     const std::string rowBreak = options.wrap ? std::string(kLineBreak) + std::string(kIndent) : std::string();
 
@@ -82,7 +84,7 @@ void AppendArray(std::string& out, const PackedBitmap& record, const std::string
     out += '{';
     out += options.wrap ? rowBreak : std::string(" ");
     if (options.size) {
-        out += std::to_string(BitmapWidth(record)) + "," + std::to_string(BitmapHeight(record)) + ",";
+        out += std::to_string(RecordWidth(record)) + "," + std::to_string(RecordHeight(record)) + ",";
         out += rowBreak;
     }
     if (options.binary)
@@ -184,12 +186,12 @@ std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileLis
     std::string out;
     const std::size_t count = std::min(slots.size(), static_cast<std::size_t>(EntryCount(fileList)));
     for (std::size_t i = 0; i < count; ++i) {
-        const Slot& slot = slots[i];
-        if (!slot.isBitmap()) continue;
+        const PictureEntry& slot = slots[i];
+        if (!slot.hasFrames()) continue;
         const std::string entry = Entry(fileList, static_cast<int>(i) + 1);
         if (WritesRecord(output.format)) {
-            PackedBitmap record = output.invert ? Inverted(slot.text) : slot.text;
-            if (output.format == OutputFormat::Arduboy) record = RotateBitmap(record, kToArduboy);
+            Record record = output.invert ? RecordOf(Inverted(slot.image())) : WrittenRecord(slot);
+            if (output.format == OutputFormat::Arduboy) record = RotateRecord(record, kToArduboy);
             AppendArray(out, record, Declaration(definition, names.next(entry)), options);
         } else {
             EncodedSheet sheet = EncodeSheet(slot, entry, output);
@@ -211,10 +213,10 @@ std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileLis
     std::string out;
     const std::size_t count = std::min(slots.size(), static_cast<std::size_t>(EntryCount(fileList)));
     for (std::size_t i = 0; i < count; ++i) {
-        const Slot& slot = slots[i];
-        if (!slot.isBitmap()) continue;
+        const PictureEntry& slot = slots[i];
+        if (!slot.hasFrames()) continue;
         const std::string name = names.next(Entry(fileList, static_cast<int>(i) + 1));
-        AppendArray(out, slot.text, Declaration(definition, name), options);
+        AppendArray(out, WrittenRecord(slot), Declaration(definition, name), options);
     }
     return out;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// Writes the slots as C array initialisers (CR LF line breaks).
+// Writes the picture entries as C array initialisers (CR LF line breaks).
 #include <string>
 
-#include "bitmap/ImageSlots.h"
+#include "bitmap/PictureEntry.h"
 #include "codec/ArrayName.h"
 #include "codec/Sheet.h"
 

@@ -41,7 +41,7 @@ bool BeginsWith(std::string_view text, std::string_view lowerPrefix) {
 
 bool IsByteNotation(std::string_view value) { return BeginsWith(value, "b") || BeginsWith(value, "0x"); }
 
-ParseResult Failure(std::string message, int k) {
+ParseResult Refusal(std::string message, int k) {
     ParseResult result;
     result.message = std::move(message);
     result.k = k;
@@ -180,12 +180,12 @@ struct Dimensions {
 // Fills `dims` from the size header (values 1 and 2); an error result otherwise.
 std::optional<ParseResult> ReadSizeHeader(const std::vector<std::string_view>& values, Dimensions& dims) {
     dims.width = ReadDimension(values[0]);
-    if (dims.width <= 0) return Failure(kWidthNotPositive, 1);
-    if (dims.width > kMaxDimension) return Failure(kWidthTooLarge, 1);
-    if (IsByteNotation(values[1])) return Failure(kHeightMissing, 2);
+    if (dims.width <= 0) return Refusal(kWidthNotPositive, 1);
+    if (dims.width > kMaxDimension) return Refusal(kWidthTooLarge, 1);
+    if (IsByteNotation(values[1])) return Refusal(kHeightMissing, 2);
     dims.height = ReadDimension(values[1]);
-    if (dims.height <= 0) return Failure(kHeightNotPositive, 2);
-    if (dims.height > kMaxDimension) return Failure(kHeightTooLarge, 2);
+    if (dims.height <= 0) return Refusal(kHeightNotPositive, 2);
+    if (dims.height > kMaxDimension) return Refusal(kHeightTooLarge, 2);
     return std::nullopt;
 }
 
@@ -213,7 +213,7 @@ std::size_t CountRows(std::string_view table, std::string_view typed) {
 // the number of lines gives the height.
 std::optional<ParseResult> ReadTableShape(std::string_view table, std::string_view typed, Dimensions& dims) {
     const std::size_t firstBreak = table.find('\n');
-    if (firstBreak == std::string_view::npos) return Failure(kUnknownDimensions, 0);
+    if (firstBreak == std::string_view::npos) return Refusal(kUnknownDimensions, 0);
 
     std::string_view firstLine = table.substr(0, firstBreak);
     while (!firstLine.empty() && firstLine.front() == ',') firstLine.remove_prefix(1);
@@ -221,11 +221,11 @@ std::optional<ParseResult> ReadTableShape(std::string_view table, std::string_vi
     std::size_t valuesInLine = 1;
     for (char c : firstLine)
         if (c == ',') ++valuesInLine;
-    if (valuesInLine > static_cast<std::size_t>(kMaxDimension / 8)) return Failure(kWidthTooLarge, 0);
+    if (valuesInLine > static_cast<std::size_t>(kMaxDimension / 8)) return Refusal(kWidthTooLarge, 0);
     dims.width = static_cast<int>(8 * valuesInLine);
 
     const std::size_t lines = CountRows(table, typed);
-    if (lines > static_cast<std::size_t>(kMaxDimension)) return Failure(kHeightTooLarge, 0);
+    if (lines > static_cast<std::size_t>(kMaxDimension)) return Refusal(kHeightTooLarge, 0);
     dims.height = static_cast<int>(lines);
     return std::nullopt;
 }
@@ -239,15 +239,15 @@ ParseResult ParseCode(const std::string& code, std::optional<PictureSize> size) 
     const std::string_view all(text);
 
     const std::size_t brackets = all.find("[]");
-    if (brackets == std::string_view::npos) return Failure(kNoBrackets, 0);
+    if (brackets == std::string_view::npos) return Refusal(kNoBrackets, 0);
     const std::size_t brace = all.find('{', brackets + 2);
-    if (brace == std::string_view::npos) return Failure(kNoOpeningBrace, 0);
+    if (brace == std::string_view::npos) return Refusal(kNoOpeningBrace, 0);
     const std::size_t closing = all.find("};", brace + 1);
-    if (closing == std::string_view::npos) return Failure(kNoClosing, 0);
+    if (closing == std::string_view::npos) return Refusal(kNoClosing, 0);
 
     const std::string_view table = TrimBlanksAndCommas(all.substr(brace + 1, closing - brace - 1));
     // A single value is a whole table only when the size is given.
-    if (table.find(',') == std::string_view::npos && !(size && IsByteNotation(table))) return Failure(kNoComma, 0);
+    if (table.find(',') == std::string_view::npos && !(size && IsByteNotation(table))) return Refusal(kNoComma, 0);
 
     const std::string valueList = WithoutBlanks(table);
     const std::vector<std::string_view> values = SplitAtCommas(valueList);
@@ -286,7 +286,7 @@ ParseResult ParseCode(const std::string& code, std::optional<PictureSize> size) 
     }
 
     result.ok = true;
-    result.message = SizeSummary(dims.width, dims.height, DataByteCount(result.record));
+    result.message = SizeSummary(dims.width, dims.height, RecordDataBytes(result.record));
     return result;
 }
 

@@ -1,16 +1,16 @@
 #pragma once
-// Reads the first C array of a code text back into a bitmap record.
+// Reads the first C array of a code text back: its size and its values as a record.
 #include <optional>
 #include <string>
 
-#include "bitmap/PackedBitmap.h"
 #include "codec/Generator.h"
+#include "codec/Record.h"
 
 namespace dw {
 
 struct ParseResult {
     bool ok = false;
-    PackedBitmap record;                 // when ok
+    Record record;                       // when ok: the size and the values as typed
     std::optional<CodeOptions> options;  // set once the table's shape is known, also for value errors
     std::string message;                 // the size summary when ok, else the error message
     int k = 0;                           // the value to select on an error: 0, or its index from 1

@@ -7,9 +7,9 @@ namespace {
 // The record's rows as its expansion into text rows reads them: ceil(W / 8)
 // whole bytes a row, padding bits included; missing bytes are white and
 // bytes beyond the last row are dropped.
-std::string CompleteRows(const PackedBitmap& record) {
+std::string CompleteRows(const Record& record) {
     const std::size_t length =
-        static_cast<std::size_t>(BitmapHeight(record)) * static_cast<std::size_t>(RowBytes(BitmapWidth(record)));
+        static_cast<std::size_t>(RecordHeight(record)) * static_cast<std::size_t>(RowBytes(RecordWidth(record)));
     std::string rows = record.substr(2, length);
     rows.resize(length, '\0');
     return rows;
@@ -63,16 +63,16 @@ private:
 // in bit 0 of the row's last byte, the padding in the high bits of its first.
 // Counter-clockwise reads each row from the end of its bytes, which undoes
 // exactly that alignment, and pads the new rows at their end.
-PackedBitmap RotateBitmap(const PackedBitmap& record, int direction) {
+Record RotateRecord(const Record& record, int direction) {
     if (record.size() < 2) return record;
-    const int w = BitmapWidth(record);
-    const int h = BitmapHeight(record);
+    const int w = RecordWidth(record);
+    const int h = RecordHeight(record);
     const std::string rows = CompleteRows(record);
     const BitReader in(reinterpret_cast<const unsigned char*>(rows.data()), w);
 
     const std::size_t width = static_cast<std::size_t>(w), height = static_cast<std::size_t>(h);
     const std::size_t turnedRowBytes = static_cast<std::size_t>(RowBytes(h));
-    PackedBitmap out(2 + width * turnedRowBytes, '\0');
+    Record out(2 + width * turnedRowBytes, '\0');
     out[0] = static_cast<char>(h);
     out[1] = static_cast<char>(w);
     unsigned char* const data = reinterpret_cast<unsigned char*>(out.data()) + 2;
@@ -93,11 +93,6 @@ PackedBitmap RotateBitmap(const PackedBitmap& record, int direction) {
         }
     }
     return out;
-}
-
-void RotateSlots(ImageSlots& slots, int direction) {
-    for (Slot& slot : slots)
-        if (slot.isBitmap()) slot.text = RotateBitmap(slot.text, direction);
 }
 
 }  // namespace dw

@@ -2,7 +2,7 @@
 // Turning between the natural (Gamebuino) layout and the Arduboy layout, where
 // the picture is turned a quarter turn clockwise and each turned row is
 // right-aligned in its bytes.
-#include "bitmap/ImageSlots.h"
+#include "codec/Record.h"
 
 namespace dw {
 
@@ -10,9 +10,6 @@ enum RotationDirection { kToNatural = 0, kToArduboy = 1 };
 
 // A W x H record becomes H x W; missing data bytes count as white, so the
 // result is always complete.
-PackedBitmap RotateBitmap(const PackedBitmap& record, int direction);
-
-// Turns every bitmap slot in place; failure and empty slots stay as they are.
-void RotateSlots(ImageSlots& slots, int direction);
+Record RotateRecord(const Record& record, int direction);
 
 }  // namespace dw

@@ -9,21 +9,17 @@ namespace dw {
 namespace {
 
 bool HasTransparency(const Frame& frame) {
-    if (frame.mask.empty()) return false;
-    const int w = BitmapWidth(frame.mask);
-    const int h = BitmapHeight(frame.mask);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (!PixelAt(frame.mask, x, y)) return true;
+    if (!frame.mask) return false;
+    for (int y = 0; y < frame.mask->height(); ++y)
+        for (std::uint8_t opaque : frame.mask->row(y))
+            if (opaque == 0) return true;
     return false;
 }
 
-PackedBitmap OpaqueMask(const PackedBitmap& image) {
-    const int w = BitmapWidth(image);
-    const int h = BitmapHeight(image);
-    PackedBitmap mask = BlankBitmap(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) SetPixelAt(mask, x, y);
+Bitmap OpaqueMask(const Bitmap& image) {
+    Bitmap mask(image.width(), image.height());
+    for (int y = 0; y < mask.height(); ++y)
+        for (int x = 0; x < mask.width(); ++x) mask.setPixel(x, y);
     return mask;
 }
 
@@ -47,32 +43,31 @@ Bytes Interleaved(const Bytes& image, const Bytes& mask) {
 
 }  // namespace
 
-PackedBitmap Inverted(const PackedBitmap& record) {
-    const int w = BitmapWidth(record);
-    const int h = BitmapHeight(record);
-    PackedBitmap out = BlankBitmap(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (!PixelAt(record, x, y)) SetPixelAt(out, x, y);
+Record WrittenRecord(const PictureEntry& entry) {
+    return entry.typedRecord().empty() ? RecordOf(entry.image()) : entry.typedRecord();
+}
+
+Bitmap Inverted(const Bitmap& bitmap) {
+    Bitmap out(bitmap.width(), bitmap.height());
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x)
+            if (!bitmap.pixel(x, y)) out.setPixel(x, y);
     return out;
 }
 
-PackedBitmap OnePixels(const Frame& frame, const OutputSettings& output) {
+Bitmap OnePixels(const Frame& frame, const OutputSettings& output) {
     const OutputLayout& layout = LayoutOf(output.format);
     const LayoutSwitches switches = SwitchesOf(output.format, output.custom);
     const bool blackIsOne = BlackIsOne(switches, output.invert);
-    const bool masked = layout.sprites && !frame.mask.empty();
-    const int w = BitmapWidth(frame.image);
-    const int h = BitmapHeight(frame.image);
-    PackedBitmap out = BlankBitmap(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (PixelAt(frame.image, x, y) == blackIsOne && (!masked || PixelAt(frame.mask, x, y)))
-                SetPixelAt(out, x, y);
+    const Bitmap* mask = layout.sprites && frame.mask ? &*frame.mask : nullptr;
+    Bitmap out(frame.image.width(), frame.image.height());
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x)
+            if (frame.image.pixel(x, y) == blackIsOne && (mask == nullptr || mask->pixel(x, y))) out.setPixel(x, y);
     return out;
 }
 
-EncodedSheet EncodeSheet(const Slot& slot, const std::string& entry, const OutputSettings& output) {
+EncodedSheet EncodeSheet(const PictureEntry& picture, const std::string& entry, const OutputSettings& output) {
     const OutputLayout& layout = LayoutOf(output.format);
     const LayoutSwitches switches = SwitchesOf(output.format, output.custom);
     const bool blackIsOne = BlackIsOne(switches, output.invert);
@@ -81,22 +76,16 @@ EncodedSheet EncodeSheet(const Slot& slot, const std::string& entry, const Outpu
     sheet.name = MakeArrayName(entry);
     std::vector<Frame> frames;
     if (layout.sprites) {
-        FrameGrid grid = output.frames;
-        if (!grid.isSet())
-            if (const std::optional<SheetName> named = ReadSheetName(entry)) {
-                grid = named->grid;
-                sheet.name = MakeArrayName(named->stem);
-            }
-        for (const Frame& picture : slot.frames()) {
-            std::vector<Frame> cut = CutFrames(picture, grid);
-            frames.insert(frames.end(), std::make_move_iterator(cut.begin()), std::make_move_iterator(cut.end()));
-        }
-    } else if (slot.isBitmap()) {
-        frames.push_back({slot.text, {}});
+        // A sheet cut by its file name is named without the size.
+        if (!output.frames.isSet())
+            if (const std::optional<SheetName> named = ReadSheetName(entry)) sheet.name = MakeArrayName(named->stem);
+        frames = picture.frames();
+    } else if (picture.hasFrames()) {
+        frames.push_back({picture.image(), std::nullopt, 0});
     }
     if (frames.empty()) return sheet;
-    sheet.width = BitmapWidth(frames.front().image);
-    sheet.height = BitmapHeight(frames.front().image);
+    sheet.width = frames.front().image.width();
+    sheet.height = frames.front().image.height();
 
     const MaskMode mask = EffectiveMask(output, frames);
     sheet.compressed = layout.sprites && output.compress;
@@ -110,12 +99,11 @@ EncodedSheet EncodeSheet(const Slot& slot, const std::string& entry, const Outpu
     if (sheet.mask) sheet.mask->lineValues = sheet.image.lineValues;
 
     for (const Frame& frame : frames) {
-        const PackedBitmap maskBits = mask == MaskMode::None ? PackedBitmap()
-                                      : frame.mask.empty()   ? OpaqueMask(frame.image)
-                                                             : frame.mask;
-        const PackedBitmap* clear = layout.sprites && !frame.mask.empty() ? &frame.mask : nullptr;
+        const Bitmap* clear = layout.sprites && frame.mask ? &*frame.mask : nullptr;
         Bytes image = FrameBytes(frame.image, switches, blackIsOne, clear);
-        Bytes maskBytes = maskBits.empty() ? Bytes() : FrameBytes(maskBits, switches, true);
+        Bytes maskBytes;
+        if (mask != MaskMode::None)
+            maskBytes = FrameBytes(frame.mask ? *frame.mask : OpaqueMask(frame.image), switches, true);
         sheet.uncompressedBytes += image.size() + maskBytes.size();
         if (sheet.compressed) {
             image = CompressPages(image, sheet.width, sheet.height);
@@ -131,18 +119,18 @@ EncodedSheet EncodeSheet(const Slot& slot, const std::string& entry, const Outpu
     return sheet;
 }
 
-CodeByteCount CountCodeBytes(const Slot& slot, const std::string& entry, const OutputSettings& output) {
+CodeByteCount CountCodeBytes(const PictureEntry& picture, const std::string& entry, const OutputSettings& output) {
     CodeByteCount count;
-    if (!slot.isBitmap()) return count;
+    if (!picture.hasFrames()) return count;
     if (output.format == OutputFormat::Gamebuino) {
-        count.bytes = static_cast<std::size_t>(DataByteCount(slot.text));
+        count.bytes = static_cast<std::size_t>(RecordDataBytes(WrittenRecord(picture)));
         return count;
     }
     if (output.format == OutputFormat::Arduboy) {
-        count.bytes = static_cast<std::size_t>(DataByteCount(RotateBitmap(slot.text, kToArduboy)));
+        count.bytes = static_cast<std::size_t>(RecordDataBytes(RotateRecord(RecordOf(picture.image()), kToArduboy)));
         return count;
     }
-    const EncodedSheet sheet = EncodeSheet(slot, entry, output);
+    const EncodedSheet sheet = EncodeSheet(picture, entry, output);
     for (const Bytes& block : sheet.image.frames) count.bytes += block.size();
     if (sheet.mask)
         for (const Bytes& block : sheet.mask->frames) count.bytes += block.size();

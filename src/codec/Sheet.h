@@ -1,16 +1,16 @@
 #pragma once
-// What the code of one slot holds in a format: the frames cut from its
-// pictures, their data bytes in the format's layout, the mask and the
-// compressed streams. The generator writes it as text; the status line
+// What the code of one entry holds in a format: its frames, their data bytes
+// in the format's layout, the mask and the compressed streams. The generator writes it as text; the status line
 // counts it.
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "bitmap/ImageSlots.h"
+#include "bitmap/PictureEntry.h"
 #include "codec/FrameBytes.h"
 #include "codec/Frames.h"
 #include "codec/OutputLayout.h"
+#include "codec/Record.h"
 
 namespace dw {
 
@@ -28,11 +28,15 @@ struct OutputSettings {
     bool operator==(const OutputSettings&) const = default;
 };
 
-// The format writes the held record itself (turned for "Arduboy"), as the
-// two first formats always have.
+// The format writes the record of the first picture (turned for
+// "Arduboy"), as the two first formats always have.
 inline bool WritesRecord(OutputFormat format) {
     return format == OutputFormat::Gamebuino || format == OutputFormat::Arduboy;
 }
+
+// The record the first format writes for an entry: the code it was read
+// from when the entry keeps it, else the record of its first picture.
+Record WrittenRecord(const PictureEntry& entry);
 
 struct EncodedArray {
     std::vector<Bytes> frames;   // one block of values per frame
@@ -49,23 +53,24 @@ struct EncodedSheet {
     bool compressed = false;
 };
 
-// For the formats that do not write the record itself. `entry` is the slot's
-// FileList entry, which names the array and may give the frame size.
-EncodedSheet EncodeSheet(const Slot& slot, const std::string& entry, const OutputSettings& output);
+// For the formats that do not write the record. `entry` is the picture's
+// FileList entry, which names the array. The formats with frames write the
+// frames the picture was cut into, the others its first picture whole.
+EncodedSheet EncodeSheet(const PictureEntry& picture, const std::string& entry, const OutputSettings& output);
 
-// The record that "Invert" makes: every pixel inside W x H swapped.
-PackedBitmap Inverted(const PackedBitmap& record);
+// The bitmap that "Invert" makes: every pixel swapped.
+Bitmap Inverted(const Bitmap& bitmap);
 
-// The picture as the format's 1 bits: a record where a set pixel is a 1 bit
+// The picture as the format's 1 bits: a bitmap where a set pixel is a 1 bit
 // of the code, with masked-out pixels clear in the formats with masks.
-PackedBitmap OnePixels(const Frame& frame, const OutputSettings& output);
+Bitmap OnePixels(const Frame& frame, const OutputSettings& output);
 
-// The data bytes the code of a slot holds (size header not counted), and
+// The data bytes the code of an entry holds (size header not counted), and
 // what they would be uncompressed when the code is compressed.
 struct CodeByteCount {
     std::size_t bytes = 0;
     std::optional<std::size_t> uncompressed;
 };
-CodeByteCount CountCodeBytes(const Slot& slot, const std::string& entry, const OutputSettings& output);
+CodeByteCount CountCodeBytes(const PictureEntry& picture, const std::string& entry, const OutputSettings& output);
 
 }  // namespace dw

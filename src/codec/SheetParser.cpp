@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "bitmap/Text.h"
 #include "codec/Compression.h"
 #include "codec/Rotation.h"
 
@@ -101,7 +102,7 @@ std::optional<PictureSize> GuessPages(std::string_view table, std::size_t frames
     return PictureSize{static_cast<int>(width), static_cast<int>(height)};
 }
 
-std::span<const std::uint8_t> DataOf(const PackedBitmap& record) {
+std::span<const std::uint8_t> DataOf(const Record& record) {
     return {reinterpret_cast<const std::uint8_t*>(record.data()) + 2, record.size() - 2};
 }
 
@@ -148,11 +149,14 @@ SheetParseResult ParseRecordFormat(const std::string& code, const OutputSettings
     if (turned && size) size = PictureSize{size->height, size->width};
     const ParseResult parsed = ParseCode(code, size);
     if (!parsed.ok) return Failed(parsed);
-    PackedBitmap record = turned ? RotateBitmap(parsed.record, kToNatural) : parsed.record;
-    if (output.invert) record = Inverted(record);
+    Bitmap picture = BitmapOf(turned ? RotateRecord(parsed.record, kToNatural) : parsed.record);
     SheetParseResult result;
+    if (output.invert)
+        picture = Inverted(picture);
+    else if (!turned && RecordOf(picture) != parsed.record)
+        result.typedRecord = parsed.record;
     result.ok = true;
-    result.frames.push_back({std::move(record), {}});
+    result.frames.push_back({std::move(picture), std::nullopt, 0});
     result.options = parsed.options;
     result.message = parsed.message;
     return result;
@@ -188,7 +192,7 @@ SheetParseResult ParseCompressed(const Uncommented& code, const OutputSettings& 
     if (w > 255 || h > 255) return Failed(kBadStream, options);
     std::size_t bytes = 0;
     for (std::size_t i = 0; i < images->size(); ++i) {
-        Frame frame{FrameFromBytes((*images)[i].pages, w, h, layout, blackIsOne), {}};
+        Frame frame{FrameFromBytes((*images)[i].pages, w, h, layout, blackIsOne), std::nullopt, 0};
         if (masks) frame.mask = FrameFromBytes((*masks)[i].pages, w, h, layout, true);
         bytes += (*images)[i].used;
         result.frames.push_back(std::move(frame));
@@ -217,8 +221,8 @@ SheetParseResult ParseSheet(const std::string& code, const OutputSettings& outpu
     const ParseResult parsed = ParseCode(uncommented.text, size);
     if (!parsed.ok) return Failed(parsed);
 
-    const int w = BitmapWidth(parsed.record);
-    const int h = BitmapHeight(parsed.record);
+    const int w = RecordWidth(parsed.record);
+    const int h = RecordHeight(parsed.record);
     const std::span<const std::uint8_t> data = DataOf(parsed.record);
     const std::size_t frameBytes = FrameByteCount(w, h, layout.axis);
     const bool hasHeader = parsed.options && parsed.options->size;
@@ -255,7 +259,7 @@ SheetParseResult ParseSheet(const std::string& code, const OutputSettings& outpu
         } else if (external) {
             mask = Slice(externalMask, f * frameBytes, frameBytes);
         }
-        Frame frame{FrameFromBytes(image, w, h, layout, blackIsOne), {}};
+        Frame frame{FrameFromBytes(image, w, h, layout, blackIsOne), std::nullopt, 0};
         if (plus || external) frame.mask = FrameFromBytes(mask, w, h, layout, true);
         result.frames.push_back(std::move(frame));
     }

@@ -1,11 +1,11 @@
 #pragma once
-// Reads code back into the pictures of one slot, in any format: the inverse
+// Reads code back into the pictures of one entry, in any format: the inverse
 // of the generator, on top of the table reading of ParseCode.
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "bitmap/ImageSlots.h"
+#include "bitmap/PictureEntry.h"
 #include "codec/Parser.h"
 #include "codec/Sheet.h"
 
@@ -13,7 +13,10 @@ namespace dw {
 
 struct SheetParseResult {
     bool ok = false;
-    std::vector<Frame> frames;           // when ok: one picture per frame, all of one size
+    std::vector<Frame> frames;  // when ok: one picture per frame, all of one size
+    // The first format's table as typed, when it is not exactly the record
+    // of its pixels (see PictureEntry::typedRecord).
+    Record typedRecord;
     std::optional<CodeOptions> options;  // as ParseCode gives them
     std::string message;                 // the size summary when ok, else the error message
     int k = 0;                           // the value to select on an error

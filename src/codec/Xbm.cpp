@@ -17,14 +17,14 @@ std::string XbmName(std::string name) {
 
 }  // namespace
 
-std::string XbmFileText(const PackedBitmap& picture, const std::string& arrayName, bool invert) {
+std::string XbmFileText(const Bitmap& picture, const std::string& arrayName, bool invert) {
     const std::string name = XbmName(arrayName);
     static constexpr char kDigits[] = "0123456789abcdef";
     constexpr std::size_t kValuesALine = 12;  // as X11's own writer lays them out
     const LayoutSwitches xbm{ByteAxis::Row, FirstPixel::LowBit, false};
     const Bytes bytes = FrameBytes(picture, xbm, !invert);
-    std::string text = "#define " + name + "_width " + std::to_string(BitmapWidth(picture)) + "\n";
-    text += "#define " + name + "_height " + std::to_string(BitmapHeight(picture)) + "\n";
+    std::string text = "#define " + name + "_width " + std::to_string(picture.width()) + "\n";
+    text += "#define " + name + "_height " + std::to_string(picture.height()) + "\n";
     text += "static unsigned char " + name + "_bits[] = {";
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         text += i % kValuesALine == 0 ? "\n   " : " ";

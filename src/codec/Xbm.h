@@ -4,12 +4,12 @@
 // bit 0, a black pixel 1 (the format's foreground).
 #include <string>
 
-#include "bitmap/PackedBitmap.h"
+#include "bitmap/Bitmap.h"
 
 namespace dw {
 
 // `arrayName` must be a C identifier (an "0x" in it is written "0X");
 // `invert` swaps which pixels give 1.
-std::string XbmFileText(const PackedBitmap& picture, const std::string& arrayName, bool invert);
+std::string XbmFileText(const Bitmap& picture, const std::string& arrayName, bool invert);
 
 }  // namespace dw

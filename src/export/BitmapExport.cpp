@@ -4,36 +4,32 @@
 #include <QFile>
 #include <QGuiApplication>
 
-#include "bitmap/PixelRows.h"
 #include "export/BmpFile.h"
 
 namespace dw {
 
-QImage SnapshotImage(const PackedBitmap& naturalRecord) {
-    const int w = BitmapWidth(naturalRecord);
-    const int h = BitmapHeight(naturalRecord);
-    if (w == 0 || h == 0) return {};
-    QImage image(w, h, QImage::Format_RGB32);
+QImage SnapshotImage(const Bitmap& bitmap) {
+    if (bitmap.isEmpty()) return {};
+    QImage image(bitmap.width(), bitmap.height(), QImage::Format_RGB32);
     image.fill(Qt::white);
-    const PixelRows rows = ExpandSlot(naturalRecord);
-    for (int y = 1; y <= h; ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y - 1));
-        for (int x = 1; x <= w; ++x)
-            if (PixelSet(rows, y, x)) line[x - 1] = qRgb(0, 0, 0);
+    for (int y = 0; y < bitmap.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < bitmap.width(); ++x)
+            if (bitmap.pixel(x, y)) line[x] = qRgb(0, 0, 0);
     }
     return image;
 }
 
-WriteResult WriteBmpFile(const QString& path, const PackedBitmap& naturalRecord) {
-    const std::string reason = SaveBmpFile(QFile::encodeName(path).toStdString(), naturalRecord);
+WriteResult WriteBmpFile(const QString& path, const Bitmap& bitmap) {
+    const std::string reason = SaveBmpFile(QFile::encodeName(path).toStdString(), bitmap);
     if (!reason.empty()) return {false, QString::fromStdString(reason)};
     return {true, {}};
 }
 
-void CopyBitmapToClipboard(const PackedBitmap& naturalRecord) {
+void CopyBitmapToClipboard(const Bitmap& bitmap) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    clipboard->setImage(SnapshotImage(naturalRecord));
+    clipboard->setImage(SnapshotImage(bitmap));
 }
 
 }  // namespace dw

@@ -5,12 +5,12 @@
 #include <QString>
 #include <string>
 
-#include "bitmap/PackedBitmap.h"
+#include "bitmap/Bitmap.h"
 
 namespace dw {
 
 // W x H, 32 bits per pixel, black for set pixels and white for clear ones.
-QImage SnapshotImage(const PackedBitmap& naturalRecord);
+QImage SnapshotImage(const Bitmap& bitmap);
 
 struct WriteResult {
     bool ok = false;
@@ -18,9 +18,9 @@ struct WriteResult {
 };
 
 // SaveBmpFile for a name Qt holds.
-WriteResult WriteBmpFile(const QString& path, const PackedBitmap& naturalRecord);
+WriteResult WriteBmpFile(const QString& path, const Bitmap& bitmap);
 
 // Empties the clipboard and puts the snapshot on it.
-void CopyBitmapToClipboard(const PackedBitmap& naturalRecord);
+void CopyBitmapToClipboard(const Bitmap& bitmap);
 
 }  // namespace dw

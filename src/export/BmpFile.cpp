@@ -24,9 +24,10 @@ void Put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeBmp1bpp(const PixelRows& rows, int width, int height) {
-    width = std::max(width, 0);
-    height = std::max(height, 0);
+std::vector<std::uint8_t> EncodeBmp1bpp(const std::vector<Bitmap>& sideBySide) {
+    int width = 0;
+    for (const Bitmap& bitmap : sideBySide) width += bitmap.width();
+    const int height = sideBySide.empty() ? 0 : sideBySide.front().height();
     const std::size_t rowSize = static_cast<std::size_t>(BmpRowSize(width));
     const std::size_t imageSize = rowSize * static_cast<std::size_t>(height);
     const std::size_t fileSize = kBmpPixelOffset + imageSize;
@@ -51,23 +52,21 @@ std::vector<std::uint8_t> EncodeBmp1bpp(const PixelRows& rows, int width, int he
 
     // Start every row all black (0 bits), then raise the bits of clear pixels,
     // so the bits past the last pixel and the padding stay 0.
-    for (int y = 1; y <= height; ++y) {
-        const std::size_t rowStart = kBmpPixelOffset + rowSize * static_cast<std::size_t>(height - y);
-        for (int x = 1; x <= width; ++x) {
-            if (PixelSet(rows, y, x)) continue;
-            const int i = x - 1;
-            out[rowStart + static_cast<std::size_t>(i / 8)] |= static_cast<std::uint8_t>(0x80 >> (i % 8));
-        }
+    for (int y = 0; y < height; ++y) {
+        const std::size_t rowStart = kBmpPixelOffset + rowSize * static_cast<std::size_t>(height - 1 - y);
+        int i = 0;
+        for (const Bitmap& bitmap : sideBySide)
+            for (int x = 0; x < bitmap.width(); ++x, ++i)
+                if (!bitmap.pixel(x, y))
+                    out[rowStart + static_cast<std::size_t>(i / 8)] |= static_cast<std::uint8_t>(0x80 >> (i % 8));
     }
     return out;
 }
 
-std::string SaveBmpFile(const std::string& path, const PackedBitmap& naturalRecord) {
-    const int w = BitmapWidth(naturalRecord);
-    const int h = BitmapHeight(naturalRecord);
-    if (w == 0 || h == 0) return "no bitmap to save";
+std::string SaveBmpFile(const std::string& path, const Bitmap& bitmap) {
+    if (bitmap.isEmpty()) return "no bitmap to save";
     if (path.empty()) return "no file name";
-    const std::vector<std::uint8_t> bytes = EncodeBmp1bpp(ExpandSlot(naturalRecord), w, h);
+    const std::vector<std::uint8_t> bytes = EncodeBmp1bpp({bitmap});
     return WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bitmap/PackedBitmap.h"
-#include "bitmap/PixelRows.h"
+#include "bitmap/Bitmap.h"
 
 namespace dw {
 
@@ -16,14 +15,14 @@ inline constexpr int kBmpPixelOffset = 1090;
 // Bytes of one stored row: ((w + 31) / 32) * 4.
 inline int BmpRowSize(int width) { return ((width + 31) / 32) * 4; }
 
-// The whole file for a w x h picture; only the first w characters of each
-// row are used, missing ones are white.
-std::vector<std::uint8_t> EncodeBmp1bpp(const PixelRows& rows, int width, int height);
+// The whole file for the bitmaps side by side, left to right, as high as
+// the first (a sheet's frames; a BMP file is not bound to 255 a side).
+std::vector<std::uint8_t> EncodeBmp1bpp(const std::vector<Bitmap>& sideBySide);
 
-// The record's BMP file, written whole or not at all (see WriteWholeFile):
+// The bitmap's BMP file, written whole or not at all (see WriteWholeFile):
 // an old file survives a failure, and a name holding a FIFO, a device or a
 // folder is refused. `path` is the name's bytes. Empty on success, else
 // what went wrong.
-std::string SaveBmpFile(const std::string& path, const PackedBitmap& naturalRecord);
+std::string SaveBmpFile(const std::string& path, const Bitmap& bitmap);
 
 }  // namespace dw

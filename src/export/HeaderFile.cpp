@@ -39,7 +39,7 @@ std::vector<std::string> HeaderPictureNames(const std::string& fileList, const I
     std::vector<std::string> names;
     const int entries = EntryCount(fileList);
     for (int i = 1; i <= entries && static_cast<std::size_t>(i) <= slots.size(); ++i) {
-        if (!slots[static_cast<std::size_t>(i) - 1].isBitmap()) continue;
+        if (!slots[static_cast<std::size_t>(i) - 1].hasFrames()) continue;
         const std::string entry = Entry(fileList, i);
         if (entry == kPlaceholderEntry) {
             names.emplace_back("(no file)");

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "bitmap/ConversionSettings.h"
-#include "bitmap/PackedBitmap.h"
+#include "picture/Conversion.h"
 #include "picture/Picture.h"
 
 namespace dw {
@@ -21,9 +21,9 @@ struct ConvertRequest {
 };
 
 struct ConvertOutcome {
-    std::optional<PackedBitmap> result;  // nullopt when cancelled
-    ConversionSettings settings;         // the choices at OK
-    bool applyToNext = false;            // OK with "Apply to next images too" ticked
+    std::optional<ConversionRecord> result;  // the one conversion of the choices at OK; nullopt when cancelled
+    ConversionSettings settings;             // the choices at OK
+    bool applyToNext = false;                // OK with "Apply to next images too" ticked
     bool scaleLargePictures = false;
 };
 

@@ -5,7 +5,6 @@
 
 #include "picture/Dithering.h"
 #include "picture/PictureGeometry.h"
-#include "picture/TransparencyMask.h"
 
 namespace dw {
 
@@ -13,6 +12,8 @@ namespace {
 
 constexpr std::uint32_t kColourBits = 0xFFFFFFu;
 constexpr std::uint32_t kOpaqueAlpha = 0xFF000000u;
+// A pixel whose alpha is this or more is opaque in the mask.
+constexpr std::uint32_t kMaskAlpha = 128;
 
 std::uint32_t BackgroundColour(Background background) {
     switch (background) {
@@ -53,27 +54,21 @@ std::uint32_t Over(std::uint32_t pixel, std::uint32_t background) {
     return kOpaqueAlpha | redBlue | (green & 0xFFu) << 8;
 }
 
-// The record of a picture made only of pure black and pure white.
-std::optional<PackedBitmap> PackMono(const Picture& picture) {
-    const int w = picture.width;
-    const int h = picture.height;
-    const auto rowBytes = static_cast<std::size_t>(RowBytes(w));
-    PackedBitmap record(2 + rowBytes * static_cast<std::size_t>(h), '\0');
-    record[0] = static_cast<char>(w);
-    record[1] = static_cast<char>(h);
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<unsigned char*>(record.data() + 2 + rowBytes * static_cast<std::size_t>(y));
+// The bitmap of a picture made only of pure black and pure white.
+std::optional<Bitmap> PackMono(const Picture& picture) {
+    Bitmap bitmap(picture.width, picture.height);
+    for (int y = 0; y < picture.height; ++y) {
         const std::uint32_t* line = picture.row(y);
-        for (int x = 0; x < w; ++x) {
+        for (int x = 0; x < picture.width; ++x) {
             const std::uint32_t colour = line[x] & kColourBits;
             if (colour == 0) {
-                row[x >> 3] |= static_cast<unsigned char>(0x80u >> (x & 7));
+                bitmap.setPixel(x, y);
             } else if (colour != kColourBits) {
                 return std::nullopt;
             }
         }
     }
-    return record;
+    return bitmap;
 }
 
 bool Turns(const ConversionSettings& settings) {
@@ -93,6 +88,29 @@ const Picture* Prepare(const Picture& picture, const ConversionSettings& setting
     if (current->width != size->width || current->height != size->height)
         current = &(held = ScalePicture(*current, size->width, size->height));
     return current;
+}
+
+// Set where the picture is opaque, shaped as the conversion shapes the
+// picture: its alpha becomes an opaque picture, black where opaque, that
+// takes the same turns and scaling; none without a transparent pixel.
+std::optional<Bitmap> TransparencyMask(const Picture& picture, const ConversionSettings& settings) {
+    const auto opaque = [](std::uint32_t pixel) { return pixel >> 24 >= kMaskAlpha; };
+    if (picture.isNull() || picture.opaque || std::all_of(picture.pixels.begin(), picture.pixels.end(), opaque))
+        return std::nullopt;
+    Picture alpha = MakePicture(picture.width, picture.height);
+    alpha.opaque = true;
+    std::transform(picture.pixels.begin(), picture.pixels.end(), alpha.pixels.begin(),
+                   [&](std::uint32_t pixel) { return opaque(pixel) ? kOpaqueAlpha : 0xFFFFFFFFu; });
+    Picture held;
+    const Picture* shaped = Prepare(alpha, settings, held);
+    if (shaped == nullptr || !FitsBitmap(shaped->width, shaped->height)) return std::nullopt;
+    Bitmap mask(shaped->width, shaped->height);
+    for (int y = 0; y < shaped->height; ++y) {
+        const std::uint32_t* line = shaped->row(y);
+        for (int x = 0; x < shaped->width; ++x)
+            if (((line[x] >> 8) & 0xFFu) < 128) mask.setPixel(x, y);  // the green level below half
+    }
+    return mask;
 }
 
 }  // namespace
@@ -130,7 +148,7 @@ Picture PreparePicture(const Picture& picture, const ConversionSettings& setting
 ConversionRecord TakePrepared(const Picture& prepared, const ConversionSettings& settings) {
     ConversionRecord record;
     if (!FitsBitmap(prepared.width, prepared.height)) return record;
-    if (std::optional<PackedBitmap> mono = PackMono(prepared)) {
+    if (std::optional<Bitmap> mono = PackMono(prepared)) {
         record.bitmap = *std::move(mono);
         record.alreadyMono = true;
         return record;
@@ -143,7 +161,7 @@ ConversionRecord Convert(const Picture& picture, const ConversionSettings& setti
     Picture held;
     const Picture* prepared = Prepare(picture, settings, held);
     ConversionRecord record = TakePrepared(prepared != nullptr ? *prepared : Picture{}, settings);
-    if (!record.bitmap.empty()) record.mask = TransparencyMask(picture, settings);
+    if (!record.bitmap.isEmpty()) record.mask = TransparencyMask(picture, settings);
     return record;
 }
 

@@ -2,10 +2,11 @@
 // The one place a picture becomes a bitmap: the conversion dialog's OK, the
 // batch, the clipboard paste and dotwright-cli all call Convert.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "bitmap/Bitmap.h"
 #include "bitmap/ConversionSettings.h"
-#include "bitmap/PackedBitmap.h"
 #include "picture/Picture.h"
 
 namespace dw {
@@ -13,17 +14,17 @@ namespace dw {
 struct ConversionRecord {
     // Empty when the picture gives none: no pixels, or a side above 255
     // once turned and scaled.
-    PackedBitmap bitmap;
+    Bitmap bitmap;
     // The prepared picture was pure black and white and was taken as it is:
     // the dialog need not ask for a threshold.
     bool alreadyMono = false;
     // Beside the bitmap, for the formats with masks: set where the picture
-    // is opaque (alpha 128 or more), turned and scaled with it; empty when
+    // is opaque (alpha 128 or more), turned and scaled with it; none when
     // no pixel is transparent.
-    PackedBitmap mask;
+    std::optional<Bitmap> mask;
 };
 
-// True for 1 to 255 pixels a side: what a record holds.
+// True for 1 to 255 pixels a side: what a bitmap holds.
 bool FitsBitmap(int width, int height);
 
 // The picture composed over the background, turned, flipped and scaled:
@@ -36,7 +37,7 @@ Picture PreparePicture(const Picture& picture, const ConversionSettings& setting
 ConversionRecord TakePrepared(const Picture& prepared, const ConversionSettings& settings);
 
 // TakePrepared(PreparePicture(picture, settings), settings), with the mask
-// of the picture's transparency.
+// of the picture's transparency, shaped by the same steps.
 ConversionRecord Convert(const Picture& picture, const ConversionSettings& settings);
 
 // The most memory the conversion of a decoded picture holds at once, the

@@ -112,23 +112,18 @@ std::vector<bool> Ordered(const std::vector<float>& greys, int w, int h, int n) 
     return black;
 }
 
-PackedBitmap Pack(const std::vector<bool>& black, int w, int h) {
-    const auto rowBytes = static_cast<std::size_t>(RowBytes(w));
-    PackedBitmap record(2 + rowBytes * static_cast<std::size_t>(h), '\0');
-    record[0] = static_cast<char>(w);
-    record[1] = static_cast<char>(h);
+Bitmap Pack(const std::vector<bool>& black, int w, int h) {
+    Bitmap bitmap(w, h);
     std::size_t i = 0;
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<unsigned char*>(record.data() + 2 + rowBytes * static_cast<std::size_t>(y));
+    for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x, ++i)
-            if (black[i]) row[x >> 3] |= static_cast<unsigned char>(0x80u >> (x & 7));
-    }
-    return record;
+            if (black[i]) bitmap.setPixel(x, y);
+    return bitmap;
 }
 
 }  // namespace
 
-PackedBitmap Dithered(const Picture& picture, int threshold, Dither dither) {
+Bitmap Dithered(const Picture& picture, int threshold, Dither dither) {
     const int w = picture.width;
     const int h = picture.height;
     if (w < 1 || h < 1 || w > kLargestBitmapSide || h > kLargestBitmapSide) return {};

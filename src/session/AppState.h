@@ -1,14 +1,12 @@
 #pragma once
 // The application state the commands share. One instance, owned by the
 // Session, touched only by the interface thread.
-#include <QSize>
 #include <string>
-#include <vector>
 
 #include "bitmap/ConversionSettings.h"
-#include "bitmap/ImageSlots.h"
+#include "bitmap/PictureEntry.h"
 #include "options/Options.h"
-#include "picture/Picture.h"
+#include "picture/PictureDecoder.h"
 
 namespace dw {
 
@@ -18,12 +16,10 @@ namespace dw {
 struct CurrentPicture {
     enum class State { None, DialogCancelled, Held };
     State state = State::None;
-    Picture picture;                   // null when the header already told the picture is too large
-    std::vector<Picture> laterFrames;  // an animation's frames after the first
-    QSize size;
-    // When a file gave no picture: the batch slot's text and the reason alone.
-    std::string failureText;
-    std::string reason;
+    // Held: the picture (none when its header already told it is too large)
+    // and an animation's later frames; None after a file that gave no
+    // picture: why.
+    DecodedPicture decoded = DecodedPicture::failed(DecodeFailure::None);  // none read: no reason
 
     bool isNone() const { return state == State::None; }
     void release() { *this = {}; }
@@ -41,6 +37,9 @@ struct AppState {
     bool settingControls = false;
     CurrentPicture currentPicture;
     ImageSlots imageSlots;
+    // The frame fields the entries were cut by: when the fields change the
+    // entries are cut anew.
+    FrameGrid framesCutBy;
     // The conversion dialog's last choices, which the next one opens with;
     // its trackbar starts at 128 (or the batch's remembered threshold).
     ConversionSettings conversion;

@@ -16,6 +16,7 @@ OutputSettings Session::outputSettings() const { return m_view.options().output;
 
 void Session::generateCode() {
     if (m_state.imageSlots.empty()) return;
+    followFrameFields();
     const std::string code = GenerateCodeText(m_state.imageSlots, m_state.fileList, m_view.options().definition,
                                               codeOptions(), outputSettings());
     m_view.showCode(QString::fromStdString(code));
@@ -61,7 +62,9 @@ void Session::parseCode() {
         m_state.settingControls = false;
     }
     replaceFileList(kPlaceholderEntry);
-    m_state.imageSlots = {Slot::pictures(result.frames)};
+    PictureEntry entry = PictureEntry::of(result.frames, GridFor(m_view.options().output.frames, kPlaceholderEntry));
+    entry.keepTypedRecord(result.typedRecord);
+    m_state.imageSlots = {std::move(entry)};
     showStatus(QString::fromStdString(result.message));
     drawCanvas();
 }

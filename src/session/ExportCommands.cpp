@@ -15,12 +15,12 @@
 namespace dw {
 
 void Session::canvasMenu(QPoint globalPos) {
-    if (m_state.imageSlots.size() != 1 || !m_state.imageSlots.front().isBitmap()) return;
+    if (m_state.imageSlots.size() != 1 || !m_state.imageSlots.front().hasFrames()) return;
     exportBitmap(m_prompts.chooseCanvasMenuItem(globalPos));
 }
 
 void Session::exportBitmap(int choice) {
-    if (m_state.imageSlots.size() != 1 || !m_state.imageSlots.front().isBitmap()) return;
+    if (m_state.imageSlots.size() != 1 || !m_state.imageSlots.front().hasFrames()) return;
     if (choice != ids::MenuSaveBitmap && choice != ids::MenuCopyToClipboard) return;
     QString path;
     if (choice == ids::MenuSaveBitmap) {
@@ -29,7 +29,7 @@ void Session::exportBitmap(int choice) {
     }
 
     // The file and the clipboard get the (first) picture as it looks.
-    const PackedBitmap natural = m_state.imageSlots.front().text;
+    const Bitmap natural = m_state.imageSlots.front().image();
 
     if (choice == ids::MenuCopyToClipboard) {
         CopyBitmapToClipboard(natural);
@@ -44,12 +44,12 @@ void Session::exportBitmap(int choice) {
 }
 
 void Session::saveXbm() {
-    if (m_state.imageSlots.size() != 1 || !m_state.imageSlots.front().isBitmap()) return;
+    if (m_state.imageSlots.size() != 1 || !m_state.imageSlots.front().hasFrames()) return;
     const QString path = m_prompts.saveXbmPath().trimmed();
     if (path.isEmpty()) return;
     // The file's own name names its #defines, as image editors write them.
     const std::string name = MakeIdentifier(QFile::encodeName(path).toStdString());
-    const std::string text = XbmFileText(m_state.imageSlots.front().text, name, m_view.options().output.invert);
+    const std::string text = XbmFileText(m_state.imageSlots.front().image(), name, m_view.options().output.invert);
     const QString shown = QString::fromStdString(ShortenPath(path.toStdString()));
     const std::string error = WriteWholeFile(NativePathOf(path), text);
     if (error.empty())

@@ -35,12 +35,9 @@ void Session::pastePicture() {
                             QString::fromStdString(DescribeDecodeFailure(*pasted)));
         return;
     }
-    const std::optional<ConversionSettings> settings = settingsForPictureAlone(pasted->picture, ToQSize(pasted->size));
-    if (!settings) return;
-    std::optional<Slot> result = convertPicture(pasted->picture, *settings, IsBatch(m_state.fileList), true);
-    if (!result) return;
-    replaceFileList(kPlaceholderEntry);
-    takeSingleConversion(std::move(*result));
+    PictureEntry entry = convertPicture(*pasted, kPlaceholderEntry, IsBatch(m_state.fileList), true);
+    if (entry.hasFrames()) replaceFileList(kPlaceholderEntry);
+    takeSingleConversion(std::move(entry), ToQSize(pasted->size));
 }
 
 }  // namespace dw

@@ -8,6 +8,7 @@
 
 #include "bitmap/FileList.h"
 #include "canvas/DrawCanvas.h"
+#include "codec/Frames.h"
 #include "codec/OutputLayout.h"
 #include "session/NativePath.h"
 #include "session/Prompts.h"
@@ -103,7 +104,16 @@ void Session::dropFiles(const std::vector<std::string>& paths) {
     postProcessFileList();
 }
 
+void Session::followFrameFields() {
+    const FrameGrid fields = m_view.options().output.frames;
+    if (fields == m_state.framesCutBy) return;
+    m_state.framesCutBy = fields;
+    for (int i = 1; i <= static_cast<int>(m_state.imageSlots.size()); ++i)
+        m_state.imageSlots[static_cast<std::size_t>(i) - 1].cut(GridFor(fields, Entry(m_state.fileList, i)));
+}
+
 void Session::drawCanvas() {
+    followFrameFields();
     const std::optional<std::string> status =
         DrawCanvas(m_view.canvas(), CanvasFor(m_state, outputSettings(), m_view.options().screen));
     m_view.showCanvas();

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "bitmap/ConversionSettings.h"
-#include "bitmap/PackedBitmap.h"
 #include "session/AppState.h"
 
 namespace dw {
@@ -94,23 +93,19 @@ private:
     // (the format change and the preferences button).
     void followFormatCombo();
     void replaceFileList(const std::string& entry);
-    // Shows the conversion result as the only slot (after a file or a paste).
-    void takeSingleConversion(Slot slot);
-    // The choices a picture of this size is converted with: the last ones,
-    // with the format's fit for a large picture when that is asked for.
-    ConversionSettings settingsForPicture(QSize size) const;
-    // The same for a picture alone (a file, the clipboard's); nullopt once a
-    // message said it is too large: above 255x255 with no scale, or past the
-    // decoder's bound (a null picture).
-    std::optional<ConversionSettings> settingsForPictureAlone(const Picture& picture, QSize size);
-    // The bitmap of a picture through the one conversion, with the mask of
-    // its transparency beside it: at once when it is pure black and white
-    // once prepared, or in a batch (not from the clipboard) with a
-    // remembered threshold; otherwise the conversion dialog asks. nullopt
-    // when the user cancelled.
-    // The frames after the first of an animation go the same way, after it.
-    std::optional<Slot> convertPicture(const Picture& picture, ConversionSettings settings, bool batch,
-                                       bool fromClipboard, const std::vector<Picture>& laterFrames = {});
+    // Shows the conversion result as the only slot (after a file or a paste),
+    // or the message of a picture too large.
+    void takeSingleConversion(PictureEntry entry, QSize size);
+    // Cuts the entries anew when the frame fields changed since they were cut.
+    void followFrameFields();
+    // The entry of a decoded picture through the one way to an entry, with
+    // the last conversion choices: taken at once when it is pure black and
+    // white once prepared, or in a batch (not from the clipboard) with a
+    // remembered threshold; otherwise the conversion dialog asks. `entry`:
+    // the FileList entry the picture comes from, whose name may give the
+    // frames.
+    PictureEntry convertPicture(const DecodedPicture& decoded, const std::string& entry, bool batch,
+                                bool fromClipboard);
 
     SessionView& m_view;
     Prompts& m_prompts;

@@ -298,9 +298,9 @@ void ConvertDialog::resetThreshold() {
 }
 
 void ConvertDialog::confirm() {
-    const ConversionRecord record = Convert(m_picture, settings());
-    if (record.bitmap.empty()) return;  // nothing to take: the dialog stays
-    m_result = record.bitmap;
+    ConversionRecord record = Convert(m_picture, settings());
+    if (record.bitmap.isEmpty()) return;  // nothing to take: the dialog stays
+    m_result = std::move(record);
     accept();
 }
 

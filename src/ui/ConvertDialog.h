@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "bitmap/ConversionSettings.h"
-#include "bitmap/PackedBitmap.h"
 #include "import/ConvertRequest.h"
 #include "picture/Picture.h"
 
@@ -53,8 +52,8 @@ public:
 
     // The choices as the controls show them.
     ConversionSettings settings() const;
-    // Set after OK: the bitmap of the one conversion function.
-    const std::optional<PackedBitmap>& result() const { return m_result; }
+    // Set after OK: the result of the one conversion function.
+    const std::optional<ConversionRecord>& result() const { return m_result; }
 
 public slots:
     void updateMonoPreview(int threshold);
@@ -75,7 +74,7 @@ private:
     Picture m_picture;
     Picture m_prepared;
     int m_zoom = 1;
-    std::optional<PackedBitmap> m_result;
+    std::optional<ConversionRecord> m_result;
 
     QLabel* m_notMonoLabel = nullptr;
     QSlider* m_trackbar = nullptr;

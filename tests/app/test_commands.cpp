@@ -16,6 +16,7 @@
 #include "WholeFiles.h"
 #include "app/ControlIds.h"
 #include "bitmap/FileList.h"
+#include "codec/Record.h"
 #include "ui/SurfaceView.h"
 
 using namespace dw;
@@ -51,7 +52,7 @@ void TestCommands::parsedCodeBecomesTheBitmap() {
     QVERIFY(!window.SizeCheck->isChecked());
     QVERIFY(window.WrapCheck->isChecked());
     QCOMPARE(window.state().fileList, std::string("Bmp\r"));
-    QCOMPARE(window.state().imageSlots[0].text, std::string("\x10\x02\xA0\xC0\x40\x01", 6));
+    QCOMPARE(dw::RecordOf(window.state().imageSlots[0].image()), std::string("\x10\x02\xA0\xC0\x40\x01", 6));
     // The parsed picture is on the canvas at zoom 2: pixel (1, 1) is black, (2, 1) white.
     const QImage& canvas = window.Canvas->surface().image();
     QCOMPARE(QColor(canvas.pixel(2, 2)), QColor(Qt::black));

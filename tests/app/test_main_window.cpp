@@ -162,7 +162,7 @@ void TestMainWindow::acceleratorsActBeforeTheTextBoxes() {
     QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier);
     AppFixture::settle();
     QCOMPARE(window.state().imageSlots.size(), std::size_t(1));
-    QVERIFY(window.state().imageSlots.front().isBitmap());
+    QVERIFY(window.state().imageSlots.front().hasFrames());
 
     // Ctrl+O opens the picture dialog (cancelled here: nothing is shown).
     QTest::keyClick(focus, Qt::Key_O, Qt::ControlModifier);
@@ -194,7 +194,7 @@ void TestMainWindow::pasteOutsideTheTextBoxesIsThePasteCommand() {
     QTest::keyClick(window.LoadButton, Qt::Key_V, Qt::ControlModifier);
     AppFixture::settle();
     QCOMPARE(window.state().imageSlots.size(), std::size_t(1));
-    QVERIFY(window.state().imageSlots.front().isBitmap());
+    QVERIFY(window.state().imageSlots.front().hasFrames());
     QCOMPARE(window.CodeBox->toPlainText().contains("some text"), false);
 }
 

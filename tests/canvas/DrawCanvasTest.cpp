@@ -2,14 +2,14 @@
 #include <climits>
 #include <set>
 
+#include "BitmapRows.h"
 #include "bitmap/FileList.h"
-#include "bitmap/PixelRows.h"
 #include "canvas/DrawCanvas.h"
-#include "codec/Rotation.h"
+#include "codec/generator/PatternRecord.h"
 
 using dw::DrawingSurface;
 using dw::ImageSlots;
-using dw::Slot;
+using dw::PictureEntry;
 
 namespace {
 
@@ -22,22 +22,22 @@ constexpr QRgb kGreen = 0x00FF00, kRed = 0xFF0000, kBlue = 0x0000FF;
 
 QRgb At(const DrawingSurface& s, int x, int y) { return s.image().pixel(x, y) & 0xFFFFFFu; }
 
-// A bitmap from rows of '0' and '1', all of one width.
-dw::PackedBitmap Bitmap(const std::vector<std::string>& rows) {
-    return dw::PackRows(rows, static_cast<int>(rows.front().size()), static_cast<int>(rows.size()));
-}
+PictureEntry Entry(const dw::Bitmap& bitmap) { return PictureEntry::of({bitmap}); }
 
-dw::PackedBitmap Filled(int w, int h, char pixel) {
-    return Bitmap(
-        std::vector<std::string>(static_cast<std::size_t>(h), std::string(static_cast<std::size_t>(w), pixel)));
+dw::Bitmap Filled(int w, int h, char pixel) {
+    dw::Bitmap bitmap(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) bitmap.setPixel(x, y, pixel == '1');
+    return bitmap;
 }
 
 // 84 x 48 with pixels (1, 1), (2, 1) and (84, 48) set: shows both orientation and mirroring.
-dw::PackedBitmap Gamebuino() {
-    std::vector<std::string> rows(48, std::string(84, '0'));
-    rows[0][0] = rows[0][1] = '1';
-    rows[47][83] = '1';
-    return Bitmap(rows);
+dw::Bitmap Gamebuino() {
+    dw::Bitmap bitmap(84, 48);
+    bitmap.setPixel(0, 0);
+    bitmap.setPixel(1, 0);
+    bitmap.setPixel(83, 47);
+    return bitmap;
 }
 
 QString Name(QRgb colour) {
@@ -146,7 +146,7 @@ void DrawCanvasTest::bitmapArea_data() {
 void DrawCanvasTest::bitmapArea() {
     QFETCH(int, zoom);
     QFETCH(QString, expected);
-    ImageSlots images{Slot::bitmap(Bitmap({"101", "010"}))};
+    ImageSlots images{Entry(dw::test::FromRows({"101", "010"}))};
     Canvas canvas;
     canvas.draw(kOneEntry, images, zoom, false);
     const QRect box(QPoint(zoom - 1, zoom - 1), QPoint(zoom * 4, zoom * 3));
@@ -160,7 +160,7 @@ void DrawCanvasTest::bitmapArea() {
 }
 
 void DrawCanvasTest::gamebuinoAtZoom2() {
-    ImageSlots images{Slot::bitmap(Gamebuino())};
+    ImageSlots images{Entry(Gamebuino())};
     Canvas canvas;
     canvas.draw(kOneEntry, images, 2, false);
     const DrawingSurface& s = canvas.surface;
@@ -232,14 +232,14 @@ void DrawCanvasTest::emptyCanvasShowsFramesAndKeepsStatus() {
 }
 
 void DrawCanvasTest::framesOff() {
-    ImageSlots images{Slot::bitmap(Gamebuino())};
+    ImageSlots images{Entry(Gamebuino())};
     Canvas canvas;
     canvas.draw(kOneEntry, images, 2, false);
     QCOMPARE(Colours(canvas.surface, canvas.surface.image().rect()), (QStringList{"black", "face", "green", "white"}));
 }
 
 void DrawCanvasTest::largeBitmapCutAtCanvasEdge() {
-    ImageSlots images{Slot::bitmap(Filled(255, 255, '1'))};
+    ImageSlots images{Entry(Filled(255, 255, '1'))};
     Canvas canvas;
     canvas.draw(kOneEntry, images, 2, false);
     const DrawingSurface& s = canvas.surface;
@@ -250,7 +250,7 @@ void DrawCanvasTest::largeBitmapCutAtCanvasEdge() {
 }
 
 void DrawCanvasTest::arduboyDrawsNaturalAndCountsTurnedBytes() {
-    ImageSlots images{Slot::bitmap(Gamebuino())};
+    ImageSlots images{Entry(Gamebuino())};
     Canvas canvas;
     canvas.draw(kOneEntry, images, 2, false, 1);
     QCOMPARE(canvas.status, std::optional<std::string>("84x48 pixels, 504 bytes"));
@@ -263,7 +263,7 @@ void DrawCanvasTest::arduboyDrawsNaturalAndCountsTurnedBytes() {
 
 void DrawCanvasTest::arduboy2ShowsLitPixelsWhiteOnBlack() {
     // Top row black, white, black; bottom row white, black, white.
-    ImageSlots images{Slot::bitmap(std::string{3, 2, '\xA0', '\x40'})};
+    ImageSlots images{dw::test::TypedEntry(std::string{3, 2, '\xA0', '\x40'})};
     Canvas canvas;
     canvas.draw(kOneEntry, images, 2, false, 2);
     QCOMPARE(canvas.status, std::optional<std::string>("3x2 pixels, 3 bytes"));  // one page, a byte a column
@@ -274,9 +274,9 @@ void DrawCanvasTest::arduboy2ShowsLitPixelsWhiteOnBlack() {
     QCOMPARE(At(s, 1, 1), kGreen);
 }
 
-// Rows the record lacks are white; nothing is read past its end.
+// Rows a typed record lacks are white; the first format counts its bytes as typed.
 void DrawCanvasTest::shortRecordDrawsMissingRowsWhite() {
-    ImageSlots images{Slot::bitmap(std::string{8, 4, '\xFF', '\xFF'})};
+    ImageSlots images{dw::test::TypedEntry(std::string{8, 4, '\xFF', '\xFF'})};
     Canvas canvas;
     canvas.draw(kOneEntry, images, 1, false);
     QCOMPARE(canvas.status, std::optional<std::string>("8x4 pixels, 2 bytes"));
@@ -291,10 +291,11 @@ void DrawCanvasTest::shortRecordDrawsMissingRowsWhite() {
 void DrawCanvasTest::slotOneWithoutBitmap_data() {
     QTest::addColumn<ImageSlots>("images");
     QTest::addColumn<int>("format");
-    const Slot bitmap = Slot::bitmap(Filled(8, 8, '1'));
-    QTest::newRow("failure text after a batch") << ImageSlots{Slot::failure(dw::kBadImage), bitmap} << 0;
-    QTest::newRow("failure text, Arduboy format") << ImageSlots{Slot::failure(dw::kCancelled), bitmap} << 1;
-    QTest::newRow("not processed yet") << ImageSlots{Slot{}, bitmap} << 0;
+    const PictureEntry bitmap = Entry(Filled(8, 8, '1'));
+    QTest::newRow("failure text after a batch") << ImageSlots{PictureEntry::failed({dw::kBadImage, {}}), bitmap} << 0;
+    QTest::newRow("failure text, Arduboy format")
+        << ImageSlots{PictureEntry::failed({dw::kCancelled, {}}), bitmap} << 1;
+    QTest::newRow("not processed yet") << ImageSlots{PictureEntry{}, bitmap} << 0;
 }
 
 void DrawCanvasTest::slotOneWithoutBitmap() {
@@ -326,7 +327,7 @@ void DrawCanvasTest::anyZoom_data() {
 void DrawCanvasTest::anyZoom() {
     QFETCH(int, zoom);
     QFETCH(bool, bitmapShows);
-    ImageSlots images{Slot::bitmap(Filled(255, 255, '1'))};
+    ImageSlots images{Entry(Filled(255, 255, '1'))};
     Canvas canvas;
     canvas.draw(kOneEntry, images, zoom, true);
     QCOMPARE(canvas.status, std::optional<std::string>("255x255 pixels, 8160 bytes"));
@@ -343,12 +344,13 @@ void DrawCanvasTest::batchListing_data() {
     QTest::addColumn<QString>("fileList");
     QTest::addColumn<ImageSlots>("images");
     QTest::addColumn<QString>("lines");  // the colours on each text line besides white: b blue, k black, g green, r red
-    const Slot done = Slot::bitmap(Filled(3, 3, '1'));
+    const PictureEntry done = Entry(Filled(3, 3, '1'));
     QTest::newRow("three pictures, the second failed")
-        << "a.png\rbad.png\rc.png\r" << ImageSlots{done, Slot::failure(dw::kBadImage), Slot{}} << "b|kg|kr|k|-";
+        << "a.png\rbad.png\rc.png\r" << ImageSlots{done, PictureEntry::failed({dw::kBadImage, {}}), PictureEntry{}}
+        << "b|kg|kr|k|-";
     QTest::newRow("more names than slots") << "a.png\rb.png\rc.png\r" << ImageSlots{done, done} << "b|kg|kg|k|-";
     QTest::newRow("a bitmap that reads ko is OK")
-        << "a.png\rb.png\r" << ImageSlots{Slot::bitmap(Filled(107, 111, '0')), Slot::failure(dw::kTooLarge)}
+        << "a.png\rb.png\r" << ImageSlots{Entry(Filled(107, 111, '0')), PictureEntry::failed({dw::kTooLarge, {}})}
         << "b|kg|kr|-";
 }
 

@@ -1,4 +1,4 @@
-// The BMP file on disk and the clipboard picture, from a packed record.
+// The BMP file on disk and the clipboard picture, from a bitmap.
 #include <unistd.h>
 
 #include <QClipboard>
@@ -9,21 +9,17 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "BitmapRows.h"
 #include "WholeFiles.h"
 #include "export/BitmapExport.h"
 #include "export/FileSizeLimit.h"
 
 namespace {
 
-dw::PackedBitmap Record(std::initializer_list<int> bytes) {
-    dw::PackedBitmap r;
-    for (int b : bytes) r.push_back(static_cast<char>(b));
-    return r;
-}
+using dw::test::FromRows;
 
-// 3 x 2, top row black-white-black, bottom row white-black-white; the low
-// padding bits are set, so they must not reach the picture.
-const dw::PackedBitmap kThreeByTwo = Record({3, 2, 0xA7, 0x5F});
+// 3 x 2, top row black-white-black, bottom row white-black-white.
+const dw::Bitmap kThreeByTwo = FromRows({"101", "010"});
 
 }  // namespace
 
@@ -32,18 +28,15 @@ class TestBitmapExport : public QObject {
 
 private slots:
     void snapshotIsBlackAndWhiteAtNaturalSize_data() {
-        QTest::addColumn<QByteArray>("record");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("padding bits ignored") << QByteArray::fromStdString(kThreeByTwo) << QStringList{"101", "010"};
-        QTest::newRow("9 wide reaches the second byte")
-            << QByteArray::fromStdString(Record({9, 1, 0x00, 0x80})) << QStringList{"000000001"};
-        QTest::newRow("missing data bytes are white")
-            << QByteArray::fromStdString(Record({2, 3, 0xC0})) << QStringList{"11", "00", "00"};
+        QTest::newRow("3x2") << QStringList{"101", "010"};
+        QTest::newRow("9 wide") << QStringList{"000000001"};
+        QTest::newRow("clear rows white") << QStringList{"11", "00", "00"};
+        QTest::newRow("1x1 black") << QStringList{"1"};
     }
     void snapshotIsBlackAndWhiteAtNaturalSize() {
-        QFETCH(QByteArray, record);
         QFETCH(QStringList, rows);
-        const QImage image = dw::SnapshotImage(record.toStdString());
+        const QImage image = dw::SnapshotImage(FromRows(rows));
         QCOMPARE(image.size(), QSize(static_cast<int>(rows[0].size()), static_cast<int>(rows.size())));
         QCOMPARE(image.depth(), 32);
         QCOMPARE(image.format(), QImage::Format_RGB32);
@@ -72,7 +65,7 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         const QString path = folder + "/" + QString(80, 'c') + ".bmp";
         QVERIFY(path.size() > 259);
-        QVERIFY(dw::WriteBmpFile(path, Record({1, 1, 0x80})).ok);
+        QVERIFY(dw::WriteBmpFile(path, FromRows({"1"})).ok);
         QCOMPARE(QFileInfo(path).size(), 1094);
     }
 
@@ -116,7 +109,7 @@ private slots:
         {
             const FileSizeLimit limit(2000);
             QVERIFY(limit.ok());
-            result = dw::WriteBmpFile(path, Record({255, 255}));  // 9250 bytes
+            result = dw::WriteBmpFile(path, dw::Bitmap(255, 255));  // 9250 bytes
         }
         QVERIFY(!result.ok);
         QVERIFY(!result.error.isEmpty());
@@ -127,12 +120,12 @@ private slots:
     void clipboardHoldsTheSnapshotOnly() {
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->setText("stale text");
-        const dw::PackedBitmap record = Record({9, 2, 0x80, 0x80, 0x00, 0x00});
-        dw::CopyBitmapToClipboard(record);
+        const dw::Bitmap bitmap = FromRows({"100000001", "100000000"});
+        dw::CopyBitmapToClipboard(bitmap);
 
         const QImage image = clipboard->image();
         QCOMPARE(image.size(), QSize(9, 2));
-        QCOMPARE(image.convertToFormat(QImage::Format_RGB32), dw::SnapshotImage(record));
+        QCOMPARE(image.convertToFormat(QImage::Format_RGB32), dw::SnapshotImage(bitmap));
         QVERIFY(clipboard->text().isEmpty());
     }
 };

@@ -2,9 +2,14 @@
 #include <QImage>
 #include <QtTest>
 
+#include "BitmapRows.h"
 #include "export/BmpFile.h"
 
-using dw::PixelRows;
+Q_DECLARE_METATYPE(std::vector<dw::Bitmap>)
+
+using dw::Bitmap;
+using dw::test::FromRows;
+using Bitmaps = std::vector<dw::Bitmap>;
 
 namespace {
 
@@ -19,30 +24,41 @@ QByteArray PixelData(const std::vector<std::uint8_t>& file) {
 }
 
 // Neither mirror- nor rotation-symmetric, with a lone mark in the top-left corner.
-PixelRows Pattern(int w, int h) {
-    PixelRows rows(static_cast<std::size_t>(h), std::string(static_cast<std::size_t>(w), '0'));
+Bitmap Pattern(int w, int h, int shift = 0) {
+    Bitmap bitmap(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if ((x * 3 + y * 7) % 11 < 4 || (x == 0 && y == 0))
-                rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = '1';
-    return rows;
+            if (((x + shift) * 3 + y * 7) % 11 < 4 || (x == 0 && y == 0)) bitmap.setPixel(x, y);
+    return bitmap;
 }
 
-PixelRows Filled(int w, int h, char c) {
-    return PixelRows(static_cast<std::size_t>(h), std::string(static_cast<std::size_t>(w), c));
+Bitmap Filled(int w, int h, bool set) {
+    Bitmap bitmap(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) bitmap.setPixel(x, y, set);
+    return bitmap;
 }
 
 QByteArray Repeat(const QByteArray& row, int times) { return row.repeated(times); }
 
-void CompareWithQtReader(const PixelRows& rows, int w, int h) {
-    const std::vector<std::uint8_t> file = dw::EncodeBmp1bpp(rows, w, h);
+// The pixel the bitmaps side by side hold at (x, y).
+bool SideBySidePixel(const Bitmaps& bitmaps, int x, int y) {
+    for (const Bitmap& bitmap : bitmaps) {
+        if (x < bitmap.width()) return bitmap.pixel(x, y);
+        x -= bitmap.width();
+    }
+    return false;
+}
+
+void CompareWithQtReader(const Bitmaps& bitmaps, int w, int h) {
+    const std::vector<std::uint8_t> file = dw::EncodeBmp1bpp(bitmaps);
     const QImage image = QImage::fromData(
         QByteArray(reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size())), "BMP");
     QVERIFY2(!image.isNull(), qPrintable(QStringLiteral("%1x%2 not readable").arg(w).arg(h)));
     QCOMPARE(image.size(), QSize(w, h));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const QRgb expected = dw::PixelSet(rows, y + 1, x + 1) ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+            const QRgb expected = SideBySidePixel(bitmaps, x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
             if (image.pixel(x, y) != expected)
                 QFAIL(qPrintable(QStringLiteral("%1x%2: pixel (%3,%4) wrong").arg(w).arg(h).arg(x).arg(y)));
         }
@@ -71,7 +87,7 @@ private slots:
         QFETCH(int, h);
         QFETCH(int, fileSize);
         QFETCH(int, rowSize);
-        const std::vector<std::uint8_t> b = dw::EncodeBmp1bpp(Pattern(w, h), w, h);
+        const std::vector<std::uint8_t> b = dw::EncodeBmp1bpp({Pattern(w, h)});
         QCOMPARE(static_cast<int>(b.size()), fileSize);
         QCOMPARE(dw::BmpRowSize(w), rowSize);
 
@@ -98,41 +114,36 @@ private slots:
     }
 
     void pixelData_data() {
-        QTest::addColumn<PixelRows>("rows");
-        QTest::addColumn<int>("w");
-        QTest::addColumn<int>("h");
+        QTest::addColumn<Bitmaps>("bitmaps");
         QTest::addColumn<QByteArray>("expected");
 
-        QTest::newRow("1x1 set pixel is a 0 bit") << PixelRows{"1"} << 1 << 1 << QByteArray("\x00\x00\x00\x00", 4);
-        QTest::newRow("1x1 clear pixel is a 1 bit") << PixelRows{"0"} << 1 << 1 << QByteArray("\x80\x00\x00\x00", 4);
+        QTest::newRow("1x1 set pixel is a 0 bit") << Bitmaps{FromRows({"1"})} << QByteArray("\x00\x00\x00\x00", 4);
+        QTest::newRow("1x1 clear pixel is a 1 bit") << Bitmaps{FromRows({"0"})} << QByteArray("\x80\x00\x00\x00", 4);
         QTest::newRow("bottom row first")
-            << PixelRows{"101", "010"} << 3 << 2 << QByteArray("\xA0\x00\x00\x00\x40\x00\x00\x00", 8);
-        QTest::newRow("characters past the width ignored")
-            << PixelRows{"00011111", "11100000"} << 3 << 2 << QByteArray("\x00\x00\x00\x00\xE0\x00\x00\x00", 8);
-        QTest::newRow("missing characters and rows white")
-            << PixelRows{"1"} << 2 << 2 << QByteArray("\xC0\x00\x00\x00\x40\x00\x00\x00", 8);
-        QTest::newRow("32 wide fills its word") << Filled(32, 1, '0') << 32 << 1 << QByteArray(4, '\xFF');
+            << Bitmaps{FromRows({"101", "010"})} << QByteArray("\xA0\x00\x00\x00\x40\x00\x00\x00", 8);
+        QTest::newRow("side by side, as high as the first")
+            << Bitmaps{FromRows({"10", "00"}), FromRows({"1"})} << QByteArray("\xE0\x00\x00\x00\x40\x00\x00\x00", 8);
+        QTest::newRow("32 wide fills its word") << Bitmaps{Filled(32, 1, false)} << QByteArray(4, '\xFF');
         QTest::newRow("33 wide pads a word")
-            << Filled(33, 1, '0') << 33 << 1 << QByteArray("\xFF\xFF\xFF\xFF\x80\x00\x00\x00", 8);
-        QTest::newRow("255x255 white") << PixelRows{} << 255 << 255 << Repeat(QByteArray(31, '\xFF') + '\xFE', 255);
-        QTest::newRow("255x255 black") << Filled(255, 255, '1') << 255 << 255 << QByteArray(32 * 255, '\0');
+            << Bitmaps{Filled(33, 1, false)} << QByteArray("\xFF\xFF\xFF\xFF\x80\x00\x00\x00", 8);
+        QTest::newRow("255x255 white") << Bitmaps{Bitmap(255, 255)} << Repeat(QByteArray(31, '\xFF') + '\xFE', 255);
+        QTest::newRow("255x255 black") << Bitmaps{Filled(255, 255, true)} << QByteArray(32 * 255, '\0');
+        QTest::newRow("none") << Bitmaps{} << QByteArray();
 
         // 84x48: bottom row has its first and last pixel set, top row its second.
-        PixelRows corners = Filled(84, 48, '0');
-        corners[47][0] = '1';
-        corners[47][83] = '1';
-        corners[0][1] = '1';
+        Bitmap corners(84, 48);
+        corners.setPixel(0, 47);
+        corners.setPixel(83, 47);
+        corners.setPixel(1, 0);
         const QByteArray bottom = QByteArray(1, '\x7F') + QByteArray(9, '\xFF') + QByteArray("\xE0\x00", 2);
         const QByteArray middle = QByteArray(10, '\xFF') + QByteArray("\xF0\x00", 2);
         const QByteArray top = QByteArray(1, '\xBF') + QByteArray(9, '\xFF') + QByteArray("\xF0\x00", 2);
-        QTest::newRow("84x48 rows of 12 bytes") << corners << 84 << 48 << bottom + Repeat(middle, 46) + top;
+        QTest::newRow("84x48 rows of 12 bytes") << Bitmaps{corners} << bottom + Repeat(middle, 46) + top;
     }
     void pixelData() {
-        QFETCH(PixelRows, rows);
-        QFETCH(int, w);
-        QFETCH(int, h);
+        QFETCH(Bitmaps, bitmaps);
         QFETCH(QByteArray, expected);
-        const std::vector<std::uint8_t> file = dw::EncodeBmp1bpp(rows, w, h);
+        const std::vector<std::uint8_t> file = dw::EncodeBmp1bpp(bitmaps);
         QCOMPARE(PixelData(file).toHex(' '), expected.toHex(' '));
     }
 
@@ -147,17 +158,22 @@ private slots:
     void readsBackThroughQt() {
         QFETCH(int, w);
         QFETCH(int, h);
-        CompareWithQtReader(Pattern(w, h), w, h);
+        CompareWithQtReader({Pattern(w, h)}, w, h);
+    }
+
+    // A sheet's frames side by side may be wider than a bitmap.
+    void framesSideBySideReadBackThroughQt() {
+        CompareWithQtReader({Pattern(200, 9), Pattern(200, 9, 1), Pattern(7, 9, 2)}, 407, 9);
     }
 
     // Row padding depends on the width only; rows are stacked the same for any height.
     void readsBackThroughQtEveryWidthAndHeight() {
         for (int w = 1; w <= 255; ++w) {
-            CompareWithQtReader(Pattern(w, 3), w, 3);
+            CompareWithQtReader({Pattern(w, 3)}, w, 3);
             if (QTest::currentTestFailed()) return;
         }
         for (int h = 1; h <= 255; ++h) {
-            CompareWithQtReader(Pattern(9, h), 9, h);
+            CompareWithQtReader({Pattern(9, h)}, 9, h);
             if (QTest::currentTestFailed()) return;
         }
     }

@@ -60,8 +60,8 @@ void TestHeaderFile::settingsAndNames() {
     std::string fileList;
     for (const char* entry : {"/p/one.png", "C:\\pics\\two.bmp", "/p/failed.png", kPlaceholderEntry})
         AppendEntry(fileList, entry);
-    const ImageSlots held{Slot::bitmap(std::string("\x01\x01\x80", 3)), Slot::bitmap(std::string("\x01\x01\x80", 3)),
-                          Slot::failure(kBadImage), Slot::bitmap(std::string("\x01\x01\x80", 3))};
+    const PictureEntry picture = PictureEntry::of({Bitmap(1, 1)});
+    const ImageSlots held{picture, picture, PictureEntry::failed({kBadImage, {}}), picture};
     QCOMPARE(HeaderPictureNames(fileList, held), (std::vector<std::string>{"one.png", "two.bmp", "(no file)"}));
 }
 

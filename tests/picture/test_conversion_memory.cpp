@@ -78,8 +78,8 @@ private slots:
         gMost = gHeld.load();
         const std::int64_t before = gHeld;
         const dw::ConversionRecord record = dw::Convert(picture, settings);
-        QVERIFY(!record.bitmap.empty());
-        QCOMPARE(record.mask.empty(), !transparent);
+        QVERIFY(!record.bitmap.isEmpty());
+        QCOMPARE(record.mask.has_value(), transparent);
         const std::int64_t most = gMost - before;
         QVERIFY2(most <= share - pictureBytes + kSmallBuffers,
                  qPrintable(QString("held %1 beside the picture, share %2").arg(most).arg(share - pictureBytes)));

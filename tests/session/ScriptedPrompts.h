@@ -46,7 +46,7 @@ struct ScriptedPrompts : Prompts {
         outcome.scaleLargePictures = request.scaleLargePictures;
         if (!answer.ok) return outcome;
         outcome.applyToNext = answer.applyToNext && request.batch;
-        outcome.result = Convert(request.picture, outcome.settings).bitmap;
+        outcome.result = Convert(request.picture, outcome.settings);
         return outcome;
     }
 };

@@ -4,12 +4,22 @@
 #include <QCoreApplication>
 #include <memory>
 
+#include "codec/Record.h"
 #include "session/PictureFolder.h"
 #include "session/RecordingView.h"
 #include "session/ScriptedPrompts.h"
 #include "session/Session.h"
 
 namespace dw::test {
+
+// The record of an entry's first picture (readable bytes when a comparison fails).
+inline std::string HeldRecord(const PictureEntry& entry) { return RecordOf(entry.image()); }
+// The entry of one opaque picture whose record is `record`.
+inline PictureEntry Held(const std::string& record) { return PictureEntry::of({BitmapOf(record)}); }
+// The listing's text of a failed entry; empty for any other.
+inline std::string FailureText(const PictureEntry& entry) {
+    return entry.failure() ? entry.failure()->text() : std::string();
+}
 
 struct SessionFixture : PictureFolder {
     ScriptedPrompts prompts;

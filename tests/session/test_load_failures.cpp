@@ -86,9 +86,8 @@ void TestLoadFailures::reasons() {
     app.drop({good, file});
     SessionFixture::settle();
     QCOMPARE(app.state().imageSlots.size(), std::size_t(2));
-    QVERIFY2(app.state().imageSlots[1].isFailure(), app.state().imageSlots[1].text.c_str());
-    QVERIFY2(QString::fromStdString(app.state().imageSlots[1].text).startsWith(slot),
-             app.state().imageSlots[1].text.c_str());
+    const std::string listed = FailureText(app.state().imageSlots[1]);
+    QVERIFY2(QString::fromStdString(listed).startsWith(slot), listed.c_str());
 
     app.drop({file});
     SessionFixture::settle();
@@ -129,7 +128,7 @@ void TestLoadFailures::everyReasonHasItsText() {
     decoded.failure = static_cast<DecodeFailure>(failure);
     decoded.detail = detail.toStdString();
     decoded.size = dw::ToPixelSize(size);
-    QCOMPARE(QString::fromStdString(NoPictureText(decoded)), text);
+    QCOMPARE(QString::fromStdString(NoPictureFailure(decoded).text()), text);
 }
 
 void TestLoadFailures::savesKeepTheSystemsReason() {

@@ -20,6 +20,7 @@ class TestSessionCommands : public QObject {
     Q_OBJECT
 private slots:
     void arduboy2SpriteSheet();
+    void frameFieldsChangedAfterTheLoadCutTheSheetAnew();
     void displayFormatsAndXbmFile();
     void parseErrorSelectsTheFaultyValue();
     void canvasMenuOnlyForOneBitmap();
@@ -70,7 +71,7 @@ void TestSessionCommands::savedBitmapIsTheNaturalPicture() {
     app.chooseFormat(1);
     app.drop({app.writePicture("p.png", 3, 2, Checker)});
     SessionFixture::settle();
-    const std::string turned = app.state().imageSlots[0].text;
+    const std::string turned = HeldRecord(app.state().imageSlots[0]);
 
     const QString target = app.path("out.bmp");
     app.prompts.menuAnswers << ids::MenuSaveBitmap;
@@ -83,7 +84,7 @@ void TestSessionCommands::savedBitmapIsTheNaturalPicture() {
     QCOMPARE(QColor(saved.pixel(1, 0)), QColor(Qt::white));
     QCOMPARE(QColor(saved.pixel(1, 1)), QColor(Qt::black));
     QCOMPARE(app.readFile("out.bmp").size(), 1098);
-    QCOMPARE(app.state().imageSlots[0].text, turned);  // the held picture is untouched
+    QCOMPARE(HeldRecord(app.state().imageSlots[0]), turned);  // the held picture is untouched
 }
 
 void TestSessionCommands::failedSaveIsReportedAsFailure() {
@@ -179,7 +180,7 @@ void TestSessionCommands::arduboy2SpriteSheet() {
     app.view.code = app.view.code.replace(QStringLiteral("ball"), QStringLiteral("Bmp"));
     app.session->parseCode();
     QCOMPARE(app.state().imageSlots.size(), std::size_t{1});
-    QCOMPARE(app.state().imageSlots[0].moreFrames.size(), std::size_t{1});
+    QCOMPARE(app.state().imageSlots[0].pictures().size(), std::size_t{2});
     app.session->generateCode();
     QCOMPARE(app.view.codeText(), QString(compressed).replace(QStringLiteral("ball"), QStringLiteral("Bmp")));
 
@@ -193,6 +194,43 @@ void TestSessionCommands::arduboy2SpriteSheet() {
     again.open();
     QCOMPARE(again.view.controls.output.format, OutputFormat::Arduboy2);
     QVERIFY(again.view.controls.output.compress);
+}
+
+// The sheet is cut when it comes in; fields changed afterwards cut it anew
+// from the whole picture, as a load with those fields would.
+void TestSessionCommands::frameFieldsChangedAfterTheLoadCutTheSheetAnew() {
+    SessionFixture app;
+    app.open();
+    app.chooseFormat(2);
+    app.view.controls.output.constants = true;
+    const QString sheet = app.writePicture("hero_8x8.png", 16, 8, Checker);
+    app.drop({sheet});
+    SessionFixture::settle();
+    QVERIFY(app.view.codeText().contains("hero_frames = 2;"));  // the file name's grid
+    QCOMPARE(app.view.status(), QString("16x8 pixels, 16 bytes"));
+
+    app.view.controls.output.frames = {4, 4, 0};
+    app.session->outputOptionChanged();
+    QVERIFY(app.view.codeText().contains("hero_8x8_frames = 8;"));  // the fields win over the name
+    QCOMPARE(app.view.status(), QString("16x8 pixels, 32 bytes"));
+    const PictureEntry& entry = app.state().imageSlots.at(0);
+    QCOMPARE(entry.frames().size(), std::size_t{8});
+    QCOMPARE(entry.pictures().size(), std::size_t{1});
+    const QString recut = app.view.codeText();
+
+    SessionFixture loaded;
+    loaded.open();
+    loaded.chooseFormat(2);
+    loaded.view.controls.output.constants = true;
+    loaded.view.controls.output.frames = {4, 4, 0};
+    loaded.drop({sheet});
+    SessionFixture::settle();
+    QCOMPARE(loaded.view.codeText(), recut);
+
+    app.view.controls.output.frames = {};
+    app.session->outputOptionChanged();
+    QVERIFY(app.view.codeText().contains("hero_frames = 2;"));
+    QCOMPARE(app.state().imageSlots.at(0).frames().size(), std::size_t{2});
 }
 
 void TestSessionCommands::displayFormatsAndXbmFile() {

@@ -67,7 +67,8 @@ void TestSessionConversion::batchTakesTheRememberedThreshold() {
     const QString files[] = {a, b, c};
     for (std::size_t i = 0; i < 3; ++i) {
         const int threshold = i == 0 || tick ? 90 : 128;
-        QCOMPARE(got[i], Slot::bitmap(Convert(PictureFromImage(QImage(files[i])), AtThreshold(threshold)).bitmap));
+        QCOMPARE(got[i],
+                 PictureEntry::of({Convert(PictureFromImage(QImage(files[i])), AtThreshold(threshold)).bitmap}));
     }
     QCOMPARE(app.state().batchThreshold, tick ? 90 : -1);
 
@@ -76,7 +77,8 @@ void TestSessionConversion::batchTakesTheRememberedThreshold() {
     app.drop({b, c});
     SessionFixture::settle();
     QCOMPARE(app.prompts.conversionsShown.size(), asked + 2);
-    QCOMPARE(app.state().imageSlots[0], Slot::bitmap(Convert(PictureFromImage(QImage(b)), AtThreshold(128)).bitmap));
+    QCOMPARE(app.state().imageSlots[0],
+             PictureEntry::of({Convert(PictureFromImage(QImage(b)), AtThreshold(128)).bitmap}));
 }
 
 void TestSessionConversion::blackAndWhiteNeverAsks_data() {
@@ -102,7 +104,7 @@ void TestSessionConversion::blackAndWhiteNeverAsks() {
     SessionFixture::settle();
     QCOMPARE(app.prompts.conversionsShown.size(), asked);
     const char expected = background == int(Background::Black) ? '\xE0' : '\x40';
-    QCOMPARE(app.state().imageSlots.at(0).text, std::string("\x03\x01", 2) + expected);
+    QCOMPARE(HeldRecord(app.state().imageSlots.at(0)), std::string("\x03\x01", 2) + expected);
 }
 
 void TestSessionConversion::largePictures_data() {

@@ -70,7 +70,7 @@ void TestSessionFlows::droppedPictureIsConvertedAndNamedAfterItsFile() {
     QVERIFY(app.state().imageSlots.empty());  // converted only once the event loop runs
     SessionFixture::settle();
     QCOMPARE(app.state().imageSlots.size(), std::size_t(1));
-    QCOMPARE(app.state().imageSlots[0].text, std::string("\x03\x02\xA0\x40", 4));
+    QCOMPARE(HeldRecord(app.state().imageSlots[0]), std::string("\x03\x02\xA0\x40", 4));
     QCOMPARE(app.state().fileList, file.toStdString() + "\r");
     const QString code = app.view.codeText();
     QCOMPARE(ArrayCount(code), 1);
@@ -89,9 +89,9 @@ void TestSessionFlows::batchListsItsFailures() {
     SessionFixture::settle();
     const ImageSlots& got = app.state().imageSlots;
     QCOMPARE(got.size(), std::size_t(3));
-    QCOMPARE(got[0], Slot::bitmap(std::string("\x08\x01\xFF", 3)));
-    QCOMPARE(got[1], Slot::failure("ko: bad image (not a picture Dotwright reads)"));
-    QCOMPARE(got[2], Slot::failure("ko dim > 255 (300x2)"));
+    QCOMPARE(got[0], Held(std::string("\x08\x01\xFF", 3)));
+    QCOMPARE(FailureText(got[1]), std::string("ko: bad image (not a picture Dotwright reads)"));
+    QCOMPARE(FailureText(got[2]), std::string("ko dim > 255 (300x2)"));
     QCOMPARE(ArrayCount(app.view.codeText()), 1);
     QVERIFY(app.view.codeText().contains("unsigned char good[]"));
     QVERIFY(app.prompts.errors.isEmpty());  // a batch shows no message box
@@ -106,8 +106,8 @@ void TestSessionFlows::batchInTheArduboyFormatKeepsItsFailureTexts() {
     app.drop({one, bad});
     SessionFixture::settle();
     const ImageSlots& got = app.state().imageSlots;
-    QCOMPARE(got[0].text, std::string("\x03\x02\xA0\x40", 4));  // held as it looks, written turned
-    QCOMPARE(got[1], Slot::failure("ko: bad image (not a picture Dotwright reads)"));
+    QCOMPARE(HeldRecord(got[0]), std::string("\x03\x02\xA0\x40", 4));  // held as it looks, written turned
+    QCOMPARE(FailureText(got[1]), std::string("ko: bad image (not a picture Dotwright reads)"));
     QVERIFY(app.view.codeText().contains("  2,3,\r\n"));
 }
 
@@ -134,7 +134,7 @@ void TestSessionFlows::formatComboOnItsCurrentIndexDoesNothing() {
     app.view.code = "typed by the user";
     app.session->formatChosen();
     QCOMPARE(app.view.code, QString("typed by the user"));
-    QCOMPARE(app.state().imageSlots[0].text, std::string("\x03\x02\xA0\x40", 4));
+    QCOMPARE(HeldRecord(app.state().imageSlots[0]), std::string("\x03\x02\xA0\x40", 4));
 }
 
 void TestSessionFlows::formatComboTurnsTheCode() {
@@ -147,7 +147,7 @@ void TestSessionFlows::formatComboTurnsTheCode() {
     QVERIFY(app.view.codeText().contains("  2,3,\r\n  0x01,\r\n  0x02,\r\n  0x01,\r\n"));
     app.chooseFormat(0);
     QVERIFY(app.view.codeText().contains("  3,2,\r\n  0xA0,\r\n  0x40,\r\n"));
-    QCOMPARE(app.state().imageSlots[0].text, std::string("\x03\x02\xA0\x40", 4));
+    QCOMPARE(HeldRecord(app.state().imageSlots[0]), std::string("\x03\x02\xA0\x40", 4));
 }
 
 void TestSessionFlows::singlePictureErrors_data() {
@@ -201,7 +201,7 @@ void TestSessionFlows::cancelledConversionChangesNothing() {
     app.drop({colour});
     SessionFixture::settle();
     QCOMPARE(app.prompts.conversionsShown.size(), 1);
-    QCOMPARE(app.state().imageSlots[0].text, std::string("\x03\x02\xA0\x40", 4));
+    QCOMPARE(HeldRecord(app.state().imageSlots[0]), std::string("\x03\x02\xA0\x40", 4));
     QCOMPARE(app.view.codeText(), before);
     // The list keeps the new entry: the next generation names the array after it.
     QCOMPARE(app.state().fileList, colour.toStdString() + "\r");
@@ -219,8 +219,8 @@ void TestSessionFlows::cancelledBatchPictureIsListed() {
     QCOMPARE(app.prompts.conversionsShown.size(), 1);
     const ImageSlots& got = app.state().imageSlots;
     QCOMPARE(got.size(), std::size_t(3));
-    QCOMPARE(got[1], Slot::failure("ko: cancelled"));
-    QCOMPARE(got[0], Slot::bitmap(std::string("\x08\x01\xFF", 3)));
+    QCOMPARE(FailureText(got[1]), std::string("ko: cancelled"));
+    QCOMPARE(got[0], Held(std::string("\x08\x01\xFF", 3)));
     QCOMPARE(got[2], got[0]);  // the batch goes on after a cancel
     QCOMPARE(ArrayCount(app.view.codeText()), 2);
     QVERIFY(!app.view.codeText().contains("colour"));
@@ -231,7 +231,7 @@ void TestSessionFlows::cancelledBatchPictureIsListed() {
     DrawCanvas(expected, {app.state().fileList, listed, app.state().zoomFactor, true, {}});
     QCOMPARE(app.view.surface.image(), expected.image());
     ImageSlots notCancelled = got;
-    notCancelled[1] = Slot::failure("ko: bad image");
+    notCancelled[1] = PictureEntry::failed({kBadImage, {}});
     DrawCanvas(expected, {app.state().fileList, notCancelled, app.state().zoomFactor, true, {}});
     QVERIFY(app.view.surface.image() != expected.image());
 }
@@ -424,8 +424,8 @@ void TestSessionFlows::clipboardPictureBytes() {
     // Stripes scaled down are grey: the dialog asks. Unscaled they are black and white.
     QCOMPARE(app.prompts.conversionsShown.size(), scaleLarge ? 1 : 0);
     QCOMPARE(app.state().imageSlots.size(), std::size_t(1));
-    const PackedBitmap& slot = app.state().imageSlots[0].text;
-    QCOMPARE(QSize(BitmapWidth(slot), BitmapHeight(slot)), bitmap);
+    const Bitmap& held = app.state().imageSlots[0].image();
+    QCOMPARE(QSize(held.width(), held.height()), bitmap);
 }
 
 void TestSessionFlows::zoomSliderRedrawsAndLabels() {

@@ -2,10 +2,10 @@
 #include <QTest>
 #include <initializer_list>
 
+#include "PatternRecord.h"
 #include "bitmap/FileList.h"
 #include "codec/ArrayName.h"
 #include "codec/Generator.h"
-#include "codec/Rotation.h"
 
 using namespace dw;
 
@@ -16,7 +16,7 @@ namespace {
 
 const QByteArray kDecl = "PROGMEM const unsigned char Bmp[] =";
 
-std::string Record(std::initializer_list<int> values) {
+std::string RecordOfValues(std::initializer_list<int> values) {
     std::string out;
     for (int v : values) out.push_back(static_cast<char>(v));
     return out;
@@ -49,11 +49,11 @@ QByteArray Repeat(const QByteArray& piece, int times) { return piece.repeated(ti
 
 QByteArray Generate(const std::string& record, const CodeOptions& options, const std::string& fileList = "Bmp\r",
                     const std::string& definition = kDefaultDefinition) {
-    return Q(GenerateCodeText({Slot::bitmap(record)}, fileList, definition, options));
+    return Q(GenerateCodeText({test::TypedEntry(record)}, fileList, definition, options));
 }
 
 std::string AllBlack255() {
-    std::string record = Record({255, 255});
+    std::string record = RecordOfValues({255, 255});
     for (int r = 0; r < 255; ++r) record += std::string(31, '\xFF') + "\xFE";
     return record;
 }
@@ -120,7 +120,7 @@ void TestGenerator::workedExample_data() {
 void TestGenerator::workedExample() {
     QFETCH(CodeOptions, options);
     QFETCH(QByteArray, code);
-    QCOMPARE(Generate(Record({3, 2, 0xA0, 0x40}), options), code);
+    QCOMPARE(Generate(RecordOfValues({3, 2, 0xA0, 0x40}), options), code);
 }
 
 void TestGenerator::tableShape_data() {
@@ -128,35 +128,35 @@ void TestGenerator::tableShape_data() {
     QTest::addColumn<CodeOptions>("options");
     QTest::addColumn<QByteArray>("code");
 
-    const QByteArray nine = Q(Record({9, 2, 0xFF, 0x80, 0x00, 0x00}));
+    const QByteArray nine = Q(RecordOfValues({9, 2, 0xFF, 0x80, 0x00, 0x00}));
     QTest::newRow("width 9 binary: two values a row")
         << nine << Options(true, false, true) << WrappedArray(kDecl, {"B11111111,B10000000,", "B00000000,B00000000,"});
     QTest::newRow("width 9 hex: the same bytes")
         << nine << Options(false, false, true) << WrappedArray(kDecl, {"0xFF,0x80,", "0x00,0x00,"});
 
-    const QByteArray values = Q(Record({24, 1, 0, 10, 255}));
+    const QByteArray values = Q(RecordOfValues({24, 1, 0, 10, 255}));
     QTest::newRow("bytes 0, 10, 255 hex") << values << kHexOneLine << OneLineArray(kDecl, "0x00,0x0A,0xFF");
     QTest::newRow("bytes 0, 10, 255 binary")
         << values << Options(true, false, false) << OneLineArray(kDecl, "B00000000,B00001010,B11111111");
 
     // Records with the wrong number of data bytes come from typed code.
-    const QByteArray surplus = Q(Record({16, 1, 0x01, 0x02, 0x03}));
+    const QByteArray surplus = Q(RecordOfValues({16, 1, 0x01, 0x02, 0x03}));
     QTest::newRow("surplus hex: every stored byte, a row's worth a line")
         << surplus << Options(false, true, true) << WrappedArray(kDecl, {"16,1,", "0x01,0x02,", "0x03,"});
     QTest::newRow("surplus hex one line") << surplus << kHexOneLine << OneLineArray(kDecl, "0x01,0x02,0x03");
     QTest::newRow("surplus binary: H rows only")
         << surplus << Options(true, true, true) << WrappedArray(kDecl, {"16,1,", "B00000001,B00000010,"});
 
-    const QByteArray missing = Q(Record({16, 2, 0xFF}));
+    const QByteArray missing = Q(RecordOfValues({16, 2, 0xFF}));
     QTest::newRow("missing hex: only the stored bytes")
         << missing << Options(false, false, true) << WrappedArray(kDecl, {"0xFF,"});
     QTest::newRow("missing binary: completed white")
         << missing << Options(true, false, true)
         << WrappedArray(kDecl, {"B11111111,B00000000,", "B00000000,B00000000,"});
     QTest::newRow("no data bytes hex: size line ends the table")
-        << Q(Record({3, 2})) << Options(false, true, true) << WrappedArray(kDecl, {"3,2,"});
+        << Q(RecordOfValues({3, 2})) << Options(false, true, true) << WrappedArray(kDecl, {"3,2,"});
     QTest::newRow("no data bytes hex one line")
-        << Q(Record({3, 2})) << Options(false, true, false) << OneLineArray(kDecl, "3,2");
+        << Q(RecordOfValues({3, 2})) << Options(false, true, false) << OneLineArray(kDecl, "3,2");
 }
 
 void TestGenerator::tableShape() {
@@ -238,8 +238,8 @@ void TestGenerator::arrayNamesOfABatch() {
 
 // Only arrays written take a name: the third picture does not become ball_3.
 void TestGenerator::repeatedNameSkipsTheFailedPicture() {
-    const ImageSlots images{Slot::bitmap(Record({1, 1, 0x80})), Slot::failure(kBadImage),
-                            Slot::bitmap(Record({1, 1, 0x00}))};
+    const ImageSlots images{test::TypedEntry(RecordOfValues({1, 1, 0x80})), PictureEntry::failed({kBadImage, {}}),
+                            test::TypedEntry(RecordOfValues({1, 1, 0x00}))};
     QCOMPARE(Q(GenerateCodeText(images, "a/ball.png\rb/ball.png\rc/ball.png\r", "Bmp[] =", kHexOneLine)),
              OneLineArray("ball[] =", "0x80") + OneLineArray("ball_2[] =", "0x00"));
 }
@@ -255,7 +255,7 @@ void TestGenerator::everyFormatNamesItsArraysAlike() {
     QFETCH(int, format);
     OutputSettings output;
     output.format = static_cast<OutputFormat>(format);
-    const Slot bitmap = Slot::bitmap(Record({1, 1, 0x80}));
+    const PictureEntry bitmap = test::TypedEntry(RecordOfValues({1, 1, 0x80}));
     const QByteArray code = Q(GenerateCodeText({bitmap, bitmap, bitmap}, "a/1up.png\rb/1up.png\rc/int.png\r",
                                                "Bmp[] =", kHexOneLine, output));
     QVERIFY2(code.contains("\r\n_1up[] = {") && code.contains("\r\n_1up_2[] = {") && code.contains("\r\nint_[] = {"),
@@ -288,13 +288,13 @@ void TestGenerator::declaration() {
     QFETCH(QByteArray, entry);
     QFETCH(QByteArray, written);
     const std::string fileList = entry.toStdString() + "\r";
-    QCOMPARE(Generate(Record({3, 2, 0xA0, 0x40}), kHexOneLine, fileList, definition.toStdString()),
+    QCOMPARE(Generate(RecordOfValues({3, 2, 0xA0, 0x40}), kHexOneLine, fileList, definition.toStdString()),
              OneLineArray(written, "0xA0,0x40"));
 }
 
 void TestGenerator::batchSkipsTheFailedPicture() {
-    const ImageSlots images{Slot::bitmap(Record({3, 2, 0xA0, 0x40})), Slot::failure(kBadImage),
-                            Slot::bitmap(Record({1, 1, 0x80}))};
+    const ImageSlots images{test::TypedEntry(RecordOfValues({3, 2, 0xA0, 0x40})), PictureEntry::failed({kBadImage, {}}),
+                            test::TypedEntry(RecordOfValues({1, 1, 0x80}))};
     const std::string fileList = "/p/first.png\r/p/second.png\r/p/third.png\r";
     QCOMPARE(Q(GenerateCodeText(images, fileList, kDefaultDefinition, Options(false, true, true))),
              QByteArray("\r\nPROGMEM const unsigned char first[] = \r\n{\r\n  3,2,\r\n  0xA0,\r\n  0x40,\r\n}; \r\n"
@@ -307,8 +307,9 @@ void TestGenerator::batchSkipsTheFailedPicture() {
 void TestGenerator::slotsWithoutBitmapWriteNothing_data() {
     QTest::addColumn<ImageSlots>("images");
     QTest::newRow("every picture failed")
-        << ImageSlots{Slot::failure(kBadImage), Slot::failure(kTooLarge), Slot::failure(kCancelled)};
-    QTest::newRow("not yet processed") << ImageSlots{Slot{}, Slot{}, Slot{}};
+        << ImageSlots{PictureEntry::failed({kBadImage, {}}), PictureEntry::failed({kTooLarge, {}}),
+                      PictureEntry::failed({kCancelled, {}})};
+    QTest::newRow("not yet processed") << ImageSlots{PictureEntry{}, PictureEntry{}, PictureEntry{}};
     QTest::newRow("no slots") << ImageSlots{};
 }
 
@@ -319,7 +320,8 @@ void TestGenerator::slotsWithoutBitmapWriteNothing() {
 }
 
 void TestGenerator::arraysStopAtTheShorterOfEntriesAndSlots() {
-    const ImageSlots two{Slot::bitmap(Record({1, 1, 0x80})), Slot::bitmap(Record({1, 1, 0x00}))};
+    const ImageSlots two{test::TypedEntry(RecordOfValues({1, 1, 0x80})),
+                         test::TypedEntry(RecordOfValues({1, 1, 0x00}))};
     QCOMPARE(Q(GenerateCodeText(two, "/p/a.png\r", kDefaultDefinition, kHexOneLine)),
              OneLineArray("PROGMEM const unsigned char a[] =", "0x80"));
     QCOMPARE(Q(GenerateCodeText({two[0]}, "/p/a.png\r/p/b.png\r", kDefaultDefinition, kHexOneLine)),
@@ -327,7 +329,7 @@ void TestGenerator::arraysStopAtTheShorterOfEntriesAndSlots() {
 }
 
 void TestGenerator::bitmapWhoseSizeReadsKoIsWritten() {
-    std::string record = Record({107, 111});
+    std::string record = RecordOfValues({107, 111});
     record += std::string(static_cast<std::size_t>(111) * 14, '\0');
     const QByteArray code = Generate(record, Options(false, true, false));
     QVERIFY(code.startsWith("\r\nPROGMEM const unsigned char Bmp[] = { 107,111,0x00,"));
@@ -335,9 +337,10 @@ void TestGenerator::bitmapWhoseSizeReadsKoIsWritten() {
 }
 
 void TestGenerator::arduboyLayoutWritesTheTurnedSize() {
-    ImageSlots images{Slot::bitmap(Record({3, 2, 0xA0, 0x40}))};
-    RotateSlots(images, kToArduboy);
-    QCOMPARE(Q(GenerateCodeText(images, "Bmp\r", kDefaultDefinition, Options(false, true, false))),
+    OutputSettings output;
+    output.format = OutputFormat::Arduboy;
+    QCOMPARE(Q(GenerateCodeText({test::TypedEntry(RecordOfValues({3, 2, 0xA0, 0x40}))}, "Bmp\r", kDefaultDefinition,
+                                Options(false, true, false), output)),
              OneLineArray(kDecl, "2,3,0x01,0x02,0x01"));
 }
 

@@ -30,7 +30,6 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void largestTurnedRowHasOneLeadingPadBit();
-    void slotsTurnInPlaceAndFailuresStay();
 };
 
 void TestRotation::examples_data() {
@@ -57,7 +56,7 @@ void TestRotation::examples() {
     QFETCH(QByteArray, record);
     QFETCH(int, direction);
     QFETCH(QByteArray, turned);
-    QCOMPARE(Hex(RotateBitmap(record.toStdString(), direction)), Hex(turned.toStdString()));
+    QCOMPARE(Hex(RotateRecord(record.toStdString(), direction)), Hex(turned.toStdString()));
 }
 
 void TestRotation::roundTrip_data() {
@@ -71,47 +70,23 @@ void TestRotation::roundTrip_data() {
 void TestRotation::roundTrip() {
     QFETCH(int, w);
     QFETCH(int, h);
-    const PackedBitmap natural = test::PatternRecord(w, h);
-    const PackedBitmap arduboy = RotateBitmap(natural, kToArduboy);
-    QCOMPARE(BitmapWidth(arduboy), h);
-    QCOMPARE(BitmapHeight(arduboy), w);
+    const Record natural = test::PatternRecord(w, h);
+    const Record arduboy = RotateRecord(natural, kToArduboy);
+    QCOMPARE(RecordWidth(arduboy), h);
+    QCOMPARE(RecordHeight(arduboy), w);
     QCOMPARE(arduboy.size(), 2 + static_cast<std::size_t>(w) * static_cast<std::size_t>(RowBytes(h)));
-    QCOMPARE(Hex(RotateBitmap(arduboy, kToNatural)), Hex(natural));
-    QCOMPARE(Hex(RotateBitmap(RotateBitmap(arduboy, kToNatural), kToArduboy)), Hex(arduboy));
+    QCOMPARE(Hex(RotateRecord(arduboy, kToNatural)), Hex(natural));
+    QCOMPARE(Hex(RotateRecord(RotateRecord(arduboy, kToNatural), kToArduboy)), Hex(arduboy));
 }
 
 void TestRotation::largestTurnedRowHasOneLeadingPadBit() {
     std::string black{static_cast<char>(255), static_cast<char>(255)};
     for (int r = 0; r < 255; ++r) black += std::string(31, '\xFF') + "\xFE";
-    const PackedBitmap turned = RotateBitmap(black, kToArduboy);
+    const Record turned = RotateRecord(black, kToArduboy);
     std::string expected{static_cast<char>(255), static_cast<char>(255)};
     for (int r = 0; r < 255; ++r) expected += "\x7F" + std::string(31, '\xFF');
     QCOMPARE(Hex(turned), Hex(expected));
-    QCOMPARE(Hex(RotateBitmap(turned, kToNatural)), Hex(black));
-}
-
-void TestRotation::slotsTurnInPlaceAndFailuresStay() {
-    std::string ko{107, 111};  // a bitmap, though its size bytes read "ko"
-    ko += std::string(std::size_t{111} * static_cast<std::size_t>(RowBytes(107)), '\0');
-    ImageSlots images{Slot::bitmap(Bytes({3, 2, 0xA0, 0x40}).toStdString()), Slot::failure(kBadImage), Slot{},
-                      Slot::failure(kCancelled), Slot::bitmap(ko)};
-    const ImageSlots before = images;
-
-    RotateSlots(images, kToArduboy);
-    QCOMPARE(Hex(images[0].text), Hex(Bytes({2, 3, 0x01, 0x02, 0x01}).toStdString()));
-    QVERIFY(images[1] == before[1]);
-    QVERIFY(images[2] == before[2]);
-    QVERIFY(images[3] == before[3]);
-    QVERIFY(images[4].isBitmap());
-    QCOMPARE(BitmapWidth(images[4].text), 111);
-    QCOMPARE(BitmapHeight(images[4].text), 107);
-
-    RotateSlots(images, kToNatural);
-    QVERIFY(images == before);
-
-    ImageSlots none;
-    RotateSlots(none, kToArduboy);
-    QVERIFY(none.empty());
+    QCOMPARE(Hex(RotateRecord(turned, kToNatural)), Hex(black));
 }
 
 QTEST_APPLESS_MAIN(TestRotation)

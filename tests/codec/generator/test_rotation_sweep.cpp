@@ -16,14 +16,15 @@ private slots:
 void TestRotationSweep::everySizeTurnsBack() {
     for (int w = 1; w <= 255; ++w) {
         for (int h = 1; h <= 255; ++h) {
-            const PackedBitmap natural = test::PatternRecord(w, h);
-            const PackedBitmap arduboy = RotateBitmap(natural, kToArduboy);
+            const Record natural = test::PatternRecord(w, h);
+            const Record arduboy = RotateRecord(natural, kToArduboy);
             const std::size_t rowBytes = static_cast<std::size_t>(RowBytes(h));
-            const bool shapeOk = BitmapWidth(arduboy) == h && BitmapHeight(arduboy) == w &&
+            const bool shapeOk = RecordWidth(arduboy) == h && RecordHeight(arduboy) == w &&
                                  arduboy.size() == 2 + static_cast<std::size_t>(w) * rowBytes;
             // The top-left pixel ends its turned row: bit 0 of row 1's last byte.
-            const bool cornerOk = shapeOk && ((ByteAt(natural, 2) >> 7) == (ByteAt(arduboy, 1 + rowBytes) & 1));
-            if (!shapeOk || !cornerOk || RotateBitmap(arduboy, kToNatural) != natural)
+            const bool cornerOk = shapeOk && ((static_cast<unsigned char>(natural[2]) >> 7) ==
+                                              (static_cast<unsigned char>(arduboy[1 + rowBytes]) & 1));
+            if (!shapeOk || !cornerOk || RotateRecord(arduboy, kToNatural) != natural)
                 QFAIL(qPrintable(QStringLiteral("%1x%2 does not turn back").arg(w).arg(h)));
         }
     }

@@ -26,7 +26,7 @@ struct Expected {
     bool masked = false;
 };
 
-bool Black(const PackedBitmap& b, int x, int y) { return PixelAt(b, x, y); }
+bool Black(const Bitmap& b, int x, int y) { return b.pixel(x, y); }
 
 OutputSettings Arduboy2(Case c) {
     OutputSettings output;
@@ -38,34 +38,34 @@ OutputSettings Arduboy2(Case c) {
     return output;
 }
 
-// The slot for a case: two frames come from one sheet cut by the frame grid
-// when it fits a record, else from two pictures.
-Slot SlotFor(Case c, int w, int h, OutputSettings& output, Expected& expected) {
+// The entry for a case: two frames come from one sheet cut by the frame grid
+// when it fits a bitmap, else from two pictures.
+PictureEntry EntryFor(Case c, int w, int h, OutputSettings& output, Expected& expected) {
     const bool two = c == Case::TwoFrames || c == Case::Constants;
     const bool masked = c == Case::Plus || c == Case::External || c == Case::CompressedMask;
     std::vector<Frame> pictures;
     for (int f = 0; f < (two ? 2 : 1); ++f) {
-        Frame frame{PatternRecord(w, h, 0x1234u + static_cast<std::uint32_t>(f)), {}};
-        if (masked) frame.mask = PatternRecord(w, h, 0xBEEFu);
+        Frame frame{PatternBitmap(w, h, 0x1234u + static_cast<std::uint32_t>(f))};
+        if (masked) frame.mask = PatternBitmap(w, h, 0xBEEFu);
         pictures.push_back(frame);
     }
     expected.frames = pictures;
     expected.masked = masked;
     if (two && 2 * w <= 255) {
-        PackedBitmap sheet = BlankBitmap(2 * w, h);
+        Bitmap sheet(2 * w, h);
         for (int f = 0; f < 2; ++f)
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
-                    if (Black(pictures[static_cast<std::size_t>(f)].image, x, y)) SetPixelAt(sheet, f * w + x, y);
+                    if (Black(pictures[static_cast<std::size_t>(f)].image, x, y)) sheet.setPixel(f * w + x, y);
         output.frames = {w, h, 0};
-        return Slot::bitmap(sheet);
+        return CutAs(PictureEntry::of({sheet}), kPlaceholderEntry, output.frames);
     }
-    return Slot::pictures(pictures);
+    return PictureEntry::of(pictures);
 }
 
 bool Lit(const Expected& expected, std::size_t f, int x, int y) {
     const Frame& frame = expected.frames[f];
-    return !Black(frame.image, x, y) && (!expected.masked || Black(frame.mask, x, y));
+    return !Black(frame.image, x, y) && (!expected.masked || Black(*frame.mask, x, y));
 }
 
 }  // namespace
@@ -122,7 +122,7 @@ void Arduboy2Test::readsBack() {
     const auto c = static_cast<Case>(which);
     OutputSettings output = Arduboy2(c);
     Expected expected;
-    const Slot slot = SlotFor(c, w, h, output, expected);
+    const PictureEntry slot = EntryFor(c, w, h, output, expected);
     const CodeOptions options{binary, c != Case::NoHeader, true};
     const std::string code = GenerateCodeText({slot}, kBmp, kDefaultDefinition, options, output);
     const CodeFile file = ReadCode(code);
@@ -148,7 +148,8 @@ void Arduboy2Test::readsBack() {
             QCOMPARE(mask->bytesRead, file.arrays[1].values.size());
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
-                    QCOMPARE(mask->lit[static_cast<std::size_t>(y * w + x)] != 0, Black(expected.frames[0].mask, x, y));
+                    QCOMPARE(mask->lit[static_cast<std::size_t>(y * w + x)] != 0,
+                             Black(*expected.frames[0].mask, x, y));
         }
     } else {
         const std::vector<int>& values = file.arrays.at(0).values;
@@ -168,7 +169,7 @@ void Arduboy2Test::readsBack() {
                     QVERIFY2(PageBit(values, start, w, x, y, stride) == want,
                              qPrintable(QStringLiteral("frame %1 pixel %2,%3").arg(f).arg(x).arg(y)));
                     if (c == Case::Plus)
-                        QCOMPARE(PageBit(values, start, w, x, y, 2, 1), y < h && Black(expected.frames[f].mask, x, y));
+                        QCOMPARE(PageBit(values, start, w, x, y, 2, 1), y < h && Black(*expected.frames[f].mask, x, y));
                 }
         }
         if (c == Case::External) {
@@ -177,7 +178,7 @@ void Arduboy2Test::readsBack() {
             QCOMPARE(mask.values.size(), pageBytes);
             for (int y = 0; y < Pages(h) * 8; ++y)
                 for (int x = 0; x < w; ++x)
-                    QCOMPARE(PageBit(mask.values, 0, w, x, y), y < h && Black(expected.frames[0].mask, x, y));
+                    QCOMPARE(PageBit(mask.values, 0, w, x, y), y < h && Black(*expected.frames[0].mask, x, y));
         }
         if (c == Case::Constants) {
             QCOMPARE(file.constants.at("Bmp_width"), w);
@@ -196,46 +197,46 @@ void Arduboy2Test::readsBack() {
     OutputSettings again = output;
     again.frames = {};
     const std::string regenerated =
-        GenerateCodeText({Slot::pictures(parsed.frames)}, kBmp, kDefaultDefinition, *parsed.options, again);
+        GenerateCodeText({PictureEntry::of(parsed.frames)}, kBmp, kDefaultDefinition, *parsed.options, again);
     QCOMPARE(QString::fromStdString(regenerated), QString::fromStdString(code));
 }
 
 void Arduboy2Test::issueExamples() {
     // 2x10: column 0 all lit, column 1 lit only in row 9 (black pixels are unlit).
-    PackedBitmap picture = BlankBitmap(2, 10);
-    for (int y = 0; y < 9; ++y) SetPixelAt(picture, 1, y);
+    Bitmap picture(2, 10);
+    for (int y = 0; y < 9; ++y) picture.setPixel(1, y);
     OutputSettings output;
     output.format = OutputFormat::Arduboy2;
-    const std::string code =
-        GenerateCodeText({Slot::bitmap(picture)}, kBmp, kDefaultDefinition, CodeOptions{false, true, false}, output);
+    const std::string code = GenerateCodeText({PictureEntry::of({picture})}, kBmp, kDefaultDefinition,
+                                              CodeOptions{false, true, false}, output);
     QCOMPARE(QString::fromStdString(code),
              QStringLiteral("\r\nPROGMEM const unsigned char Bmp[] = { 2,10,0xFF,0x00,0x03,0x02 }; \r\n"));
 
     // 3x8, columns 0xFF, 0x01, 0x00, compressed.
-    PackedBitmap columns = BlankBitmap(3, 8);
-    for (int y = 1; y < 8; ++y) SetPixelAt(columns, 1, y);
-    for (int y = 0; y < 8; ++y) SetPixelAt(columns, 2, y);
+    Bitmap columns(3, 8);
+    for (int y = 1; y < 8; ++y) columns.setPixel(1, y);
+    for (int y = 0; y < 8; ++y) columns.setPixel(2, y);
     output.compress = true;
-    const std::string compressed =
-        GenerateCodeText({Slot::bitmap(columns)}, kBmp, kDefaultDefinition, CodeOptions{false, true, false}, output);
+    const std::string compressed = GenerateCodeText({PictureEntry::of({columns})}, kBmp, kDefaultDefinition,
+                                                    CodeOptions{false, true, false}, output);
     QCOMPARE(QString::fromStdString(compressed),
              QStringLiteral("\r\nPROGMEM const unsigned char Bmp[] = { 0x02,0x07,0x89,0xE8,0x00 }; \r\n"));
 }
 
 void Arduboy2Test::invertLightsDarkPixels() {
-    const PackedBitmap picture = PatternRecord(5, 11);
+    const Bitmap picture = PatternBitmap(5, 11);
     OutputSettings output;
     output.format = OutputFormat::Arduboy2;
     output.invert = true;
-    const CodeFile file = ReadCode(
-        GenerateCodeText({Slot::bitmap(picture)}, kBmp, kDefaultDefinition, CodeOptions{false, true, true}, output));
+    const CodeFile file = ReadCode(GenerateCodeText({PictureEntry::of({picture})}, kBmp, kDefaultDefinition,
+                                                    CodeOptions{false, true, true}, output));
     for (int y = 0; y < 11; ++y)
         for (int x = 0; x < 5; ++x) QCOMPARE(PageBit(file.arrays[0].values, 2, 5, x, y), Black(picture, x, y));
 
     // In the first format the light pixels then give 1, in the rows it always had.
     output.format = OutputFormat::Gamebuino;
-    const CodeFile rows = ReadCode(
-        GenerateCodeText({Slot::bitmap(picture)}, kBmp, kDefaultDefinition, CodeOptions{false, true, true}, output));
+    const CodeFile rows = ReadCode(GenerateCodeText({PictureEntry::of({picture})}, kBmp, kDefaultDefinition,
+                                                    CodeOptions{false, true, true}, output));
     for (int y = 0; y < 11; ++y)
         for (int x = 0; x < 5; ++x)
             QCOMPARE(((rows.arrays[0].values[static_cast<std::size_t>(2 + y)] >> (7 - x)) & 1) != 0,
@@ -267,45 +268,45 @@ void Arduboy2Test::fileNameGivesFrames() {
     OutputSettings output;
     output.format = OutputFormat::Arduboy2;
     output.constants = true;
-    std::string list = entry.toStdString() + "\r";
-    const CodeFile file = ReadCode(GenerateCodeText({Slot::bitmap(PatternRecord(17, 9))}, list, kDefaultDefinition,
-                                                    CodeOptions{false, true, true}, output));
+    const std::string list = entry.toStdString() + "\r";
+    const PictureEntry picture = CutAs(PictureEntry::of({PatternBitmap(17, 9)}), entry.toStdString());
+    const CodeFile file =
+        ReadCode(GenerateCodeText({picture}, list, kDefaultDefinition, CodeOptions{false, true, true}, output));
     QCOMPARE(QString::fromStdString(file.arrays[0].name), name);
     QCOMPARE(file.constants.at(name.toStdString() + "_frames"), frames);
 }
 
 void Arduboy2Test::framesWithSpacing() {
     // 2 x 2 frames of 3 x 2 with one pixel around and between: 9 x 7.
-    PackedBitmap sheet = BlankBitmap(9, 7);
-    SetPixelAt(sheet, 1, 1);  // frame 0, top left
-    SetPixelAt(sheet, 7, 2);  // frame 1, bottom right
-    SetPixelAt(sheet, 5, 4);  // frame 3, top left
-    SetPixelAt(sheet, 0, 0);  // spacing, never read
-    const std::vector<Frame> frames = CutFrames({sheet, {}}, FrameGrid{3, 2, 1});
+    Bitmap sheet(9, 7);
+    sheet.setPixel(1, 1);  // frame 0, top left
+    sheet.setPixel(7, 2);  // frame 1, bottom right
+    sheet.setPixel(5, 4);  // frame 3, top left
+    sheet.setPixel(0, 0);  // spacing, never read
+    const std::vector<Frame> frames = CutFrames({sheet}, FrameGrid{3, 2, 1});
     QCOMPARE(frames.size(), std::size_t{4});
-    for (const Frame& frame : frames) QCOMPARE(BitmapWidth(frame.image) * 10 + BitmapHeight(frame.image), 32);
-    QVERIFY(PixelAt(frames[0].image, 0, 0));
-    QVERIFY(PixelAt(frames[1].image, 2, 1));
-    QCOMPARE(frames[2].image, BlankBitmap(3, 2));
-    QVERIFY(PixelAt(frames[3].image, 0, 0));
-    QCOMPARE(CutFrames({sheet, {}}, FrameGrid{10, 10, 0}).size(), std::size_t{1});
+    for (const Frame& frame : frames) QCOMPARE(frame.image.width() * 10 + frame.image.height(), 32);
+    QVERIFY(frames[0].image.pixel(0, 0));
+    QVERIFY(frames[1].image.pixel(2, 1));
+    QCOMPARE(frames[2].image, Bitmap(3, 2));
+    QVERIFY(frames[3].image.pixel(0, 0));
+    QCOMPARE(CutFrames({sheet}, FrameGrid{10, 10, 0}).size(), std::size_t{1});
 }
 
 void Arduboy2Test::autoMaskOnlyWithTransparency() {
     OutputSettings output;
     output.format = OutputFormat::Arduboy2;  // mask: auto
-    const PackedBitmap picture = PatternRecord(8, 8);
-    PackedBitmap opaque = BlankBitmap(8, 8);
+    const Bitmap picture = PatternBitmap(8, 8);
+    Bitmap opaque(8, 8);
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) SetPixelAt(opaque, x, y);
-    Slot slot = Slot::bitmap(picture);
-    slot.mask = opaque;
+        for (int x = 0; x < 8; ++x) opaque.setPixel(x, y);
+    PictureEntry slot = PictureEntry::of({{picture, opaque}});
     const CodeOptions options{false, true, true};
     QCOMPARE(ReadCode(GenerateCodeText({slot}, kBmp, kDefaultDefinition, options, output)).arrays[0].values.size(),
              std::size_t{2 + 8});
-    PackedBitmap holed = opaque;
-    holed[2] = 0x7F;  // the top left pixel transparent
-    slot.mask = holed;
+    Bitmap holed = opaque;
+    holed.clearPixel(0, 0);  // the top left pixel transparent
+    slot = PictureEntry::of({{picture, holed}});
     QCOMPARE(ReadCode(GenerateCodeText({slot}, kBmp, kDefaultDefinition, options, output)).arrays[0].values.size(),
              std::size_t{2 + 16});
     // The formats of old ignore the mask.
@@ -321,21 +322,21 @@ void Arduboy2Test::headerlessArrayWithGivenSize() {
     output.format = OutputFormat::Arduboy2;
     SheetParseResult guessed = ParseSheet(code, output);
     QVERIFY(guessed.ok);
-    QCOMPARE(BitmapWidth(guessed.frames[0].image), 3);
-    QCOMPARE(BitmapHeight(guessed.frames[0].image), 16);
+    QCOMPARE(guessed.frames[0].image.width(), 3);
+    QCOMPARE(guessed.frames[0].image.height(), 16);
     SheetParseResult given = ParseSheet(code, output, PictureSize{6, 5});
     QVERIFY(given.ok);
-    QCOMPARE(BitmapWidth(given.frames[0].image), 6);
-    QCOMPARE(BitmapHeight(given.frames[0].image), 5);
-    QVERIFY(!PixelAt(given.frames[0].image, 5, 1));  // 0x06 bit 1: lit, so not black
-    QVERIFY(PixelAt(given.frames[0].image, 5, 0));   // bit 0 clear: unlit
+    QCOMPARE(given.frames[0].image.width(), 6);
+    QCOMPARE(given.frames[0].image.height(), 5);
+    QVERIFY(!given.frames[0].image.pixel(5, 1));  // 0x06 bit 1: lit, so not black
+    QVERIFY(given.frames[0].image.pixel(5, 0));   // bit 0 clear: unlit
 
     // The first format: the size given instead of 8 pixels a value and a row a line.
     output.format = OutputFormat::Gamebuino;
     given = ParseSheet(code, output, PictureSize{20, 2});
     QVERIFY(given.ok);
-    QCOMPARE(BitmapWidth(given.frames[0].image), 20);
-    QCOMPARE(BitmapHeight(given.frames[0].image), 2);
+    QCOMPARE(given.frames[0].image.width(), 20);
+    QCOMPARE(given.frames[0].image.height(), 2);
     // One line with no header can only be read with a size.
     QVERIFY(!ParseSheet("const unsigned char Bmp[] = { 0x01,0x02 };", output).ok);
     QVERIFY(ParseSheet("const unsigned char Bmp[] = { 0x01,0x02 };", output, PictureSize{16, 1}).ok);
@@ -344,7 +345,7 @@ void Arduboy2Test::headerlessArrayWithGivenSize() {
 void Arduboy2Test::byteCounts() {
     OutputSettings output;
     output.format = OutputFormat::Arduboy2;
-    const Slot blank = Slot::bitmap(BlankBitmap(64, 64));
+    const PictureEntry blank = PictureEntry::of({Bitmap(64, 64)});
     QCOMPARE(CountCodeBytes(blank, kPlaceholderEntry, output).bytes, std::size_t{512});
     QVERIFY(!CountCodeBytes(blank, kPlaceholderEntry, output).uncompressed);
     output.compress = true;
@@ -353,30 +354,35 @@ void Arduboy2Test::byteCounts() {
     QCOMPARE(compressed.uncompressed.value_or(0), std::size_t{512});
     // The seed's counts: the record's own data bytes, turned for "Arduboy".
     output = {};
-    QCOMPARE(CountCodeBytes(Slot::bitmap(PatternRecord(9, 3)), kPlaceholderEntry, output).bytes, std::size_t{6});
+    QCOMPARE(CountCodeBytes(PictureEntry::of({PatternBitmap(9, 3)}), kPlaceholderEntry, output).bytes, std::size_t{6});
+    // A table typed with bytes left over counts as typed.
+    QCOMPARE(CountCodeBytes(TypedEntry(PatternRecord(9, 3) + "\x01"), kPlaceholderEntry, output).bytes, std::size_t{7});
     output.format = OutputFormat::Arduboy;
-    QCOMPARE(CountCodeBytes(Slot::bitmap(PatternRecord(9, 3)), kPlaceholderEntry, output).bytes, std::size_t{9});
+    QCOMPARE(CountCodeBytes(PictureEntry::of({PatternBitmap(9, 3)}), kPlaceholderEntry, output).bytes, std::size_t{9});
 }
 
 void Arduboy2Test::seedFormatsUnchanged() {
     // The held picture is natural now; the first two formats still write the
     // record (turned for "Arduboy") byte for byte, short records included.
-    PackedBitmap shortRecord = PatternRecord(12, 5);
+    Record shortRecord = PatternRecord(12, 5);
     shortRecord.resize(7);
-    std::vector<PackedBitmap> records{shortRecord, PatternRecord(12, 5) + "\x01\x02"};
+    Record padded = PatternRecord(12, 5);
+    padded[3] = '\x0F';  // the padding bits of the first row set
+    std::vector<Record> records{shortRecord, PatternRecord(12, 5) + "\x01\x02", padded};
     for (int w : {1, 7, 8, 9, 84, 128, 255})
         for (int h : {1, 8, 13, 48, 255}) records.push_back(PatternRecord(w, h));
-    for (const PackedBitmap& record : records)
+    for (const Record& record : records)
         for (int variant = 0; variant < 8; ++variant) {
             const CodeOptions options{(variant & 1) != 0, (variant & 2) != 0, (variant & 4) != 0};
             OutputSettings output;
-            QCOMPARE(GenerateCodeText({Slot::bitmap(record)}, kBmp, kDefaultDefinition, options, output),
-                     GenerateCodeText({Slot::bitmap(record)}, kBmp, kDefaultDefinition, options));
+            const ImageSlots typed{TypedEntry(record)};
+            QCOMPARE(GenerateCodeText(typed, kBmp, kDefaultDefinition, options, output),
+                     GenerateCodeText(typed, kBmp, kDefaultDefinition, options));
             output.format = OutputFormat::Arduboy;
-            ImageSlots turned{Slot::bitmap(record)};
-            RotateSlots(turned, kToArduboy);
-            QCOMPARE(GenerateCodeText({Slot::bitmap(record)}, kBmp, kDefaultDefinition, options, output),
-                     GenerateCodeText(turned, kBmp, kDefaultDefinition, options));
+            PictureEntry turned = PictureEntry::of({Bitmap(1, 1)});
+            turned.keepTypedRecord(RotateRecord(record, kToArduboy));
+            QCOMPARE(GenerateCodeText(typed, kBmp, kDefaultDefinition, options, output),
+                     GenerateCodeText({turned}, kBmp, kDefaultDefinition, options));
         }
 }
 

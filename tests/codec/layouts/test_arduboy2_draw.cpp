@@ -62,7 +62,8 @@ void Arduboy2DrawTest::drawsThePicture() {
     // Two frames for the Sprites routines; frame 1 is drawn.
     std::vector<Frame> frames;
     for (std::uint32_t f = 0; f < (sprites ? 2u : 1u); ++f)
-        frames.push_back({PatternRecord(w, h, 0x77u + f), masked ? PatternRecord(w, h, 0x99u + f) : PackedBitmap()});
+        frames.push_back(
+            {PatternBitmap(w, h, 0x77u + f), masked ? std::optional(PatternBitmap(w, h, 0x99u + f)) : std::nullopt});
     const Frame& drawn = frames.back();
 
     OutputSettings output;
@@ -72,7 +73,7 @@ void Arduboy2DrawTest::drawsThePicture() {
                                                : MaskMode::None;
     output.compress = r == Routine::Compressed;
     const CodeOptions options{false, r != Routine::DrawBitmap, true};
-    const std::string code = GenerateCodeText({Slot::pictures(frames)}, std::string(kPlaceholderEntry) + "\r",
+    const std::string code = GenerateCodeText({PictureEntry::of(frames)}, std::string(kPlaceholderEntry) + "\r",
                                               kDefaultDefinition, options, output);
     const CodeFile file = ReadCode(code);
 
@@ -114,8 +115,8 @@ void Arduboy2DrawTest::drawsThePicture() {
             const bool inColumns = sx >= 0 && sx < w;
             bool want = bg;
             if (inColumns && sy >= 0 && sy < h) {
-                const bool light = !PixelAt(drawn.image, sx, sy);
-                const bool opaque = !masked || PixelAt(drawn.mask, sx, sy);
+                const bool light = !drawn.image.pixel(sx, sy);
+                const bool opaque = !masked || drawn.mask->pixel(sx, sy);
                 switch (r) {
                     case Routine::Overwrite:
                         want = light;

@@ -29,14 +29,15 @@ void CompilesTest::everyArrayCompiles() {
         unit += "#define B" + digits + " " + std::to_string(v) + "\n";
     }
 
-    Slot masked = Slot::pictures({{test::PatternRecord(20, 13), test::PatternRecord(20, 13, 7)},
-                                  {test::PatternRecord(20, 13, 3), test::PatternRecord(20, 13, 9)}});
-    const std::vector<Slot> pictures{Slot::bitmap(test::PatternRecord(1, 1)), Slot::bitmap(test::PatternRecord(9, 2)),
-                                     Slot::bitmap(test::PatternRecord(128, 64)), masked};
+    const PictureEntry masked = PictureEntry::of({{test::PatternBitmap(20, 13), test::PatternBitmap(20, 13, 7)},
+                                                  {test::PatternBitmap(20, 13, 3), test::PatternBitmap(20, 13, 9)}});
+    const std::vector<PictureEntry> pictures{PictureEntry::of({test::PatternBitmap(1, 1)}),
+                                             PictureEntry::of({test::PatternBitmap(9, 2)}),
+                                             PictureEntry::of({test::PatternBitmap(128, 64)}), masked};
     int n = 0;
     for (const OutputLayout& layout : OutputLayouts())
         for (int variant = 0; variant < 16; ++variant)
-            for (const Slot& slot : pictures) {
+            for (const PictureEntry& picture : pictures) {
                 const CodeOptions options{(variant & 1) != 0, (variant & 2) != 0, (variant & 4) != 0};
                 OutputSettings output;
                 output.format = layout.format;
@@ -45,8 +46,9 @@ void CompilesTest::everyArrayCompiles() {
                 output.mask = variant % 3 == 0   ? MaskMode::External
                               : variant % 3 == 1 ? MaskMode::Plus
                                                  : MaskMode::Auto;
-                const std::string entry = "/sprites/sheet" + std::to_string(n++) + "_10x13.png\r";
-                unit += GenerateCodeText({slot}, entry, kDefaultDefinition, options, output);
+                const std::string entry = "/sprites/sheet" + std::to_string(n++) + "_10x13.png";
+                unit +=
+                    GenerateCodeText({test::CutAs(picture, entry)}, entry + "\r", kDefaultDefinition, options, output);
             }
     unit += "int main() { return 0; }\n";
 

@@ -100,9 +100,9 @@ void DisplayRowsTest::readsBack() {
     output.invert = invert;
     output.custom = {rows ? ByteAxis::Row : ByteAxis::Column, lowFirst ? FirstPixel::LowBit : FirstPixel::HighBit,
                      oneLight};
-    const PackedBitmap picture = PatternRecord(w, h, 0x5151u);
+    const Bitmap picture = PatternBitmap(w, h, 0x5151u);
     const CodeOptions options{false, header, true};
-    const std::string code = GenerateCodeText({Slot::bitmap(picture)}, kBmp, kDefaultDefinition, options, output);
+    const std::string code = GenerateCodeText({PictureEntry::of({picture})}, kBmp, kDefaultDefinition, options, output);
     const CodeFile file = ReadCode(code);
     const std::vector<int>& values = file.arrays.at(0).values;
     const std::size_t start = header ? 2 : 0;
@@ -117,7 +117,7 @@ void DisplayRowsTest::readsBack() {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const bool inside = x < w && y < h;
-            const bool light = !PixelAt(picture, x, y);
+            const bool light = !picture.pixel(x, y);
             const bool want = inside && (light == (row.oneLight != invert));
             QVERIFY2(Bit(values, start, w, x, y, row) == want, qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
         }
@@ -127,7 +127,7 @@ void DisplayRowsTest::readsBack() {
     QVERIFY2(parsed.ok, parsed.message.c_str());
     QCOMPARE(parsed.frames.size(), std::size_t{1});
     QCOMPARE(parsed.frames[0].image, picture);
-    QCOMPARE(GenerateCodeText({Slot::pictures(parsed.frames)}, kBmp, kDefaultDefinition, *parsed.options, output),
+    QCOMPARE(GenerateCodeText({PictureEntry::of(parsed.frames)}, kBmp, kDefaultDefinition, *parsed.options, output),
              code);
 }
 
@@ -154,7 +154,7 @@ void DisplayRowsTest::xbmFileOpensInQt() {
     QFETCH(int, h);
     QFETCH(QString, name);
     QFETCH(QString, written);
-    const PackedBitmap picture = PatternRecord(w, h, 0xABCDu);
+    const Bitmap picture = PatternBitmap(w, h, 0xABCDu);
     const std::string text = XbmFileText(picture, name.toStdString(), false);
     QVERIFY(QString::fromStdString(text).startsWith(
         QStringLiteral("#define %3_width %1\n#define %3_height %2\nstatic unsigned char %3_bits[] = {")
@@ -165,8 +165,7 @@ void DisplayRowsTest::xbmFileOpensInQt() {
     QVERIFY(read.loadFromData(QByteArray::fromStdString(text), "XBM"));
     QCOMPARE(read.size(), QSize(w, h));
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            QCOMPARE(qGray(read.pixel(x, y)) < 128, PixelAt(picture, x, y));  // black stays black
+        for (int x = 0; x < w; ++x) QCOMPARE(qGray(read.pixel(x, y)) < 128, picture.pixel(x, y));  // black stays black
 }
 
 QTEST_MAIN(DisplayRowsTest)

@@ -1,7 +1,9 @@
 // Generated code read back: what survives with and without the size header
-// and with and without line wrapping.
+// and with and without line wrapping, and a table typed by hand in the first
+// format, which comes back as it was typed.
 #include <QTest>
 
+#include "codec/SheetParser.h"
 #include "codec/parser/ParserTestSupport.h"
 
 using dw::test::Bytes;
@@ -18,6 +20,8 @@ private slots:
     void withoutSizeHeader_data();
     void withoutSizeHeader();
     void onlyFirstArrayIsRead();
+    void typedTableWrittenBackAsTyped_data();
+    void typedTableWrittenBackAsTyped();
 };
 
 namespace {
@@ -45,7 +49,7 @@ void ParserRoundTripTest::withSizeHeader() {
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(bool, binary);
-    const dw::PackedBitmap record = TestPicture(width, height);
+    const dw::Record record = TestPicture(width, height);
 
     for (bool wrap : {true, false}) {
         const dw::CodeOptions options = Options(binary, true, wrap);
@@ -53,7 +57,7 @@ void ParserRoundTripTest::withSizeHeader() {
         QVERIFY2(r.ok, r.message.c_str());
         QCOMPARE(Bytes(r.record), Bytes(record));
         QCOMPARE(r.options.value(), options);
-        QCOMPARE(r.message, dw::SizeSummary(width, height, dw::DataByteCount(record)));
+        QCOMPARE(r.message, dw::SizeSummary(width, height, dw::RecordDataBytes(record)));
     }
 }
 
@@ -98,7 +102,7 @@ void ParserRoundTripTest::withoutSizeHeader() {
     QFETCH(int, wrappedWidth);
     QFETCH(QString, wrappedError);
     QFETCH(QString, oneLineError);
-    const dw::PackedBitmap record = TestPicture(width, height);
+    const dw::Record record = TestPicture(width, height);
 
     // Wrapped: the width comes back as 8 pixels a value of the first line.
     const dw::ParseResult wrapped = dw::ParseCode(CodeFor(record, Options(binary, false, true)));
@@ -107,8 +111,8 @@ void ParserRoundTripTest::withoutSizeHeader() {
         QCOMPARE(QString::fromStdString(wrapped.message), wrappedError);
     } else {
         QVERIFY2(wrapped.ok, wrapped.message.c_str());
-        QCOMPARE(dw::BitmapWidth(wrapped.record), wrappedWidth);
-        QCOMPARE(dw::BitmapHeight(wrapped.record), height);
+        QCOMPARE(dw::RecordWidth(wrapped.record), wrappedWidth);
+        QCOMPARE(dw::RecordHeight(wrapped.record), height);
         QCOMPARE(Bytes(wrapped.record.substr(1)), Bytes(record.substr(1)));
         QCOMPARE(wrapped.options.value(), Options(binary, false, true));
     }
@@ -119,14 +123,54 @@ void ParserRoundTripTest::withoutSizeHeader() {
 }
 
 void ParserRoundTripTest::onlyFirstArrayIsRead() {
-    const dw::PackedBitmap first = TestPicture(9, 3);
-    const dw::PackedBitmap second = TestPicture(16, 2);
-    const std::string code =
-        dw::GenerateCodeText({dw::Slot::bitmap(first), dw::Slot::bitmap(second)}, "C:\\a.png\rC:\\b.png\r",
-                             dw::kDefaultDefinition, Options(false, true, true));
+    const dw::Record first = TestPicture(9, 3);
+    const dw::Record second = TestPicture(16, 2);
+    const std::string code = dw::GenerateCodeText(
+        {dw::PictureEntry::of({dw::BitmapOf(first)}), dw::PictureEntry::of({dw::BitmapOf(second)})},
+        "C:\\a.png\rC:\\b.png\r", dw::kDefaultDefinition, Options(false, true, true));
     const dw::ParseResult r = dw::ParseCode(code);
     QVERIFY2(r.ok, r.message.c_str());
     QCOMPARE(Bytes(r.record), Bytes(first));
+}
+
+void ParserRoundTripTest::typedTableWrittenBackAsTyped_data() {
+    QTest::addColumn<QByteArray>("values");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("bytes left over") << QByteArray("16,1,0x01,0x02,0x03") << true;
+    QTest::newRow("bytes missing") << QByteArray("16,2,0xFF") << true;
+    QTest::newRow("padding bits set") << QByteArray("12,1,0xFF,0xFF") << true;
+    QTest::newRow("exactly its pixels") << QByteArray("12,1,0xFF,0xF0") << false;
+}
+
+// Through the window's path: the parsed frames and the table as typed make
+// the entry, whose code is the table again, also after a format that writes
+// the pixels alone.
+void ParserRoundTripTest::typedTableWrittenBackAsTyped() {
+    QFETCH(QByteArray, values);
+    QFETCH(bool, kept);
+    const std::string code = "const unsigned char Bmp[] = { " + values.toStdString() + " };";
+    const dw::OutputSettings gamebuino;
+    const dw::SheetParseResult parsed = dw::ParseSheet(code, gamebuino);
+    QVERIFY2(parsed.ok, parsed.message.c_str());
+    QCOMPARE(parsed.typedRecord.empty(), !kept);
+    dw::PictureEntry entry = dw::PictureEntry::of(parsed.frames);
+    entry.keepTypedRecord(parsed.typedRecord);
+    const dw::CodeOptions oneLine = Options(false, true, false);
+    const std::string again = dw::GenerateCodeText({entry}, "Bmp\r", "const unsigned char Bmp[] =", oneLine, gamebuino);
+    QCOMPARE(QByteArray::fromStdString(again), "\r\nconst unsigned char Bmp[] = { " + values + " }; \r\n");
+
+    // Inverted, turned or in another format the pixels are written, complete.
+    dw::OutputSettings inverted;
+    inverted.invert = true;
+    const dw::SheetParseResult flipped = dw::ParseSheet(code, inverted);
+    QVERIFY(flipped.ok && flipped.typedRecord.empty());
+    dw::OutputSettings arduboy;
+    arduboy.format = dw::OutputFormat::Arduboy;
+    QVERIFY(dw::ParseSheet(code, arduboy).typedRecord.empty());
+    const std::string turned = dw::GenerateCodeText({entry}, "Bmp\r", "x[] =", oneLine, arduboy);
+    const std::string pixels =
+        dw::GenerateCodeText({dw::PictureEntry::of(parsed.frames)}, "Bmp\r", "x[] =", oneLine, arduboy);
+    QCOMPARE(turned, pixels);
 }
 
 QTEST_APPLESS_MAIN(ParserRoundTripTest)

@@ -19,7 +19,7 @@ void ParserSweepTest::everySizeRoundTrips() {
     int failures = 0;
     for (int w = 1; w <= 255; ++w) {
         for (int h = 1; h <= 255; ++h) {
-            const dw::PackedBitmap record = TestPicture(w, h);
+            const dw::Record record = TestPicture(w, h);
             const dw::CodeOptions options = Options((w + h) % 4 == 0, true, (w * h) % 3 != 0);
             const dw::ParseResult r = dw::ParseCode(CodeFor(record, options));
             if (!r.ok || r.record != record || r.options != options) {

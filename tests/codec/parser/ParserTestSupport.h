@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "bitmap/ImageSlots.h"
+#include "bitmap/PictureEntry.h"
+#include "bitmap/Text.h"
 #include "codec/Generator.h"
 #include "codec/Parser.h"
 
@@ -42,8 +43,8 @@ inline QByteArray SelectedText(const std::string& code, int k) {
 }
 
 // A W x H record of fixed pseudo-random pixels with the row padding clear.
-inline dw::PackedBitmap TestPicture(int width, int height) {
-    dw::PackedBitmap record{static_cast<char>(width), static_cast<char>(height)};
+inline dw::Record TestPicture(int width, int height) {
+    dw::Record record{static_cast<char>(width), static_cast<char>(height)};
     std::uint32_t state = 0x9E3779B9u ^ static_cast<std::uint32_t>(width * 256 + height);
     const int rowBytes = dw::RowBytes(width);
     const unsigned padding = static_cast<unsigned>(rowBytes * 8 - width);
@@ -58,8 +59,9 @@ inline dw::PackedBitmap TestPicture(int width, int height) {
     return record;
 }
 
-inline std::string CodeFor(const dw::PackedBitmap& record, const dw::CodeOptions& options) {
-    return dw::GenerateCodeText({dw::Slot::bitmap(record)}, "Bmp\r", dw::kDefaultDefinition, options);
+inline std::string CodeFor(const dw::Record& record, const dw::CodeOptions& options) {
+    return dw::GenerateCodeText({dw::PictureEntry::of({dw::BitmapOf(record)})}, "Bmp\r", dw::kDefaultDefinition,
+                                options);
 }
 
 }  // namespace dw::test

@@ -31,28 +31,21 @@ ConversionSettings With(Dither dither, int threshold = 128) {
     return settings;
 }
 
-// Set pixels of columns [x0, x1) over all rows, read from the record's bytes.
-int SetPixels(const dw::PackedBitmap& record, int x0, int x1) {
-    const int w = dw::BitmapWidth(record);
-    const int h = dw::BitmapHeight(record);
+// Set pixels of columns [x0, x1) over all rows.
+int SetPixels(const dw::Bitmap& bitmap, int x0, int x1) {
     int set = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = x0; x < x1 && x < w; ++x)
-            if (dw::ByteAt(record, 2 + static_cast<std::size_t>(y * dw::RowBytes(w) + x / 8)) & (0x80 >> (x % 8)))
-                ++set;
+    for (int y = 0; y < bitmap.height(); ++y)
+        for (int x = x0; x < x1 && x < bitmap.width(); ++x)
+            if (bitmap.pixel(x, y)) ++set;
     return set;
 }
 
 // "1" for a set pixel, row by row joined by "/".
-QString Rows(const dw::PackedBitmap& record) {
+QString Rows(const dw::Bitmap& bitmap) {
     QStringList rows;
-    for (int y = 0; y < dw::BitmapHeight(record); ++y) {
+    for (int y = 0; y < bitmap.height(); ++y) {
         QString row;
-        for (int x = 0; x < dw::BitmapWidth(record); ++x) {
-            const auto byte =
-                dw::ByteAt(record, 2 + static_cast<std::size_t>(y * dw::RowBytes(dw::BitmapWidth(record)) + x / 8));
-            row += (byte & (0x80 >> (x % 8))) ? u'1' : u'0';
-        }
+        for (int x = 0; x < bitmap.width(); ++x) row += bitmap.pixel(x, y) ? u'1' : u'0';
         rows << row;
     }
     return rows.join(u'/');
@@ -137,7 +130,7 @@ void ConversionTest::rampIsMonotone() {
     QImage ramp(kW, 32, QImage::Format_RGB32);
     for (int y = 0; y < ramp.height(); ++y)
         for (int x = 0; x < kW; ++x) ramp.setPixel(x, y, Grey(x * 255 / (kW - 1)));
-    const dw::PackedBitmap bitmap = dw::Convert(dw::PictureFromImage(ramp), With(dither)).bitmap;
+    const dw::Bitmap bitmap = dw::Convert(dw::PictureFromImage(ramp), With(dither)).bitmap;
     int previous = kBand * 32 + 1;
     for (int x = 0; x < kW; x += kBand) {
         const int set = SetPixels(bitmap, x, x + kBand);
@@ -185,7 +178,7 @@ void ConversionTest::bayerPattern() {
                       : kBayer8[static_cast<std::size_t>((y % 8) * 8 + x % 8)];
     };
     // An odd size, so the pattern's repetition at the edges shows.
-    const dw::PackedBitmap bitmap = dw::Convert(dw::PictureFromImage(Flat(21, 19, level)), With(dither)).bitmap;
+    const dw::Bitmap bitmap = dw::Convert(dw::PictureFromImage(Flat(21, 19, level)), With(dither)).bitmap;
     QStringList expected;
     for (int y = 0; y < 19; ++y) {
         QString row;
@@ -301,8 +294,8 @@ void ConversionTest::convertedSize() {
     if (picture.width() * picture.height() <= 4'000'000) {
         QImage image(picture, QImage::Format_RGB32);
         image.fill(Grey(90));
-        const dw::PackedBitmap bitmap = dw::Convert(dw::PictureFromImage(image), settings).bitmap;
-        QCOMPARE(QSize(dw::BitmapWidth(bitmap), dw::BitmapHeight(bitmap)), size.width() <= 255 ? size : QSize(0, 0));
+        const dw::Bitmap bitmap = dw::Convert(dw::PictureFromImage(image), settings).bitmap;
+        QCOMPARE(QSize(bitmap.width(), bitmap.height()), size.width() <= 255 ? size : QSize(0, 0));
     }
 }
 

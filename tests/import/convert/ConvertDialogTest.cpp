@@ -71,7 +71,7 @@ QImage Gradient(int w, int h) {
 
 // What the "1 bpp" box shows, one pixel of each zoomed block, as a record:
 // nullopt when a block holds anything but one pure black or white colour.
-std::optional<dw::PackedBitmap> ShownBitmap(const ConvertDialog& dialog) {
+std::optional<dw::Bitmap> ShownBitmap(const ConvertDialog& dialog) {
     const QImage& shown = dialog.monoBox()->surface().image();
     const int zoom = dialog.zoom();
     const int w = shown.width() / zoom;
@@ -143,7 +143,7 @@ void ConvertDialogTest::opensWithTheRequest() {
     QCOMPARE(position, threshold);
     QCOMPARE(number, QString::number(threshold));
     QCOMPARE(hadCheckBox, batch);
-    QCOMPARE(Bytes(outcome.result), record);
+    QCOMPARE(Bytes(BitmapOf(outcome.result)), record);
     QCOMPARE(outcome.settings.threshold, threshold);
     QVERIFY(!outcome.applyToNext);
 }
@@ -189,7 +189,7 @@ void ConvertDialogTest::endings() {
     const dw::ConvertOutcome outcome = dw::RunConvertDialog(nullptr, Request(GreySteps(), true));
     QVERIFY(driver.acted());
     QVERIFY(!driver.timedOut());
-    QCOMPARE(Bytes(outcome.result), QByteArray("none"));
+    QCOMPARE(Bytes(BitmapOf(outcome.result)), QByteArray("none"));
     QVERIFY(!outcome.applyToNext);
 }
 
@@ -230,7 +230,7 @@ void ConvertDialogTest::previewEqualsOk() {
     QFETCH(QImage, picture);
     dw::ConvertRequest request = Request(picture);
     request.settings = settings;
-    std::optional<dw::PackedBitmap> shown;
+    std::optional<dw::Bitmap> shown;
     DialogDriver driver([&](ConvertDialog& dialog) {
         QVERIFY(dialog.settings() == settings);
         shown = ShownBitmap(dialog);
@@ -239,8 +239,8 @@ void ConvertDialogTest::previewEqualsOk() {
     const dw::ConvertOutcome outcome = dw::RunConvertDialog(nullptr, request);
     QVERIFY(driver.acted());
     QVERIFY(shown.has_value());
-    QCOMPARE(Bytes(outcome.result), Bytes(shown));
-    QCOMPARE(Bytes(outcome.result), Bytes(dw::Convert(dw::PictureFromImage(picture), settings).bitmap));
+    QCOMPARE(Bytes(BitmapOf(outcome.result)), Bytes(shown));
+    QCOMPARE(Bytes(BitmapOf(outcome.result)), Bytes(dw::Convert(dw::PictureFromImage(picture), settings).bitmap));
     QVERIFY(outcome.settings == settings);
 }
 

@@ -5,8 +5,10 @@
 #include <optional>
 #include <vector>
 
-#include "bitmap/PackedBitmap.h"
+#include "bitmap/Bitmap.h"
 #include "canvas/DrawingSurface.h"
+#include "codec/Record.h"
+#include "picture/Conversion.h"
 
 namespace dw::test {
 
@@ -34,9 +36,20 @@ inline const QByteArray kStepsAt200("\x04\x01\xE0", 3);
 inline QImage BlackAndWhite() { return Picture(3, 2, {kBlack, kWhite, kBlack, kWhite, kBlack, kWhite}); }
 inline const QByteArray kBlackAndWhite("\x03\x02\xA0\x40", 4);
 
-// The record as bytes, "none" for no record.
-inline QByteArray Bytes(const std::optional<dw::PackedBitmap>& record) {
-    return record ? QByteArray::fromStdString(*record) : QByteArray("none");
+// The bitmap as the bytes of its record (readable when a comparison fails);
+// empty for an empty bitmap.
+inline QByteArray RecordBytes(const dw::Bitmap& bitmap) {
+    return bitmap.isEmpty() ? QByteArray() : QByteArray::fromStdString(dw::RecordOf(bitmap));
+}
+
+// The bitmap of a dialog's result.
+inline std::optional<dw::Bitmap> BitmapOf(const std::optional<dw::ConversionRecord>& result) {
+    return result ? std::optional(result->bitmap) : std::nullopt;
+}
+
+// The same, "none" for no bitmap.
+inline QByteArray Bytes(const std::optional<dw::Bitmap>& bitmap) {
+    return bitmap ? RecordBytes(*bitmap) : QByteArray("none");
 }
 
 inline dw::DrawingSurface Surface(int w, int h, const std::vector<quint32>& pixels) {

@@ -69,7 +69,7 @@ void ThresholdTest::threshold() {
     // shows; grey 1 on the left keeps the picture from being pure black and
     // white, which would be taken as it is.
     const QImage picture = Picture(3, 1, {Grey(1), 0xFF000000u | colour, 0xFFFFFFFFu});
-    const dw::PackedBitmap record = dw::Convert(dw::PictureFromImage(picture), {threshold}).bitmap;
+    const QByteArray record = RecordBytes(dw::Convert(dw::PictureFromImage(picture), {threshold}).bitmap);
     const auto bits = static_cast<unsigned char>(record.at(2));
     QCOMPARE((bits & 0x40) == 0 ? 0xFFFFFFu : 0x000000u, level);
     QCOMPARE((bits & 0x80) == 0 ? 0xFFFFFFu : 0x000000u, threshold == 0 ? 0xFFFFFFu : 0x000000u);
@@ -103,7 +103,7 @@ void ThresholdTest::takeMonoBitmap() {
     for (quint32 p : pixels) opaque.push_back(0xFF000000u | p);
     // At 0 a thresholded picture would be all white.
     const dw::ConversionRecord converted = dw::Convert(dw::PictureFromImage(Picture(w, h, opaque)), {0});
-    QCOMPARE(converted.alreadyMono ? QByteArray::fromStdString(converted.bitmap) : QByteArray("none"), record);
+    QCOMPARE(converted.alreadyMono ? RecordBytes(converted.bitmap) : QByteArray("none"), record);
 }
 
 void ThresholdTest::transparencyShowsTheFace() {
@@ -137,18 +137,17 @@ void ThresholdTest::convertPicture() {
     QFETCH(QImage, picture);
     QFETCH(int, threshold);
     QFETCH(QByteArray, record);
-    QCOMPARE(QByteArray::fromStdString(dw::Convert(dw::PictureFromImage(picture), {threshold}).bitmap), record);
+    QCOMPARE(RecordBytes(dw::Convert(dw::PictureFromImage(picture), {threshold}).bitmap), record);
 }
 
 void ThresholdTest::largestPicture() {
     QImage black(255, 255, QImage::Format_RGB32);
     black.fill(Qt::black);
-    const dw::PackedBitmap record = dw::Convert(dw::PictureFromImage(black), {}).bitmap;
-    QCOMPARE(record.size(), std::size_t{8162});
-    QCOMPARE(dw::BitmapWidth(record), 255);
-    QCOMPARE(dw::BitmapHeight(record), 255);
-    const std::string row = std::string(31, '\xFF') + '\xFE';
-    for (int y = 0; y < 255; ++y) QCOMPARE(record.substr(2 + 32 * static_cast<std::size_t>(y), 32), row);
+    const dw::Bitmap bitmap = dw::Convert(dw::PictureFromImage(black), {}).bitmap;
+    QCOMPARE(bitmap.width(), 255);
+    QCOMPARE(bitmap.height(), 255);
+    for (int y = 0; y < 255; ++y)
+        for (int x = 0; x < 255; ++x) QVERIFY(bitmap.pixel(x, y));
 }
 
 QTEST_MAIN(ThresholdTest)

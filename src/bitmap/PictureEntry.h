@@ -1,0 +1,103 @@
+#pragma once
+// One picture of the FileList as the program holds it: its frames, or what
+// failed and why, or nothing yet (a batch picture still waiting).
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bitmap/Bitmap.h"
+
+namespace dw {
+
+// The words the batch listing shows for a picture that gave no bitmap.
+inline constexpr const char* kBadImage = "ko: bad image";
+// The file itself could not be read (missing, refused, a folder, a FIFO).
+inline constexpr const char* kCannotRead = "ko: cannot read";
+inline constexpr const char* kTooLarge = "ko dim > 255";
+// Past what the decoder reads, even to scale it.
+inline constexpr const char* kBeyondDecoderLimit = "ko dim > 8192 or 40 megapixels";
+inline constexpr const char* kCancelled = "ko: cancelled";
+
+struct Failure {
+    // One of the words above; for a file too large to be read at all the
+    // decoder's own, "ko: too large (N bytes)".
+    std::string what;
+    std::string reason;  // why, when known: "no such file", "300x200"
+    // "ko: bad image (not a picture Dotwright reads)"; `what` alone without a reason.
+    std::string text() const { return reason.empty() ? what : what + " (" + reason + ")"; }
+    bool operator==(const Failure&) const = default;
+};
+
+struct Frame {
+    Frame() = default;
+    Frame(Bitmap picture, std::optional<Bitmap> opaque = std::nullopt, int delay = 0)
+        : image(std::move(picture)), mask(std::move(opaque)), delayMs(delay) {}
+
+    Bitmap image;
+    // 1 where the picture is opaque; none when every pixel is.
+    std::optional<Bitmap> mask;
+    int delayMs = 0;  // how long an animation shows it; 0 when not known
+    bool operator==(const Frame&) const = default;
+};
+
+struct FrameGrid {
+    int width = 0;    // 0: the whole picture
+    int height = 0;   // 0: the whole picture
+    int spacing = 0;  // pixels between and around frames
+    bool isSet() const { return width > 0 || height > 0; }
+    bool operator==(const FrameGrid&) const = default;
+};
+
+// The frames of one picture, left to right then top to bottom, the first at
+// (spacing, spacing); as many whole frames as fit, each with its part of the
+// mask and the picture's delay. A side of 0 spans the whole picture. A grid
+// no frame fits in gives the whole picture.
+std::vector<Frame> CutFrames(const Frame& picture, const FrameGrid& grid);
+
+class PictureEntry {
+public:
+    PictureEntry() = default;
+    // `pictures` as they came in (one picture or sheet, an animation's
+    // frames, the frames of parsed code), each cut into frames by `grid`.
+    static PictureEntry of(std::vector<Frame> pictures, const FrameGrid& grid = {});
+    static PictureEntry failed(Failure failure);
+
+    bool isFailure() const { return m_failure.has_value(); }
+    bool hasFrames() const { return !m_pictures.empty(); }
+    bool isEmpty() const { return !isFailure() && !hasFrames(); }
+    const std::optional<Failure>& failure() const { return m_failure; }
+
+    // The frames, cut from the pictures: what the formats with frames write.
+    const std::vector<Frame>& frames() const { return m_grid.isSet() ? m_frames : m_pictures; }
+    // The pictures whole, as they came in.
+    const std::vector<Frame>& pictures() const { return m_pictures; }
+    // The first picture whole: what the formats without frames write, the
+    // BMP file and the clipboard hold. Empty when there is none.
+    const Bitmap& image() const;
+    const FrameGrid& grid() const { return m_grid; }
+    // The frames cut anew when the grid differs from the one they were cut by.
+    void cut(const FrameGrid& grid);
+
+    // The code the entry was read from, in the first format, as that format
+    // writes it back: kept only when those bytes are not exactly the record
+    // of the pixels (a table with bytes missing or left over, or padding
+    // bits set), so that what was typed is written as it was.
+    const std::string& typedRecord() const { return m_typedRecord; }
+    void keepTypedRecord(std::string record) { m_typedRecord = std::move(record); }
+
+    bool operator==(const PictureEntry&) const = default;
+
+private:
+    void cutPictures();
+
+    std::vector<Frame> m_pictures;
+    FrameGrid m_grid;
+    std::vector<Frame> m_frames;  // empty while the grid is not set: the pictures are the frames
+    std::optional<Failure> m_failure;
+    std::string m_typedRecord;
+};
+
+// Slot i of the design (counted from 1) is slots[i - 1].
+using ImageSlots = std::vector<PictureEntry>;
+
+}  // namespace dw

@@ -1,0 +1,220 @@
+// The one way from a decoded picture to an entry: its failures with their
+// reasons, the fit of a large picture, the prompt, an animation's frames,
+// the mask shaped as the picture and the frames of the grid.
+#include <QTest>
+
+#include "picture/EntryFromPicture.h"
+
+using namespace dw;
+
+Q_DECLARE_METATYPE(dw::DecodedPicture)
+
+namespace {
+
+constexpr std::uint32_t kBlack = 0xFF000000u;
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+
+// Greys that a threshold cuts; `shift` moves the pattern.
+Picture Greys(int w, int h, int shift = 0) {
+    Picture picture = MakePicture(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto grey = static_cast<std::uint32_t>((x * 40 + y * 25 + shift * 60) % 256);
+            picture.pixels[static_cast<std::size_t>(y * w + x)] = 0xFF000000u | grey * 0x010101u;
+        }
+    return picture;
+}
+
+Picture BlackAndWhite(int w, int h) {
+    Picture picture = MakePicture(w, h, kWhite);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if ((x + y) % 3 == 0) picture.pixels[static_cast<std::size_t>(y * w + x)] = kBlack;
+    return picture;
+}
+
+DecodedPicture Animation(std::vector<Picture> frames) {
+    DecodedPicture decoded = DecodedPicture::decoded(frames.front());
+    decoded.laterFrames.assign(frames.begin() + 1, frames.end());
+    return decoded;
+}
+
+}  // namespace
+
+class TestEntryFromPicture : public QObject {
+    Q_OBJECT
+private slots:
+    void failureSaysWhatAndWhy_data();
+    void failureSaysWhatAndWhy();
+    void largePictureIsFittedWhenAsked();
+    void promptOnlyForPicturesThatNeedIt();
+    void promptChoicesConvertEveryFrame();
+    void animationEndsAtAFrameOfAnotherSize();
+    void maskTakesThePicturesTurnsAndScaling_data();
+    void maskTakesThePicturesTurnsAndScaling();
+    void picturesAreCutByTheGrid();
+};
+
+void TestEntryFromPicture::failureSaysWhatAndWhy_data() {
+    QTest::addColumn<DecodedPicture>("decoded");
+    QTest::addColumn<bool>("scaleLarge");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("file missing") << DecodedPicture::failed(DecodeFailure::Missing) << false
+                                  << "ko: cannot read (no such file)";
+    QTest::newRow("no picture") << DecodedPicture::failed(DecodeFailure::UnknownFormat) << false
+                                << "ko: bad image (not a picture Dotwright reads)";
+    QTest::newRow("above 255") << DecodedPicture::decoded(Greys(300, 200)) << false << "ko dim > 255 (300x200)";
+    QTest::newRow("one past 255") << DecodedPicture::decoded(Greys(256, 1)) << false << "ko dim > 255 (256x1)";
+    QTest::newRow("refused by its header")
+        << DecodedPicture::tooLarge(PixelSize(9000, 10)) << false << "ko dim > 255 (9000x10)";
+    QTest::newRow("refused by its header, fit asked")
+        << DecodedPicture::tooLarge(PixelSize(9000, 10)) << true << "ko dim > 8192 or 40 megapixels (9000x10)";
+    QTest::newRow("refused, size unknown") << DecodedPicture::tooLarge(PixelSize()) << false << "ko dim > 255";
+}
+
+void TestEntryFromPicture::failureSaysWhatAndWhy() {
+    QFETCH(DecodedPicture, decoded);
+    QFETCH(bool, scaleLarge);
+    QFETCH(QString, text);
+    EntryChoices choices;
+    choices.scaleLargePictures = scaleLarge;
+    bool asked = false;
+    const PictureEntry entry = EntryFromPicture(decoded, choices, [&](const Picture&, const ConversionSettings&) {
+        asked = true;
+        return std::optional<ChosenConversion>();
+    });
+    QVERIFY(entry.isFailure());
+    QVERIFY(!entry.hasFrames());
+    QCOMPARE(QString::fromStdString(entry.failure()->text()), text);
+    QVERIFY(!asked);  // nothing to ask about
+}
+
+void TestEntryFromPicture::largePictureIsFittedWhenAsked() {
+    EntryChoices choices;
+    choices.scaleLargePictures = true;
+    choices.largeFit = ScaleFit::Gamebuino;
+    const DecodedPicture photo = DecodedPicture::decoded(Greys(300, 200));
+    const PictureEntry fitted = EntryFromPicture(photo, choices);
+    QCOMPARE(fitted.image().width(), 72);  // 300 x 200 into 84 x 48
+    QCOMPARE(fitted.image().height(), 48);
+    ConversionSettings gamebuino;
+    gamebuino.scale = ScaleFit::Gamebuino;
+    QCOMPARE(fitted.image(), Convert(photo.picture, gamebuino).bitmap);
+
+    // A picture that fits, or a scale already chosen, is left alone.
+    QCOMPARE(EntryFromPicture(DecodedPicture::decoded(Greys(30, 20)), choices).image().width(), 30);
+    choices.settings.scale = ScaleFit::Custom;
+    choices.settings.scaleWidth = 10;
+    choices.settings.scaleHeight = 10;
+    QCOMPARE(EntryFromPicture(photo, choices).image().width(), 10);
+}
+
+void TestEntryFromPicture::promptOnlyForPicturesThatNeedIt() {
+    int asked = 0;
+    ConversionSettings seen;
+    const ConversionPrompt cancel = [&](const Picture&, const ConversionSettings& settings) {
+        ++asked;
+        seen = settings;
+        return std::optional<ChosenConversion>();
+    };
+    EntryChoices choices;
+    choices.settings.threshold = 77;
+    const PictureEntry mono = EntryFromPicture(DecodedPicture::decoded(BlackAndWhite(5, 4)), choices, cancel);
+    QCOMPARE(asked, 0);
+    QCOMPARE(mono.image(), Convert(BlackAndWhite(5, 4), {}).bitmap);
+
+    const PictureEntry cancelled = EntryFromPicture(DecodedPicture::decoded(Greys(5, 4)), choices, cancel);
+    QCOMPARE(asked, 1);
+    QCOMPARE(seen.threshold, 77);
+    QCOMPARE(cancelled.failure(), std::optional<Failure>(Failure{kCancelled, {}}));
+
+    // Without a prompt the settings are taken as they are.
+    QCOMPARE(EntryFromPicture(DecodedPicture::decoded(Greys(5, 4)), choices).image(),
+             Convert(Greys(5, 4), choices.settings).bitmap);
+}
+
+void TestEntryFromPicture::promptChoicesConvertEveryFrame() {
+    ConversionSettings chosen;
+    chosen.threshold = 200;
+    chosen.dither = Dither::Bayer4;
+    const DecodedPicture animation = Animation({Greys(6, 5, 0), Greys(6, 5, 1), Greys(6, 5, 2)});
+    const PictureEntry entry = EntryFromPicture(animation, {}, [&](const Picture& picture, const ConversionSettings&) {
+        return std::optional(ChosenConversion{chosen, Convert(picture, chosen)});
+    });
+    QCOMPARE(entry.pictures().size(), std::size_t{3});
+    QCOMPARE(entry.pictures()[0].image, Convert(animation.picture, chosen).bitmap);
+    for (std::size_t f = 1; f < 3; ++f)
+        QCOMPARE(entry.pictures()[f].image, Convert(animation.laterFrames[f - 1], chosen).bitmap);
+}
+
+void TestEntryFromPicture::animationEndsAtAFrameOfAnotherSize() {
+    // The third frame is narrower: it and every frame after it are left out.
+    const PictureEntry entry =
+        EntryFromPicture(Animation({Greys(6, 5), Greys(6, 5, 1), Greys(5, 5), Greys(6, 5, 2)}), {});
+    QCOMPARE(entry.pictures().size(), std::size_t{2});
+}
+
+void TestEntryFromPicture::maskTakesThePicturesTurnsAndScaling_data() {
+    QTest::addColumn<int>("rotation");
+    QTest::addColumn<bool>("flip");
+    QTest::addColumn<int>("scale");  // 0: none, else a square box of this side
+    QTest::newRow("as it is") << 0 << false << 0;
+    QTest::newRow("turned 90") << 90 << false << 0;
+    QTest::newRow("turned 270 and flipped") << 270 << true << 0;
+    QTest::newRow("enlarged") << 0 << false << 27;
+    QTest::newRow("reduced and turned") << 90 << true << 5;
+}
+
+// The slow reference: the alpha drawn as its own opaque picture (black where
+// opaque) and converted with the same choices at the plain threshold.
+void TestEntryFromPicture::maskTakesThePicturesTurnsAndScaling() {
+    QFETCH(int, rotation);
+    QFETCH(bool, flip);
+    QFETCH(int, scale);
+    Picture sprite = MakePicture(9, 6, kBlack);
+    Picture alpha = MakePicture(9, 6, kBlack);
+    alpha.opaque = true;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 9; ++x)
+            if (x < 2 || (x + 2 * y) % 5 == 0) {
+                const std::size_t at = static_cast<std::size_t>(y * 9 + x);
+                sprite.pixels[at] = (x + y) % 2 == 0 ? 0x00000000u : 0x7FFFFFFFu;  // alpha 0 and 127
+                alpha.pixels[at] = kWhite;
+            }
+    EntryChoices choices;
+    choices.settings.rotation = rotation;
+    choices.settings.flipHorizontal = flip;
+    if (scale > 0) {
+        choices.settings.scale = ScaleFit::Custom;
+        choices.settings.scaleWidth = choices.settings.scaleHeight = scale;
+    }
+    choices.settings.background = Background::Black;  // the sprite is then pure black
+    const PictureEntry entry = EntryFromPicture(DecodedPicture::decoded(sprite), choices);
+    QVERIFY(entry.hasFrames());
+    const std::optional<Bitmap>& mask = entry.pictures().front().mask;
+    QVERIFY(mask.has_value());
+    ConversionSettings plain = choices.settings;
+    plain.threshold = kDefaultThreshold;
+    plain.dither = Dither::None;
+    QCOMPARE(*mask, Convert(alpha, plain).bitmap);
+    QCOMPARE(mask->width(), entry.image().width());
+    QCOMPARE(mask->height(), entry.image().height());
+
+    // An opaque picture has none.
+    QVERIFY(!EntryFromPicture(DecodedPicture::decoded(Greys(9, 6)), choices).pictures().front().mask);
+}
+
+void TestEntryFromPicture::picturesAreCutByTheGrid() {
+    EntryChoices choices;
+    choices.grid = {4, 5, 0};
+    const DecodedPicture sheet = DecodedPicture::decoded(BlackAndWhite(12, 5));
+    const PictureEntry entry = EntryFromPicture(sheet, choices);
+    QCOMPARE(entry.grid(), choices.grid);
+    QCOMPARE(entry.image(), Convert(sheet.picture, {}).bitmap);  // kept whole
+    QCOMPARE(entry.frames().size(), std::size_t{3});
+    QCOMPARE(entry.frames(), CutFrames({entry.image()}, choices.grid));
+}
+
+QTEST_APPLESS_MAIN(TestEntryFromPicture)
+#include "test_entry_from_picture.moc"
