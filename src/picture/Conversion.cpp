@@ -119,11 +119,11 @@ bool FitsBitmap(int width, int height) {
     return width >= 1 && height >= 1 && width <= kLargestBitmapSide && height <= kLargestBitmapSide;
 }
 
-std::uint64_t ConversionMemory(const Picture& picture, const std::vector<Picture>& laterFrames,
+std::uint64_t ConversionMemory(const Picture& picture, const std::vector<AnimationFrame>& laterFrames,
                                const ConversionSettings& settings) {
     const std::uint64_t copies = (picture.opaque ? 0u : 1u) + (Turns(settings) ? 1u : 0u);
     std::uint64_t bytes = (1 + copies) * picture.pixels.size() * sizeof(std::uint32_t);
-    for (const Picture& frame : laterFrames) bytes += frame.pixels.size() * sizeof(std::uint32_t);
+    for (const AnimationFrame& frame : laterFrames) bytes += frame.picture.pixels.size() * sizeof(std::uint32_t);
     return bytes;
 }
 

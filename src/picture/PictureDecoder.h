@@ -62,9 +62,10 @@ struct DecodedPicture {
     enum class Status { NoPicture, TooLarge, Ok };
     Status status = Status::NoPicture;
     Picture picture;  // when Ok: the first frame
+    int delayMs = 0;  // how long an animation shows the first frame; 0 when not known
     PixelSize size;   // when Ok, and when TooLarge where the size is known
     // An animated GIF's frames after the first, each of the first's size.
-    std::vector<Picture> laterFrames;
+    std::vector<AnimationFrame> laterFrames;
     DecodeFailure failure = DecodeFailure::UnknownFormat;  // None when Ok
     // The particulars, when there are any: the system's words, what the
     // reader said, "is a FIFO", "too large (300000000 bytes)".
