@@ -8,15 +8,17 @@ namespace dw::cli {
 
 bool IsStandardOutputName(const std::string& path) { return path == "-" || path == "/dev/stdout"; }
 
-std::string OutputStream::open(const std::string& path) {
+std::string OutputStream::open(const std::string& path, std::string_view writing) {
     m_file.abandon();
     m_toFile = false;
     m_writeError = 0;
     if (IsStandardOutputName(path)) return {};
     std::string refusal = m_file.open(path);
-    if (const FileProblem kind = m_file.refusedKind(); kind != FileProblem::None) {
+    if (const FileProblem problem = m_file.refusal(); problem == FileProblem::Missing) {
+        return "cannot write " + std::string(writing) + ": no such folder";
+    } else if (problem != FileProblem::None) {
         FileContent refused;
-        refused.problem = kind;
+        refused.problem = problem;
         return DescribeFileProblem(refused, 0) + "; not written";
     }
     m_toFile = refusal.empty();

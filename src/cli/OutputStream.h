@@ -16,10 +16,11 @@ bool IsStandardOutputName(const std::string& path);
 class OutputStream {
 public:
     // Empty error text when the path may be written: standard output, a new
-    // name, a regular file, or a link to one of those. A file's text goes to
-    // a temporary beside it as it is written; the file itself is touched
-    // only by commit().
-    std::string open(const std::string& path);
+    // name, a regular file, or a link to one of those; never a name in a
+    // folder that is not there ("cannot write <writing>: no such folder").
+    // A file's text goes to a temporary beside it as it is written; the
+    // file itself is touched only by commit().
+    std::string open(const std::string& path, std::string_view writing = "the code");
     // Whether the file would replace the file `input` (a name of a run's
     // input led there): then the run must discard, as "is <input>; not
     // replaced". Never for standard output or a new name.

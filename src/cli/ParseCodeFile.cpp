@@ -29,7 +29,7 @@ FileContent ReadAll(const std::string& path) {
 // file `input` is.
 bool WriteOutput(const std::optional<FileId>& input, const std::string& output, std::string_view bytes) {
     OutputStream out;
-    std::string error = out.open(output.empty() ? "-" : output);
+    std::string error = out.open(output.empty() ? "-" : output, "the BMP file");
     if (error.empty() && out.replaces(input)) {
         out.discard();
         error = "is the input of this run; not replaced";

@@ -20,12 +20,6 @@ namespace {
 constexpr const char kTemporaryMark[] = ".dwtmp-";
 constexpr std::size_t kRandomPart = 6;  // mkstemp's XXXXXX
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string BaseOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -41,6 +35,11 @@ bool IsTemporaryOf(const std::string& entry, const std::string& base) {
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
     }
     return true;
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
@@ -144,6 +143,12 @@ bool WriteAll(int fd, std::string_view data, int& error) {
 
 }  // namespace
 
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 LinkEnd FollowLinks(const std::string& path) {
     std::string current = path;
     for (int step = 0; step < 40; ++step) {
@@ -169,17 +174,22 @@ WholeFileWriter::~WholeFileWriter() { abandon(); }
 
 std::string WholeFileWriter::open(const std::string& path, bool ownerOnly) {
     abandon();
-    m_refusedKind = FileProblem::None;
+    m_refusal = FileProblem::None;
     m_replaces.reset();
     if (path.empty()) return "no file name";
     const LinkEnd end = FollowLinks(path);
     if (end.path.empty()) return end.reason;
     struct stat existing {};
     const bool exists = ::stat(end.path.c_str(), &existing) == 0;
-    if (!exists && errno != ENOENT) return SystemReason(errno);
+    const int missing = exists ? 0 : errno;
+    if (missing == ENOTDIR || (missing == ENOENT && !IsFolder(FolderOf(end.path)))) {
+        m_refusal = FileProblem::Missing;
+        return SystemReason(missing);
+    }
+    if (missing != 0 && missing != ENOENT) return SystemReason(missing);
     if (exists && !S_ISREG(existing.st_mode)) {
         FileContent kind;
-        kind.problem = m_refusedKind = KindProblem(existing.st_mode);
+        kind.problem = m_refusal = KindProblem(existing.st_mode);
         return DescribeFileProblem(kind, 0) + "; not replaced";
     }
     if (exists) m_replaces = IdOf(existing);

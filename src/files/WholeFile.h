@@ -36,9 +36,10 @@ public:
     std::string commit();
     void abandon();
 
-    // The kind of file open() refused (a folder, a FIFO, a device...);
-    // None otherwise.
-    FileProblem refusedKind() const { return m_refusedKind; }
+    // Why open() refused the name: Missing when its folder is not there
+    // (the reason is then the system's), the kind of file it holds (a
+    // folder, a FIFO, a device...); None otherwise.
+    FileProblem refusal() const { return m_refusal; }
     // The file the target held when open() took it; none for a new name.
     const std::optional<FileId>& replaces() const { return m_replaces; }
 
@@ -55,7 +56,7 @@ private:
     int m_error = 0;  // errno of the first failure
     bool m_open = false;
     std::string m_buffer;
-    FileProblem m_refusedKind = FileProblem::None;
+    FileProblem m_refusal = FileProblem::None;
     std::optional<FileId> m_replaces;
 };
 
@@ -71,6 +72,9 @@ private:
 // file that did not exist before the mode 0600; an existing file keeps its
 // mode.
 std::string WriteWholeFile(const std::string& path, std::string_view data, bool ownerOnly = false);
+
+// The folder part of a path ("a/b/c" -> "a/b", "/c" -> "/", "c" -> ".").
+std::string FolderOf(const std::string& path);
 
 struct LinkEnd {
     std::string path;    // where the chain ends; empty when it is not followed

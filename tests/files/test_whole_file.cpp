@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(other.open(Native(dir.filePath("new.h"))), std::string());
         QVERIFY(!other.replaces().has_value());
         QCOMPARE(other.open(Native(dir.path())), std::string("is a folder; not replaced"));
-        QCOMPARE(other.refusedKind(), dw::FileProblem::Folder);
+        QCOMPARE(other.refusal(), dw::FileProblem::Folder);
         QCOMPARE(WriterLeftovers(dir.path()), QStringList());
         QCOMPARE(ReadAll(input), QByteArray("picture"));
     }
