@@ -116,7 +116,7 @@ DecodedPicture Damaged(std::string detail = {}) {
     return DecodedPicture::failed(DecodeFailure::Damaged, std::move(detail));
 }
 
-DecodedPicture Read(Bytes bytes, const char* qtFormat, bool askSize, bool holdLimit) {
+DecodedPicture Read(ContentView bytes, const char* qtFormat, bool askSize, bool holdLimit) {
     if (std::string_view(qtFormat) == "tiff") {
         static std::once_flag tiff;
         std::call_once(tiff, KeepTiffMessages);
@@ -184,7 +184,7 @@ bool TellsOfPrematureEnd(const std::string& said) {
 }
 
 // What the reader said is the better reason for a failure. Never throws.
-DecodedPicture Decode(Bytes bytes, const char* qtFormat, bool askSize, bool holdLimit) {
+DecodedPicture Decode(ContentView bytes, const char* qtFormat, bool askSize, bool holdLimit) {
     try {
         const ReaderMessages said;
         DecodedPicture result = Read(bytes, qtFormat, askSize, holdLimit);

@@ -79,7 +79,7 @@ bool Turns(const ConversionSettings& settings) {
 // opaque picture at its own size is never copied), else `held`. Null for a
 // picture with no pixels.
 const Picture* Prepare(const Picture& picture, const ConversionSettings& settings, Picture& held) {
-    const std::optional<ScaleBox> size = ConvertedSize(picture.width, picture.height, settings);
+    const std::optional<PictureSize> size = ConvertedSize(picture.width, picture.height, settings);
     if (picture.isNull() || !size) return nullptr;
     const Picture* current = &picture;
     if (!IsOpaque(picture)) current = &(held = ComposeOverBackground(picture, settings.background));

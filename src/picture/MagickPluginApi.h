@@ -12,7 +12,7 @@ struct MagickPluginApi {
     int version;
     // Installs the coder allowlist and the resource limits, once.
     bool (*start)();
-    DecodedPicture (*decode)(Bytes bytes, const char* coder);
+    DecodedPicture (*decode)(ContentView bytes, const char* coder);
 };
 
 }  // namespace dw

@@ -14,13 +14,12 @@
 #include <utility>
 #include <vector>
 
+#include "bitmap/Bitmap.h"
 #include "files/RegularFile.h"
 #include "picture/Picture.h"
 
 namespace dw {
 
-// The largest picture a bitmap takes as it is; larger ones must be scaled.
-inline constexpr int kMaxPictureSide = 255;
 // The largest picture the decoder reads at all.
 inline constexpr int kMaxDecodedSide = 8192;
 inline constexpr std::int64_t kMaxDecodedPixels = 40'000'000;
@@ -134,9 +133,10 @@ DecodedPicture DecodePictureFile(const std::string& path, const MemoryGate& gate
 // refused as a file would be); `name` only gives the suffix.
 DecodedPicture DecodePictureBytes(std::string_view bytes, std::string_view name);
 
-// True for a picture of at most kMaxPictureSide a side.
+// True for a picture a bitmap takes as it is (at most kLargestBitmapSide a
+// side); larger ones must be scaled.
 inline bool FitsPictureLimit(PixelSize size) {
-    return size.width() <= kMaxPictureSide && size.height() <= kMaxPictureSide;
+    return size.width() <= kLargestBitmapSide && size.height() <= kLargestBitmapSide;
 }
 
 // True for a picture within the decoder's bound.

@@ -16,7 +16,7 @@ struct QtReaderPluginApi {
     // against the decoder's bound before it reads (the caller knows none).
     // `holdLimit`: a ParallelDecoding holds Qt's allocation limit, so the
     // read leaves it alone. An animated GIF's later frames too.
-    DecodedPicture (*decode)(Bytes bytes, const char* qtFormat, bool askSize, bool holdLimit);
+    DecodedPicture (*decode)(ContentView bytes, const char* qtFormat, bool askSize, bool holdLimit);
     // Raises Qt's allocation limit for every read from now on (true), or puts
     // Qt's own back (false).
     void (*holdAllocationLimit)(bool hold);
