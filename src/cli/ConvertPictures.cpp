@@ -35,6 +35,7 @@ struct ConvertedPicture {
     ImageSlots entry{PictureEntry{}};
     std::string code;  // its arrays under the names the picture alone gives them
     std::vector<std::string> names;
+    std::optional<FileId> file;  // the file its name led to, as it was read
     bool scaleWouldFit = false;  // refused as too large for a bitmap, which --scale mends
 };
 
@@ -55,6 +56,7 @@ void ConvertOne(const std::string& path, const Options& settings, MemoryBudget& 
             fitted = FitLargePicture(fitted, decoded.size.width(), decoded.size.height(), choices.largeFit);
         share.hold(ConversionMemory(decoded.picture, decoded.laterFrames, fitted));
     }
+    converted.file = decoded.file;
     converted.entry.front() = EntryFromPicture(decoded, choices);
     // The decoder took the picture whole: only a bitmap cannot hold it.
     const std::optional<Failure>& failure = converted.entry.front().failure();
@@ -114,6 +116,11 @@ ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out) {
     for (std::size_t i = 0; i < job.pictures.size(); ++i) {
         const std::string& path = job.pictures[i];
         const ConvertedPicture converted = work.take(i);
+        // Known only now, from the file the worker read: no picture is opened twice.
+        if (out.replaces(converted.file)) {
+            tally.outputIsPicture = true;
+            return tally;
+        }
         const PictureEntry& picture = converted.entry.front();
         if (picture.isFailure()) {
             ++tally.failed;

@@ -27,10 +27,13 @@ struct ConversionTally {
     int converted = 0;
     int failed = 0;  // pictures that gave no bitmap
     bool bmpFailed = false;
+    // The output file is one of the pictures: the run stopped at it.
+    bool outputIsPicture = false;
 };
 
 // Writes the code of every converted picture to `out` and one line on
-// standard error for every failure.
+// standard error for every failure. Stops at a picture that `out` would
+// replace, before anything of that picture is written or said.
 ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out);
 
 // CR LF line breaks to LF.

@@ -21,19 +21,19 @@ const std::string kStandardInputName = "<stdin>";
 constexpr std::uint64_t kMaxCodeBytes = 16 * 1024 * 1024;
 
 // The whole input, or the reason it could not be read.
-std::optional<std::string> ReadAll(const std::string& path, std::string& error) {
-    FileContent content = path == "-" ? ReadStandardInput(kMaxCodeBytes) : ReadRegularFile(path, {kMaxCodeBytes});
-    if (!content.ok()) {
-        error = DescribeFileProblem(content, kMaxCodeBytes);
-        return std::nullopt;
-    }
-    return std::move(content.bytes);
+FileContent ReadAll(const std::string& path) {
+    return path == "-" ? ReadStandardInput(kMaxCodeBytes) : ReadRegularFile(path, {kMaxCodeBytes});
 }
 
-// `output` is a file name, "-" or empty (standard output).
-bool WriteOutput(const std::string& input, const std::string& output, std::string_view bytes) {
+// `output` is a file name, "-" or empty (standard output); never the
+// file `input` is.
+bool WriteOutput(const std::optional<FileId>& input, const std::string& output, std::string_view bytes) {
     OutputStream out;
-    std::string error = out.open(output.empty() ? "-" : output, {input}, "the input of this run", "the BMP file");
+    std::string error = out.open(output.empty() ? "-" : output, "the BMP file");
+    if (error.empty() && out.replaces(input)) {
+        out.discard();
+        error = "is the input of this run; not replaced";
+    }
     if (error.empty()) {
         out.write(bytes);
         error = out.commit();
@@ -42,7 +42,7 @@ bool WriteOutput(const std::string& input, const std::string& output, std::strin
     return error.empty();
 }
 
-bool WriteBmp(const std::string& input, const std::string& output, const std::vector<Bitmap>& sideBySide) {
+bool WriteBmp(const std::optional<FileId>& input, const std::string& output, const std::vector<Bitmap>& sideBySide) {
     const std::vector<std::uint8_t> bytes = EncodeBmp1bpp(sideBySide);
     return WriteOutput(input, output, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
@@ -65,32 +65,32 @@ TextPosition PositionOf(const std::string& text, std::size_t offset) {
 
 bool ParseCodeFile(const ParseJob& job) {
     const std::string name = job.input == "-" ? kStandardInputName : job.input;
-    std::string readError;
-    const std::optional<std::string> code = ReadAll(job.input, readError);
-    if (!code) {
-        Report(name, readError);
+    const FileContent input = ReadAll(job.input);
+    if (!input.ok()) {
+        Report(name, DescribeFileProblem(input, kMaxCodeBytes));
         return false;
     }
+    const std::string& code = input.bytes;
 
-    const SheetParseResult result = ParseSheet(*code, job.settings, job.size);
+    const SheetParseResult result = ParseSheet(code, job.settings, job.size);
     if (!result.ok) {
         if (result.k == 0) {
             Report(name, result.message);
         } else {
             // The compiler form, so that editors jump to the faulty value.
-            const TextPosition at = PositionOf(*code, SelectValueRange(*code, result.k).start);
+            const TextPosition at = PositionOf(code, SelectValueRange(code, result.k).start);
             const std::string where = name + ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
             Report(where, result.message);
         }
         return false;
     }
 
-    if (job.output.empty()) return WriteOutput(job.input, {}, result.message + "\n");
+    if (job.output.empty()) return WriteOutput(input.id, {}, result.message + "\n");
     // A sheet's BMP file holds its frames side by side, as the window shows
     // them, so that the picture converts back into the same code.
     std::vector<Bitmap> frames;
     for (const Frame& frame : result.frames) frames.push_back(frame.image);
-    return WriteBmp(job.input, job.output, frames);
+    return WriteBmp(input.id, job.output, frames);
 }
 
 }  // namespace dw::cli

@@ -63,7 +63,7 @@ int Convert(const CommandLine& line, const Options& settings) {
 
     const std::string outputPath = line.output.value_or("-");
     OutputStream out;
-    if (const std::string error = out.open(outputPath, line.pictures); !error.empty()) {
+    if (const std::string error = out.open(outputPath); !error.empty()) {
         Report(outputPath, error);
         return kSomethingFailed;
     }
@@ -71,6 +71,11 @@ int Convert(const CommandLine& line, const Options& settings) {
     // The decoder is not started beforehand: Magick++ starts with the first
     // picture that needs it, so a run of PNG files never pays for it.
     const ConversionTally tally = ConvertPictures(job, out);
+    if (tally.outputIsPicture) {
+        out.discard();
+        Report(outputPath, "is a picture of this run; not replaced");
+        return kSomethingFailed;
+    }
 
     // A single picture that fails leaves the code alone, as the window's
     // code box keeps its text; a batch always has its code, empty or not.

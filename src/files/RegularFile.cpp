@@ -68,6 +68,8 @@ FileContent ReadToEnd(int fd, std::uint64_t maxBytes, std::uint64_t expected) {
 
 }  // namespace
 
+FileId IdOf(const struct stat& info) { return {info.st_dev, info.st_ino}; }
+
 FileProblem KindProblem(mode_t mode) {
     if (S_ISREG(mode)) return FileProblem::None;
     if (S_ISDIR(mode)) return FileProblem::Folder;
@@ -84,11 +86,16 @@ FileContent ReadRegularFile(const std::string& path, const ReadLimits& limits, c
     struct stat info {};
     const int found = limits.followLinks ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info);
     if (found != 0) return FromErrno(errno);
-    if (const FileProblem kind = KindProblem(info.st_mode); kind != FileProblem::None) return Failure(kind);
-    if (limits.ownOnly && info.st_uid != ::geteuid()) return Failure(FileProblem::NotOwned);
+    const auto refused = [&info](FileProblem problem) {
+        FileContent content = Failure(problem);
+        content.id = IdOf(info);
+        return content;
+    };
+    if (const FileProblem kind = KindProblem(info.st_mode); kind != FileProblem::None) return refused(kind);
+    if (limits.ownOnly && info.st_uid != ::geteuid()) return refused(FileProblem::NotOwned);
     const auto statedSize = static_cast<std::uint64_t>(info.st_size);
     if (statedSize > limits.maxBytes) {
-        FileContent tooLarge = Failure(FileProblem::TooLarge);
+        FileContent tooLarge = refused(FileProblem::TooLarge);
         tooLarge.size = statedSize;
         return tooLarge;
     }
@@ -96,7 +103,11 @@ FileContent ReadRegularFile(const std::string& path, const ReadLimits& limits, c
     int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     if (!limits.followLinks) flags |= O_NOFOLLOW;
     const int fd = ::open(path.c_str(), flags);
-    if (fd < 0) return FromErrno(errno);
+    if (fd < 0) {
+        FileContent content = FromErrno(errno);
+        content.id = IdOf(info);
+        return content;
+    }
     // The name may have been given to another file between stat and open.
     FileContent content;
     if (::fstat(fd, &info) != 0) {
@@ -111,6 +122,7 @@ FileContent ReadRegularFile(const std::string& path, const ReadLimits& limits, c
         content = ReadToEnd(fd, limits.maxBytes, size);
     }
     ::close(fd);
+    content.id = IdOf(info);
     return content;
 }
 

@@ -2,13 +2,24 @@
 // The one reader of a file's whole content: only a regular file is read
 // (a FIFO, a device or a folder is never read, so nothing blocks), up to a
 // bound, and a failure keeps its reason. Paths are the bytes as given.
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace dw {
+
+// Which file a name led to: the same pair is the same file, whatever names
+// (links, hard links) lead to it.
+struct FileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileId&) const = default;
+};
+FileId IdOf(const struct stat& info);
 
 enum class FileProblem {
     None,
@@ -35,6 +46,9 @@ struct FileContent {
     FileProblem problem = FileProblem::None;
     std::string reason;      // the system's words for AccessDenied and ReadError
     std::uint64_t size = 0;  // the file's size, also when TooLarge
+    // The file the name led to, whenever there was one (also when it was
+    // refused); none from standard input.
+    std::optional<FileId> id;
     bool ok() const { return problem == FileProblem::None; }
 };
 

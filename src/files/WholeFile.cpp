@@ -37,6 +37,11 @@ bool IsTemporaryOf(const std::string& entry, const std::string& base) {
     return true;
 }
 
+bool IsFolder(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // Whether the name still leads to the regular file open as fd.
@@ -165,44 +170,110 @@ LinkEnd FollowLinks(const std::string& path) {
     return {{}, "too many levels of symbolic links"};
 }
 
-std::string WriteWholeFile(const std::string& path, std::string_view data, bool ownerOnly) {
+WholeFileWriter::~WholeFileWriter() { abandon(); }
+
+std::string WholeFileWriter::open(const std::string& path, bool ownerOnly) {
+    abandon();
+    m_refusal = FileProblem::None;
+    m_replaces.reset();
     if (path.empty()) return "no file name";
     const LinkEnd end = FollowLinks(path);
     if (end.path.empty()) return end.reason;
-    const std::string& target = end.path;
     struct stat existing {};
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
-    if (!exists && errno != ENOENT) return SystemReason(errno);
+    const bool exists = ::stat(end.path.c_str(), &existing) == 0;
+    const int missing = exists ? 0 : errno;
+    if (missing == ENOTDIR || (missing == ENOENT && !IsFolder(FolderOf(end.path)))) {
+        m_refusal = FileProblem::Missing;
+        return SystemReason(missing);
+    }
+    if (missing != 0 && missing != ENOENT) return SystemReason(missing);
     if (exists && !S_ISREG(existing.st_mode)) {
         FileContent kind;
-        kind.problem = KindProblem(existing.st_mode);
+        kind.problem = m_refusal = KindProblem(existing.st_mode);
         return DescribeFileProblem(kind, 0) + "; not replaced";
     }
+    if (exists) m_replaces = IdOf(existing);
+    m_target = end.path;
+    m_open = true;
 
-    const std::string folder = FolderOf(target);
-    const std::string base = BaseOf(target);
+    // From here on a failure is kept for commit(), as a failed write is.
+    const std::string folder = FolderOf(m_target);
+    const std::string base = BaseOf(m_target);
     RemoveStaleTemporaries(folder, base);
-    std::string temporary;
-    const int fd = CreateLockedTemporary(folder, base, temporary);
-    if (fd < 0) return SystemReason(errno);
+    m_fd = CreateLockedTemporary(folder, base, m_temporary);
+    if (m_fd < 0) {
+        m_temporary.clear();
+        fail(errno);
+        return {};
+    }
     // The lock stays on this second descriptor until the rename, so that
     // closing the first can still report a failed flush.
-    const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-
-    int error = lock < 0 ? errno : 0;
+    m_lock = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    if (m_lock < 0) fail(errno);
     const mode_t mode = exists ? existing.st_mode & 07777 : ownerOnly ? 0600 : 0666 & ~CurrentUmask();
-    bool ok = error == 0 && (::fchmod(fd, mode) == 0 || (error = errno, false));
-    ok = ok && WriteAll(fd, data, error);
-    // On the disk before the rename, so that a crash leaves the old file or the new one.
-    ok = ok && (::fsync(fd) == 0 || (error = errno, false));
-    if (::close(fd) != 0 && ok) {
-        error = errno;
-        ok = false;
+    if (m_error == 0 && ::fchmod(m_fd, mode) != 0) fail(errno);
+    return {};
+}
+
+void WholeFileWriter::write(std::string_view data) {
+    if (!m_open || m_error != 0 || data.empty()) return;
+    if (m_buffer.empty() && data.size() >= kChunk) {
+        writeOut(data);
+        return;
     }
-    ok = ok && (::rename(temporary.c_str(), target.c_str()) == 0 || (error = errno, false));
-    if (!ok) ::unlink(temporary.c_str());
-    if (lock >= 0) ::close(lock);
-    return ok ? std::string() : SystemReason(error != 0 ? error : EIO);
+    m_buffer.append(data);
+    if (m_buffer.size() >= kChunk) flushBuffer();
+}
+
+std::string WholeFileWriter::commit() {
+    if (!m_open) return "not open";
+    flushBuffer();
+    // On the disk before the rename, so that a crash leaves the old file or the new one.
+    if (m_error == 0 && ::fsync(m_fd) != 0) fail(errno);
+    if (m_fd >= 0 && ::close(m_fd) != 0) fail(errno);
+    m_fd = -1;
+    if (m_error == 0 && ::rename(m_temporary.c_str(), m_target.c_str()) == 0)
+        m_temporary.clear();
+    else
+        fail(errno);
+    const int error = m_error;
+    abandon();
+    return error == 0 ? std::string() : SystemReason(error);
+}
+
+void WholeFileWriter::abandon() {
+    if (m_fd >= 0) ::close(m_fd);
+    // Removed while still locked, so that no cleaner takes it meanwhile.
+    if (!m_temporary.empty()) ::unlink(m_temporary.c_str());
+    if (m_lock >= 0) ::close(m_lock);
+    m_fd = m_lock = -1;
+    m_temporary.clear();
+    m_target.clear();
+    m_buffer.clear();
+    m_buffer.shrink_to_fit();
+    m_error = 0;
+    m_open = false;
+}
+
+void WholeFileWriter::fail(int error) {
+    if (m_error == 0) m_error = error != 0 ? error : EIO;
+}
+
+void WholeFileWriter::flushBuffer() {
+    if (m_error == 0 && !m_buffer.empty()) writeOut(m_buffer);
+    m_buffer.clear();
+}
+
+void WholeFileWriter::writeOut(std::string_view data) {
+    int error = 0;
+    if (!WriteAll(m_fd, data, error)) fail(error);
+}
+
+std::string WriteWholeFile(const std::string& path, std::string_view data, bool ownerOnly) {
+    WholeFileWriter writer;
+    if (std::string refusal = writer.open(path, ownerOnly); !refusal.empty()) return refusal;
+    writer.write(data);
+    return writer.commit();
 }
 
 }  // namespace dw

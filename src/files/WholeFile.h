@@ -1,12 +1,67 @@
 #pragma once
 // Replacing a file whole: every byte reaches the new file or the old one
 // stays. Paths are the bytes as given.
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "files/RegularFile.h"
+
 namespace dw {
 
-// Empty on success, otherwise the reason. The content goes to a temporary
+// A file replaced whole by content that comes in parts: open, write any
+// number of times, then commit, or abandon. The parts go to a temporary
+// file beside the target as they come (held back only up to a small
+// buffer), so the content is never held whole. Until commit() the target
+// keeps its old content; a failure anywhere (creating the temporary, a
+// write, the flush to the disk, the rename) leaves it so and removes the
+// temporary. Abandoning, or destroying an open writer, removes the
+// temporary too. Links, kinds of files, modes and the temporaries of other
+// writers are taken as WriteWholeFile describes.
+class WholeFileWriter {
+public:
+    WholeFileWriter() = default;
+    ~WholeFileWriter();
+    WholeFileWriter(const WholeFileWriter&) = delete;
+    WholeFileWriter& operator=(const WholeFileWriter&) = delete;
+
+    // Empty when the parts may come; otherwise why the name is refused,
+    // nothing touched. A failure to create the temporary is not a refusal:
+    // commit() reports it, as it does a failed write.
+    std::string open(const std::string& path, bool ownerOnly = false);
+    void write(std::string_view data);
+    // Empty when the target now holds every part; otherwise the reason, the
+    // first failure since open().
+    std::string commit();
+    void abandon();
+
+    // Why open() refused the name: Missing when its folder is not there
+    // (the reason is then the system's), the kind of file it holds (a
+    // folder, a FIFO, a device...); None otherwise.
+    FileProblem refusal() const { return m_refusal; }
+    // The file the target held when open() took it; none for a new name.
+    const std::optional<FileId>& replaces() const { return m_replaces; }
+
+private:
+    static constexpr std::size_t kChunk = 64 * 1024;
+    void fail(int error);
+    void flushBuffer();
+    void writeOut(std::string_view data);
+
+    std::string m_target;     // where the name's links end
+    std::string m_temporary;  // empty when there is none
+    int m_fd = -1;
+    int m_lock = -1;  // holds the temporary's lock until the rename
+    int m_error = 0;  // errno of the first failure
+    bool m_open = false;
+    std::string m_buffer;
+    FileProblem m_refusal = FileProblem::None;
+    std::optional<FileId> m_replaces;
+};
+
+// Empty on success, otherwise the reason: a WholeFileWriter given the
+// content in one part. The content goes to a temporary
 // file beside the target ("NAME.dwtmp-XXXXXX"), is flushed to the disk and
 // renamed over the target. A link is followed as FollowLinks does and its
 // target written whole; a name that holds anything but a regular file (a

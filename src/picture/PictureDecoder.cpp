@@ -235,19 +235,27 @@ DecodedPicture DecodePictureBytes(ContentView bytes, std::string_view name) {
 }
 
 DecodedPicture DecodePictureFile(const std::string& path, const MemoryGate& gate) {
+    std::optional<FileId> file;  // kept whatever fails after the file is found
+    DecodedPicture decoded;
     try {
         BeforeReading beforeReading;
         if (gate) beforeReading = [&gate](std::uint64_t size) { gate(2 * size); };
-        FileContent file = ReadRegularFile(path, {kMaxPictureFileBytes}, beforeReading);
-        if (file.problem == FileProblem::TooLarge) return TooLargeFile(file.size);
-        if (!file.ok())
-            return DecodedPicture::failed(FromFileProblem(file.problem),
-                                          DescribeFileProblem(file, kMaxPictureFileBytes));
-        if (gate) gate(file.bytes.size() + DecodingMemory(file.bytes, path));
-        return DecodeBytes(file.bytes, path);
+        const FileContent content = ReadRegularFile(path, {kMaxPictureFileBytes}, beforeReading);
+        file = content.id;
+        if (content.problem == FileProblem::TooLarge) {
+            decoded = TooLargeFile(content.size);
+        } else if (!content.ok()) {
+            decoded = DecodedPicture::failed(FromFileProblem(content.problem),
+                                             DescribeFileProblem(content, kMaxPictureFileBytes));
+        } else {
+            if (gate) gate(content.bytes.size() + DecodingMemory(content.bytes, path));
+            decoded = DecodeBytes(content.bytes, path);
+        }
     } catch (const std::exception& e) {
-        return DecodedPicture::failed(DecodeFailure::Damaged, e.what());
+        decoded = DecodedPicture::failed(DecodeFailure::Damaged, e.what());
     }
+    decoded.file = file;
+    return decoded;
 }
 
 std::string DescribeDecodeFailure(const DecodedPicture& decoded) {

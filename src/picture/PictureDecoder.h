@@ -8,12 +8,14 @@
 // failure keeps its reason.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "bitmap/Bitmap.h"
+#include "files/RegularFile.h"
 #include "picture/Picture.h"
 
 namespace dw {
@@ -70,6 +72,9 @@ struct DecodedPicture {
     // The particulars, when there are any: the system's words, what the
     // reader said, "is a FIFO", "too large (300000000 bytes)".
     std::string detail;
+    // The file it came from, whenever the name led to one (also when it
+    // was refused): a batch tells by it that its output is one of its pictures.
+    std::optional<FileId> file;
 
     static DecodedPicture failed(DecodeFailure why, std::string detail = {}) {
         DecodedPicture result;

@@ -96,6 +96,8 @@ private slots:
             << "pic.png" << 1 << QByteArray("pic.png: is a picture of this run; not replaced");
         QTest::newRow("a link to one of the pictures")
             << "piclink.h" << 1 << QByteArray("piclink.h: is a picture of this run; not replaced");
+        QTest::newRow("a hard link to one of the pictures")
+            << "pichard.h" << 1 << QByteArray("pichard.h: is a picture of this run; not replaced");
         QTest::newRow("another user's link in a shared folder")
             << "shared/theirs.h" << 1
             << QByteArray("shared/theirs.h: is a link another user owns in a shared folder; not followed");
@@ -113,6 +115,9 @@ private slots:
         QFile::link("target.h", cli.path("link.h"));
         QFile::link("gone.h", cli.path("dangling.h"));
         QFile::link("pic.png", cli.path("piclink.h"));
+        QCOMPARE(::link(QFile::encodeName(cli.path("pic.png")).constData(),
+                        QFile::encodeName(cli.path("pichard.h")).constData()),
+                 0);
         ::mkfifo(QFile::encodeName(cli.path("fifo.h")).constData(), 0600);
         QDir(cli.dir.path()).mkdir("folder");
         if (output.startsWith("shared/")) {
@@ -131,6 +136,7 @@ private slots:
             QCOMPARE(run.err, "dotwright-cli: " + message + "\n");
             QCOMPARE(run.out, QByteArray());
             QCOMPARE(cli.readFile("target.h"), QByteArray("old"));
+            QCOMPARE(WriterLeftovers(cli.dir.path()), QStringList());
             return;
         }
         QCOMPARE(run.err, QByteArray());
@@ -148,6 +154,37 @@ private slots:
         }
     }
 
+    // In a batch the output is told from the pictures as they are read:
+    // the run stops at the one it would replace, whether that picture
+    // decodes or not, and leaves it as it was with no temporary beside it.
+    void batchRefusesAnOutputAmongItsPictures_data() {
+        QTest::addColumn<QString>("output");
+        QTest::newRow("the last picture") << "b.png";
+        QTest::newRow("a file that is no picture") << "notes.txt";
+        QTest::newRow("a hard link to a picture") << "hard.h";
+    }
+
+    void batchRefusesAnOutputAmongItsPictures() {
+        QFETCH(QString, output);
+        CliFixture cli;
+        WriteLargeSprite(cli, "a.png");
+        WriteLargeSprite(cli, "b.png");
+        cli.writeFile("notes.txt", "not a picture");
+        QCOMPARE(
+            ::link(QFile::encodeName(cli.path("b.png")).constData(), QFile::encodeName(cli.path("hard.h")).constData()),
+            0);
+        const QByteArray before = cli.readFile(output);
+        const CliRun run = cli.run({"-o", output, "a.png", "notes.txt", "b.png"});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.endsWith("dotwright-cli: " + output.toUtf8() + ": is a picture of this run; not replaced\n"),
+                 run.err.constData());
+        // notes.txt's own failure is said only when the run got past it.
+        QCOMPARE(run.err.count('\n'), output == "notes.txt" ? 1 : 2);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(cli.readFile(output), before);
+        QCOMPARE(WriterLeftovers(cli.dir.path()), QStringList());
+    }
+
     // --parse -o names the file it refuses, its input above all.
     void parseOutputRefusals_data() {
         QTest::addColumn<QString>("output");
@@ -155,6 +192,8 @@ private slots:
         QTest::newRow("the input") << "code.h" << QByteArray("code.h: is the input of this run; not replaced");
         QTest::newRow("a link to the input")
             << "codelink.bmp" << QByteArray("codelink.bmp: is the input of this run; not replaced");
+        QTest::newRow("a hard link to the input")
+            << "codehard.bmp" << QByteArray("codehard.bmp: is the input of this run; not replaced");
         QTest::newRow("fifo") << "fifo.bmp" << QByteArray("fifo.bmp: is a FIFO, not a regular file; not written");
         QTest::newRow("folder") << "folder" << QByteArray("folder: is a folder; not written");
     }
@@ -166,6 +205,9 @@ private slots:
         const QByteArray code("const unsigned char a[] = { 3,2,0xA0,0x40 };\n");
         cli.writeFile("code.h", code);
         QFile::link("code.h", cli.path("codelink.bmp"));
+        QCOMPARE(::link(QFile::encodeName(cli.path("code.h")).constData(),
+                        QFile::encodeName(cli.path("codehard.bmp")).constData()),
+                 0);
         ::mkfifo(QFile::encodeName(cli.path("fifo.bmp")).constData(), 0600);
         QDir(cli.dir.path()).mkdir("folder");
         const CliRun run = cli.run({"--parse", "code.h", "-o", output});
@@ -173,6 +215,7 @@ private slots:
         QCOMPARE(run.err, "dotwright-cli: " + message + "\n");
         QCOMPARE(cli.readFile("code.h"), code);
         QVERIFY(IsFifo(cli.path("fifo.bmp")));
+        QCOMPARE(WriterLeftovers(cli.dir.path()), QStringList());
     }
 
     // Whatever goes to standard output, a failed write says the system's

@@ -1,7 +1,8 @@
-// The whole-file writer among other writers of the same file, and the links
-// it follows in shared folders.
+// The whole-file writer: content in parts, among other writers of the same
+// file, and the links it follows in shared folders.
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,10 +11,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
+#include <cstring>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "WholeFiles.h"
+#include "files/RegularFile.h"
 #include "files/WholeFile.h"
 
 namespace {
@@ -80,6 +84,105 @@ class WholeFileTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Parts far past the writer's buffer and small ones among them: the
+    // target keeps its old content until the commit, then holds every part
+    // in order; abandoning at any point leaves the old content (or no file)
+    // and no temporary.
+    void partsCommittedOrAbandoned_data() {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<bool>("commit");
+        QTest::newRow("committed over a file") << true << true;
+        QTest::newRow("committed to a new name") << false << true;
+        QTest::newRow("abandoned over a file") << true << false;
+        QTest::newRow("abandoned at a new name") << false << false;
+    }
+
+    void partsCommittedOrAbandoned() {
+        QFETCH(bool, exists);
+        QFETCH(bool, commit);
+        QTemporaryDir dir;
+        const QString target = dir.filePath("out.h");
+        if (exists) QVERIFY(WriteAll(target, "old"));
+        QByteArray whole;
+        {
+            dw::WholeFileWriter writer;
+            QCOMPARE(writer.open(Native(target)), std::string());
+            for (int i = 0; i < 300; ++i) {
+                const QByteArray part(i % 50 == 0 ? 200000 : 1 + i * 7 % 900, static_cast<char>('a' + i % 26));
+                writer.write(std::string_view(part.constData(), static_cast<std::size_t>(part.size())));
+                whole += part;
+            }
+            QCOMPARE(QFileInfo::exists(target), exists);
+            if (exists) QCOMPARE(ReadAll(target), QByteArray("old"));
+            QCOMPARE(WriterLeftovers(dir.path()).size(), 1);
+            if (commit) QCOMPARE(writer.commit(), std::string());
+            // else the writer is destroyed open: abandoned
+        }
+        if (commit)
+            QCOMPARE(ReadAll(target), whole);
+        else if (exists)
+            QCOMPARE(ReadAll(target), QByteArray("old"));
+        else
+            QVERIFY(!QFileInfo::exists(target));
+        QCOMPARE(WriterLeftovers(dir.path()), QStringList());
+    }
+
+    // A write that fails midway (here past a file size limit, as a full
+    // disk would) fails the commit with the system's reason; the old file
+    // stays whole, later parts are dropped and the temporary goes.
+    void failureMidwayKeepsTheOldFile() {
+        QTemporaryDir dir;
+        const QString target = dir.filePath("out.h");
+        QVERIFY(WriteAll(target, "the old content"));
+        dw::WholeFileWriter writer;
+        QCOMPARE(writer.open(Native(target)), std::string());
+        const std::string part(100000, 'x');
+        writer.write(part);
+        const auto oldSignal = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        rlimit small = old;
+        small.rlim_cur = 150000;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        writer.write(part);
+        writer.write(part);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        writer.write("after the failure");
+        const std::string error = writer.commit();
+        ::signal(SIGXFSZ, oldSignal);
+        QCOMPARE(error, std::string(std::strerror(EFBIG)));
+        QCOMPARE(ReadAll(target), QByteArray("the old content"));
+        QCOMPARE(WriterLeftovers(dir.path()), QStringList());
+    }
+
+    // The file a name leads to, through links and hard links alike, is the
+    // one the reader reports for the same file: so a run tells that its
+    // output is one of its inputs. Refused kinds touch nothing.
+    void targetIdentity() {
+        QTemporaryDir dir;
+        const QString input = dir.filePath("pic.png");
+        QVERIFY(WriteAll(input, "picture"));
+        QVERIFY(QFile::link("pic.png", dir.filePath("link.h")));
+        QCOMPARE(::link(Native(input).c_str(), Native(dir.filePath("hard.h")).c_str()), 0);
+        QVERIFY(WriteAll(dir.filePath("other.h"), "other"));
+        const std::optional<dw::FileId> read = dw::ReadRegularFile(Native(input), {1024}).id;
+        QVERIFY(read.has_value());
+        for (const char* name : {"pic.png", "link.h", "hard.h"}) {
+            dw::WholeFileWriter writer;
+            QCOMPARE(writer.open(Native(dir.filePath(name))), std::string());
+            QVERIFY2(writer.replaces() == read, name);
+        }
+        dw::WholeFileWriter other;
+        QCOMPARE(other.open(Native(dir.filePath("other.h"))), std::string());
+        QVERIFY(other.replaces().has_value() && other.replaces() != read);
+        QCOMPARE(other.open(Native(dir.filePath("new.h"))), std::string());
+        QVERIFY(!other.replaces().has_value());
+        QCOMPARE(other.open(Native(dir.path())), std::string("is a folder; not replaced"));
+        QCOMPARE(other.refusal(), dw::FileProblem::Folder);
+        QCOMPARE(WriterLeftovers(dir.path()), QStringList());
+        QCOMPARE(ReadAll(input), QByteArray("picture"));
+    }
+
     void newFileModes_data() {
         QTest::addColumn<bool>("exists");
         QTest::addColumn<bool>("ownerOnly");
