@@ -42,6 +42,7 @@ void ConvertOne(const std::string& path, const Settings& settings, MemoryBudget&
     const DecodedPicture decoded = DecodePictureFile(path, [&share](std::uint64_t bytes) { share.hold(bytes); });
     EntryChoices choices;
     choices.settings = settings.conversion;
+    choices.given = settings.given;
     choices.scaleLargePictures = settings.scaleLargePictures;
     choices.largeFit = settings.output.format == OutputFormat::Gamebuino ? ScaleFit::Gamebuino : ScaleFit::Arduboy;
     choices.grid = GridFor(settings.output.frames, path);
@@ -51,7 +52,7 @@ void ConvertOne(const std::string& path, const Settings& settings, MemoryBudget&
             fitted = FitLargePicture(fitted, decoded.size.width(), decoded.size.height(), choices.largeFit);
         share.hold(ConversionMemory(decoded.picture, decoded.laterFrames, fitted));
     }
-    converted.entry.front() = EntryFromPicture(decoded, choices);
+    converted.entry.front() = EntryFromPicture(decoded, choices).entry;
 }
 
 ConvertedPicture Convert(const ConversionJob& job, const std::string& path, MemoryBudget& budget) {

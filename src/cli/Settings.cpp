@@ -7,6 +7,19 @@ namespace dw::cli {
 namespace {
 // The window's own name: its preferences file is named after it.
 constexpr const char* kWindowProgram = "dotwright";
+
+// The conversion options this command line gives, over `conversion`.
+void TakeConversionOptions(const CommandLine& line, ConversionSettings& conversion) {
+    conversion.threshold = line.threshold;
+    if (line.dither) conversion.dither = *line.dither;
+    if (line.scale) ReadScale(*line.scale, conversion);
+    if (line.rotation) conversion.rotation = *line.rotation;
+    if (line.flipHorizontal || line.flipVertical) {
+        conversion.flipHorizontal = line.flipHorizontal;
+        conversion.flipVertical = line.flipVertical;
+    }
+    if (line.background) conversion.background = *line.background;
+}
 }  // namespace
 
 Settings ResolveSettings(const CommandLine& line, const std::optional<PreferenceValues>& preferences) {
@@ -49,16 +62,8 @@ Settings ResolveSettings(const CommandLine& line, const std::optional<Preference
     if (line.size) settings.code.size = *line.size;
     if (line.wrap) settings.code.wrap = *line.wrap;
     if (line.definition) settings.definition = *line.definition;
-    ConversionSettings& conversion = settings.conversion;
-    conversion.threshold = line.threshold;
-    if (line.dither) conversion.dither = *line.dither;
-    if (line.scale) ReadScale(*line.scale, conversion);
-    if (line.rotation) conversion.rotation = *line.rotation;
-    if (line.flipHorizontal || line.flipVertical) {
-        conversion.flipHorizontal = line.flipHorizontal;
-        conversion.flipVertical = line.flipVertical;
-    }
-    if (line.background) conversion.background = *line.background;
+    TakeConversionOptions(line, settings.conversion);
+    TakeConversionOptions(line, settings.given);
     return settings;
 }
 

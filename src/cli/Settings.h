@@ -15,6 +15,9 @@ struct Settings {
     CodeOptions code;
     std::string definition = kDefaultDefinition;
     ConversionSettings conversion;
+    // What a pure black and white picture is converted with: the options of
+    // this command line alone, none from the preferences.
+    ConversionSettings given;
     bool scaleLargePictures = false;  // only from the preferences
     bool operator==(const Settings&) const = default;
 };

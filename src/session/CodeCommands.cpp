@@ -83,6 +83,7 @@ void Session::parseCode() {
     PictureEntry entry = PictureEntry::of(result.frames, GridFor(m_view.optionValues().frames, kPlaceholderEntry));
     entry.keepTypedRecord(result.typedRecord);
     m_state.imageSlots = {std::move(entry)};
+    m_state.appliedSteps.clear();
     showStatus(QString::fromStdString(result.message));
     drawCanvas();
 }

@@ -111,10 +111,12 @@ void Session::followFrameFields() {
 
 void Session::drawCanvas() {
     followFrameFields();
-    const std::optional<std::string> status =
+    std::optional<std::string> status =
         DrawCanvas(m_view.canvas(), CanvasFor(m_state, outputSettings(), m_view.optionValues().screen));
     m_view.showCanvas();
-    if (status) showStatus(QString::fromStdString(*status));
+    if (!status) return;
+    if (!m_state.appliedSteps.empty()) *status += "; " + m_state.appliedSteps;
+    showStatus(QString::fromStdString(*status));
 }
 
 void Session::postProcessFileList() {
