@@ -31,10 +31,7 @@ void Session::saveHeader() {
         HeaderText(m_view.codeBoxText().toStdString(), HeaderPictureNames(m_state.fileList, m_state.imageSlots),
                    HeaderSettings(outputSettings().format, codeOptions(), options.definition.toStdString()));
     const std::string error = WriteWholeFile(NativePathOf(path), text);
-    if (error.empty())
-        showStatus(QStringLiteral("Saved as ") + QString::fromStdString(ShortenPath(path.toStdString())));
-    else
-        showSaveFailure(path, error);
+    showSaveOutcome(path, error);
 }
 
 }  // namespace dw

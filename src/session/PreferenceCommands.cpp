@@ -38,14 +38,28 @@ void Session::savePreferences() {
         showSaveFailure(m_preferencesPath, reason);
 }
 
+void Session::loadPreferencesButton() {
+    // At start-up no file is the usual case; asked for, it is said.
+    if (!PathExists(QFile::encodeName(m_preferencesPath).toStdString())) {
+        showLoadFailure(m_preferencesPath, "no such file");
+        return;
+    }
+    loadPreferences();
+    followFormatCombo();
+}
+
 void Session::loadPreferences() {
     const int previousZoom = m_state.zoomFactor;
     const std::string path = QFile::encodeName(m_preferencesPath).toStdString();
     if (!PathExists(path)) return;
     // A file we may not trust (a link, another user's, not a regular file)
-    // counts as no file at all.
-    const std::optional<PreferenceValues> values = LoadPreferencesFile(path);
-    if (!values) return;
+    // is left alone, and the status says why.
+    std::string reason;
+    const std::optional<PreferenceValues> values = LoadPreferencesFile(path, &reason);
+    if (!values) {
+        showLoadFailure(m_preferencesPath, reason.empty() ? "cannot be read" : reason);
+        return;
+    }
 
     m_state.zoomFactor = values->zoomLevel;
     m_state.conversion = values->conversion;

@@ -63,11 +63,6 @@ void Session::loadButton() {
     postProcessFileList();
 }
 
-void Session::loadPreferencesButton() {
-    loadPreferences();
-    followFormatCombo();
-}
-
 void Session::optionClicked() {
     if (!m_state.settingControls) generateCode();
 }

@@ -88,6 +88,10 @@ private:
     void showFailureStatus(const QString& text);
     // "Error: could not save NAME: reason", the name shortened.
     void showSaveFailure(const QString& path, const std::string& reason);
+    // "Saved as NAME" when `error` is empty, else the failure.
+    void showSaveOutcome(const QString& path, const std::string& error);
+    // "Error: could not load NAME: reason", the name shortened.
+    void showLoadFailure(const QString& path, const std::string& reason);
     void selectValue(const std::string& code, int k);
     // Regenerates the code when the combo's format differs from the last
     // one written, and redraws the canvas when it shows the two differently

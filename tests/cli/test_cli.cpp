@@ -229,6 +229,7 @@ void TestCli::singlePictureFailure_data() {
     QTest::newRow("missing file") << "missing.png" << QByteArray("ko: cannot read (no such file)");
     QTest::newRow("not a picture") << "notes.png" << QByteArray("ko: bad image (not a picture Dotwright reads)");
     QTest::newRow("a folder") << "folder" << QByteArray("ko: cannot read (is a folder)");
+    QTest::newRow("empty file") << "empty.png" << QByteArray("ko: bad image (the file is empty)");
     QTest::newRow("256 wide") << "wide.png" << QByteArray("ko dim > 255 (256x1)");
     QTest::newRow("256 high") << "high.png" << QByteArray("ko dim > 255 (1x256)");
     QTest::newRow("past the decoder's file size")
@@ -241,6 +242,7 @@ void TestCli::singlePictureFailure() {
     CliFixture cli;
     cli.writeFile("notes.png", "not a picture\n");
     QDir(cli.dir.path()).mkdir("folder");
+    cli.writeFile("empty.png", {});
     cli.writePicture("wide.png", 256, 1, ThreeByTwo);
     cli.writePicture("high.png", 1, 256, ThreeByTwo);
     QVERIFY(QFile(cli.writePicture("huge.png", 3, 2, ThreeByTwo)).resize(kHugeFileBytes));  // sparse
