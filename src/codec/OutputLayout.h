@@ -34,6 +34,7 @@ struct OutputLayout {
     OutputFormat format;
     const char* caption;  // in the format list
     const char* key;      // --format
+    const char* help;     // what --help and the manual page say of it
     LayoutSwitches switches;
     // The picture is turned a quarter turn clockwise before it is written,
     // and the size header is the turned picture's (the "Arduboy" format).

@@ -78,7 +78,7 @@ TakenPicture Session::convertPicture(const DecodedPicture& decoded, const std::s
     choices.given.threshold = choices.settings.threshold;
     choices.scaleLargePictures = m_state.scaleLargePictures;
     choices.largeFit = outputSettings().format == OutputFormat::Gamebuino ? ScaleFit::Gamebuino : ScaleFit::Arduboy;
-    choices.grid = GridFor(m_view.optionValues().frames, entry);
+    choices.grid = GridFor(m_view.options().output.frames, entry);
     if (remembered && !fromClipboard) return EntryFromPicture(decoded, choices);
     return EntryFromPicture(
         decoded, choices,

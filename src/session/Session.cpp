@@ -21,6 +21,9 @@ namespace {
 // preferences file writes the turned layout, as it always has.
 OutputFormat FormatOf(int formatIndex) { return FormatAt(formatIndex).value_or(OutputFormat::Arduboy); }
 
+// The format the combo shows: its index, -1 for none.
+int ShownFormatIndex(const Options& options) { return options.noFormat ? -1 : static_cast<int>(options.output.format); }
+
 // Whether the canvas shows a picture alike in both formats: the first two
 // show it as it is.
 bool ShownAlike(int a, int b) { return WritesRecord(FormatOf(a)) && WritesRecord(FormatOf(b)); }
@@ -40,7 +43,7 @@ Session::Session(SessionView& view, Prompts& prompts, QString preferencesPath, s
 
 void Session::start() {
     loadPreferences();
-    m_state.outputFormat = m_view.optionValues().formatIndex;
+    m_state.outputFormat = ShownFormatIndex(m_view.options());
     drawCanvas();
 
     const int entries = EntryCount(m_state.fileList);
@@ -97,7 +100,7 @@ void Session::dropFiles(const std::vector<std::string>& paths) {
 }
 
 void Session::followFrameFields() {
-    const FrameGrid fields = m_view.optionValues().frames;
+    const FrameGrid fields = m_view.options().output.frames;
     if (fields == m_state.framesCutBy) return;
     m_state.framesCutBy = fields;
     for (int i = 1; i <= static_cast<int>(m_state.imageSlots.size()); ++i)
@@ -107,7 +110,7 @@ void Session::followFrameFields() {
 void Session::drawCanvas() {
     followFrameFields();
     std::optional<std::string> status =
-        DrawCanvas(m_view.canvas(), CanvasFor(m_state, outputSettings(), m_view.optionValues().screen));
+        DrawCanvas(m_view.canvas(), CanvasFor(m_state, outputSettings(), m_view.options().screen));
     m_view.showCanvas();
     if (!status) return;
     if (!m_state.appliedSteps.empty()) *status += "; " + m_state.appliedSteps;
@@ -120,9 +123,10 @@ void Session::postProcessFileList() {
 }
 
 void Session::followFormatCombo() {
-    const int index = m_view.optionValues().formatIndex;
+    const Options options = m_view.options();
+    const int index = ShownFormatIndex(options);
     if (index == m_state.outputFormat) return;
-    const bool redraw = !ShownAlike(index, m_state.outputFormat) || m_view.optionValues().invert;
+    const bool redraw = !ShownAlike(index, m_state.outputFormat) || options.output.invert;
     m_state.outputFormat = index;
     if (redraw) drawCanvas();
     generateCode();
