@@ -46,8 +46,7 @@ struct OutputLayout {
 std::span<const OutputLayout> OutputLayouts();
 const OutputLayout& LayoutOf(OutputFormat format);
 std::optional<OutputFormat> FormatFromKey(const std::string& key);
-// The stored index of a format, and back (nullopt for an index no format has).
-int FormatIndex(OutputFormat format);
+// The format of a stored index (nullopt for an index no format has).
 std::optional<OutputFormat> FormatAt(int index);
 
 // The switches a format writes with: its row of the table, the user's own

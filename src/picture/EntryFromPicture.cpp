@@ -22,7 +22,7 @@ std::string AppliedSteps(const Picture& picture, const ConversionSettings& setti
         steps.emplace_back("flipped horizontally");
     else if (settings.flipVertical)
         steps.emplace_back("flipped vertically");
-    if (const std::optional<ScaleBox> box = ScaleTarget(settings)) {
+    if (const std::optional<PictureSize> box = ScaleTarget(settings)) {
         std::string scaled = "scaled to fit " + SizeWords(box->width, box->height);
         if (largeFit)
             scaled += " (" + SizeWords(picture.width, picture.height) + " is over " +
@@ -61,13 +61,13 @@ TakenPicture EntryFromPicture(const DecodedPicture& decoded, const EntryChoices&
     if (first.bitmap.isEmpty()) return {PictureEntry::failed({kBadImage, "no pixels"})};
 
     std::vector<Frame> pictures;
-    pictures.emplace_back(std::move(first.bitmap), std::move(first.mask));
-    for (const Picture& later : decoded.laterFrames) {
-        ConversionRecord frame = Convert(later, settings);
+    pictures.emplace_back(std::move(first.bitmap), std::move(first.mask), decoded.delayMs);
+    for (const AnimationFrame& later : decoded.laterFrames) {
+        ConversionRecord frame = Convert(later.picture, settings);
         if (frame.bitmap.width() != pictures.front().image.width() ||
             frame.bitmap.height() != pictures.front().image.height())
             break;
-        pictures.emplace_back(std::move(frame.bitmap), std::move(frame.mask));
+        pictures.emplace_back(std::move(frame.bitmap), std::move(frame.mask), later.delayMs);
     }
     const bool fitKept = largeFit && settings.scale == choices.largeFit;
     return {PictureEntry::of(std::move(pictures), choices.grid), AppliedSteps(decoded.picture, settings, fitKept)};

@@ -52,7 +52,8 @@ struct TakenPicture {
 // black and white picture (`given`) is offered to the prompt only when the
 // given choices turn it grey, as a fit of a large picture does. The later
 // frames of an animation are converted with the first one's choices; a
-// frame of another size ends them. A failure says what and why: the
+// frame of another size ends them. Each frame keeps its delay. A failure
+// says what and why: the
 // decoder's (kCannotRead, kBadImage), kTooLarge or kBeyondDecoderLimit with
 // the size, kCancelled, kBadImage "no pixels".
 TakenPicture EntryFromPicture(const DecodedPicture& decoded, const EntryChoices& choices,
