@@ -42,11 +42,13 @@ struct ConvertedPicture {
 // The entry in the natural layout, or its failure with the reason. The name
 // is opened by its bytes as given. The share of the budget outlives the
 // decoded picture.
-void ConvertOne(const std::string& path, const Options& settings, MemoryBudget& budget, ConvertedPicture& converted) {
+void ConvertOne(const std::string& path, const ConversionJob& job, MemoryBudget& budget, ConvertedPicture& converted) {
+    const Options& settings = job.settings;
     MemoryBudget::Share share(budget);
     const DecodedPicture decoded = DecodePictureFile(path, [&share](std::uint64_t bytes) { share.hold(bytes); });
     EntryChoices choices;
     choices.settings = settings.conversion;
+    choices.given = job.given;
     choices.scaleLargePictures = settings.scaleLargePictures;
     choices.largeFit = settings.output.format == OutputFormat::Gamebuino ? ScaleFit::Gamebuino : ScaleFit::Arduboy;
     choices.grid = GridFor(settings.output.frames, path);
@@ -57,7 +59,7 @@ void ConvertOne(const std::string& path, const Options& settings, MemoryBudget& 
         share.hold(ConversionMemory(decoded.picture, decoded.laterFrames, fitted));
     }
     converted.file = decoded.file;
-    converted.entry.front() = EntryFromPicture(decoded, choices);
+    converted.entry.front() = EntryFromPicture(decoded, choices).entry;
     // The decoder took the picture whole: only a bitmap cannot hold it.
     const std::optional<Failure>& failure = converted.entry.front().failure();
     converted.scaleWouldFit = failure && failure->what == kTooLarge && !decoded.picture.isNull();
@@ -65,7 +67,7 @@ void ConvertOne(const std::string& path, const Options& settings, MemoryBudget& 
 
 ConvertedPicture Convert(const ConversionJob& job, const std::string& path, MemoryBudget& budget) {
     ConvertedPicture converted;
-    ConvertOne(path, job.settings, budget, converted);
+    ConvertOne(path, job, budget, converted);
     if (!converted.entry.front().isFailure()) {
         std::string entry;
         AppendEntry(entry, path);

@@ -17,6 +17,9 @@ class OutputStream;
 struct ConversionJob {
     std::vector<std::string> pictures;  // FileList entries, the bytes as given
     Options settings;                   // the conversion choices among them
+    // What a pure black and white picture is converted with: the options of
+    // this command line alone, none from the preferences.
+    ConversionSettings given;
     bool lineFeeds = false;
     bool header = false;             // the whole code as a header file, as the window's "Save .h..." writes it
     BmpFolder* bmpFolder = nullptr;  // --bmp, or null

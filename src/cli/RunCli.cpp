@@ -39,6 +39,7 @@ int Convert(const CommandLine& line, const Options& settings) {
     ConversionJob job;
     job.pictures = line.pictures;
     job.settings = settings;
+    job.given = ResolveOptions(line, std::nullopt).conversion;
     job.lineFeeds = line.lineFeeds;
     job.header = line.header;
 

@@ -27,13 +27,6 @@ std::uint32_t BackgroundColour(Background background) {
     return kFaceColour;
 }
 
-// Drawn over any background, a picture without a transparent pixel shows
-// exactly its own colours.
-bool IsOpaque(const Picture& picture) {
-    return picture.opaque || std::all_of(picture.pixels.begin(), picture.pixels.end(),
-                                         [](std::uint32_t pixel) { return pixel >= kOpaqueAlpha; });
-}
-
 // value * alpha / 255 rounded to the nearest level, as the painter's
 // integer arithmetic gives it, for the two bytes at bits 0-7 and 16-23 at
 // once: neither product passes 16 bits, so the halves never mix.
@@ -117,6 +110,19 @@ std::optional<Bitmap> TransparencyMask(const Picture& picture, const ConversionS
 
 bool FitsBitmap(int width, int height) {
     return width >= 1 && height >= 1 && width <= kLargestBitmapSide && height <= kLargestBitmapSide;
+}
+
+bool IsOpaque(const Picture& picture) {
+    return picture.opaque || std::all_of(picture.pixels.begin(), picture.pixels.end(),
+                                         [](std::uint32_t pixel) { return pixel >= kOpaqueAlpha; });
+}
+
+bool IsBlackAndWhite(const Picture& picture, Background background) {
+    const std::uint32_t under = BackgroundColour(background);
+    return !picture.isNull() && std::all_of(picture.pixels.begin(), picture.pixels.end(), [&](std::uint32_t pixel) {
+        const std::uint32_t colour = Over(pixel, under) & kColourBits;
+        return colour == 0 || colour == kColourBits;
+    });
 }
 
 std::uint64_t ConversionMemory(const Picture& picture, const std::vector<AnimationFrame>& laterFrames,

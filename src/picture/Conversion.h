@@ -27,6 +27,14 @@ struct ConversionRecord {
 // True for 1 to 255 pixels a side: what a bitmap holds.
 bool FitsBitmap(int width, int height);
 
+// True when no pixel is transparent: drawn over any background, the picture
+// shows exactly its own colours.
+bool IsOpaque(const Picture& picture);
+
+// True when the picture, composed over `background`, holds only pure black
+// and pure white: a picture that needs no conversion.
+bool IsBlackAndWhite(const Picture& picture, Background background);
+
 // The picture composed over the background, turned, flipped and scaled:
 // what the dialog's "original" box shows, opaque. Null for a picture with
 // no pixels.

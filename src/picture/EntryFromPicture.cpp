@@ -4,25 +4,61 @@
 
 namespace dw {
 
-PictureEntry EntryFromPicture(const DecodedPicture& decoded, const EntryChoices& choices,
+namespace {
+
+std::string SizeWords(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
+
+// "scaled to fit 128x64 (300x200 is over 255x255), turned 90°, flipped
+// horizontally, composed over white": the steps `settings` take on the
+// picture, in the order they are taken.
+std::string AppliedSteps(const Picture& picture, const ConversionSettings& settings, bool largeFit) {
+    std::vector<std::string> steps;
+    if (!IsOpaque(picture) && settings.background != Background::Face)
+        steps.push_back(std::string("composed over ") + (settings.background == Background::White ? "white" : "black"));
+    if (settings.rotation != 0) steps.push_back("turned " + std::to_string(settings.rotation) + "\u00B0");
+    if (settings.flipHorizontal && settings.flipVertical)
+        steps.emplace_back("flipped both ways");
+    else if (settings.flipHorizontal)
+        steps.emplace_back("flipped horizontally");
+    else if (settings.flipVertical)
+        steps.emplace_back("flipped vertically");
+    if (const std::optional<PictureSize> box = ScaleTarget(settings)) {
+        std::string scaled = "scaled to fit " + SizeWords(box->width, box->height);
+        if (largeFit)
+            scaled += " (" + SizeWords(picture.width, picture.height) + " is over " +
+                      SizeWords(kLargestBitmapSide, kLargestBitmapSide) + ")";
+        steps.push_back(std::move(scaled));
+    }
+    std::string text;
+    for (const std::string& step : steps) text += (text.empty() ? "" : ", ") + step;
+    return text;
+}
+
+}  // namespace
+
+TakenPicture EntryFromPicture(const DecodedPicture& decoded, const EntryChoices& choices,
                               const ConversionPrompt& prompt) {
-    if (decoded.status == DecodedPicture::Status::NoPicture) return PictureEntry::failed(NoPictureFailure(decoded));
-    ConversionSettings settings = choices.settings;
-    if (choices.scaleLargePictures)
-        settings = FitLargePicture(settings, decoded.size.width(), decoded.size.height(), choices.largeFit);
+    if (decoded.status == DecodedPicture::Status::NoPicture) return {PictureEntry::failed(NoPictureFailure(decoded))};
+    // A picture that needs no conversion is changed only by what was given
+    // for this one, never by choices remembered from another picture.
+    const bool asItIs = IsBlackAndWhite(decoded.picture, choices.given.background);
+    ConversionSettings settings = asItIs ? choices.given : choices.settings;
+    const bool largeFit = choices.scaleLargePictures && settings.scale == ScaleFit::None &&
+                          !FitsBitmap(decoded.size.width(), decoded.size.height());
+    if (largeFit) settings = FitLargePicture(settings, decoded.size.width(), decoded.size.height(), choices.largeFit);
     const bool scaled = settings.scale != ScaleFit::None;
     // A picture refused as too large has no pixels.
     if ((!scaled && !FitsPictureLimit(decoded.size)) || decoded.picture.isNull())
-        return PictureEntry::failed(TooLargeFailure(scaled ? kBeyondDecoderLimit : kTooLarge, decoded.size));
+        return {PictureEntry::failed(TooLargeFailure(scaled ? kBeyondDecoderLimit : kTooLarge, decoded.size))};
 
     ConversionRecord first = Convert(decoded.picture, settings);
     if (!first.alreadyMono && prompt) {
         std::optional<ChosenConversion> chosen = prompt(decoded.picture, settings);
-        if (!chosen) return PictureEntry::failed({kCancelled, {}});
+        if (!chosen) return {PictureEntry::failed({kCancelled, {}})};
         settings = chosen->settings;
         first = std::move(chosen->record);
     }
-    if (first.bitmap.isEmpty()) return PictureEntry::failed({kBadImage, "no pixels"});
+    if (first.bitmap.isEmpty()) return {PictureEntry::failed({kBadImage, "no pixels"})};
 
     std::vector<Frame> pictures;
     pictures.emplace_back(std::move(first.bitmap), std::move(first.mask), decoded.delayMs);
@@ -33,7 +69,8 @@ PictureEntry EntryFromPicture(const DecodedPicture& decoded, const EntryChoices&
             break;
         pictures.emplace_back(std::move(frame.bitmap), std::move(frame.mask), later.delayMs);
     }
-    return PictureEntry::of(std::move(pictures), choices.grid);
+    const bool fitKept = largeFit && settings.scale == choices.largeFit;
+    return {PictureEntry::of(std::move(pictures), choices.grid), AppliedSteps(decoded.picture, settings, fitKept)};
 }
 
 }  // namespace dw

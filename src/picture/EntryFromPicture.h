@@ -6,6 +6,7 @@
 // the grid.
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "bitmap/ConversionSettings.h"
 #include "bitmap/PictureEntry.h"
@@ -15,7 +16,13 @@
 namespace dw {
 
 struct EntryChoices {
+    // For a picture that needs converting: the remembered choices, with
+    // those given for this conversion over them.
     ConversionSettings settings;
+    // For a picture that is pure black and white as it is decoded (composed
+    // over the given background): only the choices given for this very
+    // conversion, never remembered ones.
+    ConversionSettings given;
     // A picture above 255 a side with no scale chosen is fitted by `largeFit`.
     bool scaleLargePictures = false;
     ScaleFit largeFit = ScaleFit::Arduboy;
@@ -34,12 +41,22 @@ struct ChosenConversion {
 using ConversionPrompt =
     std::function<std::optional<ChosenConversion>(const Picture& picture, const ConversionSettings& settings)>;
 
-// Without a prompt the picture is taken as the settings convert it. The
-// later frames of an animation are converted with the first one's choices; a
-// frame of another size ends them. Each frame keeps its delay. A failure says what and why: the
+// The entry, and what its conversion did to the picture beyond taking it
+// ("scaled to fit 84x48, turned 90°"; empty for nothing), for the status.
+struct TakenPicture {
+    PictureEntry entry;
+    std::string applied = {};
+};
+
+// Without a prompt the picture is taken as the settings convert it; a pure
+// black and white picture (`given`) is offered to the prompt only when the
+// given choices turn it grey, as a fit of a large picture does. The later
+// frames of an animation are converted with the first one's choices; a
+// frame of another size ends them. Each frame keeps its delay. A failure
+// says what and why: the
 // decoder's (kCannotRead, kBadImage), kTooLarge or kBeyondDecoderLimit with
 // the size, kCancelled, kBadImage "no pixels".
-PictureEntry EntryFromPicture(const DecodedPicture& decoded, const EntryChoices& choices,
+TakenPicture EntryFromPicture(const DecodedPicture& decoded, const EntryChoices& choices,
                               const ConversionPrompt& prompt = {});
 
 }  // namespace dw

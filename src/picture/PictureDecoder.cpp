@@ -272,7 +272,7 @@ std::string DescribeDecodeFailure(const DecodedPicture& decoded) {
         case DecodeFailure::Unreadable:
             return decoded.detail.empty() ? "cannot be read" : decoded.detail;
         case DecodeFailure::UnknownFormat:
-            return "not a picture Dotwright reads";
+            return decoded.detail.empty() ? "not a picture Dotwright reads" : decoded.detail;
         case DecodeFailure::NotInstalled:
             return "the decoder for this format is not installed (" + decoded.detail + ")";
         case DecodeFailure::Damaged:

@@ -147,10 +147,10 @@ inline bool FitsDecoderLimit(PixelSize size) {
 }
 
 // A failure as a few words: "no such file", "permission denied", "is a
-// folder", "is a FIFO, not a regular file", "not a picture Dotwright reads",
-// "damaged picture: <what the reader said>", "300x200", "too large
-// (300000000 bytes)", "the decoder for this format is not installed
-// (<plugin>: no such file)". Empty when Ok.
+// folder", "is a FIFO, not a regular file", "the file is empty", "not a
+// picture Dotwright reads", "damaged picture: <what the reader said>",
+// "300x200", "too large (300000000 bytes)", "the decoder for this format is
+// not installed (<plugin>: no such file)". Empty when Ok.
 std::string DescribeDecodeFailure(const DecodedPicture& decoded);
 
 }  // namespace dw

@@ -44,6 +44,10 @@ struct AppState {
     // its trackbar starts at 128 (or the batch's remembered threshold).
     ConversionSettings conversion;
     bool scaleLargePictures = false;  // a picture above 255x255 gets the format's fit
+    // What the conversion of the single picture shown did to it, said after
+    // its size in the status line; empty for nothing, and after a batch or
+    // code read back.
+    std::string appliedSteps;
 };
 
 }  // namespace dw

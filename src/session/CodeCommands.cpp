@@ -33,10 +33,28 @@ void Session::showFailureStatus(const QString& text) {
     m_view.showStatus(text);
 }
 
+namespace {
+// "Error: could not save NAME: reason"
+QString FileFailure(const char* verb, const QString& path, const std::string& reason) {
+    return QStringLiteral("Error: could not %1 %2: %3")
+        .arg(QLatin1String(verb), QString::fromStdString(ShortenPath(path.toStdString())),
+             QString::fromStdString(reason));
+}
+}  // namespace
+
 void Session::showSaveFailure(const QString& path, const std::string& reason) {
-    showFailureStatus(QStringLiteral("Error: could not save ") +
-                      QString::fromStdString(ShortenPath(path.toStdString())) + QStringLiteral(": ") +
-                      QString::fromStdString(reason));
+    showFailureStatus(FileFailure("save", path, reason));
+}
+
+void Session::showSaveOutcome(const QString& path, const std::string& error) {
+    if (error.empty())
+        showStatus(QStringLiteral("Saved as ") + QString::fromStdString(ShortenPath(path.toStdString())));
+    else
+        showSaveFailure(path, error);
+}
+
+void Session::showLoadFailure(const QString& path, const std::string& reason) {
+    showFailureStatus(FileFailure("load", path, reason));
 }
 
 void Session::parseCode() {
@@ -65,6 +83,7 @@ void Session::parseCode() {
     PictureEntry entry = PictureEntry::of(result.frames, GridFor(m_view.options().output.frames, kPlaceholderEntry));
     entry.keepTypedRecord(result.typedRecord);
     m_state.imageSlots = {std::move(entry)};
+    m_state.appliedSteps.clear();
     showStatus(QString::fromStdString(result.message));
     drawCanvas();
 }

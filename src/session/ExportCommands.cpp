@@ -37,10 +37,7 @@ void Session::exportBitmap(int choice) {
         return;
     }
     const std::string error = SaveBmpFile(NativePathOf(path.trimmed()), natural);
-    if (error.empty())
-        showStatus(QStringLiteral("Saved as ") + QString::fromStdString(ShortenPath(path.toStdString())));
-    else
-        showSaveFailure(path, error);
+    showSaveOutcome(path, error);
 }
 
 void Session::saveXbm() {
@@ -50,13 +47,8 @@ void Session::saveXbm() {
     // The file's own name names its #defines, as image editors write them.
     const std::string name = MakeIdentifier(QFile::encodeName(path).toStdString());
     const std::string text = XbmFileText(m_state.imageSlots.front().image(), name, m_view.options().output.invert);
-    const QString shown = QString::fromStdString(ShortenPath(path.toStdString()));
     const std::string error = WriteWholeFile(NativePathOf(path), text);
-    if (error.empty())
-        showStatus(QStringLiteral("Saved as ") + shown);
-    else
-        showFailureStatus(QStringLiteral("Error: could not save ") + shown + QStringLiteral(" (") +
-                          QString::fromStdString(error) + QStringLiteral(")"));
+    showSaveOutcome(path, error);
 }
 
 }  // namespace dw

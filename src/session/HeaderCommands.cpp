@@ -31,10 +31,7 @@ void Session::saveHeader() {
         HeaderText(m_view.codeBoxText().toStdString(), HeaderPictureNames(m_state.fileList, m_state.imageSlots),
                    HeaderSettings(options.output.format, options.code, options.definition));
     const std::string error = WriteWholeFile(NativePathOf(path), text);
-    if (error.empty())
-        showStatus(QStringLiteral("Saved as ") + QString::fromStdString(ShortenPath(path.toStdString())));
-    else
-        showSaveFailure(path, error);
+    showSaveOutcome(path, error);
 }
 
 }  // namespace dw

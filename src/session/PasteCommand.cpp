@@ -35,9 +35,9 @@ void Session::pastePicture() {
                             QString::fromStdString(DescribeDecodeFailure(*pasted)));
         return;
     }
-    PictureEntry entry = convertPicture(*pasted, kPlaceholderEntry, IsBatch(m_state.fileList), true);
-    if (entry.hasFrames()) replaceFileList(kPlaceholderEntry);
-    takeSingleConversion(std::move(entry), ToQSize(pasted->size));
+    TakenPicture taken = convertPicture(*pasted, kPlaceholderEntry, IsBatch(m_state.fileList), true);
+    if (taken.entry.hasFrames()) replaceFileList(kPlaceholderEntry);
+    takeSingleConversion(std::move(taken), ToQSize(pasted->size));
 }
 
 }  // namespace dw

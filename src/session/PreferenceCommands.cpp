@@ -20,14 +20,28 @@ void Session::savePreferences() {
         showSaveFailure(m_preferencesPath, reason);
 }
 
+void Session::loadPreferencesButton() {
+    // At start-up no file is the usual case; asked for, it is said.
+    if (!PathExists(QFile::encodeName(m_preferencesPath).toStdString())) {
+        showLoadFailure(m_preferencesPath, "no such file");
+        return;
+    }
+    loadPreferences();
+    followFormatCombo();
+}
+
 void Session::loadPreferences() {
     const int previousZoom = m_state.zoomFactor;
     const std::string path = QFile::encodeName(m_preferencesPath).toStdString();
     if (!PathExists(path)) return;
     // A file we may not trust (a link, another user's, not a regular file)
-    // counts as no file at all.
-    std::optional<Options> options = LoadPreferencesFile(path);
-    if (!options) return;
+    // is left alone, and the status says why.
+    std::string reason;
+    std::optional<Options> options = LoadPreferencesFile(path, &reason);
+    if (!options) {
+        showLoadFailure(m_preferencesPath, reason.empty() ? "cannot be read" : reason);
+        return;
+    }
 
     m_state.zoomFactor = options->zoom;
     m_state.conversion = options->conversion;

@@ -31,6 +31,7 @@ void Session::processFileList() {
     if (entries >= 2) {
         m_state.batchThreshold = -1;
         m_state.imageSlots.assign(static_cast<std::size_t>(entries), PictureEntry{});
+        m_state.appliedSteps.clear();
         for (int i = 1; i <= entries; ++i) {
             picture.release();
             drawCanvas();
@@ -39,7 +40,7 @@ void Session::processFileList() {
             loadPicture(entry);
             const DecodedPicture decoded = std::move(picture.decoded);
             picture.release();  // the conversion is done with it
-            m_state.imageSlots[static_cast<std::size_t>(i) - 1] = convertPicture(decoded, entry, true, false);
+            m_state.imageSlots[static_cast<std::size_t>(i) - 1] = convertPicture(decoded, entry, true, false).entry;
         }
         picture.release();
         drawCanvas();
@@ -66,13 +67,15 @@ void Session::processFileList() {
     takeSingleConversion(convertPicture(decoded, SinglePath(m_state.fileList), false, false), ToQSize(decoded.size));
 }
 
-PictureEntry Session::convertPicture(const DecodedPicture& decoded, const std::string& entry, bool batch,
+TakenPicture Session::convertPicture(const DecodedPicture& decoded, const std::string& entry, bool batch,
                                      bool fromClipboard) {
     EntryChoices choices;
     choices.settings = m_state.conversion;
     // The trackbar starts at 128, or at the remembered threshold in a batch.
     const bool remembered = batch && m_state.batchThreshold >= 0;
     choices.settings.threshold = remembered ? m_state.batchThreshold : kDefaultThreshold;
+    // Only the dialog, when it is shown, changes a pure black and white picture.
+    choices.given.threshold = choices.settings.threshold;
     choices.scaleLargePictures = m_state.scaleLargePictures;
     choices.largeFit = outputSettings().format == OutputFormat::Gamebuino ? ScaleFit::Gamebuino : ScaleFit::Arduboy;
     choices.grid = GridFor(m_view.options().output.frames, entry);
@@ -89,14 +92,15 @@ PictureEntry Session::convertPicture(const DecodedPicture& decoded, const std::s
         });
 }
 
-void Session::takeSingleConversion(PictureEntry entry, QSize size) {
-    if (const std::optional<Failure>& failure = entry.failure()) {
+void Session::takeSingleConversion(TakenPicture taken, QSize size) {
+    if (const std::optional<Failure>& failure = taken.entry.failure()) {
         // A cancelled dialog leaves everything as it was.
         if (failure->what == kTooLarge) m_prompts.showError(TooLargeMessage(size));
         if (failure->what == kBeyondDecoderLimit) m_prompts.showError(BeyondDecoderMessage(size));
         return;
     }
-    m_state.imageSlots = {std::move(entry)};
+    m_state.imageSlots = {std::move(taken.entry)};
+    m_state.appliedSteps = std::move(taken.applied);
     drawCanvas();
     generateCode();
 }

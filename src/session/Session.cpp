@@ -66,11 +66,6 @@ void Session::loadButton() {
     postProcessFileList();
 }
 
-void Session::loadPreferencesButton() {
-    loadPreferences();
-    followFormatCombo();
-}
-
 void Session::optionClicked() {
     if (!m_state.settingControls) generateCode();
 }
@@ -114,10 +109,12 @@ void Session::followFrameFields() {
 
 void Session::drawCanvas() {
     followFrameFields();
-    const std::optional<std::string> status =
+    std::optional<std::string> status =
         DrawCanvas(m_view.canvas(), CanvasFor(m_state, outputSettings(), m_view.options().screen));
     m_view.showCanvas();
-    if (status) showStatus(QString::fromStdString(*status));
+    if (!status) return;
+    if (!m_state.appliedSteps.empty()) *status += "; " + m_state.appliedSteps;
+    showStatus(QString::fromStdString(*status));
 }
 
 void Session::postProcessFileList() {

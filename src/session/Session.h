@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bitmap/ConversionSettings.h"
+#include "picture/EntryFromPicture.h"
 #include "session/AppState.h"
 
 namespace dw {
@@ -87,6 +88,10 @@ private:
     void showFailureStatus(const QString& text);
     // "Error: could not save NAME: reason", the name shortened.
     void showSaveFailure(const QString& path, const std::string& reason);
+    // "Saved as NAME" when `error` is empty, else the failure.
+    void showSaveOutcome(const QString& path, const std::string& error);
+    // "Error: could not load NAME: reason", the name shortened.
+    void showLoadFailure(const QString& path, const std::string& reason);
     void selectValue(const std::string& code, int k);
     // Regenerates the code when the combo's format differs from the last
     // one written, and redraws the canvas when it shows the two differently
@@ -95,16 +100,16 @@ private:
     void replaceFileList(const std::string& entry);
     // Shows the conversion result as the only slot (after a file or a paste),
     // or the message of a picture too large.
-    void takeSingleConversion(PictureEntry entry, QSize size);
+    void takeSingleConversion(TakenPicture taken, QSize size);
     // Cuts the entries anew when the frame fields changed since they were cut.
     void followFrameFields();
-    // The entry of a decoded picture through the one way to an entry, with
-    // the last conversion choices: taken at once when it is pure black and
-    // white once prepared, or in a batch (not from the clipboard) with a
+    // The entry of a decoded picture through the one way to an entry: a pure
+    // black and white picture as it is, another with the last conversion
+    // choices, taken at once when they make it pure black and white, or in a batch (not from the clipboard) with a
     // remembered threshold; otherwise the conversion dialog asks. `entry`:
     // the FileList entry the picture comes from, whose name may give the
     // frames.
-    PictureEntry convertPicture(const DecodedPicture& decoded, const std::string& entry, bool batch,
+    TakenPicture convertPicture(const DecodedPicture& decoded, const std::string& entry, bool batch,
                                 bool fromClipboard);
 
     SessionView& m_view;

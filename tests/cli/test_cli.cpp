@@ -232,6 +232,7 @@ void TestCli::singlePictureFailure_data() {
     QTest::newRow("missing file") << "missing.png" << QByteArray("ko: cannot read (no such file)");
     QTest::newRow("not a picture") << "notes.png" << QByteArray("ko: bad image (not a picture Dotwright reads)");
     QTest::newRow("a folder") << "folder" << QByteArray("ko: cannot read (is a folder)");
+    QTest::newRow("empty file") << "empty.png" << QByteArray("ko: bad image (the file is empty)");
     // --scale fits a picture the decoder takes, and is named for it.
     QTest::newRow("256 wide") << "wide.png" << QByteArray("ko dim > 255 (256x1): use --scale to fit it");
     QTest::newRow("256 high") << "high.png" << QByteArray("ko dim > 255 (1x256): use --scale to fit it");
@@ -246,6 +247,7 @@ void TestCli::singlePictureFailure() {
     CliFixture cli;
     cli.writeFile("notes.png", "not a picture\n");
     QDir(cli.dir.path()).mkdir("folder");
+    cli.writeFile("empty.png", {});
     cli.writePicture("wide.png", 256, 1, ThreeByTwo);
     cli.writePicture("high.png", 1, 256, ThreeByTwo);
     cli.writePicture("vast.png", 9000, 1, ThreeByTwo);

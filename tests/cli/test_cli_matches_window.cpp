@@ -500,9 +500,6 @@ void TestCliMatchesWindow::sameCode() {
     const CliRun run = cli.run(options + QStringList{"--"} + paths, {}, environment);
     QVERIFY2(run.exitCode != 2, run.err.constData());
     QCOMPARE(run.exitCode, pictures.contains("notes") ? 1 : 0);
-    // The window's batch still scales a black and white picture by the fit
-    // the dialog was answered with for the large one before it.
-    QEXPECT_FAIL("arduboy2, a large batch fitted", "the window fits checker1 to 77x63", Abort);
     QCOMPARE(run.out, windowCode);
 
     // "Save .h..." and --header write the same header file.

@@ -8,6 +8,8 @@
 using namespace dw;
 
 Q_DECLARE_METATYPE(dw::DecodedPicture)
+Q_DECLARE_METATYPE(dw::Picture)
+Q_DECLARE_METATYPE(dw::ConversionSettings)
 
 namespace {
 
@@ -50,6 +52,8 @@ private slots:
     void failureSaysWhatAndWhy_data();
     void failureSaysWhatAndWhy();
     void largePictureIsFittedWhenAsked();
+    void blackAndWhiteTakesOnlyTheGivenChoices_data();
+    void blackAndWhiteTakesOnlyTheGivenChoices();
     void promptOnlyForPicturesThatNeedIt();
     void framesTakeThePromptsChoicesAndKeepTheirDelays();
     void animationEndsAtAFrameOfAnotherSize();
@@ -84,9 +88,9 @@ void TestEntryFromPicture::failureSaysWhatAndWhy() {
     choices.scaleLargePictures = scaleLarge;
     bool asked = false;
     const PictureEntry entry = EntryFromPicture(decoded, choices, [&](const Picture&, const ConversionSettings&) {
-        asked = true;
-        return std::optional<ChosenConversion>();
-    });
+                                   asked = true;
+                                   return std::optional<ChosenConversion>();
+                               }).entry;
     QVERIFY(entry.isFailure());
     QVERIFY(!entry.hasFrames());
     QCOMPARE(QString::fromStdString(entry.failure()->text()), text);
@@ -98,19 +102,72 @@ void TestEntryFromPicture::largePictureIsFittedWhenAsked() {
     choices.scaleLargePictures = true;
     choices.largeFit = ScaleFit::Gamebuino;
     const DecodedPicture photo = DecodedPicture::decoded(Greys(300, 200));
-    const PictureEntry fitted = EntryFromPicture(photo, choices);
+    const PictureEntry fitted = EntryFromPicture(photo, choices).entry;
     QCOMPARE(fitted.image().width(), 72);  // 300 x 200 into 84 x 48
     QCOMPARE(fitted.image().height(), 48);
     ConversionSettings gamebuino;
     gamebuino.scale = ScaleFit::Gamebuino;
     QCOMPARE(fitted.image(), Convert(photo.picture, gamebuino).bitmap);
 
+    // A pure black and white picture needs the fit too, and only it: the
+    // remembered turn is left out, and the fit is said.
+    choices.settings.rotation = 90;
+    const TakenPicture wide = EntryFromPicture(DecodedPicture::decoded(BlackAndWhite(300, 200)), choices);
+    QCOMPARE(wide.entry.image(), Convert(BlackAndWhite(300, 200), gamebuino).bitmap);
+    QCOMPARE(wide.applied, std::string("scaled to fit 84x48 (300x200 is over 255x255)"));
+    choices.settings.rotation = 0;
+
     // A picture that fits, or a scale already chosen, is left alone.
-    QCOMPARE(EntryFromPicture(DecodedPicture::decoded(Greys(30, 20)), choices).image().width(), 30);
+    QCOMPARE(EntryFromPicture(DecodedPicture::decoded(Greys(30, 20)), choices).entry.image().width(), 30);
     choices.settings.scale = ScaleFit::Custom;
     choices.settings.scaleWidth = 10;
     choices.settings.scaleHeight = 10;
-    QCOMPARE(EntryFromPicture(photo, choices).image().width(), 10);
+    QCOMPARE(EntryFromPicture(photo, choices).entry.image().width(), 10);
+}
+
+void TestEntryFromPicture::blackAndWhiteTakesOnlyTheGivenChoices_data() {
+    QTest::addColumn<Picture>("picture");
+    QTest::addColumn<ConversionSettings>("given");
+    QTest::addColumn<bool>("remembered");  // the remembered choices convert it, not the given ones
+    QTest::addColumn<QString>("applied");
+    ConversionSettings turned;
+    turned.rotation = 90;
+    ConversionSettings boxedAndFlipped;
+    boxedAndFlipped.scale = ScaleFit::Custom;
+    boxedAndFlipped.scaleWidth = boxedAndFlipped.scaleHeight = 32;
+    boxedAndFlipped.flipHorizontal = boxedAndFlipped.flipVertical = true;
+    ConversionSettings overWhite;
+    overWhite.background = Background::White;
+    Picture sprite = BlackAndWhite(6, 4);
+    sprite.pixels[1] = sprite.pixels[2] = 0x00000000u;
+    QTest::newRow("black and white, nothing given") << BlackAndWhite(16, 16) << ConversionSettings{} << false << "";
+    QTest::newRow("black and white, turned") << BlackAndWhite(16, 16) << turned << false << "turned 90°";
+    QTest::newRow("black and white, flipped and enlarged")
+        << BlackAndWhite(16, 16) << boxedAndFlipped << false << "flipped both ways, scaled to fit 32x32";
+    QTest::newRow("transparent, over the given white") << sprite << overWhite << false << "composed over white";
+    QTest::newRow("transparent over the face: remembered")
+        << sprite << ConversionSettings{} << true
+        << "composed over black, turned 270°, flipped vertically, scaled to fit 84x48";
+    QTest::newRow("greys: remembered") << Greys(16, 16) << turned << true
+                                       << "turned 270°, flipped vertically, scaled to fit 84x48";
+}
+
+// The remembered choices (the last dialog's, the preferences') are for
+// pictures that need converting.
+void TestEntryFromPicture::blackAndWhiteTakesOnlyTheGivenChoices() {
+    QFETCH(Picture, picture);
+    QFETCH(ConversionSettings, given);
+    QFETCH(bool, remembered);
+    QFETCH(QString, applied);
+    EntryChoices choices;
+    choices.settings.scale = ScaleFit::Gamebuino;
+    choices.settings.rotation = 270;
+    choices.settings.flipVertical = true;
+    choices.settings.background = Background::Black;
+    choices.given = given;
+    const TakenPicture taken = EntryFromPicture(DecodedPicture::decoded(picture), choices);
+    QCOMPARE(taken.entry.image(), Convert(picture, remembered ? choices.settings : given).bitmap);
+    QCOMPARE(QString::fromStdString(taken.applied), applied);
 }
 
 void TestEntryFromPicture::promptOnlyForPicturesThatNeedIt() {
@@ -123,17 +180,17 @@ void TestEntryFromPicture::promptOnlyForPicturesThatNeedIt() {
     };
     EntryChoices choices;
     choices.settings.threshold = 77;
-    const PictureEntry mono = EntryFromPicture(DecodedPicture::decoded(BlackAndWhite(5, 4)), choices, cancel);
+    const PictureEntry mono = EntryFromPicture(DecodedPicture::decoded(BlackAndWhite(5, 4)), choices, cancel).entry;
     QCOMPARE(asked, 0);
     QCOMPARE(mono.image(), Convert(BlackAndWhite(5, 4), {}).bitmap);
 
-    const PictureEntry cancelled = EntryFromPicture(DecodedPicture::decoded(Greys(5, 4)), choices, cancel);
+    const PictureEntry cancelled = EntryFromPicture(DecodedPicture::decoded(Greys(5, 4)), choices, cancel).entry;
     QCOMPARE(asked, 1);
     QCOMPARE(seen.threshold, 77);
     QCOMPARE(cancelled.failure(), std::optional<Failure>(Failure{kCancelled, {}}));
 
     // Without a prompt the settings are taken as they are.
-    QCOMPARE(EntryFromPicture(DecodedPicture::decoded(Greys(5, 4)), choices).image(),
+    QCOMPARE(EntryFromPicture(DecodedPicture::decoded(Greys(5, 4)), choices).entry.image(),
              Convert(Greys(5, 4), choices.settings).bitmap);
 }
 
@@ -143,8 +200,8 @@ void TestEntryFromPicture::framesTakeThePromptsChoicesAndKeepTheirDelays() {
     chosen.dither = Dither::Bayer4;
     const DecodedPicture animation = Animation({Greys(6, 5, 0), Greys(6, 5, 1), Greys(6, 5, 2)});
     const PictureEntry entry = EntryFromPicture(animation, {}, [&](const Picture& picture, const ConversionSettings&) {
-        return std::optional(ChosenConversion{chosen, Convert(picture, chosen)});
-    });
+                                   return std::optional(ChosenConversion{chosen, Convert(picture, chosen)});
+                               }).entry;
     QCOMPARE(entry.pictures().size(), std::size_t{3});
     QCOMPARE(entry.pictures()[0].image, Convert(animation.picture, chosen).bitmap);
     for (std::size_t f = 1; f < 3; ++f)
@@ -155,7 +212,7 @@ void TestEntryFromPicture::framesTakeThePromptsChoicesAndKeepTheirDelays() {
 void TestEntryFromPicture::animationEndsAtAFrameOfAnotherSize() {
     // The third frame is narrower: it and every frame after it are left out.
     const PictureEntry entry =
-        EntryFromPicture(Animation({Greys(6, 5), Greys(6, 5, 1), Greys(5, 5), Greys(6, 5, 2)}), {});
+        EntryFromPicture(Animation({Greys(6, 5), Greys(6, 5, 1), Greys(5, 5), Greys(6, 5, 2)}), {}).entry;
     QCOMPARE(entry.pictures().size(), std::size_t{2});
 }
 
@@ -194,7 +251,7 @@ void TestEntryFromPicture::maskTakesThePicturesTurnsAndScaling() {
         choices.settings.scaleWidth = choices.settings.scaleHeight = scale;
     }
     choices.settings.background = Background::Black;  // the sprite is then pure black
-    const PictureEntry entry = EntryFromPicture(DecodedPicture::decoded(sprite), choices);
+    const PictureEntry entry = EntryFromPicture(DecodedPicture::decoded(sprite), choices).entry;
     QVERIFY(entry.hasFrames());
     const std::optional<Bitmap>& mask = entry.pictures().front().mask;
     QVERIFY(mask.has_value());
@@ -206,14 +263,14 @@ void TestEntryFromPicture::maskTakesThePicturesTurnsAndScaling() {
     QCOMPARE(mask->height(), entry.image().height());
 
     // An opaque picture has none.
-    QVERIFY(!EntryFromPicture(DecodedPicture::decoded(Greys(9, 6)), choices).pictures().front().mask);
+    QVERIFY(!EntryFromPicture(DecodedPicture::decoded(Greys(9, 6)), choices).entry.pictures().front().mask);
 }
 
 void TestEntryFromPicture::picturesAreCutByTheGrid() {
     EntryChoices choices;
     choices.grid = {4, 5, 0};
     const DecodedPicture sheet = DecodedPicture::decoded(BlackAndWhite(12, 5));
-    const PictureEntry entry = EntryFromPicture(sheet, choices);
+    const PictureEntry entry = EntryFromPicture(sheet, choices).entry;
     QCOMPARE(entry.grid(), choices.grid);
     QCOMPARE(entry.image(), Convert(sheet.picture, {}).bitmap);  // kept whole
     QCOMPARE(entry.frames().size(), std::size_t{3});

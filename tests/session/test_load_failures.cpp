@@ -23,7 +23,9 @@ private slots:
     void reasons();
     void everyReasonHasItsText_data();
     void everyReasonHasItsText();
+    void savesKeepTheSystemsReason_data();
     void savesKeepTheSystemsReason();
+    void refusedPreferencesSayWhy();
 };
 
 void TestLoadFailures::reasons_data() {
@@ -45,6 +47,9 @@ void TestLoadFailures::reasons_data() {
     QTest::newRow("unknown format") << "text"
                                     << "ko: bad image (not a picture Dotwright reads)"
                                     << "Error loading image: %1: not a picture Dotwright reads";
+    QTest::newRow("empty") << "empty"
+                           << "ko: bad image (the file is empty)"
+                           << "Error loading image: %1: the file is empty";
     QTest::newRow("damaged") << "damaged"
                              << "ko: bad image (damaged picture"
                              << "Error loading image: %1: damaged picture";
@@ -72,6 +77,7 @@ void TestLoadFailures::reasons() {
     if (kind == "folder") QVERIFY(QDir().mkpath(file));
     if (kind == "fifo") QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
     if (kind == "text") app.writeNotAPicture("x.png");
+    if (kind == "empty") app.writeFile("x.png", {});
     if (kind == "damaged") {
         app.writePicture("x.png", 40, 40, [](int x, int y) { return (x * y) % 7 == 0; });
         app.writeFile("x.png", app.readFile("x.png").left(60));  // the header, then the data cut short
@@ -131,22 +137,48 @@ void TestLoadFailures::everyReasonHasItsText() {
     QCOMPARE(QString::fromStdString(NoPictureFailure(decoded).text()), text);
 }
 
+void TestLoadFailures::savesKeepTheSystemsReason_data() {
+    QTest::addColumn<QString>("save");
+    for (const char* save : {"BMP", ".h", ".xbm", "preferences"}) QTest::newRow(save) << save;
+}
+
+// Every save says it alike: "Error: could not save NAME: reason".
 void TestLoadFailures::savesKeepTheSystemsReason() {
+    QFETCH(QString, save);
     SessionFixture app;
     app.open();
     app.drop({app.writePicture("p.png", 3, 2, [](int x, int) { return x == 1; })});
     SessionFixture::settle();
-    app.prompts.saveAnswers << app.path("no/such/folder/x.bmp");
-    app.session->exportBitmap(ids::MenuSaveBitmap);
-    const QString bmp = app.view.status();
-    QVERIFY2(bmp.startsWith("Error: could not save ") && bmp.contains("x.bmp: "), qPrintable(bmp));
-    QVERIFY2(bmp.size() > bmp.indexOf("x.bmp: ") + 9, qPrintable(bmp));
+    const QString into = app.path("no/such/folder/x");
+    app.prompts.saveAnswers << into;
+    if (save == "BMP") app.session->exportBitmap(ids::MenuSaveBitmap);
+    if (save == ".h") app.session->saveHeader();
+    if (save == ".xbm") app.session->saveXbm();
+    if (save == "preferences") {
+        QVERIFY(QDir().mkpath(app.preferencesPath()));  // a folder where the file would go
+        app.session->savePreferences();
+    }
+    const QString status = app.view.status();
+    const QString name = save == "preferences" ? "dotwright.cfg" : "x";
+    QVERIFY2(status.startsWith("Error: could not save ") && status.contains(name + ": "), qPrintable(status));
+    QVERIFY2(status.size() > status.indexOf(name + ": ") + name.size() + 4, qPrintable(status));  // a reason
+    if (save == "preferences") QVERIFY(status.endsWith("dotwright.cfg: not a regular file"));
+}
 
-    QVERIFY(QDir().mkpath(app.preferencesPath()));  // a folder where the file would go
-    app.session->savePreferences();
-    const QString prefs = app.view.status();
-    QVERIFY2(prefs.startsWith("Error: could not save ") && prefs.endsWith("dotwright.cfg: not a regular file"),
-             qPrintable(prefs));
+// "<- Load prefs" says why it took nothing from the file; the settings stay.
+void TestLoadFailures::refusedPreferencesSayWhy() {
+    SessionFixture app;
+    app.open();
+    app.state().conversion.rotation = 90;
+    app.session->loadPreferencesButton();
+    QCOMPARE(app.view.status(), "Error: could not load " + app.preferencesPath() + ": no such file");
+
+    QVERIFY(QDir().mkpath(app.preferencesPath()));
+    app.session->loadPreferencesButton();
+    QVERIFY2(app.view.status().startsWith("Error: could not load ") &&
+                 app.view.status().endsWith("dotwright.cfg: is a folder"),
+             qPrintable(app.view.status()));
+    QCOMPARE(app.state().conversion.rotation, 90);
 }
 
 QTEST_MAIN(TestLoadFailures)

@@ -168,11 +168,12 @@ void TestSessionCommands::arduboy2SpriteSheet() {
     const QString code = app.view.codeText();
     QVERIFY(code.contains("unsigned char ball[] = \r\n{\r\n  8,8,\r\n  // frame 0\r\n  0x00,0x00,"));
     QVERIFY(code.contains("  // frame 1\r\n"));
-    QCOMPARE(app.view.status(), QString("16x8 pixels, 32 bytes"));  // two frames, image and mask
+    // Two frames, image and mask; the remembered background was used.
+    QCOMPARE(app.view.status(), QString("16x8 pixels, 32 bytes; composed over black"));
 
     app.view.controls.output.compress = true;
     app.session->outputOptionChanged();
-    QVERIFY(app.view.status().endsWith(" (32 uncompressed)"));
+    QCOMPARE(app.view.status(), QString("16x8 pixels, 36 bytes (32 uncompressed); composed over black"));
     QVERIFY(app.view.codeText().contains("unsigned char ball_mask[] ="));
 
     // Read back: two frames of their own, the same code but for the name.

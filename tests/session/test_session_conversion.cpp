@@ -36,6 +36,9 @@ private slots:
     void batchTakesTheRememberedThreshold();
     void blackAndWhiteNeverAsks_data();
     void blackAndWhiteNeverAsks();
+    void blackAndWhiteTakenAsItIs_data();
+    void blackAndWhiteTakenAsItIs();
+    void largeBlackAndWhiteIsFitted();
     void largePictures_data();
     void largePictures();
     void choicesKeptInThePreferences_data();
@@ -105,6 +108,69 @@ void TestSessionConversion::blackAndWhiteNeverAsks() {
     QCOMPARE(app.prompts.conversionsShown.size(), asked);
     const char expected = background == int(Background::Black) ? '\xE0' : '\x40';
     QCOMPARE(HeldRecord(app.state().imageSlots.at(0)), std::string("\x03\x01", 2) + expected);
+}
+
+void TestSessionConversion::blackAndWhiteTakenAsItIs_data() {
+    QTest::addColumn<bool>("fromPreferences");  // else left by the dialog of a photo just converted
+    QTest::addColumn<bool>("batch");
+    QTest::newRow("single, after a photo") << false << false;
+    QTest::newRow("batch, after a photo") << false << true;
+    QTest::newRow("single, after a restart") << true << false;
+    QTest::newRow("batch, after a restart") << true << true;
+}
+
+// The choices the last dialog or the preferences remember are for pictures
+// that need converting: a 16x16 sprite stays 16x16, unturned, unflipped.
+void TestSessionConversion::blackAndWhiteTakenAsItIs() {
+    QFETCH(bool, fromPreferences);
+    QFETCH(bool, batch);
+    SessionFixture app;
+    const auto pattern = [](int x, int y) { return x < 3 || (x * y) % 7 == 1; };
+    const QString sprite = app.writePicture("sprite.png", 16, 16, pattern);
+    const QString other = app.writePicture("other.png", 5, 3, pattern);
+    if (fromPreferences) {
+        QFile file(app.preferencesPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Pref]\r\nScale=fit-gamebuino\r\nRotate=90\r\nFlip=h\r\nBackground=black\r\nScale_large=1\r\n");
+        file.close();
+        app.open();
+        QCOMPARE(app.state().conversion.scale, ScaleFit::Gamebuino);
+    } else {
+        app.open();
+        // The dialog fits a photo to 128x64, turned and flipped.
+        app.state().conversion.scale = ScaleFit::Arduboy;
+        app.state().conversion.rotation = 90;
+        app.state().conversion.flipHorizontal = true;
+        app.drop({WriteGreys(app, "photo.png", 200, 100)});
+        SessionFixture::settle();
+        QCOMPARE(app.prompts.conversionsShown.size(), 1);
+    }
+    const qsizetype asked = app.prompts.conversionsShown.size();
+    if (batch)
+        app.drop({sprite, other});
+    else
+        app.drop({sprite});
+    SessionFixture::settle();
+    QCOMPARE(app.prompts.conversionsShown.size(), asked);
+    const Bitmap expected = Convert(PictureFromImage(QImage(sprite)), {}).bitmap;
+    QCOMPARE(expected.width(), 16);
+    QCOMPARE(app.state().imageSlots.front(), PictureEntry::of({expected}));
+    if (!batch) QCOMPARE(app.view.status(), QString("16x16 pixels, 32 bytes"));  // nothing said: nothing applied
+}
+
+// Above 255x255 a pure black and white picture cannot be taken as it is:
+// "scale large pictures" fits it, and the status says so.
+void TestSessionConversion::largeBlackAndWhiteIsFitted() {
+    SessionFixture app;
+    app.open();
+    app.state().scaleLargePictures = true;
+    app.state().conversion.rotation = 90;  // remembered: not applied
+    app.drop({app.writePicture("wide.png", 384, 128, [](int x, int) { return x % 3 == 0; })});
+    SessionFixture::settle();
+    // The fit makes greys of its stripes: the dialog asks for the threshold.
+    QCOMPARE(app.prompts.conversionsShown.size(), 1);
+    QCOMPARE(app.prompts.conversionsShown.front().settings.rotation, 0);
+    QCOMPARE(app.view.status(), QString("84x28 pixels, 308 bytes; scaled to fit 84x48 (384x128 is over 255x255)"));
 }
 
 void TestSessionConversion::largePictures_data() {

@@ -109,7 +109,7 @@ private slots:
         QTest::newRow("missing folder") << folder_.path("no/such.png") << F::Missing << QByteArray("no such file")
                                         << false;
         QTest::newRow("empty file") << folder_.writeFile("empty.png", {}) << F::UnknownFormat
-                                    << QByteArray("not a picture Dotwright reads") << false;
+                                    << QByteArray("the file is empty") << false;
         const QString folder = folder_.path("folder.png");
         QDir().mkpath(folder);
         QTest::newRow("folder") << folder << F::Folder << QByteArray("is a folder") << false;

@@ -190,7 +190,7 @@ private slots:
         const DecodedPicture decoded =
             dw::test::DecodeFile(folder_.writeFile("delays.gif", dw::test::GifFile(frames, hundredths)));
         QCOMPARE(decoded.status, Status::Ok);
-        const dw::PictureEntry entry = dw::EntryFromPicture(decoded, {});
+        const dw::PictureEntry entry = dw::EntryFromPicture(decoded, {}).entry;
         QList<int> delays;
         for (const dw::Frame& frame : entry.pictures()) delays.append(frame.delayMs);
         QCOMPARE(delays, milliseconds);
