@@ -226,10 +226,11 @@ CommandLineResult ReadCommandLine(const std::vector<std::string>& args) {
         line.mode = CommandLine::Mode::Version;
         return result;
     }
-    // The switches of "custom" live only in the preferences; without them the
+    // The user's own switches live only in the preferences; without them the
     // output would silently be some other format.
-    if (line.format == OutputFormat::Custom && !line.usePreferences) {
-        result.usageError = "--format custom takes its switches from the window's preferences: add --prefs";
+    if (line.format && LayoutOf(*line.format).switchesFromUser && !line.usePreferences) {
+        result.usageError = std::string("--format ") + LayoutOf(*line.format).key +
+                            " takes its switches from the window's preferences: add --prefs";
         return result;
     }
     if (line.parseInput) {

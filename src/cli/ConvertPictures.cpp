@@ -43,7 +43,7 @@ void ConvertOne(const std::string& path, const Settings& settings, MemoryBudget&
     EntryChoices choices;
     choices.settings = settings.conversion;
     choices.scaleLargePictures = settings.scaleLargePictures;
-    choices.largeFit = settings.output.format == OutputFormat::Gamebuino ? ScaleFit::Gamebuino : ScaleFit::Arduboy;
+    choices.largeFit = LayoutOf(settings.output.format).largeFit;
     choices.grid = GridFor(settings.output.frames, path);
     if (decoded.status == DecodedPicture::Status::Ok) {
         ConversionSettings fitted = choices.settings;

@@ -20,7 +20,7 @@ Settings ResolveSettings(const CommandLine& line, const std::optional<Preference
         settings.code.size = preferences->sizeHeader != 0;
         settings.code.wrap = preferences->wrapLines != 0;
         settings.definition = preferences->definition;
-        settings.output.format = FormatAt(preferences->rotate90d).value_or(OutputFormat::Arduboy);
+        settings.output.format = StoredFormat(preferences->rotate90d);
         settings.output.custom = {preferences->customColumns != 0 ? ByteAxis::Column : ByteAxis::Row,
                                   preferences->customLowFirst != 0 ? FirstPixel::LowBit : FirstPixel::HighBit,
                                   preferences->customOneLight != 0};

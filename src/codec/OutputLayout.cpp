@@ -12,14 +12,62 @@ constexpr LayoutSwitches kRowsLightLow{ByteAxis::Row, FirstPixel::LowBit, true};
 constexpr LayoutSwitches kPagesLight{ByteAxis::Column, FirstPixel::LowBit, true};
 
 constexpr std::array kLayouts{
-    OutputLayout{OutputFormat::Gamebuino, "Gamebuino", "gamebuino", kRowsDarkHigh, false, false},
-    OutputLayout{OutputFormat::Arduboy, "Arduboy", "arduboy", kRowsDarkHigh, true, false},
-    OutputLayout{OutputFormat::Arduboy2, "Arduboy2", "arduboy2", kPagesLight, false, true},
-    OutputLayout{OutputFormat::Adafruit, "Adafruit GFX", "adafruit", kRowsLightHigh, false, false},
-    OutputLayout{OutputFormat::Xbm, "XBM / u8g2", "xbm", kRowsLightLow, false, false},
-    OutputLayout{OutputFormat::Ssd1306, "SSD1306 pages", "ssd1306", kPagesLight, false, false},
-    OutputLayout{OutputFormat::Custom, "Custom", "custom", kRowsLightHigh, false, false},
+    OutputLayout{.format = OutputFormat::Gamebuino,
+                 .caption = "Gamebuino",
+                 .key = "gamebuino",
+                 .switches = kRowsDarkHigh,
+                 .writesRecord = true,
+                 .outlines = ScreenOutlines::Consoles,
+                 .largeFit = ScaleFit::Gamebuino},
+    OutputLayout{.format = OutputFormat::Arduboy,
+                 .caption = "Arduboy",
+                 .key = "arduboy",
+                 .switches = kRowsDarkHigh,
+                 .writesRecord = true,
+                 .turned = true,
+                 .outlines = ScreenOutlines::Consoles},
+    // The Sprites routines read W, H from the data.
+    OutputLayout{.format = OutputFormat::Arduboy2,
+                 .caption = "Arduboy2",
+                 .key = "arduboy2",
+                 .switches = kPagesLight,
+                 .sprites = true,
+                 .outlines = ScreenOutlines::ConsolesLandscape},
+    // drawBitmap(x, y, bitmap, w, h, color)
+    OutputLayout{.format = OutputFormat::Adafruit,
+                 .caption = "Adafruit GFX",
+                 .key = "adafruit",
+                 .switches = kRowsLightHigh,
+                 .sizeAsArguments = true},
+    // drawXBitmap(x, y, bitmap, w, h, color), u8g2's drawXBM(x, y, w, h, bitmap)
+    OutputLayout{.format = OutputFormat::Xbm,
+                 .caption = "XBM / u8g2",
+                 .key = "xbm",
+                 .switches = kRowsLightLow,
+                 .sizeAsArguments = true},
+    // Copied into the display's memory at a place and size the caller gives.
+    OutputLayout{.format = OutputFormat::Ssd1306,
+                 .caption = "SSD1306 pages",
+                 .key = "ssd1306",
+                 .switches = kPagesLight,
+                 .sizeAsArguments = true},
+    OutputLayout{.format = OutputFormat::Custom,
+                 .caption = "Custom",
+                 .key = "custom",
+                 .switches = kRowsLightHigh,
+                 .switchesFromUser = true},
 };
+
+// The row of a format is found by its value.
+constexpr bool RowsInEnumOrder() {
+    for (std::size_t i = 0; i < kLayouts.size(); ++i)
+        if (static_cast<std::size_t>(kLayouts[i].format) != i) return false;
+    return true;
+}
+static_assert(RowsInEnumOrder());
+
+// What a stored index no format has writes.
+constexpr OutputFormat kUnselectedFormat = OutputFormat::Arduboy;
 
 }  // namespace
 
@@ -40,8 +88,11 @@ std::optional<OutputFormat> FormatAt(int index) {
     return kLayouts[static_cast<std::size_t>(index)].format;
 }
 
+OutputFormat StoredFormat(int index) { return FormatAt(index).value_or(kUnselectedFormat); }
+
 LayoutSwitches SwitchesOf(OutputFormat format, const LayoutSwitches& custom) {
-    return format == OutputFormat::Custom ? custom : LayoutOf(format).switches;
+    const OutputLayout& layout = LayoutOf(format);
+    return layout.switchesFromUser ? custom : layout.switches;
 }
 
 }  // namespace dw

@@ -17,7 +17,7 @@ CodeOptions Session::codeOptions() const {
 OutputSettings Session::outputSettings() const {
     const OptionValues options = m_view.optionValues();
     OutputSettings output;
-    output.format = FormatAt(options.formatIndex).value_or(OutputFormat::Arduboy);
+    output.format = StoredFormat(options.formatIndex);
     output.invert = options.invert;
     output.mask = options.mask;
     output.compress = options.compress;

@@ -74,7 +74,7 @@ PictureEntry Session::convertPicture(const DecodedPicture& decoded, const std::s
     const bool remembered = batch && m_state.batchThreshold >= 0;
     choices.settings.threshold = remembered ? m_state.batchThreshold : kDefaultThreshold;
     choices.scaleLargePictures = m_state.scaleLargePictures;
-    choices.largeFit = outputSettings().format == OutputFormat::Gamebuino ? ScaleFit::Gamebuino : ScaleFit::Arduboy;
+    choices.largeFit = LayoutOf(outputSettings().format).largeFit;
     choices.grid = GridFor(m_view.optionValues().frames, entry);
     if (remembered && !fromClipboard) return EntryFromPicture(decoded, choices);
     return EntryFromPicture(

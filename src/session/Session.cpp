@@ -17,13 +17,11 @@
 namespace dw {
 
 namespace {
-// The format an index stands for: "no selection" after a hand-edited
-// preferences file writes the turned layout, as it always has.
-OutputFormat FormatOf(int formatIndex) { return FormatAt(formatIndex).value_or(OutputFormat::Arduboy); }
-
-// Whether the canvas shows a picture alike in both formats: the first two
-// show it as it is.
-bool ShownAlike(int a, int b) { return WritesRecord(FormatOf(a)) && WritesRecord(FormatOf(b)); }
+// Whether the canvas shows a picture alike in both formats: the formats of
+// the record show it as it is.
+bool ShownAlike(int a, int b) {
+    return LayoutOf(StoredFormat(a)).writesRecord && LayoutOf(StoredFormat(b)).writesRecord;
+}
 
 CanvasState CanvasFor(const AppState& state, const OutputSettings& output, int screen) {
     const int last = static_cast<int>(std::size(kScreenOutlines)) - 1;
