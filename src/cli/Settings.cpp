@@ -46,7 +46,11 @@ Settings ResolveSettings(const CommandLine& line, const std::optional<Preference
     }
     if (line.spacing) settings.output.frames.spacing = *line.spacing;
     if (line.binary) settings.code.binary = *line.binary;
-    if (line.size) settings.code.size = *line.size;
+    // Without a word from the user or a stored choice, the size follows the format.
+    if (line.size)
+        settings.code.size = *line.size;
+    else if (!preferences)
+        settings.code.size = SizeInDataByDefault(settings.output.format);
     if (line.wrap) settings.code.wrap = *line.wrap;
     if (line.definition) settings.definition = *line.definition;
     ConversionSettings& conversion = settings.conversion;

@@ -71,7 +71,19 @@ void Session::optionClicked() {
 }
 
 void Session::formatChosen() {
-    if (!m_state.settingControls) followFormatCombo();
+    if (m_state.settingControls) return;
+    showSizeDefaultOfChosenFormat();
+    followFormatCombo();
+}
+
+void Session::showSizeDefaultOfChosenFormat() {
+    OptionValues options = m_view.optionValues();
+    const bool sizeByDefault = SizeInDataByDefault(StoredFormat(options.formatIndex));
+    if (sizeByDefault == SizeInDataByDefault(StoredFormat(m_state.outputFormat))) return;
+    options.sizeHeader = sizeByDefault;
+    m_state.settingControls = true;
+    m_view.setOptionValues(options);
+    m_state.settingControls = false;
 }
 
 void Session::outputOptionChanged() {
