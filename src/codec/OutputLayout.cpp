@@ -66,6 +66,14 @@ constexpr bool RowsInEnumOrder() {
 }
 static_assert(RowsInEnumOrder());
 
+// Only a record is turned.
+constexpr bool TurnsOnlyRecords() {
+    for (const OutputLayout& layout : kLayouts)
+        if (layout.turned && !layout.writesRecord) return false;
+    return true;
+}
+static_assert(TurnsOnlyRecords());
+
 // What a stored index no format has writes.
 constexpr OutputFormat kUnselectedFormat = OutputFormat::Arduboy;
 
