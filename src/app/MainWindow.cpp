@@ -32,6 +32,7 @@
 #include "app/DialogPrompts.h"
 #include "codec/Generator.h"
 #include "dotwright/Version.h"
+#include "options/OptionTable.h"
 #include "session/Messages.h"
 #include "ui/SurfaceView.h"
 
@@ -242,8 +243,7 @@ void MainWindow::createSpriteControls() {
     SpacingSpin = spin(ids::SpacingSpin, 268, kTop, 44, 64, "");
     label("Mask", 322, kTop, 28);
     MaskCombo = Place(new QComboBox(this), ids::MaskCombo, 352, kTop - 1, 76, 22);
-    MaskCombo->addItems(
-        {QStringLiteral("none"), QStringLiteral("auto"), QStringLiteral("plus"), QStringLiteral("external")});
+    for (const char* mode : MaskWords()) MaskCombo->addItem(QString::fromLatin1(mode));
     MaskCombo->setCurrentIndex(static_cast<int>(MaskMode::Auto));
     CompressCheck = Place(new QCheckBox(QStringLiteral("Compressed"), this), ids::CompressCheck, 440, kTop + 1, 84, 16);
     ConstantsCheck =

@@ -63,8 +63,8 @@ public:
     QString codeText() const;
 
     // The session's view: the controls.
-    OptionValues optionValues() const override;
-    void setOptionValues(const OptionValues& values) override;
+    Options options() const override;
+    void showOptions(const Options& options) override;
     int zoomPosition() const override;
     void showZoom(int factor) override;
     QString codeBoxText() const override;

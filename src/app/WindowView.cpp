@@ -21,31 +21,29 @@
 
 namespace dw {
 
-OptionValues MainWindow::optionValues() const {
-    OptionValues values;
-    values.binary = BinOption->isChecked();
-    values.hexadecimal = HexOption->isChecked();
-    values.sizeHeader = SizeCheck->isChecked();
-    values.wrapLines = WrapCheck->isChecked();
-    values.definition = DefinitionBox->text();
-    values.formatIndex = FormatCombo->currentIndex();
-    values.invert = InvertCheck->isChecked();
-    values.mask = static_cast<MaskMode>(std::max(0, MaskCombo->currentIndex()));
-    values.compress = CompressCheck->isChecked();
-    values.constants = ConstantsCheck->isChecked();
-    values.frames = {FrameWidthSpin->value(), FrameHeightSpin->value(), SpacingSpin->value()};
-    values.parseWidth = ParseWidthSpin->value();
-    values.parseHeight = ParseHeightSpin->value();
-    values.custom = {CustomBytesCombo->currentIndex() == 1 ? ByteAxis::Column : ByteAxis::Row,
-                     CustomBitCombo->currentIndex() == 1 ? FirstPixel::LowBit : FirstPixel::HighBit,
-                     CustomOneCombo->currentIndex() == 1};
-    values.screen = std::max(0, ScreenCombo->currentIndex());
-    return values;
+Options MainWindow::options() const {
+    Options options;
+    options.code = {BinOption->isChecked(), SizeCheck->isChecked(), WrapCheck->isChecked()};
+    options.noRadix = !BinOption->isChecked() && !HexOption->isChecked();
+    options.definition = DefinitionBox->text().toStdString();
+    options.output.format = StoredFormat(FormatCombo->currentIndex());
+    options.noFormat = !FormatAt(FormatCombo->currentIndex());
+    options.output.invert = InvertCheck->isChecked();
+    options.output.mask = static_cast<MaskMode>(std::max(0, MaskCombo->currentIndex()));
+    options.output.compress = CompressCheck->isChecked();
+    options.output.constants = ConstantsCheck->isChecked();
+    options.output.frames = {FrameWidthSpin->value(), FrameHeightSpin->value(), SpacingSpin->value()};
+    options.output.custom = {CustomBytesCombo->currentIndex() == 1 ? ByteAxis::Column : ByteAxis::Row,
+                             CustomBitCombo->currentIndex() == 1 ? FirstPixel::LowBit : FirstPixel::HighBit,
+                             CustomOneCombo->currentIndex() == 1};
+    options.screen = std::max(0, ScreenCombo->currentIndex());
+    options.parseSize = {ParseWidthSpin->value(), ParseHeightSpin->value()};
+    return options;
 }
 
-void MainWindow::setOptionValues(const OptionValues& values) {
-    if (values.binary || values.hexadecimal) {
-        (values.binary ? BinOption : HexOption)->setChecked(true);
+void MainWindow::showOptions(const Options& options) {
+    if (!options.noRadix) {
+        (options.code.binary ? BinOption : HexOption)->setChecked(true);
     } else {
         BinOption->setAutoExclusive(false);
         HexOption->setAutoExclusive(false);
@@ -54,24 +52,26 @@ void MainWindow::setOptionValues(const OptionValues& values) {
         BinOption->setAutoExclusive(true);
         HexOption->setAutoExclusive(true);
     }
-    SizeCheck->setChecked(values.sizeHeader);
-    WrapCheck->setChecked(values.wrapLines);
+    SizeCheck->setChecked(options.code.size);
+    WrapCheck->setChecked(options.code.wrap);
     // Setting the same text again would move the cursor and clear the undo steps.
-    if (DefinitionBox->text() != values.definition) DefinitionBox->setText(values.definition);
-    FormatCombo->setCurrentIndex(values.formatIndex);
-    InvertCheck->setChecked(values.invert);
-    MaskCombo->setCurrentIndex(static_cast<int>(values.mask));
-    CompressCheck->setChecked(values.compress);
-    ConstantsCheck->setChecked(values.constants);
-    CustomBytesCombo->setCurrentIndex(values.custom.axis == ByteAxis::Column ? 1 : 0);
-    CustomBitCombo->setCurrentIndex(values.custom.first == FirstPixel::LowBit ? 1 : 0);
-    CustomOneCombo->setCurrentIndex(values.custom.lightIsOne ? 1 : 0);
-    ScreenCombo->setCurrentIndex(values.screen);
-    const std::pair<QSpinBox*, int> numbers[] = {{FrameWidthSpin, values.frames.width},
-                                                 {FrameHeightSpin, values.frames.height},
-                                                 {SpacingSpin, values.frames.spacing},
-                                                 {ParseWidthSpin, values.parseWidth},
-                                                 {ParseHeightSpin, values.parseHeight}};
+    const QString definition = QString::fromStdString(options.definition);
+    if (DefinitionBox->text() != definition) DefinitionBox->setText(definition);
+    FormatCombo->setCurrentIndex(options.noFormat ? -1 : static_cast<int>(options.output.format));
+    InvertCheck->setChecked(options.output.invert);
+    MaskCombo->setCurrentIndex(static_cast<int>(options.output.mask));
+    CompressCheck->setChecked(options.output.compress);
+    ConstantsCheck->setChecked(options.output.constants);
+    const LayoutSwitches& custom = options.output.custom;
+    CustomBytesCombo->setCurrentIndex(custom.axis == ByteAxis::Column ? 1 : 0);
+    CustomBitCombo->setCurrentIndex(custom.first == FirstPixel::LowBit ? 1 : 0);
+    CustomOneCombo->setCurrentIndex(custom.lightIsOne ? 1 : 0);
+    ScreenCombo->setCurrentIndex(options.screen);
+    const std::pair<QSpinBox*, int> numbers[] = {{FrameWidthSpin, options.output.frames.width},
+                                                 {FrameHeightSpin, options.output.frames.height},
+                                                 {SpacingSpin, options.output.frames.spacing},
+                                                 {ParseWidthSpin, options.parseSize.width},
+                                                 {ParseHeightSpin, options.parseSize.height}};
     for (const auto& [box, value] : numbers) {
         const QSignalBlocker quiet(box);
         box->setValue(value);

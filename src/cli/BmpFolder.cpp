@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include "codec/ArrayName.h"
@@ -31,7 +33,9 @@ std::string BmpFileName(const std::string& picturePath, const std::string& exten
 
 std::string BmpFolder::open(const std::string& folder, const std::vector<std::string>& pictures) {
     struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return "not a folder";
+    if (::stat(folder.c_str(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? "no such folder" : std::strerror(errno);
+    if (!S_ISDIR(info.st_mode)) return "not a folder";
     m_folder = folder.ends_with('/') ? folder : folder + '/';
     for (const std::string& picture : pictures)
         if (const auto id = FileIdOf(picture)) m_pictures.insert(*id);

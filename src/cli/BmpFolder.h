@@ -21,7 +21,8 @@ std::string BmpFileName(const std::string& picturePath, const std::string& exten
 class BmpFolder {
 public:
     explicit BmpFolder(std::string extension = ".bmp") : m_extension(std::move(extension)) {}
-    // Empty text when `folder` is a folder; `pictures` are the run's inputs.
+    // Empty text when `folder` is a folder, else "no such folder", "not a
+    // folder" or the system's reason; `pictures` are the run's inputs.
     std::string open(const std::string& folder, const std::vector<std::string>& pictures);
     // Empty text when written; the failure otherwise.
     std::string write(const std::string& picturePath, const Bitmap& bitmap);

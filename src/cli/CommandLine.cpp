@@ -1,170 +1,180 @@
 #include "cli/CommandLine.h"
 
-#include "bitmap/Text.h"
+#include <algorithm>
+
+#include "cli/OptionList.h"
 
 namespace dw::cli {
 
 namespace {
 
-// 0 to 255 in plain digits.
-std::optional<int> ReadThreshold(const std::string& text) {
-    const std::optional<int> value = ReadSmallNumber(text);
-    if (!value || *value > 255) return std::nullopt;
-    return value;
+// The value of an option that names a file or a folder, never empty.
+std::string Named(std::optional<std::string>& field, const std::string& value, const char* empty) {
+    if (value.empty()) return empty;
+    field = value;
+    return {};
 }
 
-// "WxH", both sides 0 to 255 (0: the whole picture) or 1 to 255.
-std::optional<PictureSize> ReadSize(const std::string& text, int smallest) {
-    const std::optional<SizeText> size = ReadSizeText(text, smallest);
-    if (!size) return std::nullopt;
-    return PictureSize{size->width, size->height};
+// A switch of the run.
+template <bool CommandLine::*Flag>
+std::string Set(CommandLine& line, const std::string&) {
+    line.*Flag = true;
+    return {};
 }
 
-enum class Takes { Nothing, Value };
-
-struct LongOption {
-    const char* name;
-    Takes takes;
+constexpr RunOption kRunOptions[] = {
+    {{.group = OptionGroup::Output,
+      .option = "output",
+      .shortOption = 'o',
+      .valueName = "FILE",
+      .help = "write the code to FILE, whole or not at all (default, or '-': standard output)",
+      .details = "A link is followed to the file it names, except one that another user owns in a shared folder "
+                 "such as /tmp (the system's own rule for opening such links); no file written is ever reached "
+                 "through one."},
+     [](CommandLine& line, const std::string& v) { return Named(line.output, v, "empty output file name"); }},
+    {{.group = OptionGroup::Output, .option = "lf", .help = "end lines with LF instead of CR LF"},
+     Set<&CommandLine::lineFeeds>},
+    {{.group = OptionGroup::Output,
+      .option = "header",
+      .help = "write the code as a header file, as the window's \"Save .h...\" does: a comment line naming the "
+              "pictures and the settings, #pragma once, LF line ends",
+      .details = "No line ends in a blank."},
+     Set<&CommandLine::header>},
+    {{.group = OptionGroup::Output,
+      .option = "bmp",
+      .valueName = "DIR",
+      .help = "also save each converted picture as a 1-bpp BMP file DIR/NAME.bmp, NAME from its file"},
+     [](CommandLine& line, const std::string& v) { return Named(line.bmpFolder, v, "empty folder name for '--bmp'"); }},
+    {{.group = OptionGroup::Output,
+      .option = "xbm",
+      .valueName = "DIR",
+      .help = "also save each converted picture as an X BitMap file DIR/NAME.xbm (black pixels 1), which image "
+              "editors open"},
+     [](CommandLine& line, const std::string& v) { return Named(line.xbmFolder, v, "empty folder name for '--xbm'"); }},
+    {{.group = OptionGroup::Settings,
+      .option = "prefs",
+      .help = "take the options the window's preferences file keeps (the output settings, the conversion "
+              "dialog's choices and \"Scale large pictures to fit\") from that file, dotwright.cfg in $TEMP (or "
+              "in ~/.config/dotwright when TEMP is not set); options given here still win"},
+     Set<&CommandLine::usePreferences>},
+    {{.group = OptionGroup::Parsing,
+      .option = "parse",
+      .valueName = "FILE",
+      .help = "read the first C array of FILE ('-': standard input), as \"Bitmap <-- Code\" does; with -o write it "
+              "as a 1-bpp BMP file (the table taken in the layout --format names), else print its size",
+      .details = "C comments are skipped."},
+     [](CommandLine& line, const std::string& v) {
+         return Named(line.parseInput, v, "empty file name for '--parse'");
+     }},
+    {{.group = OptionGroup::Program, .option = "help", .shortOption = 'h', .help = "show this help and exit"},
+     Set<&CommandLine::helpAsked>},
+    {{.group = OptionGroup::Program, .option = "version", .help = "show the version and exit"},
+     Set<&CommandLine::versionAsked>},
 };
 
-constexpr LongOption kLongOptions[] = {
-    {"help", Takes::Nothing},      {"version", Takes::Nothing}, {"format", Takes::Value},
-    {"hex", Takes::Nothing},       {"bin", Takes::Nothing},     {"size", Takes::Nothing},
-    {"no-size", Takes::Nothing},   {"wrap", Takes::Nothing},    {"no-wrap", Takes::Nothing},
-    {"definition", Takes::Value},  {"prefs", Takes::Nothing},   {"threshold", Takes::Value},
-    {"lf", Takes::Nothing},        {"bmp", Takes::Value},       {"parse", Takes::Value},
-    {"output", Takes::Value},      {"dither", Takes::Value},    {"scale", Takes::Value},
-    {"rotate", Takes::Value},      {"flip", Takes::Value},      {"background", Takes::Value},
-    {"invert", Takes::Nothing},    {"mask", Takes::Value},      {"compress", Takes::Nothing},
-    {"constants", Takes::Nothing}, {"frame", Takes::Value},     {"spacing", Takes::Value},
-    {"parse-size", Takes::Value},  {"header", Takes::Nothing},  {"xbm", Takes::Value},
+// One option met on the command line: a row of the table or of the run's.
+struct FoundOption {
+    const OptionText* text = nullptr;
+    const OptionRow* row = nullptr;
+    const RunOption* run = nullptr;
 };
 
-const LongOption* FindLongOption(const std::string& name) {
-    for (const LongOption& option : kLongOptions)
-        if (name == option.name) return &option;
-    return nullptr;
+FoundOption FindLong(const std::string& name) {
+    for (const RunOption& run : kRunOptions)
+        if (name == run.text.option) return {&run.text, nullptr, &run};
+    if (const OptionRow* row = FindOptionRow(name)) return {&row->text, row, nullptr};
+    return {};
 }
 
-struct Requests {
-    bool help = false;
-    bool version = false;
-};
+FoundOption FindShort(char letter) {
+    for (const RunOption& run : kRunOptions)
+        if (run.text.shortOption == letter) return {&run.text, nullptr, &run};
+    return {};
+}
 
-// Applies one option; returns the usage error, or an empty text.
-std::string Apply(CommandLine& line, Requests& requests, const std::string& name, const std::string& value) {
-    if (name == "help")
-        requests.help = true;
-    else if (name == "version")
-        requests.version = true;
-    else if (name == "format") {
-        line.format = FormatFromKey(AsciiLower(value));
-        if (!line.format)
-            return "invalid format '" + value +
-                   "' (use gamebuino, arduboy, arduboy2, adafruit, xbm, ssd1306 or custom)";
-    } else if (name == "hex")
-        line.binary = false;
-    else if (name == "bin")
-        line.binary = true;
-    else if (name == "size")
-        line.size = true;
-    else if (name == "no-size")
-        line.size = false;
-    else if (name == "wrap")
-        line.wrap = true;
-    else if (name == "no-wrap")
-        line.wrap = false;
-    else if (name == "definition")
-        line.definition = value;
-    else if (name == "prefs")
-        line.usePreferences = true;
-    else if (name == "threshold") {
-        const std::optional<int> threshold = ReadThreshold(value);
-        if (!threshold) return "invalid threshold '" + value + "' (a whole number from 0 to 255)";
-        line.threshold = *threshold;
-    } else if (name == "dither") {
-        line.dither = ReadDither(value);
-        if (!line.dither) return "invalid dither '" + value + "' (use none, fs, atkinson, bayer4 or bayer8)";
-    } else if (name == "scale") {
-        ConversionSettings check;
-        if (!ReadScale(value, check))
-            return "invalid scale '" + value +
-                   "' (use 84x48, 128x64, WxH of 1 to 255 each, fit-gamebuino or fit-arduboy)";
-        line.scale = value;
-    } else if (name == "rotate") {
-        line.rotation = ReadRotation(value);
-        if (!line.rotation) return "invalid rotation '" + value + "' (use 90, 180 or 270)";
-    } else if (name == "flip") {
-        const std::string flip = AsciiLower(value);
-        if (flip == "h")
-            line.flipHorizontal = true;
-        else if (flip == "v")
-            line.flipVertical = true;
-        else
-            return "invalid flip '" + value + "' (use h or v)";
-    } else if (name == "background") {
-        line.background = ReadBackground(value);
-        if (!line.background) return "invalid background '" + value + "' (use white or black)";
-    } else if (name == "lf")
-        line.lineFeeds = true;
-    else if (name == "header")
-        line.header = true;
-    else if (name == "bmp") {
-        if (value.empty()) return "empty folder name for '--bmp'";
-        line.bmpFolder = value;
-    } else if (name == "xbm") {
-        if (value.empty()) return "empty folder name for '--xbm'";
-        line.xbmFolder = value;
-    } else if (name == "parse") {
-        if (value.empty()) return "empty file name for '--parse'";
-        line.parseInput = value;
-    } else if (name == "invert") {
-        line.invert = true;
-    } else if (name == "mask") {
-        const std::string mode = AsciiLower(value);
-        if (mode == "none")
-            line.mask = MaskMode::None;
-        else if (mode == "auto")
-            line.mask = MaskMode::Auto;
-        else if (mode == "plus")
-            line.mask = MaskMode::Plus;
-        else if (mode == "external")
-            line.mask = MaskMode::External;
-        else
-            return "invalid mask '" + value + "' (use none, auto, plus or external)";
-    } else if (name == "compress") {
-        line.compress = true;
-    } else if (name == "constants") {
-        line.constants = true;
-    } else if (name == "frame") {
-        const std::optional<PictureSize> size = ReadSize(value, 0);
-        if (!size) return "invalid frame size '" + value + "' (WxH, each 0 to 255; 0 is the whole picture)";
-        line.frame = FrameGrid{size->width, size->height, 0};
-    } else if (name == "spacing") {
-        const std::optional<int> spacing = ReadThreshold(value);
-        if (!spacing || *spacing > 64) return "invalid spacing '" + value + "' (a whole number from 0 to 64)";
-        line.spacing = *spacing;
-    } else if (name == "parse-size") {
-        line.parseSize = ReadSize(value, 1);
-        if (!line.parseSize) return "invalid size '" + value + "' (WxH, each 1 to 255)";
-    } else if (name == "output") {
-        if (value.empty()) return "empty output file name";
-        line.output = value;
+// Applies one option, met as `name`; returns the usage error, or an empty text.
+std::string Apply(CommandLine& line, const FoundOption& found, const std::string& name, const std::string& value) {
+    if (found.run != nullptr) return found.run->apply(line, value);
+    const OptionRow& row = *found.row;
+    const bool isSwitch = row.text.valueName == nullptr;
+    if (!row.read(line.given, isSwitch ? (name == row.text.option ? "1" : "0") : value))
+        return "invalid " + std::string(row.name) + " '" + value + "' (" + OptionRange(row) + ")";
+    if (std::find(line.givenRows.begin(), line.givenRows.end(), &row) == line.givenRows.end())
+        line.givenRows.push_back(&row);
+    return {};
+}
+
+// The usage error of an option read whole, or an empty text.
+std::string ReadOption(CommandLine& line, const std::vector<std::string>& args, std::size_t& i) {
+    const std::string& arg = args[i];
+    std::string name;
+    std::optional<std::string> attached;  // "--name=value", "-oVALUE"
+    FoundOption found;
+    if (arg[1] == '-') {
+        const std::size_t equals = arg.find('=');
+        name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+        if (equals != std::string::npos) attached = arg.substr(equals + 1);
+        found = FindLong(name);
+        if (found.text == nullptr) return "unrecognized option '--" + name + "'";
+        if (found.text->valueName == nullptr && attached) return "option '--" + name + "' doesn't allow an argument";
+    } else {
+        found = FindShort(arg[1]);
+        if (found.text == nullptr || (found.text->valueName == nullptr && arg.size() > 2))
+            return "invalid option '" + arg + "'";
+        name = found.text->option;
+        if (arg.size() > 2) attached = arg.substr(2);
     }
+    std::string value;
+    if (found.text->valueName != nullptr) {
+        if (attached)
+            value = *attached;
+        else if (i + 1 < args.size())
+            value = args[++i];
+        else
+            return "option '" + arg + "' requires an argument";
+    }
+    return Apply(line, found, name, value);
+}
+
+// Options that do not go together, once the command line is read whole.
+std::string Conflicts(CommandLine& line) {
+    // The user's own switches live only in the preferences; without them the
+    // output would silently be some other format.
+    const OutputLayout& format = LayoutOf(line.given.output.format);
+    if (line.gave("format") && format.switchesFromUser && !line.usePreferences)
+        return std::string("--format ") + format.key + " takes its switches from the window's preferences: add --prefs";
+    if (line.parseInput) {
+        line.mode = CommandLine::Mode::Parse;
+        if (!line.pictures.empty()) return "--parse reads code, not pictures";
+        if (line.bmpFolder) return "--bmp is for pictures; with --parse, -o names the BMP file";
+        if (line.header) return "--header is for pictures; with --parse, -o names the BMP file";
+        if (line.xbmFolder) return "--xbm is for pictures, not --parse";
+        return {};
+    }
+    if (line.pictures.empty()) return "no picture given";
+    // The name goes where "Bmp" is: without one every array would have the same.
+    if (line.gave("definition") && line.pictures.size() > 1 && line.given.definition.find("Bmp") == std::string::npos)
+        return "--definition has no \"Bmp\" to name each array: the " + std::to_string(line.pictures.size()) +
+               " arrays would have one name";
     return {};
 }
 
 }  // namespace
 
+bool CommandLine::gave(const char* rowName) const {
+    return std::any_of(givenRows.begin(), givenRows.end(),
+                       [rowName](const OptionRow* row) { return std::string_view(row->name) == rowName; });
+}
+
+std::span<const RunOption> RunOptions() { return kRunOptions; }
+
 CommandLineResult ReadCommandLine(const std::vector<std::string>& args) {
     CommandLineResult result;
     CommandLine& line = result.commandLine;
-    Requests requests;
     bool onlyPictures = false;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        std::string error;
         if (onlyPictures || arg.size() < 2 || arg[0] != '-') {
             // An empty argument names no picture, as on the window's command line.
             if (!arg.empty()) line.pictures.push_back(arg);
@@ -174,79 +184,33 @@ CommandLineResult ReadCommandLine(const std::vector<std::string>& args) {
             onlyPictures = true;
             continue;
         }
-        if (arg[1] == '-') {
-            const std::size_t equals = arg.find('=');
-            const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-            const LongOption* option = FindLongOption(name);
-            if (option == nullptr) {
-                result.usageError = "unrecognized option '--" + name + "'";
-                return result;
-            }
-            std::string value;
-            if (option->takes == Takes::Nothing) {
-                if (equals != std::string::npos) {
-                    result.usageError = "option '--" + name + "' doesn't allow an argument";
-                    return result;
-                }
-            } else if (equals != std::string::npos) {
-                value = arg.substr(equals + 1);
-            } else if (i + 1 < args.size()) {
-                value = args[++i];
-            } else {
-                result.usageError = "option '--" + name + "' requires an argument";
-                return result;
-            }
-            error = Apply(line, requests, name, value);
-        } else if (arg[1] == 'h' && arg.size() == 2) {
-            requests.help = true;
-        } else if (arg[1] == 'o') {
-            std::string value;
-            if (arg.size() > 2)
-                value = arg.substr(2);
-            else if (i + 1 < args.size())
-                value = args[++i];
-            else
-                error = "option '-o' requires an argument";
-            if (error.empty()) error = Apply(line, requests, "output", value);
-        } else {
-            error = "invalid option '" + arg + "'";
-        }
-        if (!error.empty()) {
-            result.usageError = error;
+        if (std::string error = ReadOption(line, args, i); !error.empty()) {
+            result.usageError = std::move(error);
             return result;
         }
     }
 
     // Help and version win over everything else that was asked for.
-    if (requests.help) {
+    if (line.helpAsked) {
         line.mode = CommandLine::Mode::Help;
         return result;
     }
-    if (requests.version) {
+    if (line.versionAsked) {
         line.mode = CommandLine::Mode::Version;
         return result;
     }
-    // The user's own switches live only in the preferences; without them the
-    // output would silently be some other format.
-    if (line.format && LayoutOf(*line.format).switchesFromUser && !line.usePreferences) {
-        result.usageError = std::string("--format ") + LayoutOf(*line.format).key +
-                            " takes its switches from the window's preferences: add --prefs";
-        return result;
-    }
-    if (line.parseInput) {
-        line.mode = CommandLine::Mode::Parse;
-        if (!line.pictures.empty())
-            result.usageError = "--parse reads code, not pictures";
-        else if (line.bmpFolder)
-            result.usageError = "--bmp is for pictures; with --parse, -o names the BMP file";
-        else if (line.header)
-            result.usageError = "--header is for pictures; with --parse, -o names the BMP file";
-        else if (line.xbmFolder)
-            result.usageError = "--xbm is for pictures, not --parse";
-        return result;
-    }
-    if (line.pictures.empty()) result.usageError = "no picture given";
+    result.usageError = Conflicts(line);
     return result;
+}
+
+std::string FormatMismatch(const CommandLine& line, const Options& options) {
+    const OutputLayout& layout = LayoutOf(options.output.format);
+    if (layout.sprites) return {};
+    for (const auto& [rowName, what] : {std::pair{"mask", "masks"}, std::pair{"compress", "compression"}})
+        if (line.gave(rowName))
+            return std::string("--") + rowName + " needs a format with " + what + " (" + SpriteFormatKeys() + "); " +
+                   layout.key + " has none";
+    return {};
 }
 
 }  // namespace dw::cli

@@ -2,14 +2,15 @@
 // The options of dotwright-cli, read the GNU way: long options with "=VALUE"
 // or the next argument as their value, "-o FILE" or "-oFILE", options and
 // pictures in any order, and "--" before pictures whose names begin with '-'.
+// The output and conversion options are the table's (options/OptionTable.h);
+// the run's own options (where the code goes, the files beside it, what the
+// run does) are RunOptions().
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "bitmap/ConversionSettings.h"
-#include "codec/Frames.h"
-#include "codec/Parser.h"
-#include "codec/Sheet.h"
+#include "options/OptionTable.h"
 
 namespace dw::cli {
 
@@ -17,30 +18,16 @@ struct CommandLine {
     enum class Mode { Convert, Parse, Help, Version };
     Mode mode = Mode::Convert;
 
-    // Settings given explicitly; unset ones come from --prefs or the defaults.
-    std::optional<OutputFormat> format;
-    std::optional<bool> binary;
-    std::optional<bool> size;
-    std::optional<bool> wrap;
-    std::optional<std::string> definition;
-    std::optional<bool> invert;
-    std::optional<MaskMode> mask;
-    std::optional<bool> compress;
-    std::optional<bool> constants;
-    std::optional<FrameGrid> frame;  // --frame WxH (the spacing apart)
-    std::optional<int> spacing;
-    std::optional<PictureSize> parseSize;  // --parse-size: the size of a table without a size header
-    bool usePreferences = false;
+    // The table's options given here, over the defaults, and their rows in
+    // the order given; the others come from --prefs or the defaults.
+    Options given;
+    std::vector<const OptionRow*> givenRows;
+    // Whether the row of this name was given.
+    bool gave(const char* rowName) const;
 
-    // Conversion choices given explicitly; unset ones come from --prefs or
-    // the defaults. The threshold is never kept in the preferences.
-    int threshold = kDefaultThreshold;
-    std::optional<Dither> dither;
-    std::optional<std::string> scale;  // a word ReadScale takes
-    std::optional<int> rotation;
-    bool flipHorizontal = false;  // --flip h
-    bool flipVertical = false;    // --flip v
-    std::optional<Background> background;
+    bool helpAsked = false;
+    bool versionAsked = false;
+    bool usePreferences = false;
     bool lineFeeds = false;                 // LF instead of CR LF
     bool header = false;                    // --header: the code as a header file
     std::optional<std::string> bmpFolder;   // --bmp
@@ -51,6 +38,15 @@ struct CommandLine {
     std::vector<std::string> pictures;  // the bytes as given
 };
 
+// An option of the run itself.
+struct RunOption {
+    OptionText text;
+    // The usage error, or an empty text.
+    std::string (*apply)(CommandLine&, const std::string& value);
+};
+
+std::span<const RunOption> RunOptions();
+
 struct CommandLineResult {
     CommandLine commandLine;
     std::string usageError;  // one line; empty when the command line is fine
@@ -58,5 +54,9 @@ struct CommandLineResult {
 
 // `args` are the arguments after the program name.
 CommandLineResult ReadCommandLine(const std::vector<std::string>& args);
+
+// Why options given here do not go with the format the run writes (given
+// or from the preferences); empty when they do.
+std::string FormatMismatch(const CommandLine& line, const Options& options);
 
 }  // namespace dw::cli

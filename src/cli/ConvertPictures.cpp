@@ -21,6 +21,9 @@ namespace dw::cli {
 
 namespace {
 
+// What a picture too large for a bitmap, but not for the decoder, can do.
+constexpr const char* kScaleHint = ": use --scale to fit it";
+
 // The pictures decoded and converted at once hold at most about this much,
 // one picture larger than it alone.
 constexpr std::uint64_t kBatchMemory = 512 * 1024 * 1024;
@@ -32,12 +35,13 @@ struct ConvertedPicture {
     ImageSlots entry{PictureEntry{}};
     std::string code;  // its arrays under the names the picture alone gives them
     std::vector<std::string> names;
+    bool scaleWouldFit = false;  // refused as too large for a bitmap, which --scale mends
 };
 
 // The entry in the natural layout, or its failure with the reason. The name
 // is opened by its bytes as given. The share of the budget outlives the
 // decoded picture.
-void ConvertOne(const std::string& path, const Settings& settings, MemoryBudget& budget, ConvertedPicture& converted) {
+void ConvertOne(const std::string& path, const Options& settings, MemoryBudget& budget, ConvertedPicture& converted) {
     MemoryBudget::Share share(budget);
     const DecodedPicture decoded = DecodePictureFile(path, [&share](std::uint64_t bytes) { share.hold(bytes); });
     EntryChoices choices;
@@ -52,6 +56,9 @@ void ConvertOne(const std::string& path, const Settings& settings, MemoryBudget&
         share.hold(ConversionMemory(decoded.picture, decoded.laterFrames, fitted));
     }
     converted.entry.front() = EntryFromPicture(decoded, choices);
+    // The decoder took the picture whole: only a bitmap cannot hold it.
+    const std::optional<Failure>& failure = converted.entry.front().failure();
+    converted.scaleWouldFit = failure && failure->what == kTooLarge && !decoded.picture.isNull();
 }
 
 ConvertedPicture Convert(const ConversionJob& job, const std::string& path, MemoryBudget& budget) {
@@ -110,7 +117,8 @@ ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out) {
         const PictureEntry& picture = converted.entry.front();
         if (picture.isFailure()) {
             ++tally.failed;
-            Report(path, picture.failure()->text());  // the listing's text, reason included
+            // The listing's text, reason included.
+            Report(path, picture.failure()->text() + (converted.scaleWouldFit ? kScaleHint : ""));
             continue;
         }
         ++tally.converted;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/Settings.h"
+#include "options/Options.h"
 
 namespace dw::cli {
 
@@ -16,7 +16,7 @@ class OutputStream;
 
 struct ConversionJob {
     std::vector<std::string> pictures;  // FileList entries, the bytes as given
-    Settings settings;                  // the conversion choices among them
+    Options settings;                   // the conversion choices among them
     bool lineFeeds = false;
     bool header = false;             // the whole code as a header file, as the window's "Save .h..." writes it
     BmpFolder* bmpFolder = nullptr;  // --bmp, or null

@@ -1,109 +1,93 @@
 #include "cli/HelpText.h"
 
-#include "codec/Generator.h"
+#include <algorithm>
+#include <vector>
+
+#include "cli/OptionList.h"
 #include "dotwright/Version.h"
 
 namespace dw::cli {
 
+namespace {
+
+constexpr std::size_t kWidth = 79;
+constexpr std::size_t kTextColumn = 25;  // where an option's help starts
+constexpr std::size_t kMoreColumn = 27;  // where its further lines start
+
+// The words of a text, a quotation or a bracket kept in one.
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    bool open = false;  // the last word holds an unclosed quotation or bracket
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t end = text.find(' ', from);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(from, end - from);
+        if (open)
+            words.back() += ' ' + word;
+        else
+            words.push_back(word);
+        const std::string& last = words.back();
+        const auto count = [&last](char c) { return std::count(last.begin(), last.end(), c); };
+        open = count('"') % 2 == 1 || count('[') > count(']');
+        from = end + 1;
+    }
+    return words;
+}
+
+// `text` after `line`, wrapped at kWidth, the further lines indented by `more`.
+void AppendWrapped(std::string& out, std::string line, const std::string& text, std::size_t more) {
+    bool hasWord = false;  // on this line, after the lead
+    for (const std::string& word : Words(text)) {
+        if (hasWord && line.size() + 1 + word.size() > kWidth) {
+            out += line + "\n";
+            line.assign(more, ' ');
+            hasWord = false;
+        }
+        if (hasWord) line += ' ';
+        line += word;
+        hasWord = true;
+    }
+    out += line + "\n";
+}
+
+void AppendOption(std::string& out, const ListedOption& option) {
+    std::string lead = option.text->shortOption != 0 ? "  " : "      ";
+    for (std::size_t i = 0; i < option.names.size(); ++i) lead += (i > 0 ? ", " : "") + option.names[i];
+    if (!option.valueName.empty()) lead += " " + option.valueName;
+    lead.resize(lead.size() + 2 <= kTextColumn ? kTextColumn : lead.size() + 2, ' ');
+    AppendWrapped(out, lead, option.paragraph, kMoreColumn);
+    if (!option.text->valuesOnLines) return;
+    for (const ListedValue& value : option.values)
+        AppendWrapped(out, std::string(kMoreColumn, ' ') + value.word + (value.note.empty() ? "" : ": "), value.note,
+                      kMoreColumn + 2);
+}
+
+}  // namespace
+
 std::string HelpText() {
-    return "Usage: dotwright-cli [OPTION]... PICTURE...\n"
-           "  or:  dotwright-cli --parse FILE [-o PICTURE.bmp] [--format FORMAT]\n"
-           "Convert pictures into 1-bpp C arrays for the Gamebuino and the Arduboy,\n"
-           "byte for byte the code the Dotwright window writes for them. One picture\n"
-           "is a single conversion; two or more are a batch, one array per picture,\n"
-           "each named after its file. Pictures that fail are reported and skipped.\n"
-           "\n"
-           "Output:\n"
-           "  -o, --output FILE      write the code to FILE, whole or not at all\n"
-           "                           (default, or '-': standard output)\n"
-           "      --lf               end lines with LF instead of CR LF\n"
-           "      --header           write the code as a header file, as the\n"
-           "                           window's \"Save .h...\" does: a comment line\n"
-           "                           naming the pictures and the settings,\n"
-           "                           #pragma once, LF line ends\n"
-           "      --bmp DIR          also save each converted picture as a 1-bpp\n"
-           "                           BMP file DIR/NAME.bmp, NAME from its file\n"
-           "      --xbm DIR          also save each converted picture as an X\n"
-           "                           BitMap file DIR/NAME.xbm (black pixels 1)\n"
-           "\n"
-           "Settings (the window's defaults in brackets):\n"
-           "      --format FORMAT    gamebuino, arduboy, arduboy2, adafruit, xbm,\n"
-           "                           ssd1306 or custom [gamebuino]; the Arduboy\n"
-           "                           data is the picture turned a quarter turn\n"
-           "                           clockwise; arduboy2 is what the Arduboy2\n"
-           "                           library draws: pages of 8 rows, a lit (light)\n"
-           "                           pixel is 1, the size header W,H of Sprites;\n"
-           "                           adafruit (drawBitmap): rows, the left pixel\n"
-           "                           in bit 7; xbm (drawXBitmap, u8g2 drawXBM): rows,\n"
-           "                           the left pixel in bit 0; ssd1306: pages of 8\n"
-           "                           rows, the top in bit 0; in these three a lit\n"
-           "                           (light) pixel is 1; custom: the switches\n"
-           "                           kept in the window's preferences (with --prefs)\n"
-           "      --invert           the other pixels give 1 (dark ones in the formats\n"
-           "                           where a lit pixel is 1, light ones in\n"
-           "                           gamebuino and arduboy)\n"
-           "      --hex, --bin       hexadecimal or binary values [hex]\n"
-           "      --size, --no-size  width and height as the first two values [size]\n"
-           "      --wrap, --no-wrap  one line per pixel row, or one line per\n"
-           "                           array [wrap]\n"
-           "      --definition TEXT  the declaration before each array; every \"Bmp\"\n"
-           "                           in it becomes the array name\n"
-           "                           [\"" +
-           std::string(kDefaultDefinition) +
-           "\"]\n"
-           "      --prefs            take the output settings and the conversion\n"
-           "                           dialog's choices from the window's\n"
-           "                           preferences file, dotwright.cfg in $TEMP (or\n"
-           "                           in ~/.config/dotwright when TEMP is not set);\n"
-           "                           options given here still win\n"
-           "\n"
-           "Conversion (pictures that are pure black and white once turned, scaled\n"
-           "and composed are taken as they are):\n"
-           "      --threshold N      grey threshold 0 to 255; darker pixels turn\n"
-           "                           black; with a dither, the bias [128]\n"
-           "      --dither METHOD    none, fs (Floyd-Steinberg), atkinson, bayer4 or\n"
-           "                           bayer8 [none]\n"
-           "      --scale SIZE       fit the picture into 84x48 (or fit-gamebuino),\n"
-           "                           128x64 (or fit-arduboy) or WxH, each 1 to 255,\n"
-           "                           keeping its shape: reduced by averaging in\n"
-           "                           linear light, enlarged by whole pixels; without\n"
-           "                           it a picture above 255x255 is refused\n"
-           "      --rotate DEGREES   90, 180 or 270 clockwise, before scaling\n"
-           "      --flip h|v         mirror left to right or top to bottom, after\n"
-           "                           the rotation; give it twice for both\n"
-           "      --background COLOUR  white or black under transparent pixels\n"
-           "                           [the window's face grey: they come out unset]\n"
-           "\n"
-           "Sprites (arduboy2):\n"
-           "      --frame WxH        frames of this size in the picture, read left to\n"
-           "                           right then top to bottom [0x0: the whole\n"
-           "                           picture, or the size a name like hero_16x24.png\n"
-           "                           or hero_16x24_1.png gives]; one array of them\n"
-           "      --spacing N        pixels between and around the frames [0]\n"
-           "      --mask MODE        none, auto, plus or external [auto]: a mask from\n"
-           "                           the transparency (alpha below 128), interleaved\n"
-           "                           for Sprites::drawPlusMask or as a second array\n"
-           "                           NAME_mask for drawExternalMask; auto is plus when\n"
-           "                           the picture has a transparent pixel\n"
-           "      --compress         the bit stream drawCompressed reads (a mask\n"
-           "                           becomes a second compressed array)\n"
-           "      --constants        NAME_width, NAME_height and NAME_frames before\n"
-           "                           the array\n"
-           "\n"
-           "Reading code back:\n"
-           "      --parse FILE       read the first C array of FILE ('-': standard\n"
-           "                           input), as \"Bitmap <-- Code\" does; with -o\n"
-           "                           write it as a 1-bpp BMP file (the table taken\n"
-           "                           in the layout --format names), else print its\n"
-           "                           size\n"
-           "      --parse-size WxH   the size of a table without a size header\n"
-           "\n"
-           "  -h, --help             show this help and exit\n"
-           "      --version          show the version and exit\n"
-           "\n"
-           "Exit status: 0 when everything converted, 1 when a picture, the parse or\n"
-           "a file failed (the code of the pictures that converted is still written),\n"
-           "2 for a usage error.\n";
+    std::string out =
+        "Usage: dotwright-cli [OPTION]... PICTURE...\n"
+        "  or:  dotwright-cli --parse FILE [-o PICTURE.bmp] [--format FORMAT]\n"
+        "Convert pictures into 1-bpp C arrays for the Gamebuino and the Arduboy,\n"
+        "byte for byte the code the Dotwright window writes for them. One picture\n"
+        "is a single conversion; two or more are a batch, one array per picture,\n"
+        "each named after its file. Pictures that fail are reported and skipped.\n";
+    for (const OptionSection& section : OptionSections()) {
+        out += "\n";
+        if (!section.title.empty()) {
+            const std::string heading =
+                section.note.empty() ? section.title : section.title + " (" + section.note + ")";
+            AppendWrapped(out, {}, heading + ":", 0);
+        }
+        for (const ListedOption& option : section.options) AppendOption(out, option);
+    }
+    out +=
+        "\n"
+        "Exit status: 0 when everything converted, 1 when a picture, the parse or\n"
+        "a file failed (the code of the pictures that converted is still written),\n"
+        "2 for a usage error.\n";
+    return out;
 }
 
 std::string VersionText() { return std::string(kProgramName) + " " + kVersion + "\n"; }

@@ -15,12 +15,17 @@ namespace {
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+bool IsFolder(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 }  // namespace
 
 bool IsStandardOutputName(const std::string& path) { return path == "-" || path == "/dev/stdout"; }
 
 std::string OutputStream::open(const std::string& path, const std::vector<std::string>& inputs,
-                               std::string_view inputsAre) {
+                               std::string_view inputsAre, std::string_view writing) {
     m_path.clear();
     m_text.clear();
     m_writeError = 0;
@@ -28,7 +33,8 @@ std::string OutputStream::open(const std::string& path, const std::vector<std::s
     const LinkEnd end = FollowLinks(path);
     if (end.path.empty()) return end.reason;
     struct stat info {};
-    if (::stat(end.path.c_str(), &info) == 0) {
+    const int missing = ::stat(end.path.c_str(), &info) == 0 ? 0 : errno;
+    if (missing == 0) {
         if (!S_ISREG(info.st_mode)) {
             FileContent kind;
             kind.problem = KindProblem(info.st_mode);
@@ -39,8 +45,10 @@ std::string OutputStream::open(const std::string& path, const std::vector<std::s
             if (::stat(input.c_str(), &picture) == 0 && SameFile(info, picture))
                 return "is " + std::string(inputsAre) + "; not replaced";
         }
-    } else if (errno != ENOENT) {
-        return std::strerror(errno);
+    } else if (missing == ENOTDIR || (missing == ENOENT && !IsFolder(FolderOf(end.path)))) {
+        return "cannot write " + std::string(writing) + ": no such folder";
+    } else if (missing != ENOENT) {
+        return std::strerror(missing);
     }
     m_path = path;
     return {};

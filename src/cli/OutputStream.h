@@ -14,10 +14,11 @@ class OutputStream {
 public:
     // Empty error text when the path may be written: standard output, a new
     // name, a regular file, or a link to one of those; never one of the
-    // run's `inputs` (refused as "is <inputsAre>; not replaced"). Nothing is
-    // touched yet.
+    // run's `inputs` (refused as "is <inputsAre>; not replaced"), nor a name
+    // in a folder that is not there ("cannot write <writing>: no such
+    // folder"). Nothing is touched yet.
     std::string open(const std::string& path, const std::vector<std::string>& inputs = {},
-                     std::string_view inputsAre = "a picture of this run");
+                     std::string_view inputsAre = "a picture of this run", std::string_view writing = "the code");
     void write(std::string_view bytes);
     // Makes everything written final; the reason when that failed (for
     // standard output the system's, from the first write that failed).

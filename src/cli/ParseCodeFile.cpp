@@ -33,7 +33,7 @@ std::optional<std::string> ReadAll(const std::string& path, std::string& error) 
 // `output` is a file name, "-" or empty (standard output).
 bool WriteOutput(const std::string& input, const std::string& output, std::string_view bytes) {
     OutputStream out;
-    std::string error = out.open(output.empty() ? "-" : output, {input}, "the input of this run");
+    std::string error = out.open(output.empty() ? "-" : output, {input}, "the input of this run", "the BMP file");
     if (error.empty()) {
         out.write(bytes);
         error = out.commit();

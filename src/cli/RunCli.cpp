@@ -23,24 +23,22 @@ int PrintAndSucceed(const std::string& text) {
     return kAllConverted;
 }
 
-// The settings of the run; nullopt, said on standard error, when --prefs
+// The options of the run; nullopt, said on standard error, when --prefs
 // names a file that is refused.
-std::optional<Settings> RunSettings(const CommandLine& line) {
-    if (!line.usePreferences) return ResolveSettings(line, std::nullopt);
+std::optional<Options> OptionsOfTheRun(const CommandLine& line) {
+    if (!line.usePreferences) return ResolveOptions(line, std::nullopt);
     const WindowPreferences preferences = LoadWindowPreferences();
     if (!preferences.refusal.empty()) {
         Report(preferences.path, preferences.refusal + "; not used");
         return std::nullopt;
     }
-    return ResolveSettings(line, preferences.values);
+    return ResolveOptions(line, preferences.values);
 }
 
-int Convert(const CommandLine& line) {
-    const std::optional<Settings> settings = RunSettings(line);
-    if (!settings) return kSomethingFailed;
+int Convert(const CommandLine& line, const Options& settings) {
     ConversionJob job;
     job.pictures = line.pictures;
-    job.settings = *settings;
+    job.settings = settings;
     job.lineFeeds = line.lineFeeds;
     job.header = line.header;
 
@@ -96,22 +94,21 @@ int RunCli(const std::vector<std::string>& args) {
         return kUsageError;
     }
     const CommandLine& line = read.commandLine;
-    switch (line.mode) {
-        case CommandLine::Mode::Help:
-            return PrintAndSucceed(HelpText());
-        case CommandLine::Mode::Version:
-            return PrintAndSucceed(VersionText());
-        case CommandLine::Mode::Parse: {
-            const std::optional<Settings> settings = RunSettings(line);
-            if (!settings) return kSomethingFailed;
-            return ParseCodeFile({*line.parseInput, line.output.value_or(""), settings->output, line.parseSize})
-                       ? kAllConverted
-                       : kSomethingFailed;
-        }
-        case CommandLine::Mode::Convert:
-            break;
+    if (line.mode == CommandLine::Mode::Help) return PrintAndSucceed(HelpText());
+    if (line.mode == CommandLine::Mode::Version) return PrintAndSucceed(VersionText());
+
+    const std::optional<Options> options = OptionsOfTheRun(line);
+    if (!options) return kSomethingFailed;
+    // Only once the preferences are read is the format known.
+    if (const std::string mismatch = FormatMismatch(line, *options); !mismatch.empty()) {
+        ReportUsage(mismatch);
+        return kUsageError;
     }
-    return Convert(line);
+    if (line.mode == CommandLine::Mode::Parse)
+        return ParseCodeFile({*line.parseInput, line.output.value_or(""), options->output, GivenParseSize(*options)})
+                   ? kAllConverted
+                   : kSomethingFailed;
+    return Convert(line, *options);
 }
 
 }  // namespace dw::cli

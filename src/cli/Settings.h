@@ -1,31 +1,21 @@
 #pragma once
-// The output settings of one run: explicit options, else the window's
-// preferences file when asked for, else the window's defaults.
+// The options of one run: those given on the command line, else the
+// window's preferences file when asked for, else the window's defaults.
 #include <optional>
 #include <string>
 
 #include "cli/CommandLine.h"
-#include "codec/Generator.h"
-#include "export/Preferences.h"
+#include "options/Options.h"
 
 namespace dw::cli {
 
-struct Settings {
-    OutputSettings output;
-    CodeOptions code;
-    std::string definition = kDefaultDefinition;
-    ConversionSettings conversion;
-    bool scaleLargePictures = false;  // only from the preferences
-    bool operator==(const Settings&) const = default;
-};
-
 // `preferences` as LoadPreferencesFile gives them: nullopt for no file.
-Settings ResolveSettings(const CommandLine& line, const std::optional<PreferenceValues>& preferences);
+Options ResolveOptions(const CommandLine& line, const std::optional<Options>& preferences);
 
 struct WindowPreferences {
-    std::optional<PreferenceValues> values;  // nullopt: no file, the defaults hold
-    std::string path;                        // the file's name, for messages
-    std::string refusal;                     // why a file that is there was not read
+    std::optional<Options> values;  // nullopt: no file, the defaults hold
+    std::string path;               // the file's name, for messages
+    std::string refusal;            // why a file that is there was not read
 };
 
 // The window's preferences file, read as the window reads it at start-up.

@@ -44,6 +44,7 @@ struct OutputLayout {
     OutputFormat format;
     const char* caption;  // in the format list
     const char* key;      // --format
+    const char* help;     // what --help and the manual page say of it
     LayoutSwitches switches;
     // The switches are the user's ("Custom"); `switches` is only their default.
     bool switchesFromUser = false;

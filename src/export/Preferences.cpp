@@ -13,6 +13,7 @@
 #include "export/IniText.h"
 #include "files/RegularFile.h"
 #include "files/WholeFile.h"
+#include "options/OptionTable.h"
 
 namespace dw {
 
@@ -20,24 +21,6 @@ namespace {
 
 constexpr const char* kSection = "Pref";
 
-// The keys added after the first six, each with its field.
-struct NumberKey {
-    const char* key;
-    int PreferenceValues::*field;
-};
-constexpr NumberKey kSpriteKeys[] = {
-    {"Invert", &PreferenceValues::invert},
-    {"Mask", &PreferenceValues::mask},
-    {"Compress", &PreferenceValues::compress},
-    {"Constants", &PreferenceValues::constants},
-    {"Frame_width", &PreferenceValues::frameWidth},
-    {"Frame_height", &PreferenceValues::frameHeight},
-    {"Frame_spacing", &PreferenceValues::frameSpacing},
-    {"Custom_columns", &PreferenceValues::customColumns},
-    {"Custom_low_first", &PreferenceValues::customLowFirst},
-    {"Custom_one_light", &PreferenceValues::customOneLight},
-    {"Screen", &PreferenceValues::screen},
-};
 constexpr std::size_t kLongestValue = 259;         // what the profile reader's buffer holds
 constexpr std::uint64_t kLargestFile = 64 * 1024;  // far more than six keys need
 
@@ -86,50 +69,19 @@ std::string StoredDefinition(const std::string& definition) {
     return TrimSpaces(CutValue(TrimSpaces(definition, outer)), outer);
 }
 
-void ReadNumber(const std::string& text, const char* key, int& field) {
-    if (const std::optional<std::string> v = IniRead(text, kSection, key)) field = LeadingNumber(CutValue(*v));
-}
-
-// The conversion dialog's keys, each with its words ("fs", "90", "hv", ...).
-void ReadConversion(const std::string& text, PreferenceValues& values) {
-    ConversionSettings& c = values.conversion;
-    const auto word = [&](const char* key) { return IniRead(text, kSection, key).value_or(""); };
-    if (const std::optional<Dither> d = ReadDither(word("Dither"))) c.dither = *d;
-    ReadScale(word("Scale"), c);
-    if (const std::optional<int> r = ReadRotation(word("Rotate"))) c.rotation = *r;
-    if (const std::optional<std::string> flip = IniRead(text, kSection, "Flip")) {
-        c.flipHorizontal = flip->find_first_of("hH") != std::string::npos;
-        c.flipVertical = flip->find_first_of("vV") != std::string::npos;
+// The value of a row's key as the row reads it: a number as its leading
+// number, the definition cut and without the blanks and tabs around it, a
+// word as it is.
+std::string StoredValue(const OptionRow& row, const std::string& value) {
+    switch (row.stored) {
+        case StoredAs::Number:
+            return std::to_string(LeadingNumber(CutValue(value)));
+        case StoredAs::Text:
+            return TrimSpaces(CutValue(value));
+        case StoredAs::Word:
+            break;
     }
-    if (const std::optional<Background> b = ReadBackground(word("Background"))) c.background = *b;
-    ReadNumber(text, "Scale_large", values.scaleLargePictures);
-}
-
-std::string FlipWord(const ConversionSettings& c) {
-    if (!c.flipHorizontal && !c.flipVertical) return "none";
-    return std::string(c.flipHorizontal ? "h" : "") + (c.flipVertical ? "v" : "");
-}
-
-std::string WriteConversion(std::string text, const PreferenceValues& values) {
-    const ConversionSettings& c = values.conversion;
-    const ConversionSettings defaults;
-    const auto write = [&](const char* key, const std::string& value, const std::string& byDefault) {
-        if (value != byDefault || IniRead(text, kSection, key)) text = IniWrite(text, kSection, key, value);
-    };
-    write("Dither", DitherWord(c.dither), DitherWord(defaults.dither));
-    write("Scale", ScaleWord(c), ScaleWord(defaults));
-    write("Rotate", std::to_string(c.rotation), std::to_string(defaults.rotation));
-    write("Flip", FlipWord(c), FlipWord(defaults));
-    write("Background", BackgroundWord(c.background), BackgroundWord(defaults.background));
-    write("Scale_large", std::to_string(values.scaleLargePictures), "0");
-    return text;
-}
-
-// The folder part of a path ("a/b/c" -> "a/b", "/c" -> "/", "c" -> ".").
-std::string ParentOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    return value;
 }
 
 // Creates the missing folders of dir, each private to us.
@@ -137,7 +89,7 @@ bool MakeFolders(const std::string& dir) {
     struct stat st {};
     if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
     if (errno != ENOENT) return false;
-    const std::string parent = ParentOf(dir);
+    const std::string parent = FolderOf(dir);
     if (parent != dir && !MakeFolders(parent)) return false;
     return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
 }
@@ -194,29 +146,22 @@ bool PathExists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-std::optional<PreferenceValues> LoadPreferencesFile(const std::string& path, std::string* whyNot) {
+std::optional<Options> LoadPreferencesFile(const std::string& path, std::string* whyNot) {
     if (path.empty()) return std::nullopt;
     const FileContent file = ReadOwnFile(path);
     if (!file.ok()) {
         if (whyNot != nullptr) *whyNot = DescribeFileProblem(file, kLargestFile);
         return std::nullopt;
     }
-    const std::string* text = &file.bytes;
-
-    PreferenceValues values;
-    ReadNumber(*text, "Hexadecimal", values.hexadecimal);
-    ReadNumber(*text, "Size_header", values.sizeHeader);
-    ReadNumber(*text, "Wrap_lines", values.wrapLines);
-    ReadNumber(*text, "Rotate_90d", values.rotate90d);
-    if (const std::optional<std::string> v = IniRead(*text, kSection, "Definition")) values.definition = CutValue(*v);
-    values.definition = TrimSpaces(values.definition);
-    ReadNumber(*text, "Zoom_level", values.zoomLevel);
-    for (const NumberKey& number : kSpriteKeys) ReadNumber(*text, number.key, values.*number.field);
-    ReadConversion(*text, values);
-    return values;
+    Options options;
+    for (const OptionRow& row : OptionRows())
+        if (row.key != nullptr)
+            if (const std::optional<std::string> value = IniRead(file.bytes, kSection, row.key))
+                row.load(options, StoredValue(row, *value));
+    return options;
 }
 
-bool SavePreferencesFile(const std::string& path, const PreferenceValues& values, std::string* reason) {
+bool SavePreferencesFile(const std::string& path, const Options& options, std::string* reason) {
     const auto fail = [reason](std::string why) {
         if (reason) *reason = std::move(why);
         return false;
@@ -235,23 +180,19 @@ bool SavePreferencesFile(const std::string& path, const PreferenceValues& values
         text = std::move(existing.bytes);
     } else {
         if (errno != ENOENT) return fail(std::strerror(errno));
-        if (!MakeFolders(ParentOf(path))) return fail("cannot make its folder");
+        if (!MakeFolders(FolderOf(path))) return fail("cannot make its folder");
         isNew = true;
     }
 
-    text = IniWrite(text, kSection, "Hexadecimal", std::to_string(values.hexadecimal));
-    text = IniWrite(text, kSection, "Size_header", std::to_string(values.sizeHeader));
-    text = IniWrite(text, kSection, "Wrap_lines", std::to_string(values.wrapLines));
-    text = IniWrite(text, kSection, "Definition", StoredDefinition(values.definition));
-    text = IniWrite(text, kSection, "Zoom_level", std::to_string(values.zoomLevel));
-    text = IniWrite(text, kSection, "Rotate_90d", std::to_string(values.rotate90d));
-    // A key of the sprite options goes into the file once it differs from
-    // its default, so the file of a user who never touched them stays as it was.
-    const PreferenceValues defaults;
-    for (const NumberKey& number : kSpriteKeys)
-        if (values.*number.field != defaults.*number.field || IniRead(text, kSection, number.key))
-            text = IniWrite(text, kSection, number.key, std::to_string(values.*number.field));
-    text = WriteConversion(std::move(text), values);
+    // A key after the first six goes into the file once it differs from its
+    // default, so the file of a user who never touched it stays as it was.
+    const Options defaults;
+    for (const OptionRow& row : OptionRows()) {
+        if (row.key == nullptr) continue;
+        const std::string value = row.store(options);
+        if (row.always || value != row.store(defaults) || IniRead(text, kSection, row.key))
+            text = IniWrite(text, kSection, row.key, row.stored == StoredAs::Text ? StoredDefinition(value) : value);
+    }
 
     std::string error = WriteWholeFile(path, text, isNew);
     return error.empty() ? true : fail(std::move(error));

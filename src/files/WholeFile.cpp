@@ -20,12 +20,6 @@ namespace {
 constexpr const char kTemporaryMark[] = ".dwtmp-";
 constexpr std::size_t kRandomPart = 6;  // mkstemp's XXXXXX
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string BaseOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -143,6 +137,12 @@ bool WriteAll(int fd, std::string_view data, int& error) {
 }
 
 }  // namespace
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 LinkEnd FollowLinks(const std::string& path) {
     std::string current = path;

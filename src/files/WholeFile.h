@@ -18,6 +18,9 @@ namespace dw {
 // mode.
 std::string WriteWholeFile(const std::string& path, std::string_view data, bool ownerOnly = false);
 
+// The folder part of a path ("a/b/c" -> "a/b", "/c" -> "/", "c" -> ".").
+std::string FolderOf(const std::string& path);
+
 struct LinkEnd {
     std::string path;    // where the chain ends; empty when it is not followed
     std::string reason;  // why not, when path is empty

@@ -72,8 +72,12 @@ void KeepReaderMessages(QtMsgType type, const QMessageLogContext& context, const
 void KeepTiffMessage(const char* /*module*/, const char* format, va_list arguments) {
     char text[512];
     std::vsnprintf(text, sizeof text, format, arguments);
+    // Qt's TIFF reader opens every picture under the made-up name "foo",
+    // which libtiff puts before its messages.
+    std::string_view said(text);
+    if (said.starts_with("foo: ")) said.remove_prefix(5);
     if (tReaderSays != nullptr) {
-        if (tReaderSays->empty()) *tReaderSays = text;
+        if (tReaderSays->empty()) *tReaderSays = said;
         return;
     }
     qWarning("%s", text);

@@ -5,6 +5,7 @@
 
 #include "bitmap/ConversionSettings.h"
 #include "bitmap/PictureEntry.h"
+#include "options/Options.h"
 #include "picture/PictureDecoder.h"
 
 namespace dw {
@@ -23,8 +24,6 @@ struct CurrentPicture {
     bool isNone() const { return state == State::None; }
     void release() { *this = {}; }
 };
-
-inline constexpr int kDefaultZoom = 2;
 
 struct AppState {
     std::string fileList;  // paths (UTF-8 bytes as the system gives them), each followed by CR

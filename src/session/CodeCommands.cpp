@@ -8,31 +8,17 @@
 
 namespace dw {
 
-CodeOptions Session::codeOptions() const {
-    // Only the Bin option is read: with neither option selected the code is hexadecimal.
-    const OptionValues options = m_view.optionValues();
-    return {options.binary, options.sizeHeader, options.wrapLines};
-}
+// With neither Bin nor Hex selected the code is hexadecimal, and with no
+// format selected it is in the turned layout: the options say so already.
+CodeOptions Session::codeOptions() const { return m_view.options().code; }
 
-OutputSettings Session::outputSettings() const {
-    const OptionValues options = m_view.optionValues();
-    OutputSettings output;
-    output.format = StoredFormat(options.formatIndex);
-    output.invert = options.invert;
-    output.mask = options.mask;
-    output.compress = options.compress;
-    output.constants = options.constants;
-    output.frames = options.frames;
-    output.custom = options.custom;
-    return output;
-}
+OutputSettings Session::outputSettings() const { return m_view.options().output; }
 
 void Session::generateCode() {
     if (m_state.imageSlots.empty()) return;
     followFrameFields();
-    const std::string code =
-        GenerateCodeText(m_state.imageSlots, m_state.fileList, m_view.optionValues().definition.toStdString(),
-                         codeOptions(), outputSettings());
+    const std::string code = GenerateCodeText(m_state.imageSlots, m_state.fileList, m_view.options().definition,
+                                              codeOptions(), outputSettings());
     m_view.showCode(QString::fromStdString(code));
     if (m_failureShown) showStatus({});
 }
@@ -57,10 +43,8 @@ void Session::parseCode() {
     // The box's own text (LF line breaks) is parsed and selected in, so
     // positions map straight back to the box.
     const std::string code = m_view.codeBoxText().toStdString();
-    const OptionValues before = m_view.optionValues();
-    std::optional<PictureSize> size;
-    if (before.parseWidth > 0 && before.parseHeight > 0) size = PictureSize{before.parseWidth, before.parseHeight};
-    const SheetParseResult result = ParseSheet(code, outputSettings(), size);
+    const Options before = m_view.options();
+    const SheetParseResult result = ParseSheet(code, before.output, GivenParseSize(before));
     if (!result.ok) {
         // The controls keep the settings of the code they made.
         showFailureStatus(QString::fromStdString(result.message));
@@ -69,18 +53,16 @@ void Session::parseCode() {
     }
     if (result.options) {
         m_state.settingControls = true;
-        OptionValues options = before;
-        options.binary = result.options->binary;
-        options.hexadecimal = !result.options->binary;
-        options.sizeHeader = result.options->size;
-        options.wrapLines = result.options->wrap;
+        Options options = before;
+        options.code = *result.options;
+        options.noRadix = false;
         // The frames come back as pictures of their own, side by side.
-        if (result.ok && result.frames.size() > 1) options.frames = {};
-        m_view.setOptionValues(options);
+        if (result.ok && result.frames.size() > 1) options.output.frames = {};
+        m_view.showOptions(options);
         m_state.settingControls = false;
     }
     replaceFileList(kPlaceholderEntry);
-    PictureEntry entry = PictureEntry::of(result.frames, GridFor(m_view.optionValues().frames, kPlaceholderEntry));
+    PictureEntry entry = PictureEntry::of(result.frames, GridFor(m_view.options().output.frames, kPlaceholderEntry));
     entry.keepTypedRecord(result.typedRecord);
     m_state.imageSlots = {std::move(entry)};
     showStatus(QString::fromStdString(result.message));

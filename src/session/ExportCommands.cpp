@@ -49,7 +49,7 @@ void Session::saveXbm() {
     if (path.isEmpty()) return;
     // The file's own name names its #defines, as image editors write them.
     const std::string name = MakeIdentifier(QFile::encodeName(path).toStdString());
-    const std::string text = XbmFileText(m_state.imageSlots.front().image(), name, m_view.optionValues().invert);
+    const std::string text = XbmFileText(m_state.imageSlots.front().image(), name, m_view.options().output.invert);
     const QString shown = QString::fromStdString(ShortenPath(path.toStdString()));
     const std::string error = WriteWholeFile(NativePathOf(path), text);
     if (error.empty())

@@ -26,10 +26,10 @@ void Session::copyCode() {
 void Session::saveHeader() {
     const QString path = m_prompts.saveHeaderPath().trimmed();
     if (path.isEmpty()) return;
-    const OptionValues options = m_view.optionValues();
+    const Options options = m_view.options();
     const std::string text =
         HeaderText(m_view.codeBoxText().toStdString(), HeaderPictureNames(m_state.fileList, m_state.imageSlots),
-                   HeaderSettings(outputSettings().format, codeOptions(), options.definition.toStdString()));
+                   HeaderSettings(options.output.format, options.code, options.definition));
     const std::string error = WriteWholeFile(NativePathOf(path), text);
     if (error.empty())
         showStatus(QStringLiteral("Saved as ") + QString::fromStdString(ShortenPath(path.toStdString())));

@@ -1,6 +1,5 @@
 // The two preference buttons and the load at start-up.
 #include <QFile>
-#include <algorithm>
 
 #include "bitmap/FileList.h"
 #include "export/Preferences.h"
@@ -10,29 +9,12 @@
 namespace dw {
 
 void Session::savePreferences() {
-    const OptionValues options = m_view.optionValues();
-    PreferenceValues values;
-    values.hexadecimal = options.hexadecimal ? 1 : 0;
-    values.sizeHeader = options.sizeHeader ? 1 : 0;
-    values.wrapLines = options.wrapLines ? 1 : 0;
-    values.rotate90d = options.formatIndex;
-    values.definition = options.definition.toStdString();  // the file keeps it trimmed
-    values.zoomLevel = m_view.zoomPosition();
-    values.invert = options.invert ? 1 : 0;
-    values.mask = static_cast<int>(options.mask);
-    values.compress = options.compress ? 1 : 0;
-    values.constants = options.constants ? 1 : 0;
-    values.frameWidth = options.frames.width;
-    values.frameHeight = options.frames.height;
-    values.frameSpacing = options.frames.spacing;
-    values.customColumns = options.custom.axis == ByteAxis::Column ? 1 : 0;
-    values.customLowFirst = options.custom.first == FirstPixel::LowBit ? 1 : 0;
-    values.customOneLight = options.custom.lightIsOne ? 1 : 0;
-    values.screen = options.screen;
-    values.conversion = m_state.conversion;
-    values.scaleLargePictures = m_state.scaleLargePictures ? 1 : 0;
+    Options options = m_view.options();
+    options.zoom = m_view.zoomPosition();
+    options.conversion = m_state.conversion;
+    options.scaleLargePictures = m_state.scaleLargePictures;
     std::string reason;
-    if (SavePreferencesFile(QFile::encodeName(m_preferencesPath).toStdString(), values, &reason))
+    if (SavePreferencesFile(QFile::encodeName(m_preferencesPath).toStdString(), options, &reason))
         showStatus(QStringLiteral("Preferences saved."));
     else
         showSaveFailure(m_preferencesPath, reason);
@@ -44,42 +26,21 @@ void Session::loadPreferences() {
     if (!PathExists(path)) return;
     // A file we may not trust (a link, another user's, not a regular file)
     // counts as no file at all.
-    const std::optional<PreferenceValues> values = LoadPreferencesFile(path);
-    if (!values) return;
+    std::optional<Options> options = LoadPreferencesFile(path);
+    if (!options) return;
 
-    m_state.zoomFactor = values->zoomLevel;
-    m_state.conversion = values->conversion;
-    m_state.scaleLargePictures = values->scaleLargePictures != 0;
+    m_state.zoomFactor = options->zoom;
+    m_state.conversion = options->conversion;
+    m_state.scaleLargePictures = options->scaleLargePictures;
     if (m_state.zoomFactor != previousZoom) {
         m_view.showZoom(m_state.zoomFactor);
         drawCanvas();
     }
 
     m_state.settingControls = true;
-    OptionValues options;
-    options.binary = values->hexadecimal == 0;
-    options.hexadecimal = values->hexadecimal == 1;
-    options.sizeHeader = values->sizeHeader != 0;
-    options.wrapLines = values->wrapLines != 0;
-    options.definition = QString::fromStdString(values->definition);
-    options.formatIndex = values->rotate90d >= 0 && static_cast<std::size_t>(values->rotate90d) < kWindowFormatCount
-                              ? values->rotate90d
-                              : -1;
-    options.invert = values->invert != 0;
-    options.mask = values->mask >= 0 && values->mask <= 3 ? static_cast<MaskMode>(values->mask) : MaskMode::Auto;
-    options.compress = values->compress != 0;
-    options.constants = values->constants != 0;
-    const auto side = [](int value) { return std::clamp(value, 0, 255); };
-    options.frames = {side(values->frameWidth), side(values->frameHeight), std::clamp(values->frameSpacing, 0, 64)};
-    options.custom = {values->customColumns != 0 ? ByteAxis::Column : ByteAxis::Row,
-                      values->customLowFirst != 0 ? FirstPixel::LowBit : FirstPixel::HighBit,
-                      values->customOneLight != 0};
-    options.screen =
-        values->screen >= 0 && values->screen < static_cast<int>(std::size(kScreenOutlines)) ? values->screen : 0;
     // The size fields for header-less code are not kept.
-    options.parseWidth = m_view.optionValues().parseWidth;
-    options.parseHeight = m_view.optionValues().parseHeight;
-    m_view.setOptionValues(options);
+    options->parseSize = m_view.options().parseSize;
+    m_view.showOptions(*options);
     m_state.settingControls = false;
 
     generateCode();

@@ -75,7 +75,7 @@ PictureEntry Session::convertPicture(const DecodedPicture& decoded, const std::s
     choices.settings.threshold = remembered ? m_state.batchThreshold : kDefaultThreshold;
     choices.scaleLargePictures = m_state.scaleLargePictures;
     choices.largeFit = LayoutOf(outputSettings().format).largeFit;
-    choices.grid = GridFor(m_view.optionValues().frames, entry);
+    choices.grid = GridFor(m_view.options().output.frames, entry);
     if (remembered && !fromClipboard) return EntryFromPicture(decoded, choices);
     return EntryFromPicture(
         decoded, choices,

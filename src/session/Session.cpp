@@ -17,6 +17,9 @@
 namespace dw {
 
 namespace {
+// The format the combo shows: its index, -1 for none.
+int ShownFormatIndex(const Options& options) { return options.noFormat ? -1 : static_cast<int>(options.output.format); }
+
 // Whether the canvas shows a picture alike in both formats: the formats of
 // the record show it as it is.
 bool ShownAlike(int a, int b) {
@@ -38,7 +41,7 @@ Session::Session(SessionView& view, Prompts& prompts, QString preferencesPath, s
 
 void Session::start() {
     loadPreferences();
-    m_state.outputFormat = m_view.optionValues().formatIndex;
+    m_state.outputFormat = ShownFormatIndex(m_view.options());
     drawCanvas();
 
     const int entries = EntryCount(m_state.fileList);
@@ -77,12 +80,12 @@ void Session::formatChosen() {
 }
 
 void Session::showSizeDefaultOfChosenFormat() {
-    OptionValues options = m_view.optionValues();
-    const bool sizeByDefault = SizeInDataByDefault(StoredFormat(options.formatIndex));
+    Options options = m_view.options();
+    const bool sizeByDefault = SizeInDataByDefault(options.output.format);
     if (sizeByDefault == SizeInDataByDefault(StoredFormat(m_state.outputFormat))) return;
-    options.sizeHeader = sizeByDefault;
+    options.code.size = sizeByDefault;
     m_state.settingControls = true;
-    m_view.setOptionValues(options);
+    m_view.showOptions(options);
     m_state.settingControls = false;
 }
 
@@ -112,7 +115,7 @@ void Session::dropFiles(const std::vector<std::string>& paths) {
 }
 
 void Session::followFrameFields() {
-    const FrameGrid fields = m_view.optionValues().frames;
+    const FrameGrid fields = m_view.options().output.frames;
     if (fields == m_state.framesCutBy) return;
     m_state.framesCutBy = fields;
     for (int i = 1; i <= static_cast<int>(m_state.imageSlots.size()); ++i)
@@ -122,7 +125,7 @@ void Session::followFrameFields() {
 void Session::drawCanvas() {
     followFrameFields();
     const std::optional<std::string> status =
-        DrawCanvas(m_view.canvas(), CanvasFor(m_state, outputSettings(), m_view.optionValues().screen));
+        DrawCanvas(m_view.canvas(), CanvasFor(m_state, outputSettings(), m_view.options().screen));
     m_view.showCanvas();
     if (status) showStatus(QString::fromStdString(*status));
 }
@@ -133,9 +136,10 @@ void Session::postProcessFileList() {
 }
 
 void Session::followFormatCombo() {
-    const int index = m_view.optionValues().formatIndex;
+    const Options options = m_view.options();
+    const int index = ShownFormatIndex(options);
     if (index == m_state.outputFormat) return;
-    const bool redraw = !ShownAlike(index, m_state.outputFormat) || m_view.optionValues().invert;
+    const bool redraw = !ShownAlike(index, m_state.outputFormat) || options.output.invert;
     m_state.outputFormat = index;
     if (redraw) drawCanvas();
     generateCode();

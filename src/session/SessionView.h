@@ -1,51 +1,28 @@
 #pragma once
-// What the session needs from whatever shows it: the option values it
-// reads and sets, the code text, the canvas and the status line. The
+// What the session needs from whatever shows it: the options it reads and
+// sets, the code text, the canvas and the status line. The
 // window implements it with its controls, tests with a recording.
 #include <QString>
 
 #include "canvas/DrawingSurface.h"
-#include "codec/Sheet.h"
+#include "options/Options.h"
 
 namespace dw {
 
 // The formats a view offers: the first ones of the table of layouts.
 inline constexpr std::size_t kWindowFormatCount = 7;
 
-// The screen outlines the canvas offers for the display formats.
-struct ScreenOutline {
-    int width;
-    int height;
-};
-inline constexpr ScreenOutline kScreenOutlines[] = {{128, 64}, {128, 32}, {84, 48}};
-
-// The output options as the controls hold them.
-struct OptionValues {
-    bool binary = false;
-    bool hexadecimal = true;  // neither of the two after a hand-edited preferences file
-    bool sizeHeader = true;
-    bool wrapLines = true;
-    QString definition;
-    int formatIndex = 0;  // an OutputFormat's index, -1 no entry selected
-    bool invert = false;
-    MaskMode mask = MaskMode::Auto;
-    bool compress = false;
-    bool constants = false;
-    FrameGrid frames;    // the frame size spin boxes and the spacing
-    int parseWidth = 0;  // the "width / height" fields by "Bitmap <-- Code": 0 when empty
-    int parseHeight = 0;
-    LayoutSwitches custom{ByteAxis::Row, FirstPixel::HighBit, true};  // the switches of "Custom"
-    int screen = 0;                                                   // an index of kScreenOutlines
-    bool operator==(const OptionValues&) const = default;
-};
-
 class SessionView {
 public:
     virtual ~SessionView() = default;
 
-    virtual OptionValues optionValues() const = 0;
+    // The options the controls hold: the code, format, sprite, "Custom",
+    // screen and header-less size fields. The conversion dialog's choices,
+    // "Scale large pictures" and the zoom are the session's: options() gives
+    // their defaults and showOptions() leaves them alone.
+    virtual Options options() const = 0;
     // Sets the controls without running their commands.
-    virtual void setOptionValues(const OptionValues& values) = 0;
+    virtual void showOptions(const Options& options) = 0;
     // The zoom control's position (it stops at the ends of its range).
     virtual int zoomPosition() const = 0;
     // Moves the zoom control without running its command and labels the factor.

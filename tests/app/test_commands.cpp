@@ -37,6 +37,7 @@ private slots:
     void canvasMenuOnlyForOneBitmapOnTheCanvas();
     void preferencesRoundTrip();
     void preferencesLoadedAtStartUp();
+    void controlsGiveBackTheOptionsTheyShow();
 };
 
 void TestCommands::parsedCodeBecomesTheBitmap() {
@@ -155,6 +156,39 @@ void TestCommands::preferencesLoadedAtStartUp() {
     QTest::mouseClick(neither.BinOption, Qt::LeftButton);  // the options are exclusive again
     QTest::mouseClick(neither.HexOption, Qt::LeftButton);
     QVERIFY(!neither.BinOption->isChecked());
+}
+
+// Every option the controls hold, away from its default, and the states a
+// hand-edited preferences file leaves: neither Bin nor Hex, no format.
+void TestCommands::controlsGiveBackTheOptionsTheyShow() {
+    AppFixture app;
+    MainWindow& window = app.open();
+    Options shown;
+    shown.code = {true, false, false};
+    shown.definition = "const uint8_t Bmp[] = /* \xE2\x9C\x93 */";
+    shown.output.format = OutputFormat::Custom;
+    shown.output.invert = true;
+    shown.output.mask = MaskMode::External;
+    shown.output.compress = true;
+    shown.output.constants = true;
+    shown.output.frames = {12, 7, 3};
+    shown.output.custom = {ByteAxis::Column, FirstPixel::LowBit, false};
+    shown.screen = 2;
+    shown.parseSize = {9, 4};
+    window.showOptions(shown);
+    QVERIFY(window.options() == shown);
+    QCOMPARE(window.MaskCombo->currentText(), QString("external"));
+    QCOMPARE(window.CustomBitCombo->currentText(), QString("first in bit 0"));
+    QCOMPARE(window.FormatCombo->currentText(), QString("Custom"));
+
+    Options none;
+    none.noRadix = true;
+    none.noFormat = true;
+    none.output.format = OutputFormat::Arduboy;
+    window.showOptions(none);
+    QVERIFY(window.options() == none);
+    QVERIFY(!window.BinOption->isChecked() && !window.HexOption->isChecked());
+    QCOMPARE(window.FormatCombo->currentIndex(), -1);
 }
 
 QTEST_MAIN(TestCommands)

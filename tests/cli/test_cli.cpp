@@ -48,6 +48,9 @@ private slots:
     void picturesAfterDoubleDashAreTakenLiterally();
     void outputFileIsWrittenWhole();
     void bmpFolderHoldsTheNaturalPictures();
+    void missingFolders_data();
+    void missingFolders();
+    void spriteOptionsFollowTheFormatInForce();
     void bmpFolderNeverReplacesWhatTheRunNeeds();
     void preferencesOfTheWindow();
     void conversionChoicesOfTheWindow();
@@ -141,7 +144,7 @@ void TestCli::batchNamesArraysAfterFilesAndSkipsFailures() {
                                  "\r\nPROGMEM const unsigned char _2[] = { 9,1,0x00,0x80 }; \r\n"));
     QCOMPARE(run.err, QByteArray("dotwright-cli: sprites/notes.png: ko: bad image (not a picture Dotwright reads)\n"
                                  "dotwright-cli: missing.png: ko: cannot read (no such file)\n"
-                                 "dotwright-cli: big.png: ko dim > 255 (256x1)\n"));
+                                 "dotwright-cli: big.png: ko dim > 255 (256x1): use --scale to fit it\n"));
 
     // Every picture failing still gives the batch's code: none.
     const CliRun none = cli.run({"-o", "code.h", "missing.png", "big.png"});
@@ -242,8 +245,10 @@ void TestCli::singlePictureFailure_data() {
     QTest::newRow("missing file") << "missing.png" << QByteArray("ko: cannot read (no such file)");
     QTest::newRow("not a picture") << "notes.png" << QByteArray("ko: bad image (not a picture Dotwright reads)");
     QTest::newRow("a folder") << "folder" << QByteArray("ko: cannot read (is a folder)");
-    QTest::newRow("256 wide") << "wide.png" << QByteArray("ko dim > 255 (256x1)");
-    QTest::newRow("256 high") << "high.png" << QByteArray("ko dim > 255 (1x256)");
+    // --scale fits a picture the decoder takes, and is named for it.
+    QTest::newRow("256 wide") << "wide.png" << QByteArray("ko dim > 255 (256x1): use --scale to fit it");
+    QTest::newRow("256 high") << "high.png" << QByteArray("ko dim > 255 (1x256): use --scale to fit it");
+    QTest::newRow("past the decoder's side") << "vast.png" << QByteArray("ko dim > 255 (9000x1)");
     QTest::newRow("past the decoder's file size")
         << "huge.png" << QByteArray("ko: too large (" + QByteArray::number(kHugeFileBytes) + " bytes)");
 }
@@ -256,6 +261,7 @@ void TestCli::singlePictureFailure() {
     QDir(cli.dir.path()).mkdir("folder");
     cli.writePicture("wide.png", 256, 1, ThreeByTwo);
     cli.writePicture("high.png", 1, 256, ThreeByTwo);
+    cli.writePicture("vast.png", 9000, 1, ThreeByTwo);
     QVERIFY(QFile(cli.writePicture("huge.png", 3, 2, ThreeByTwo)).resize(kHugeFileBytes));  // sparse
 
     const CliRun run = cli.run({picture});
@@ -325,7 +331,7 @@ void TestCli::conversionOptions_data() {
     QTest::addColumn<QByteArray>("err");
     QTest::newRow("300x200 refused without a scale")
         << "photo.png" << QStringList{} << 1 << QByteArray()
-        << QByteArray("dotwright-cli: photo.png: ko dim > 255 (300x200)\n");
+        << QByteArray("dotwright-cli: photo.png: ko dim > 255 (300x200): use --scale to fit it\n");
     QTest::newRow("300x200 into 84x48") << "photo.png" << QStringList{"--scale", "84x48", "--no-wrap"} << 0
                                         << QByteArray("{ 72,48,") << QByteArray();
     QTest::newRow("300x200 turned into fit-gamebuino")
@@ -407,15 +413,31 @@ void TestCli::usageErrors_data() {
         << QStringList{"--scale", "256x10", "p.png"}
         << QByteArray("invalid scale '256x10' (use 84x48, 128x64, WxH of 1 to 255 each, fit-gamebuino or fit-arduboy)");
     QTest::newRow("rotation") << QStringList{"--rotate", "45", "p.png"}
-                              << QByteArray("invalid rotation '45' (use 90, 180 or 270)");
+                              << QByteArray("invalid rotation '45' (use 0, 90, 180 or 270)");
     QTest::newRow("flip") << QStringList{"--flip", "x", "p.png"} << QByteArray("invalid flip 'x' (use h or v)");
     QTest::newRow("background") << QStringList{"--background", "grey", "p.png"}
-                                << QByteArray("invalid background 'grey' (use white or black)");
+                                << QByteArray("invalid background 'grey' (use face, white or black)");
     QTest::newRow("parse with pictures") << QStringList{"--parse", "code.h", "p.png"}
                                          << QByteArray("--parse reads code, not pictures");
     QTest::newRow("custom without the preferences")
         << QStringList{"--format", "custom", "p.png"}
         << QByteArray("--format custom takes its switches from the window's preferences: add --prefs");
+    // Options a format would ignore, and a batch whose arrays would share a name.
+    QTest::newRow("mask with a format without masks")
+        << QStringList{"--format", "adafruit", "--mask", "plus", "p.png"}
+        << QByteArray("--mask needs a format with masks (arduboy2); adafruit has none");
+    QTest::newRow("mask none with a format without masks")
+        << QStringList{"--mask=none", "--format", "ssd1306", "p.png"}
+        << QByteArray("--mask needs a format with masks (arduboy2); ssd1306 has none");
+    QTest::newRow("compress with the default format")
+        << QStringList{"--compress", "p.png"}
+        << QByteArray("--compress needs a format with compression (arduboy2); gamebuino has none");
+    QTest::newRow("compress when reading code back")
+        << QStringList{"--parse", "code.h", "--format", "xbm", "--compress"}
+        << QByteArray("--compress needs a format with compression (arduboy2); xbm has none");
+    QTest::newRow("definition without Bmp in a batch")
+        << QStringList{"--definition", "const char bmp[] =", "p.png", "p.png", "p.png"}
+        << QByteArray("--definition has no \"Bmp\" to name each array: the 3 arrays would have one name");
 }
 
 void TestCli::usageErrors() {
@@ -473,7 +495,7 @@ void TestCli::outputFileIsWrittenWhole() {
     const CliRun nowhere = cli.run({"-o", "no/such/folder/code.h", "pic.png"});
     QCOMPARE(nowhere.exitCode, 1);
     QCOMPARE(nowhere.out, QByteArray());
-    QVERIFY(nowhere.err.startsWith("dotwright-cli: no/such/folder/code.h: "));
+    QCOMPARE(nowhere.err, QByteArray("dotwright-cli: no/such/folder/code.h: cannot write the code: no such folder\n"));
 }
 
 void TestCli::bmpFolderHoldsTheNaturalPictures() {
@@ -496,11 +518,64 @@ void TestCli::bmpFolderHoldsTheNaturalPictures() {
     const QByteArray dot = cli.readFile("out/logo.final.gif.bmp");
     QCOMPARE(dot.size(), 1094);
     QCOMPARE(dot.mid(1090), QByteArray(4, '\0'));
+}
 
-    const CliRun missing = cli.run({"--bmp", "nowhere", "pic.png"});
-    QCOMPARE(missing.exitCode, 1);
-    QCOMPARE(missing.out, QByteArray());
-    QCOMPARE(missing.err, QByteArray("dotwright-cli: nowhere: not a folder\n"));
+// A folder to write into that is not there, or not a folder, is named
+// with what was to be written; nothing is written, nothing converted.
+void TestCli::missingFolders_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("--bmp, no such folder")
+        << QStringList{"--bmp", "nowhere", "pic.png"} << QByteArray("nowhere: no such folder");
+    QTest::newRow("--bmp, a file") << QStringList{"--bmp", "pic.png", "pic.png"} << QByteArray("pic.png: not a folder");
+    QTest::newRow("--bmp, below a file") << QStringList{"--bmp", "pic.png/out", "pic.png"}
+                                         << QByteArray("pic.png/out: no such folder");
+    QTest::newRow("--xbm, no such folder")
+        << QStringList{"--xbm", "no/where", "pic.png"} << QByteArray("no/where: no such folder");
+    QTest::newRow("-o, no such folder") << QStringList{"-o", "out/x.h", "pic.png"}
+                                        << QByteArray("out/x.h: cannot write the code: no such folder");
+    QTest::newRow("-o, below a file") << QStringList{"-opic.png/x.h", "pic.png"}
+                                      << QByteArray("pic.png/x.h: cannot write the code: no such folder");
+    QTest::newRow("--parse -o, no such folder") << QStringList{"--parse", "code.h", "-o", "out/x.bmp"}
+                                                << QByteArray("out/x.bmp: cannot write the BMP file: no such folder");
+}
+
+void TestCli::missingFolders() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, message);
+    CliFixture cli;
+    cli.writePicture("pic.png", 3, 2, ThreeByTwo);
+    cli.writeFile("code.h", "const unsigned char a[] = { 3,2,0xA0,0x40 };\n");
+    const auto before = QDir(cli.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const CliRun run = cli.run(args);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.err, "dotwright-cli: " + message + "\n");
+    QCOMPARE(QDir(cli.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+// Whether the sprite options go with the format is known once the
+// preferences give it; --frame and --constants go with every format.
+void TestCli::spriteOptionsFollowTheFormatInForce() {
+    CliFixture cli;
+    cli.writePicture("pic.png", 3, 2, ThreeByTwo);
+    cli.writeFile("dotwright.cfg", "[Pref]\r\nRotate_90d=2\r\n");
+    QCOMPARE(cli.run({"--prefs", "--mask", "plus", "--compress", "pic.png"}).exitCode, 0);
+    const CliRun given = cli.run({"--prefs", "--format", "xbm", "--mask", "plus", "pic.png"});
+    QCOMPARE(given.exitCode, 2);
+    QVERIFY2(given.err.startsWith("dotwright-cli: --mask needs a format with masks (arduboy2); xbm has none\n"),
+             given.err.constData());
+    cli.writeFile("dotwright.cfg", "[Pref]\r\nRotate_90d=5\r\n");
+    QCOMPARE(cli.run({"--prefs", "--compress", "pic.png"}).exitCode, 2);
+    // The preferences' own sprite options are the window's, for any format.
+    cli.writeFile("dotwright.cfg", "[Pref]\r\nRotate_90d=3\r\nMask=2\r\nCompress=1\r\n");
+    QCOMPARE(cli.run({"--prefs", "pic.png"}).exitCode, 0);
+    for (const QStringList& args : {QStringList{"--frame", "1x2", "--constants", "pic.png"},
+                                    QStringList{"--definition", "const char a[] =", "pic.png"},
+                                    QStringList{"--definition", "char Bmp[] =", "pic.png", "pic.png"}}) {
+        const CliRun run = cli.run(args);
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+    }
 }
 
 void TestCli::bmpFolderNeverReplacesWhatTheRunNeeds() {

@@ -13,8 +13,9 @@
 #include "export/FileSizeLimit.h"
 #include "export/Preferences.h"
 
-using dw::PreferenceValues;
-Q_DECLARE_METATYPE(PreferenceValues)
+using dw::Options;
+using dw::OutputFormat;
+Q_DECLARE_METATYPE(Options)
 
 namespace {
 
@@ -22,19 +23,24 @@ const QByteArray kFromScratch =
     "[Pref]\r\nHexadecimal=1\r\nSize_header=1\r\nWrap_lines=0\r\n"
     "Definition=PROGMEM const unsigned char Bmp[] =\r\nZoom_level=3\r\nRotate_90d=1\r\n";
 
-PreferenceValues Values(int hex, int size, int wrap, std::string definition, int zoom, int rotate) {
-    PreferenceValues values;
-    values.hexadecimal = hex;
-    values.sizeHeader = size;
-    values.wrapLines = wrap;
+// The radix the controls show.
+enum class Radix { Hex, Bin, Neither };
+
+Options Values(Radix radix, bool size, bool wrap, std::string definition, int zoom,
+               std::optional<OutputFormat> format) {
+    Options values;
+    values.code = {radix == Radix::Bin, size, wrap};
+    values.noRadix = radix == Radix::Neither;
     values.definition = std::move(definition);
-    values.zoomLevel = zoom;
-    values.rotate90d = rotate;
+    values.zoom = zoom;
+    values.output.format = format.value_or(OutputFormat::Arduboy);
+    values.noFormat = !format;
     return values;
 }
 
-// Every value, the definition's bytes outside printable ASCII as %XX.
-QString Describe(const std::optional<PreferenceValues>& v) {
+// Every option the file keeps, the definition's bytes outside printable
+// ASCII as %XX.
+QString Describe(const std::optional<Options>& v) {
     if (!v) return QStringLiteral("<no file>");
     QString definition;
     for (const char c : v->definition) {
@@ -42,25 +48,28 @@ QString Describe(const std::optional<PreferenceValues>& v) {
         definition += byte >= 0x20 && byte < 0x7F && byte != '%' ? QString(QChar(byte))
                                                                  : QStringLiteral("%%1").arg(byte, 2, 16, QChar('0'));
     }
+    const QString radix = v->noRadix ? "neither" : v->code.binary ? "bin" : "hex";
+    const QString format = v->noFormat ? "none" : dw::LayoutOf(v->output.format).key;
+    const dw::OutputSettings& o = v->output;
     const dw::ConversionSettings& c = v->conversion;
-    return QStringLiteral("hex %1 size %2 wrap %3 zoom %4 rotate %5 definition [%6]")
-               .arg(v->hexadecimal)
-               .arg(v->sizeHeader)
-               .arg(v->wrapLines)
-               .arg(v->zoomLevel)
-               .arg(v->rotate90d)
+    return QStringLiteral("%1 size %2 wrap %3 zoom %4 format %5 definition [%6]")
+               .arg(radix)
+               .arg(v->code.size)
+               .arg(v->code.wrap)
+               .arg(v->zoom)
+               .arg(format)
                .arg(definition) +
            QStringLiteral(" sprite %1 %2 %3 %4 %5x%6+%7 custom %8 %9 %10 screen %11")
-               .arg(v->invert)
-               .arg(v->mask)
-               .arg(v->compress)
-               .arg(v->constants)
-               .arg(v->frameWidth)
-               .arg(v->frameHeight)
-               .arg(v->frameSpacing)
-               .arg(v->customColumns)
-               .arg(v->customLowFirst)
-               .arg(v->customOneLight)
+               .arg(o.invert)
+               .arg(static_cast<int>(o.mask))
+               .arg(o.compress)
+               .arg(o.constants)
+               .arg(o.frames.width)
+               .arg(o.frames.height)
+               .arg(o.frames.spacing)
+               .arg(static_cast<int>(o.custom.axis))
+               .arg(static_cast<int>(o.custom.first))
+               .arg(o.custom.lightIsOne)
                .arg(v->screen) +
            QStringLiteral(" dither %1 scale %2 %3x%4 turn %5 flip %6%7 background %8 scale large %9")
                .arg(static_cast<int>(c.dither))
@@ -74,28 +83,44 @@ QString Describe(const std::optional<PreferenceValues>& v) {
                .arg(v->scaleLargePictures);
 }
 
-// Every number the file keeps, set to `n`.
-PreferenceValues AllNumbers(int n) {
-    PreferenceValues v;
-    for (int* field : {&v.hexadecimal, &v.sizeHeader, &v.wrapLines, &v.zoomLevel, &v.rotate90d, &v.invert, &v.mask,
-                       &v.compress, &v.constants, &v.frameWidth, &v.frameHeight, &v.frameSpacing, &v.customColumns,
-                       &v.customLowFirst, &v.customOneLight, &v.screen, &v.scaleLargePictures})
-        *field = n;
+// Every option the file keeps at the far end of its range from its default.
+Options FarValues(int zoom) {
+    Options v = Values(Radix::Bin, false, false, "x", zoom, OutputFormat::Custom);
+    v.output.invert = true;
+    v.output.mask = dw::MaskMode::External;
+    v.output.compress = true;
+    v.output.constants = true;
+    v.output.frames = {255, 255, 64};
+    v.output.custom = {dw::ByteAxis::Column, dw::FirstPixel::LowBit, false};
+    v.screen = 2;
+    v.conversion = {128, dw::Dither::Bayer8, dw::ScaleFit::Custom, 255, 1, 270, true, true, dw::Background::Black};
+    v.scaleLargePictures = true;
     return v;
 }
 
-PreferenceValues WithDefinition(std::string definition) {
-    PreferenceValues v;
+Options WithDefinition(std::string definition) {
+    Options v;
     v.definition = std::move(definition);
     return v;
 }
 
-PreferenceValues WithScale(dw::ScaleFit fit, int width = 0, int height = 0) {
-    PreferenceValues v;
+Options WithScale(dw::ScaleFit fit, int width = 0, int height = 0) {
+    Options v;
     v.conversion.scale = fit;
     v.conversion.scaleWidth = width;
     v.conversion.scaleHeight = height;
     return v;
+}
+
+// A file where every number the file keeps but Hexadecimal's (a number
+// other than 0 and 1 there is read back as 0, see load) is `n`.
+QByteArray EveryNumber(long long n) {
+    QByteArray text = "[Pref]\r\n";
+    for (const char* key : {"Size_header", "Wrap_lines", "Zoom_level", "Rotate_90d", "Invert", "Mask", "Compress",
+                            "Constants", "Frame_width", "Frame_height", "Frame_spacing", "Custom_columns",
+                            "Custom_low_first", "Custom_one_light", "Screen", "Scale_large"})
+        text += QByteArray(key) + "=" + QByteArray::number(n) + "\r\n";
+    return text;
 }
 
 // The name's bytes, as the preferences take it.
@@ -115,7 +140,8 @@ private slots:
     void savedFromScratchAndLoadedBack() {
         QTemporaryDir dir;
         const QString path = dir.filePath("dotwright.cfg");
-        const PreferenceValues values = Values(1, 1, 0, "PROGMEM const unsigned char Bmp[] =", 3, 1);
+        const Options values =
+            Values(Radix::Hex, true, false, "PROGMEM const unsigned char Bmp[] =", 3, OutputFormat::Arduboy);
         QVERIFY(dw::SavePreferencesFile(Native(path), values));
         QCOMPARE(ReadAll(path), kFromScratch);
         QCOMPARE(Mode(path), mode_t(0600));
@@ -127,7 +153,8 @@ private slots:
     void conversionChoices() {
         QTemporaryDir dir;
         const QString path = dir.filePath("dotwright.cfg");
-        PreferenceValues values = Values(1, 1, 0, "PROGMEM const unsigned char Bmp[] =", 3, 1);
+        Options values =
+            Values(Radix::Hex, true, false, "PROGMEM const unsigned char Bmp[] =", 3, OutputFormat::Arduboy);
         values.conversion.dither = dw::Dither::Atkinson;
         values.conversion.scale = dw::ScaleFit::Custom;
         values.conversion.scaleWidth = 100;
@@ -135,7 +162,7 @@ private slots:
         values.conversion.rotation = 270;
         values.conversion.flipVertical = true;
         values.conversion.background = dw::Background::Black;
-        values.scaleLargePictures = 1;
+        values.scaleLargePictures = true;
         QVERIFY(dw::SavePreferencesFile(Native(path), values));
         QCOMPARE(ReadAll(path), kFromScratch +
                                     "Dither=atkinson\r\nScale=100x30\r\nRotate=270\r\nFlip=v\r\n"
@@ -151,21 +178,25 @@ private slots:
         QVERIFY(dw::LoadPreferencesFile(Native(path)) == values);
     }
 
-    // What is saved reads back byte for byte, whatever a value holds; only
-    // what the file never keeps differs: the blanks and tabs around the
-    // definition, a line break in it (a blank), its bytes past 259.
+    // What is saved reads back as it was, whatever a value holds; only what
+    // the file never keeps differs: the blanks and tabs around the
+    // definition, a line break in it (a blank), its bytes past 259, and
+    // neither Bin nor Hex, which the window has always saved as Bin.
     void valuesRoundTrip_data() {
-        QTest::addColumn<PreferenceValues>("values");
-        QTest::addColumn<PreferenceValues>("expected");
-        const auto row = [](const char* name, const PreferenceValues& values, const PreferenceValues& expected) {
+        QTest::addColumn<Options>("values");
+        QTest::addColumn<Options>("expected");
+        const auto row = [](const char* name, const Options& values, const Options& expected) {
             QTest::newRow(name) << values << expected;
         };
-        const auto same = [&row](const char* name, const PreferenceValues& values) { row(name, values, values); };
-        same("defaults", PreferenceValues{});
-        same("every number 0", AllNumbers(0));
-        same("every number negative", AllNumbers(-7));
-        same("every number the smallest int", AllNumbers(INT_MIN));
-        same("every number the largest int", AllNumbers(INT_MAX));
+        const auto same = [&row](const char* name, const Options& values) { row(name, values, values); };
+        same("defaults", Options{});
+        same("every option far from its default", FarValues(0));
+        same("the smallest zoom", FarValues(INT_MIN));
+        same("the largest zoom", FarValues(INT_MAX));
+        same("a negative zoom", FarValues(-7));
+        same("no format selected", Values(Radix::Hex, true, true, "x", 2, std::nullopt));
+        row("neither Bin nor Hex", Values(Radix::Neither, true, true, "x", 2, OutputFormat::Gamebuino),
+            Values(Radix::Bin, true, true, "x", 2, OutputFormat::Gamebuino));
         same("custom scale of the Gamebuino's box", WithScale(dw::ScaleFit::Custom, 84, 48));
         same("custom scale of the Arduboy's box", WithScale(dw::ScaleFit::Custom, 128, 64));
         same("custom scale 1x1", WithScale(dw::ScaleFit::Custom, 1, 1));
@@ -173,7 +204,7 @@ private slots:
         same("custom scale 48x84", WithScale(dw::ScaleFit::Custom, 48, 84));
         same("Gamebuino fit", WithScale(dw::ScaleFit::Gamebuino));
         same("Arduboy fit", WithScale(dw::ScaleFit::Arduboy));
-        PreferenceValues choices;
+        Options choices;
         choices.conversion = {128,  dw::Dither::Bayer8,   dw::ScaleFit::None, 0, 0, 180, true,
                               true, dw::Background::White};
         same("every other conversion choice", choices);
@@ -201,12 +232,12 @@ private slots:
     }
 
     void valuesRoundTrip() {
-        QFETCH(PreferenceValues, values);
-        QFETCH(PreferenceValues, expected);
+        QFETCH(Options, values);
+        QFETCH(Options, expected);
         QTemporaryDir dir;
         const QString path = dir.filePath("p.cfg");
         QVERIFY(dw::SavePreferencesFile(Native(path), values));
-        const std::optional<PreferenceValues> loaded = dw::LoadPreferencesFile(Native(path));
+        const std::optional<Options> loaded = dw::LoadPreferencesFile(Native(path));
         QCOMPARE(Describe(loaded), Describe(expected));
         QVERIFY(loaded == expected);
     }
@@ -225,6 +256,11 @@ private slots:
         QTest::newRow("quoted definition with blanks inside the quotes")
             << QByteArray("[Pref]\r\nDefinition= \"  const char Bmp[] =\v \" \r\n");
         QTest::newRow("definition of a quote and a blank") << QByteArray("[Pref]\r\nDefinition=\" \r\n");
+        QTest::newRow("every number 0") << EveryNumber(0);
+        QTest::newRow("every number negative") << EveryNumber(-7);
+        QTest::newRow("every number the smallest int") << EveryNumber(INT_MIN);
+        QTest::newRow("every number the largest int") << EveryNumber(INT_MAX);
+        QTest::newRow("every number past the int range") << EveryNumber(99999999999LL);
     }
 
     void fileReadsTheSameAfterASave() {
@@ -232,7 +268,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("p.cfg");
         QVERIFY(WriteAll(path, text));
-        const std::optional<PreferenceValues> first = dw::LoadPreferencesFile(Native(path));
+        const std::optional<Options> first = dw::LoadPreferencesFile(Native(path));
         QVERIFY(first.has_value());
         QVERIFY(dw::SavePreferencesFile(Native(path), *first));
         QCOMPARE(Describe(dw::LoadPreferencesFile(Native(path))), Describe(first));
@@ -242,7 +278,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("p.cfg");
         QVERIFY(WriteAll(path, "[Pref]\r\nDither=FS\r\nScale=300x2\r\nRotate=45\r\nFlip=HV\r\nBackground=grey\r\n"));
-        const std::optional<PreferenceValues> loaded = dw::LoadPreferencesFile(Native(path));
+        const std::optional<Options> loaded = dw::LoadPreferencesFile(Native(path));
         QVERIFY(loaded.has_value());
         dw::ConversionSettings expected;
         expected.dither = dw::Dither::FloydSteinberg;
@@ -254,16 +290,16 @@ private slots:
     void missingFoldersAreCreatedPrivately() {
         QTemporaryDir dir;
         const QString path = dir.filePath("config/dotwright/dotwright.cfg");
-        QVERIFY(dw::SavePreferencesFile(Native(path), PreferenceValues{}));
+        QVERIFY(dw::SavePreferencesFile(Native(path), Options{}));
         QCOMPARE(Mode(dir.filePath("config")), mode_t(0700));
         QCOMPARE(Mode(dir.filePath("config/dotwright")), mode_t(0700));
-        QCOMPARE(Describe(dw::LoadPreferencesFile(Native(path))), Describe(PreferenceValues{}));
+        QCOMPARE(Describe(dw::LoadPreferencesFile(Native(path))), Describe(Options{}));
     }
 
     void definitionSavedAndLoadedWithoutOuterSpaces() {
         QTemporaryDir dir;
         const QString path = dir.filePath("p.cfg");
-        PreferenceValues values;
+        Options values;
         values.definition = "   const uint8_t Bmp[] =  ";
         QVERIFY(dw::SavePreferencesFile(Native(path), values));
         QVERIFY(ReadAll(path).contains("\r\nDefinition=const uint8_t Bmp[] =\r\n"));
@@ -276,7 +312,8 @@ private slots:
         QVERIFY(WriteAll(path, "; mine\n[Other]\nZoom_level=7\n[PREF]\nzoom_level=1\nExtra=x\n"));
         QVERIFY(QFile::setPermissions(
             path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-        QVERIFY(dw::SavePreferencesFile(Native(path), Values(0, 0, 1, "x", 3, 0)));
+        QVERIFY(
+            dw::SavePreferencesFile(Native(path), Values(Radix::Bin, false, true, "x", 3, OutputFormat::Gamebuino)));
         QCOMPARE(ReadAll(path), QByteArray("; mine\r\n[Other]\r\nZoom_level=7\r\n[PREF]\r\nzoom_level=3\r\nExtra=x\r\n"
                                            "Hexadecimal=0\r\nSize_header=0\r\nWrap_lines=1\r\nDefinition=x\r\n"
                                            "Rotate_90d=0\r\n"));
@@ -291,46 +328,61 @@ private slots:
         {
             const FileSizeLimit limit(40);
             QVERIFY(limit.ok());
-            saved = dw::SavePreferencesFile(Native(path), Values(0, 0, 0, std::string(200, 'd'), 1, 0));
+            saved = dw::SavePreferencesFile(
+                Native(path), Values(Radix::Bin, false, false, std::string(200, 'd'), 1, OutputFormat::Gamebuino));
         }
         QVERIFY(!saved);
         QCOMPARE(ReadAll(path), kFromScratch);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"p.cfg"});
     }
 
+    // What a file gives, as the window shows it: numbers past a control's
+    // range select nothing, the default or the nearest end.
     void load_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QString>("expected");
-        const std::string def = PreferenceValues{}.definition;
-        auto row = [](const char* name, const QByteArray& text, const PreferenceValues& v) {
+        const std::string def = Options{}.definition;
+        const auto row = [](const char* name, const QByteArray& text, const Options& v) {
             QTest::newRow(name) << text << Describe(v);
         };
-        row("empty file", "", PreferenceValues{});
-        row("missing section", "[Other]\r\nZoom_level=4\r\n", PreferenceValues{});
-        row("missing keys take defaults", "[Pref]\r\nZoom_level=4\r\n", Values(1, 1, 1, def, 4, 0));
+        const auto plain = [&def](int zoom) {
+            return Values(Radix::Hex, true, true, def, zoom, OutputFormat::Gamebuino);
+        };
+        row("empty file", "", Options{});
+        row("missing section", "[Other]\r\nZoom_level=4\r\n", Options{});
+        row("missing keys take defaults", "[Pref]\r\nZoom_level=4\r\n", plain(4));
         row("empty values are empty, not defaults",
             "[Pref]\r\nHexadecimal=\r\nSize_header=\r\nWrap_lines=\r\nDefinition=\r\nZoom_level=\r\nRotate_90d=\r\n",
-            Values(0, 0, 0, "", 0, 0));
-        row("no range tests", "[Pref]\r\nHexadecimal=5\r\nZoom_level=9\r\nRotate_90d=2\r\n",
-            Values(5, 1, 1, def, 9, 2));
+            Values(Radix::Bin, false, false, "", 0, OutputFormat::Gamebuino));
+        row("numbers past the controls' ranges",
+            "[Pref]\r\nHexadecimal=5\r\nZoom_level=9\r\nRotate_90d=9\r\nSize_header=7\r\n",
+            Values(Radix::Neither, true, true, def, 9, std::nullopt));
+        row("a format by its index", "[Pref]\r\nRotate_90d=2\r\n",
+            Values(Radix::Hex, true, true, def, 2, OutputFormat::Arduboy2));
+        Options clamped;
+        clamped.output.mask = dw::MaskMode::Auto;
+        clamped.output.frames = {255, 0, 64};
+        row("sprite numbers past their ranges",
+            "[Pref]\r\nMask=5\r\nFrame_width=300\r\nFrame_height=-4\r\nFrame_spacing=65\r\nScreen=3\r\n", clamped);
         row("leading decimal number",
             "[Pref]\r\nZoom_level=3abc\r\nHexadecimal=abc\r\nSize_header=-1\r\nWrap_lines=+2\r\nRotate_90d=1.5\r\n",
-            Values(0, -1, 2, def, 3, 1));
+            Values(Radix::Bin, true, true, def, 3, OutputFormat::Arduboy));
         row("no hexadecimal or sign alone", "[Pref]\r\nZoom_level=0x4\r\nHexadecimal=-\r\n",
-            Values(0, 1, 1, def, 0, 0));
+            Values(Radix::Bin, true, true, def, 0, OutputFormat::Gamebuino));
         row("huge numbers clamped",
             "[Pref]\r\nZoom_level=99999999999999999999999\r\nHexadecimal=-99999999999999999999\r\n"
             "Size_header=-2147483648\r\n",
-            Values(INT_MIN, INT_MIN, 1, def, INT_MAX, 0));
+            Values(Radix::Neither, true, true, def, INT_MAX, OutputFormat::Gamebuino));
         row("definition cut to 259 characters", "[Pref]\r\nDefinition=" + QByteArray(300, 'd') + "\r\n",
-            Values(1, 1, 1, std::string(259, 'd'), 2, 0));
+            WithDefinition(std::string(259, 'd')));
         row("definition cut, then trimmed", "[Pref]\r\nDefinition=" + QByteArray(258, 'd') + " tail\r\n",
-            Values(1, 1, 1, std::string(258, 'd'), 2, 0));
+            WithDefinition(std::string(258, 'd')));
         row("cut never splits a character", "[Pref]\r\nDefinition=" + QByteArray(258, 'd') + "\xC3\xA9\r\n",
-            Values(1, 1, 1, std::string(258, 'd'), 2, 0));
+            WithDefinition(std::string(258, 'd')));
         row("quoted definition", "[Pref]\r\nDefinition=\" const char Bmp[] = \"\r\n",
-            Values(1, 1, 1, "const char Bmp[] =", 2, 0));
-        row("LF file, names in any case", "[pref]\nzoom_LEVEL=4\nDEFINITION=x\n", Values(1, 1, 1, "x", 4, 0));
+            WithDefinition("const char Bmp[] ="));
+        row("LF file, names in any case", "[pref]\nzoom_LEVEL=4\nDEFINITION=x\n",
+            Values(Radix::Hex, true, true, "x", 4, OutputFormat::Gamebuino));
     }
     void load() {
         QFETCH(QByteArray, text);
@@ -367,7 +419,7 @@ private slots:
 
         QCOMPARE(Describe(dw::LoadPreferencesFile(Native(path))), QStringLiteral("<no file>"));
         if (kind == "missing") return;
-        QVERIFY(!dw::SavePreferencesFile(Native(path), PreferenceValues{}));
+        QVERIFY(!dw::SavePreferencesFile(Native(path), Options{}));
         QCOMPARE(Mode(path), before);
         QCOMPARE(ReadAll(target), kFromScratch);
         QVERIFY(!QFile::exists(dir.filePath("nowhere")));
@@ -380,7 +432,8 @@ private slots:
         QVERIFY(WriteAll(path, kFromScratch));
         QVERIFY(::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
         QCOMPARE(Describe(dw::LoadPreferencesFile(Native(path))), QStringLiteral("<no file>"));
-        QVERIFY(!dw::SavePreferencesFile(Native(path), Values(0, 0, 0, "x", 1, 0)));
+        QVERIFY(
+            !dw::SavePreferencesFile(Native(path), Values(Radix::Bin, false, false, "x", 1, OutputFormat::Gamebuino)));
         QCOMPARE(ReadAll(path), kFromScratch);
     }
 

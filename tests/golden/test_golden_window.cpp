@@ -20,37 +20,37 @@ const QStringList kMasks{"none", "auto", "plus", "external"};
 
 // Sets the controls from words like the command line's ("bin", "mask=plus",
 // "frame=8x8", "custom=columns,low,dark"); false for a word it does not know.
-bool SetOption(OptionValues& options, const QString& word) {
+bool SetOption(Options& options, const QString& word) {
     const QString key = word.section(u'=', 0, 0);
     const QString value = word.section(u'=', 1);
     const QStringList size = value.split(u'x');
     if (key == "format" && kFormats.contains(value))
-        options.formatIndex = static_cast<int>(kFormats.indexOf(value));
-    else if (key == "bin") {
-        options.binary = true;
-        options.hexadecimal = false;
-    } else if (key == "no-size")
-        options.sizeHeader = false;
+        options.output.format = static_cast<OutputFormat>(kFormats.indexOf(value));
+    else if (key == "bin")
+        options.code.binary = true;
+    else if (key == "no-size")
+        options.code.size = false;
     else if (key == "no-wrap")
-        options.wrapLines = false;
+        options.code.wrap = false;
     else if (key == "definition")
-        options.definition = value;
+        options.definition = value.toStdString();
     else if (key == "invert")
-        options.invert = true;
+        options.output.invert = true;
     else if (key == "compress")
-        options.compress = true;
+        options.output.compress = true;
     else if (key == "constants")
-        options.constants = true;
+        options.output.constants = true;
     else if (key == "mask" && kMasks.contains(value))
-        options.mask = static_cast<MaskMode>(kMasks.indexOf(value));
+        options.output.mask = static_cast<MaskMode>(kMasks.indexOf(value));
     else if (key == "frame" && size.size() == 2) {
-        options.frames.width = size[0].toInt();
-        options.frames.height = size[1].toInt();
+        options.output.frames.width = size[0].toInt();
+        options.output.frames.height = size[1].toInt();
     } else if (key == "spacing")
-        options.frames.spacing = value.toInt();
+        options.output.frames.spacing = value.toInt();
     else if (key == "custom")
-        options.custom = {value.contains("columns") ? ByteAxis::Column : ByteAxis::Row,
-                          value.contains("low") ? FirstPixel::LowBit : FirstPixel::HighBit, !value.contains("dark")};
+        options.output.custom = {value.contains("columns") ? ByteAxis::Column : ByteAxis::Row,
+                                 value.contains("low") ? FirstPixel::LowBit : FirstPixel::HighBit,
+                                 !value.contains("dark")};
     else if (key == "screen")
         options.screen = value.toInt();
     else
@@ -136,7 +136,7 @@ void TestGoldenWindow::outputs() {
 
     app.open();
     status(QStringLiteral("start"));
-    for (const QString& word : options) QVERIFY2(SetOption(app.view.options, word), qPrintable(word));
+    for (const QString& word : options) QVERIFY2(SetOption(app.view.controls, word), qPrintable(word));
     app.session->formatChosen();
     app.session->outputOptionChanged();
     if (!code.isEmpty()) {

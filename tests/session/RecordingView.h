@@ -10,11 +10,7 @@
 namespace dw::test {
 
 struct RecordingView : SessionView {
-    OptionValues options = [] {
-        OptionValues values;
-        values.definition = QString::fromLatin1(kDefaultDefinition);
-        return values;
-    }();
+    Options controls;                                             // what the controls show
     int zoom = 2;                                                 // the zoom control's position
     QString zoomLabel;                                            // the last factor shown, as the label says it
     QString code = QStringLiteral("\n/* --resulting code-- */");  // LF line breaks
@@ -26,8 +22,8 @@ struct RecordingView : SessionView {
     int canvasShown = 0;
     int canvasPaintedNow = 0;
 
-    OptionValues optionValues() const override { return options; }
-    void setOptionValues(const OptionValues& values) override { options = values; }
+    Options options() const override { return controls; }
+    void showOptions(const Options& options) override { controls = options; }
     // The window's slider runs from 1 to 4.
     int zoomPosition() const override { return zoom; }
     void showZoom(int factor) override {

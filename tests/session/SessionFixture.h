@@ -49,7 +49,8 @@ struct SessionFixture : PictureFolder {
 
     // Selects a format and confirms it, as the combo does.
     void chooseFormat(int index) {
-        view.options.formatIndex = index;
+        view.controls.output.format = *FormatAt(index);
+        view.controls.noFormat = false;
         session->formatChosen();
     }
 };

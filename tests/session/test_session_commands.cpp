@@ -39,8 +39,8 @@ void TestSessionCommands::parseErrorSelectsTheFaultyValue() {
     app.session->parseCode();
     QCOMPARE(app.view.status(), QString("Error, invalid value: 0xG1"));
     QCOMPARE(app.view.selectedText(), QString("0xG1"));
-    QVERIFY(app.view.options.sizeHeader);  // set before the values were checked
-    QVERIFY(!app.view.options.binary);
+    QVERIFY(app.view.controls.code.size);  // set before the values were checked
+    QVERIFY(!app.view.controls.code.binary);
     QVERIFY(app.state().imageSlots.empty());
 
     // Positions count characters, not the bytes of their UTF-8 form.
@@ -127,7 +127,7 @@ void TestSessionCommands::preferencesButtonTurnsTheCode() {
     SessionFixture::settle();
     app.writeFile("dotwright.cfg", "[Pref]\r\nRotate_90d=1\r\n");
     app.session->loadPreferencesButton();
-    QCOMPARE(app.view.options.formatIndex, 1);
+    QCOMPARE(app.view.controls.output.format, OutputFormat::Arduboy);
     QCOMPARE(app.state().outputFormat, 1);
     QVERIFY(app.view.codeText().contains("  2,3,\r\n  0x01,\r\n  0x02,\r\n  0x01,\r\n"));
     QCOMPARE(app.view.status(), QString("Preferences loaded."));
@@ -171,7 +171,7 @@ void TestSessionCommands::arduboy2SpriteSheet() {
     QVERIFY(code.contains("  // frame 1\r\n"));
     QCOMPARE(app.view.status(), QString("16x8 pixels, 32 bytes"));  // two frames, image and mask
 
-    app.view.options.compress = true;
+    app.view.controls.output.compress = true;
     app.session->outputOptionChanged();
     QVERIFY(app.view.status().endsWith(" (32 uncompressed)"));
     QVERIFY(app.view.codeText().contains("unsigned char ball_mask[] ="));
@@ -193,8 +193,8 @@ void TestSessionCommands::arduboy2SpriteSheet() {
     SessionFixture again;
     again.writeFile("dotwright.cfg", saved);
     again.open();
-    QCOMPARE(again.view.options.formatIndex, 2);
-    QVERIFY(again.view.options.compress);
+    QCOMPARE(again.view.controls.output.format, OutputFormat::Arduboy2);
+    QVERIFY(again.view.controls.output.compress);
 }
 
 // The sheet is cut when it comes in; fields changed afterwards cut it anew
@@ -203,14 +203,14 @@ void TestSessionCommands::frameFieldsChangedAfterTheLoadCutTheSheetAnew() {
     SessionFixture app;
     app.open();
     app.chooseFormat(2);
-    app.view.options.constants = true;
+    app.view.controls.output.constants = true;
     const QString sheet = app.writePicture("hero_8x8.png", 16, 8, Checker);
     app.drop({sheet});
     SessionFixture::settle();
     QVERIFY(app.view.codeText().contains("hero_frames = 2;"));  // the file name's grid
     QCOMPARE(app.view.status(), QString("16x8 pixels, 16 bytes"));
 
-    app.view.options.frames = {4, 4, 0};
+    app.view.controls.output.frames = {4, 4, 0};
     app.session->outputOptionChanged();
     QVERIFY(app.view.codeText().contains("hero_8x8_frames = 8;"));  // the fields win over the name
     QCOMPARE(app.view.status(), QString("16x8 pixels, 32 bytes"));
@@ -222,13 +222,13 @@ void TestSessionCommands::frameFieldsChangedAfterTheLoadCutTheSheetAnew() {
     SessionFixture loaded;
     loaded.open();
     loaded.chooseFormat(2);
-    loaded.view.options.constants = true;
-    loaded.view.options.frames = {4, 4, 0};
+    loaded.view.controls.output.constants = true;
+    loaded.view.controls.output.frames = {4, 4, 0};
     loaded.drop({sheet});
     SessionFixture::settle();
     QCOMPARE(loaded.view.codeText(), recut);
 
-    app.view.options.frames = {};
+    app.view.controls.output.frames = {};
     app.session->outputOptionChanged();
     QVERIFY(app.view.codeText().contains("hero_frames = 2;"));
     QCOMPARE(app.state().imageSlots.at(0).frames().size(), std::size_t{2});
@@ -240,7 +240,7 @@ void TestSessionCommands::displayFormatsAndXbmFile() {
     app.drop({app.writePicture("p.png", 3, 2, Checker)});
     SessionFixture::settle();
     // Custom: 8 rows of a column, the top in bit 7, 1 a dark pixel.
-    app.view.options.custom = {ByteAxis::Column, FirstPixel::HighBit, false};
+    app.view.controls.output.custom = {ByteAxis::Column, FirstPixel::HighBit, false};
     app.chooseFormat(6);
     QVERIFY(app.view.codeText().contains("  3,2,\r\n  0x80,0x40,0x80,\r\n"));
     QCOMPARE(app.view.status(), QString("3x2 pixels, 3 bytes"));
@@ -253,15 +253,15 @@ void TestSessionCommands::displayFormatsAndXbmFile() {
     QCOMPARE(qGray(read.pixel(0, 0)) < 128, true);  // the checker's black corner
     QCOMPARE(qGray(read.pixel(1, 0)) < 128, false);
 
-    app.view.options.screen = 1;
+    app.view.controls.screen = 1;
     app.session->savePreferences();
     const QByteArray saved = app.readFile("dotwright.cfg");
     QVERIFY(saved.contains("Rotate_90d=6\r\nCustom_columns=1\r\nCustom_one_light=0\r\nScreen=1\r\n"));
     SessionFixture again;
     again.writeFile("dotwright.cfg", saved);
     again.open();
-    QCOMPARE(again.view.options.custom, (LayoutSwitches{ByteAxis::Column, FirstPixel::HighBit, false}));
-    QCOMPARE(again.view.options.screen, 1);
+    QCOMPARE(again.view.controls.output.custom, (LayoutSwitches{ByteAxis::Column, FirstPixel::HighBit, false}));
+    QCOMPARE(again.view.controls.screen, 1);
 }
 
 // Choosing a format whose library takes the size as arguments unticks
@@ -275,28 +275,28 @@ void TestSessionCommands::sizeBoxFollowsTheChosenFormat() {
     SessionFixture::settle();
     const auto choose = [&](OutputFormat format) { app.chooseFormat(static_cast<int>(format)); };
     const auto tick = [&](bool on) {
-        app.view.options.sizeHeader = on;
+        app.view.controls.code.size = on;
         app.session->optionClicked();
     };
     choose(OutputFormat::Xbm);
-    QVERIFY(!app.view.options.sizeHeader);
+    QVERIFY(!app.view.controls.code.size);
     QVERIFY(app.view.codeText().contains("{\r\n  0x02,\r\n  0x05,\r\n}"));  // drawXBM reads from the first byte
     tick(true);
     QVERIFY(app.view.codeText().contains("{\r\n  3,2,\r\n  0x02,"));
     choose(OutputFormat::Adafruit);
-    QVERIFY(app.view.options.sizeHeader);
+    QVERIFY(app.view.controls.code.size);
     tick(false);
     choose(OutputFormat::Arduboy2);
-    QVERIFY(app.view.options.sizeHeader);
+    QVERIFY(app.view.controls.code.size);
     QVERIFY(app.view.codeText().contains("{\r\n  3,2,"));
     tick(false);
     choose(OutputFormat::Gamebuino);
-    QVERIFY(!app.view.options.sizeHeader);
+    QVERIFY(!app.view.controls.code.size);
 
     app.writeFile("dotwright.cfg", "[Pref]\r\nSize_header=1\r\nRotate_90d=5\r\n");
     app.session->loadPreferencesButton();
-    QCOMPARE(app.view.options.formatIndex, static_cast<int>(OutputFormat::Ssd1306));
-    QVERIFY(app.view.options.sizeHeader);
+    QCOMPARE(app.view.controls.output.format, OutputFormat::Ssd1306);
+    QVERIFY(app.view.controls.code.size);
     QVERIFY(app.view.codeText().contains("{\r\n  3,2,"));
 }
 

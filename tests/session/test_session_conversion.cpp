@@ -170,17 +170,17 @@ void TestSessionConversion::choicesKeptInThePreferences() {
     chosen.background = Background::White;
     app.state().conversion = chosen;
     app.state().scaleLargePictures = true;
-    app.view.options.definition = definition;
+    app.view.controls.definition = definition.toStdString();
     app.session->savePreferences();
 
     SessionFixture::settle();
     app.session->state().conversion = {};
     app.session->state().scaleLargePictures = false;
-    app.view.options.definition.clear();
+    app.view.controls.definition.clear();
     app.session->loadPreferencesButton();
     QVERIFY(app.state().conversion == chosen);
     QVERIFY(app.state().scaleLargePictures);
-    QCOMPARE(app.view.options.definition, definition);
+    QCOMPARE(QString::fromStdString(app.view.controls.definition), definition);
 }
 
 QTEST_MAIN(TestSessionConversion)

@@ -128,7 +128,7 @@ private slots:
         QVERIFY2(reason.startsWith("damaged picture: ") && reason.size() > 20, qPrintable(reason));
         // Nothing of ImageMagick's that means nothing to the user: the
         // program's name, the made-up file name, the place in its sources.
-        for (const char* noise : {"/dev/null", " @ ", "`", "test_cut_pictures"})
+        for (const char* noise : {"/dev/null", " @ ", "`", "test_cut_pictures", "foo: "})
             QVERIFY2(!reason.contains(noise), qPrintable(reason));
     }
 

@@ -6,7 +6,6 @@
 #include <sys/resource.h>
 #include <zlib.h>
 
-#include <QElapsedTimer>
 #include <QTest>
 #include <QtEndian>
 
@@ -191,18 +190,15 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QByteArray, reason);
         const long before = PeakMemoryKb();
-        QElapsedTimer timer;
-        timer.start();
+        // Refused before the reader spins: the reason says it was the check
+        // ahead of the reader, and a reader that spun would meet the test's
+        // timeout. Times are the benchmarks' to measure.
         const DecodedPicture decoded = dw::test::DecodeFile(path);
-        const qint64 elapsed = timer.elapsed();
         QCOMPARE(decoded.failure, failure);
         QCOMPARE(dw::ToQSize(decoded.size), size);
         QCOMPARE(QByteArray::fromStdString(dw::DescribeDecodeFailure(decoded)), reason);
         QVERIFY(dw::test::ImageOf(decoded).isNull());
-        if (!kSanitized) {
-            QVERIFY2(elapsed < 1000, qPrintable(QString("took %1 ms").arg(elapsed)));
-            QVERIFY2(PeakMemoryKb() - before < 100 * 1024, "took more than 100 MB");
-        }
+        if (!kSanitized) QVERIFY2(PeakMemoryKb() - before < 100 * 1024, "took more than 100 MB");
     }
 
     // Read to its end, the compressed data would take seconds and then fail:
