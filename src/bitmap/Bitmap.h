@@ -14,6 +14,14 @@ namespace dw {
 // The largest side of a bitmap: the first formats keep each side in one byte.
 inline constexpr int kLargestBitmapSide = 255;
 
+// A width x height in pixels: a bitmap's, the box a picture is fitted into,
+// a size typed as "WxH".
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const PictureSize&) const = default;
+};
+
 class Bitmap {
 public:
     Bitmap() = default;

@@ -8,12 +8,12 @@ namespace dw {
 
 namespace {
 
-constexpr ScaleBox kGamebuinoBox{84, 48};
-constexpr ScaleBox kArduboyBox{128, 64};
+constexpr PictureSize kGamebuinoBox{84, 48};
+constexpr PictureSize kArduboyBox{128, 64};
 
 }  // namespace
 
-std::optional<ScaleBox> ScaleTarget(const ConversionSettings& settings) {
+std::optional<PictureSize> ScaleTarget(const ConversionSettings& settings) {
     switch (settings.scale) {
         case ScaleFit::None:
             return std::nullopt;
@@ -24,15 +24,15 @@ std::optional<ScaleBox> ScaleTarget(const ConversionSettings& settings) {
         case ScaleFit::Custom:
             break;
     }
-    return ScaleBox{std::clamp(settings.scaleWidth, 1, kLargestBitmapSide),
-                    std::clamp(settings.scaleHeight, 1, kLargestBitmapSide)};
+    return PictureSize{std::clamp(settings.scaleWidth, 1, kLargestBitmapSide),
+                       std::clamp(settings.scaleHeight, 1, kLargestBitmapSide)};
 }
 
-std::optional<ScaleBox> ConvertedSize(int width, int height, const ConversionSettings& settings) {
+std::optional<PictureSize> ConvertedSize(int width, int height, const ConversionSettings& settings) {
     if (width < 1 || height < 1) return std::nullopt;
     if (settings.rotation == 90 || settings.rotation == 270) std::swap(width, height);
-    const std::optional<ScaleBox> box = ScaleTarget(settings);
-    if (!box) return ScaleBox{width, height};
+    const std::optional<PictureSize> box = ScaleTarget(settings);
+    if (!box) return PictureSize{width, height};
     const long long w = width;
     const long long h = height;
     const long long boxW = box->width;
@@ -40,12 +40,12 @@ std::optional<ScaleBox> ConvertedSize(int width, int height, const ConversionSet
     if (w <= boxW && h <= boxH) {
         // Enlarged by the largest whole factor that fits.
         const long long factor = std::min(boxW / w, boxH / h);
-        return ScaleBox{static_cast<int>(w * factor), static_cast<int>(h * factor)};
+        return PictureSize{static_cast<int>(w * factor), static_cast<int>(h * factor)};
     }
     // Reduced to touch the box on the side that binds, the other side rounded.
     if (boxW * h <= boxH * w)
-        return ScaleBox{box->width, static_cast<int>(std::max(1LL, (2 * h * boxW + w) / (2 * w)))};
-    return ScaleBox{static_cast<int>(std::max(1LL, (2 * w * boxH + h) / (2 * h))), box->height};
+        return PictureSize{box->width, static_cast<int>(std::max(1LL, (2 * h * boxW + w) / (2 * w)))};
+    return PictureSize{static_cast<int>(std::max(1LL, (2 * w * boxH + h) / (2 * h))), box->height};
 }
 
 ConversionSettings FitLargePicture(ConversionSettings settings, int width, int height, ScaleFit formatFit) {
@@ -87,7 +87,7 @@ std::string ScaleWord(const ConversionSettings& settings) {
         case ScaleFit::Custom:
             break;
     }
-    const ScaleBox box = *ScaleTarget(settings);
+    const PictureSize box = *ScaleTarget(settings);
     // "84x48" and "128x64" read as the fits; with three digits a side the
     // same box reads back as a custom one.
     const bool fitsBox = box == kGamebuinoBox || box == kArduboyBox;
@@ -108,7 +108,7 @@ bool ReadScale(const std::string& word, ConversionSettings& settings) {
     } else if (lower == "fit-arduboy" || lower == "128x64") {
         settings.scale = ScaleFit::Arduboy;
     } else {
-        const std::optional<SizeText> size = ReadSizeText(lower, 1);
+        const std::optional<PictureSize> size = ReadSizeText(lower, 1);
         if (!size) return false;
         settings.scale = ScaleFit::Custom;
         settings.scaleWidth = size->width;

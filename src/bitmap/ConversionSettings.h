@@ -34,17 +34,11 @@ struct ConversionSettings {
     bool operator==(const ConversionSettings&) const = default;
 };
 
-struct ScaleBox {
-    int width = 0;
-    int height = 0;
-    bool operator==(const ScaleBox&) const = default;
-};
-
 // The box the picture is fitted into; nullopt for ScaleFit::None.
-std::optional<ScaleBox> ScaleTarget(const ConversionSettings& settings);
+std::optional<PictureSize> ScaleTarget(const ConversionSettings& settings);
 
 // The picture's size once turned and scaled; nullopt for a side of 0.
-std::optional<ScaleBox> ConvertedSize(int width, int height, const ConversionSettings& settings);
+std::optional<PictureSize> ConvertedSize(int width, int height, const ConversionSettings& settings);
 
 // For a picture above 255 a side with no scale chosen, when large pictures
 // are to be scaled: `formatFit`, the fit of the output format. Otherwise the

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "bitmap/Bitmap.h"
+
 namespace dw {
 
 // A continuation byte (10xxxxxx) belongs to the character before it.
@@ -30,20 +32,15 @@ inline std::optional<int> ReadSmallNumber(std::string_view digits) {
     return value;
 }
 
-struct SizeText {
-    int width = 0;
-    int height = 0;
-};
-
-// "WxH" (or "WXH"), each side from `smallest` to 255 (a bitmap keeps each
-// side in one byte).
-inline std::optional<SizeText> ReadSizeText(std::string_view text, int smallest) {
+// "WxH" (or "WXH"), each side from `smallest` to kLargestBitmapSide.
+inline std::optional<PictureSize> ReadSizeText(std::string_view text, int smallest) {
     const std::size_t x = text.find_first_of("xX");
     if (x == std::string_view::npos) return std::nullopt;
     const std::optional<int> w = ReadSmallNumber(text.substr(0, x));
     const std::optional<int> h = ReadSmallNumber(text.substr(x + 1));
-    if (!w || !h || *w < smallest || *h < smallest || *w > 255 || *h > 255) return std::nullopt;
-    return SizeText{*w, *h};
+    if (!w || !h || *w < smallest || *h < smallest || *w > kLargestBitmapSide || *h > kLargestBitmapSide)
+        return std::nullopt;
+    return PictureSize{*w, *h};
 }
 
 // "84x48 pixels, 528 bytes"

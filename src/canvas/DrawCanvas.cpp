@@ -219,7 +219,6 @@ void DrawBatchListing(DrawingSurface& surface, const CanvasState& state, int ent
 std::optional<std::string> DrawCanvas(DrawingSurface& surface, CanvasState state) {
     surface.setForeground(std::nullopt);
     surface.setBackground(std::nullopt);
-    surface.setPenWidth(1);
     const int entries = EntryCount(state.fileList);
     if (entries < 2) return DrawSingle(surface, state);
     // With no slots yet the canvas keeps its previous picture.

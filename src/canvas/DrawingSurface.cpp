@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <cstring>
 
 namespace dw {
 
@@ -99,8 +98,6 @@ void DrawingSurface::setForeground(std::optional<QColor> colour) { m_foreground 
 
 void DrawingSurface::setBackground(std::optional<QColor> colour) { m_background = colour.value_or(ButtonFaceColour()); }
 
-void DrawingSurface::setPenWidth(int pixels) { m_penWidth = std::max(1, pixels); }
-
 void DrawingSurface::setPenStyle(PenStyle style) { m_penStyle = style; }
 
 void DrawingSurface::clearSurface(QColor colour, FillStyle fill) {
@@ -121,17 +118,15 @@ void DrawingSurface::clearSurface(QColor colour, FillStyle fill) {
 
 void DrawingSurface::drawBox(int x1, int y1, int x2, int y2, QColor outline, std::optional<QColor> fill) {
     if (m_image.isNull() || x2 <= x1 || y2 <= y1) return;
-    // 64-bit, so neither x2 - 1 nor the pen's inner edge can overflow.
+    // 64-bit, so neither x2 - 1 nor x1 + 1 can overflow.
     const std::int64_t left = x1, top = y1, right = x2, bottom = y2;
-    const std::int64_t pen = m_penWidth;
-    if (fill) Fill(m_image, left + pen, top + pen, right - pen, bottom - pen, Rgb(*fill));
+    if (fill) Fill(m_image, left + 1, top + 1, right - 1, bottom - 1, Rgb(*fill));
     const auto edge = m_penStyle == PenStyle::Dotted ? FillDotted : Fill;
     const quint32 value = Rgb(outline);
-    // A wider pen grows inwards, so the box never reaches past its corners.
-    edge(m_image, left, top, right, std::min(top + pen, bottom), value);
-    edge(m_image, left, std::max(bottom - pen, top), right, bottom, value);
-    edge(m_image, left, top, std::min(left + pen, right), bottom, value);
-    edge(m_image, std::max(right - pen, left), top, right, bottom, value);
+    edge(m_image, left, top, right, top + 1, value);
+    edge(m_image, left, bottom - 1, right, bottom, value);
+    edge(m_image, left, top, left + 1, bottom, value);
+    edge(m_image, right - 1, top, right, bottom, value);
 }
 
 void DrawingSurface::setPixel(int x, int y, QColor colour) {
@@ -165,80 +160,6 @@ void DrawingSurface::endLine() {
     const QFontMetrics metrics(SurfaceFont(), MetricsDevice());
     const std::int64_t y = static_cast<std::int64_t>(m_textPos.y()) + metrics.height() + std::max(0, metrics.leading());
     m_textPos = QPoint(0, static_cast<int>(std::min<std::int64_t>(y, INT_MAX)));
-}
-
-PixelBlock DrawingSurface::readSurfacePixels() const {
-    PixelBlock block;
-    if (m_image.isNull()) return block;
-    block.width = m_image.width();
-    block.height = m_image.height();
-    block.pixels.reserve(static_cast<std::size_t>(block.width) * static_cast<std::size_t>(block.height));
-    for (int y = 0; y < block.height; ++y) {
-        const quint32* line = reinterpret_cast<const quint32*>(m_image.constScanLine(y));
-        for (int x = 0; x < block.width; ++x) block.pixels.push_back(line[x] & 0xFFFFFFu);
-    }
-    return block;
-}
-
-void DrawingSurface::writeSurfacePixels(const PixelBlock& block) {
-    if (m_image.isNull() || block.width <= 0 || block.height <= 0) return;
-    // A block of another size writes where the two overlap; pixels the block
-    // lacks leave the surface as it is.
-    const int width = std::min(block.width, m_image.width());
-    const int height = std::min(block.height, m_image.height());
-    const std::size_t stride = static_cast<std::size_t>(block.width);
-    for (int y = 0; y < height; ++y) {
-        quint32* line = reinterpret_cast<quint32*>(m_image.scanLine(y));
-        const std::size_t start = static_cast<std::size_t>(y) * stride;
-        for (int x = 0; x < width; ++x) {
-            const std::size_t at = start + static_cast<std::size_t>(x);
-            if (at >= block.pixels.size()) return;
-            line[x] = 0xFF000000u | (block.pixels[at] & 0xFFFFFFu);
-        }
-    }
-}
-
-void DrawingSurface::copySurfaceRect(const DrawingSurface& source, int x1, int y1, int x2, int y2, int tx, int ty) {
-    // A shallow copy: when the source is this surface, writing detaches and the
-    // copy keeps the pixels as they were before.
-    const QImage from = source.m_image;
-    if (m_image.isNull() || from.isNull()) return;
-    // Cut the rectangle to the source, move the target by the same amount,
-    // then cut it to the target.
-    std::int64_t sx1 = x1, sy1 = y1, sx2 = static_cast<std::int64_t>(x2) + 1, sy2 = static_cast<std::int64_t>(y2) + 1;
-    std::int64_t dx = tx, dy = ty;
-    if (sx1 < 0) {
-        dx -= sx1;
-        sx1 = 0;
-    }
-    if (sy1 < 0) {
-        dy -= sy1;
-        sy1 = 0;
-    }
-    sx2 = std::min<std::int64_t>(sx2, from.width());
-    sy2 = std::min<std::int64_t>(sy2, from.height());
-    if (dx < 0) {
-        sx1 -= dx;
-        dx = 0;
-    }
-    if (dy < 0) {
-        sy1 -= dy;
-        dy = 0;
-    }
-    sx2 = std::min<std::int64_t>(sx2, sx1 + (m_image.width() - dx));
-    sy2 = std::min<std::int64_t>(sy2, sy1 + (m_image.height() - dy));
-    if (sx2 <= sx1 || sy2 <= sy1) return;
-    const std::size_t bytes = static_cast<std::size_t>(sx2 - sx1) * sizeof(quint32);
-    for (std::int64_t y = sy1; y < sy2; ++y) {
-        const quint32* in = reinterpret_cast<const quint32*>(from.constScanLine(static_cast<int>(y))) + sx1;
-        quint32* out = reinterpret_cast<quint32*>(m_image.scanLine(static_cast<int>(dy + y - sy1))) + dx;
-        std::memcpy(out, in, bytes);
-    }
-}
-
-void DrawingSurface::drawBitmapAt(const DrawingSurface& bitmap, int x, int y) {
-    const QSize size = bitmap.surfaceSize();
-    copySurfaceRect(bitmap, 0, 0, size.width() - 1, size.height() - 1, x, y);
 }
 
 void DrawingSurface::drawPicture(const QImage& picture) {

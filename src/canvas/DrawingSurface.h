@@ -8,7 +8,6 @@
 #include <QSize>
 #include <QString>
 #include <optional>
-#include <vector>
 
 #include "bitmap/ConversionSettings.h"
 
@@ -22,34 +21,25 @@ inline QColor WindowTextColour() { return QColor(0, 0, 0); }
 enum class PenStyle { Solid, Dotted };
 enum class FillStyle { Solid, DiagonalCrossHatch };
 
-// Width x height pixels, row by row from the top, each red * 65536 +
-// green * 256 + blue; the top byte is ignored on write and 0 on read.
-struct PixelBlock {
-    int width = 0;
-    int height = 0;
-    std::vector<quint32> pixels;
-};
-
 class DrawingSurface {
 public:
     explicit DrawingSurface(QSize size = {});
 
     const QImage& image() const { return m_image; }
     QSize surfaceSize() const { return m_image.size(); }
-    // A new raster of this size in the button face; the colours, pen and text
-    // position stay.
+    // A new raster of this size in the button face; the colours, pen style
+    // and text position stay.
     void resize(QSize size);
 
     void setForeground(std::optional<QColor> colour);  // nullopt: window text
     void setBackground(std::optional<QColor> colour);  // nullopt: button face
-    void setPenWidth(int pixels);
     void setPenStyle(PenStyle style);
     // Fills the whole surface; a hatch draws its lines in `colour` over the
     // background colour. The text position returns to (0, 0).
     void clearSurface(QColor colour, FillStyle fill);
     // Outline along columns x1 and x2 - 1 and rows y1 and y2 - 1; the right
     // and bottom coordinates are exclusive. Clipped to the surface; a box
-    // with x2 <= x1 or y2 <= y1 draws nothing. A wider pen grows inwards.
+    // with x2 <= x1 or y2 <= y1 draws nothing.
     // Dotted outlines light the pixels whose x + y is even.
     void drawBox(int x1, int y1, int x2, int y2, QColor outline, std::optional<QColor> fill);
     void setPixel(int x, int y, QColor colour);
@@ -62,11 +52,6 @@ public:
     void endLine();
     QPoint textPosition() const { return m_textPos; }
 
-    PixelBlock readSurfacePixels() const;
-    void writeSurfacePixels(const PixelBlock& block);
-    // Copies source rectangle (x1, y1)-(x2, y2), corners included, to (tx, ty).
-    void copySurfaceRect(const DrawingSurface& source, int x1, int y1, int x2, int y2, int tx, int ty);
-    void drawBitmapAt(const DrawingSurface& bitmap, int x, int y);
     // Draws a picture unscaled at (0, 0), its transparency blended over what
     // the surface holds.
     void drawPicture(const QImage& picture);
@@ -75,7 +60,6 @@ private:
     QImage m_image;
     QColor m_foreground;
     QColor m_background;
-    int m_penWidth = 1;
     PenStyle m_penStyle = PenStyle::Solid;
     QPoint m_textPos;
 };

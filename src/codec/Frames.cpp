@@ -10,7 +10,7 @@ namespace {
 
 // "16x24": both sides 1 to 255.
 bool ReadSize(std::string_view text, FrameGrid& grid) {
-    const std::optional<SizeText> size = ReadSizeText(text, 1);
+    const std::optional<PictureSize> size = ReadSizeText(text, 1);
     if (!size) return false;
     grid.width = size->width;
     grid.height = size->height;

@@ -205,23 +205,4 @@ std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileLis
     return GenerateCodeText(slots, fileList, definition, options, output, names);
 }
 
-std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileList, const std::string& definition,
-                             const CodeOptions& options, ArrayNames& names) {
-    std::string out;
-    const std::size_t count = std::min(slots.size(), static_cast<std::size_t>(EntryCount(fileList)));
-    for (std::size_t i = 0; i < count; ++i) {
-        const PictureEntry& slot = slots[i];
-        if (!slot.hasFrames()) continue;
-        const std::string name = names.next(Entry(fileList, static_cast<int>(i) + 1));
-        AppendArray(out, WrittenRecord(slot), Declaration(definition, name), options);
-    }
-    return out;
-}
-
-std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileList, const std::string& definition,
-                             const CodeOptions& options) {
-    ArrayNames names;
-    return GenerateCodeText(slots, fileList, definition, options, names);
-}
-
 }  // namespace dw

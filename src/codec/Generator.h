@@ -18,19 +18,13 @@ struct CodeOptions {
 inline constexpr const char* kDefaultDefinition = "PROGMEM const unsigned char Bmp[] =";
 
 // One array per bitmap slot i (1 <= i <= number of FileList entries), named
-// after entry i, each name distinct within `names`. Failure and empty slots
+// after entry i, each name distinct within `names`, in the format `output`
+// says; the slots hold the pictures as they look. Failure and empty slots
 // write nothing. The caller leaves the code box alone when there are no slots
 // at all.
 std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileList, const std::string& definition,
-                             const CodeOptions& options, ArrayNames& names);
-
-// The same for one batch of its own.
-std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileList, const std::string& definition,
-                             const CodeOptions& options);
-
-// The same in any format; the slots hold the pictures as they look.
-std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileList, const std::string& definition,
                              const CodeOptions& options, const OutputSettings& output, ArrayNames& names);
+// The same for one batch of its own.
 std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileList, const std::string& definition,
                              const CodeOptions& options, const OutputSettings& output);
 

@@ -99,8 +99,6 @@ std::optional<OutputFormat> FormatFromKey(const std::string& key) {
     return std::nullopt;
 }
 
-int FormatIndex(OutputFormat format) { return static_cast<int>(format); }
-
 std::optional<OutputFormat> FormatAt(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= kLayouts.size()) return std::nullopt;
     return kLayouts[static_cast<std::size_t>(index)].format;

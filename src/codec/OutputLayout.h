@@ -67,8 +67,7 @@ struct OutputLayout {
 std::span<const OutputLayout> OutputLayouts();
 const OutputLayout& LayoutOf(OutputFormat format);
 std::optional<OutputFormat> FormatFromKey(const std::string& key);
-// The stored index of a format, and back (nullopt for an index no format has).
-int FormatIndex(OutputFormat format);
+// The format of a stored index (nullopt for an index no format has).
 std::optional<OutputFormat> FormatAt(int index);
 // The format a stored index writes: an index no format has leaves the format
 // list without a selection, which writes the turned record, as it always has.

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bitmap/Bitmap.h"
 #include "bitmap/Text.h"
 #include "codec/CComments.h"
 
@@ -23,7 +24,6 @@ constexpr const char* kUnknownDimensions = "Error: unknown dimensions (WxH)";
 constexpr const char* kInvalidValue = "Error, invalid value: ";
 constexpr const char* kEmptyValue = "Error, empty value";
 
-constexpr int kMaxDimension = 255;
 constexpr int kMaxByte = 255;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -181,11 +181,11 @@ struct Dimensions {
 std::optional<ParseResult> ReadSizeHeader(const std::vector<std::string_view>& values, Dimensions& dims) {
     dims.width = ReadDimension(values[0]);
     if (dims.width <= 0) return Refusal(kWidthNotPositive, 1);
-    if (dims.width > kMaxDimension) return Refusal(kWidthTooLarge, 1);
+    if (dims.width > kLargestBitmapSide) return Refusal(kWidthTooLarge, 1);
     if (IsByteNotation(values[1])) return Refusal(kHeightMissing, 2);
     dims.height = ReadDimension(values[1]);
     if (dims.height <= 0) return Refusal(kHeightNotPositive, 2);
-    if (dims.height > kMaxDimension) return Refusal(kHeightTooLarge, 2);
+    if (dims.height > kLargestBitmapSide) return Refusal(kHeightTooLarge, 2);
     return std::nullopt;
 }
 
@@ -221,11 +221,11 @@ std::optional<ParseResult> ReadTableShape(std::string_view table, std::string_vi
     std::size_t valuesInLine = 1;
     for (char c : firstLine)
         if (c == ',') ++valuesInLine;
-    if (valuesInLine > static_cast<std::size_t>(kMaxDimension / 8)) return Refusal(kWidthTooLarge, 0);
+    if (valuesInLine > static_cast<std::size_t>(kLargestBitmapSide / 8)) return Refusal(kWidthTooLarge, 0);
     dims.width = static_cast<int>(8 * valuesInLine);
 
     const std::size_t lines = CountRows(table, typed);
-    if (lines > static_cast<std::size_t>(kMaxDimension)) return Refusal(kHeightTooLarge, 0);
+    if (lines > static_cast<std::size_t>(kLargestBitmapSide)) return Refusal(kHeightTooLarge, 0);
     dims.height = static_cast<int>(lines);
     return std::nullopt;
 }

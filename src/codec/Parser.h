@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "bitmap/Bitmap.h"
 #include "codec/Generator.h"
 #include "codec/Record.h"
 
@@ -14,12 +15,6 @@ struct ParseResult {
     std::optional<CodeOptions> options;  // set once the table's shape is known, also for value errors
     std::string message;                 // the size summary when ok, else the error message
     int k = 0;                           // the value to select on an error: 0, or its index from 1
-};
-
-struct PictureSize {
-    int width = 0;
-    int height = 0;
-    bool operator==(const PictureSize&) const = default;
 };
 
 // `code` may use CR LF or LF line breaks. A table without a size header takes

@@ -1,10 +1,7 @@
 #include "export/BitmapExport.h"
 
 #include <QClipboard>
-#include <QFile>
 #include <QGuiApplication>
-
-#include "export/BmpFile.h"
 
 namespace dw {
 
@@ -18,12 +15,6 @@ QImage SnapshotImage(const Bitmap& bitmap) {
             if (bitmap.pixel(x, y)) line[x] = qRgb(0, 0, 0);
     }
     return image;
-}
-
-WriteResult WriteBmpFile(const QString& path, const Bitmap& bitmap) {
-    const std::string reason = SaveBmpFile(QFile::encodeName(path).toStdString(), bitmap);
-    if (!reason.empty()) return {false, QString::fromStdString(reason)};
-    return {true, {}};
 }
 
 void CopyBitmapToClipboard(const Bitmap& bitmap) {

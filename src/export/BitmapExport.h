@@ -1,9 +1,7 @@
 #pragma once
-// Writing a bitmap out: the BMP file and the clipboard picture, both in the
-// natural layout and at W x H.
+// A bitmap as a picture for the clipboard, in the natural layout and at
+// W x H (the BMP file is SaveBmpFile's).
 #include <QImage>
-#include <QString>
-#include <string>
 
 #include "bitmap/Bitmap.h"
 
@@ -11,14 +9,6 @@ namespace dw {
 
 // W x H, 32 bits per pixel, black for set pixels and white for clear ones.
 QImage SnapshotImage(const Bitmap& bitmap);
-
-struct WriteResult {
-    bool ok = false;
-    QString error;  // what went wrong, for the status line
-};
-
-// SaveBmpFile for a name Qt holds.
-WriteResult WriteBmpFile(const QString& path, const Bitmap& bitmap);
 
 // Empties the clipboard and puts the snapshot on it.
 void CopyBitmapToClipboard(const Bitmap& bitmap);

@@ -204,7 +204,7 @@ bool Start() {
     return gUsable;
 }
 
-DecodedPicture Decode(Bytes content, const char* coder) {
+DecodedPicture Decode(ContentView content, const char* coder) {
     const QByteArray bytes = QByteArray::fromRawData(content.data(), static_cast<qsizetype>(content.size()));
     const DecodedPicture damaged = DecodedPicture::failed(DecodeFailure::Damaged);
     if (!Start())

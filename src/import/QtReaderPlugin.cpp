@@ -116,7 +116,7 @@ DecodedPicture Damaged(std::string detail = {}) {
     return DecodedPicture::failed(DecodeFailure::Damaged, std::move(detail));
 }
 
-DecodedPicture Read(Bytes bytes, const char* qtFormat, bool askSize, bool holdLimit) {
+DecodedPicture Read(ContentView bytes, const char* qtFormat, bool askSize, bool holdLimit) {
     if (std::string_view(qtFormat) == "tiff") {
         static std::once_flag tiff;
         std::call_once(tiff, KeepTiffMessages);
@@ -164,14 +164,17 @@ DecodedPicture Read(Bytes bytes, const char* qtFormat, bool askSize, bool holdLi
     if (result.status != DecodedPicture::Status::Ok) return result;
     if (std::string_view(qtFormat) == "gif") {
         // Each frame of an animation is one sprite frame, as many as fit a
-        // bound of memory.
+        // bound of memory. A frame's delay is known once it is read, and
+        // only until canRead() looks ahead to the next one. Qt reads a delay
+        // below 20 ms as 100 ms, as browsers show it.
+        result.delayMs = reader.nextImageDelay();
         constexpr qint64 kAnimationPixels = 16LL * 1024 * 1024;
         qint64 pixels = static_cast<qint64>(first.width()) * first.height();
         QImage next;
         while (reader.canRead() && reader.read(&next) && next.size() == first) {
             pixels += static_cast<qint64>(first.width()) * first.height();
             if (pixels > kAnimationPixels) break;
-            result.laterFrames.push_back(PictureFromImage(next));
+            result.laterFrames.push_back({PictureFromImage(next), reader.nextImageDelay()});
         }
     }
     return result;
@@ -184,7 +187,7 @@ bool TellsOfPrematureEnd(const std::string& said) {
 }
 
 // What the reader said is the better reason for a failure. Never throws.
-DecodedPicture Decode(Bytes bytes, const char* qtFormat, bool askSize, bool holdLimit) {
+DecodedPicture Decode(ContentView bytes, const char* qtFormat, bool askSize, bool holdLimit) {
     try {
         const ReaderMessages said;
         DecodedPicture result = Read(bytes, qtFormat, askSize, holdLimit);

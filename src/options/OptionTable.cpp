@@ -253,12 +253,14 @@ constexpr OptionRow kRows[] = {
     {.name = "frame width",
      .text = {},
      .key = "Frame_width",
-     .load = [](Options& o, const std::string& v) { o.output.frames.width = std::clamp(Number(v), 0, 255); },
+     .load = [](Options& o,
+                const std::string& v) { o.output.frames.width = std::clamp(Number(v), 0, kLargestBitmapSide); },
      .store = [](const Options& o) { return std::to_string(o.output.frames.width); }},
     {.name = "frame height",
      .text = {},
      .key = "Frame_height",
-     .load = [](Options& o, const std::string& v) { o.output.frames.height = std::clamp(Number(v), 0, 255); },
+     .load = [](Options& o,
+                const std::string& v) { o.output.frames.height = std::clamp(Number(v), 0, kLargestBitmapSide); },
      .store = [](const Options& o) { return std::to_string(o.output.frames.height); }},
     {.name = "frame size",
      .text = {.group = OptionGroup::Sprites,
@@ -270,7 +272,7 @@ constexpr OptionRow kRows[] = {
               .details = "Such a name also names the array hero."},
      .read =
          [](Options& o, const std::string& v) {
-             const std::optional<SizeText> size = ReadSizeText(v, 0);
+             const std::optional<PictureSize> size = ReadSizeText(v, 0);
              if (!size) return false;
              o.output.frames.width = size->width;
              o.output.frames.height = size->height;
@@ -420,7 +422,7 @@ constexpr OptionRow kRows[] = {
               .details = "It is taken instead of the size the table's shape suggests."},
      .read =
          [](Options& o, const std::string& v) {
-             const std::optional<SizeText> size = ReadSizeText(v, 1);
+             const std::optional<PictureSize> size = ReadSizeText(v, 1);
              if (size) o.parseSize = {size->width, size->height};
              return size.has_value();
          },

@@ -22,11 +22,11 @@ constexpr std::uint32_t kOpaqueBlack = 0xff000000u;
 constexpr std::uint32_t kOpaqueWhite = 0xffffffffu;
 constexpr std::uint32_t kTransparent = 0;
 
-using Bytes = std::span<const char>;
+using ByteView = std::span<const char>;
 
-std::uint32_t Byte(Bytes b, std::size_t at) { return static_cast<unsigned char>(b[at]); }
-std::uint32_t U16(Bytes b, std::size_t at) { return Byte(b, at) | Byte(b, at + 1) << 8; }
-std::uint32_t U32(Bytes b, std::size_t at) { return U16(b, at) | U16(b, at + 2) << 16; }
+std::uint32_t Byte(ByteView b, std::size_t at) { return static_cast<unsigned char>(b[at]); }
+std::uint32_t U16(ByteView b, std::size_t at) { return Byte(b, at) | Byte(b, at + 1) << 8; }
+std::uint32_t U32(ByteView b, std::size_t at) { return U16(b, at) | U16(b, at + 2) << 16; }
 
 ReaderResult Refused(std::string why) { return ReaderResult::damaged(std::move(why)); }
 
@@ -54,7 +54,7 @@ struct Header {
 };
 
 // Empty when the header was read whole, else why not.
-std::string ReadHeader(Bytes file, Header& header) {
+std::string ReadHeader(ByteView file, Header& header) {
     if (file.size() < kFileHeaderBytes + 4) return "the header is cut short";
     header.dataOffset = static_cast<std::int32_t>(U32(file, 10));
     header.bytes = U32(file, 14);
@@ -140,7 +140,7 @@ Channels MasksOf(const Header& header, const std::array<std::uint32_t, 3>& follo
 int RowOf(const Header& header, int fileRow, int height) { return header.height > 0 ? height - 1 - fileRow : fileRow; }
 
 // False when an index past the palette gave a transparent pixel.
-bool ReadPaletteRows(Bytes file, std::size_t start, const Header& header, const std::vector<std::uint32_t>& palette,
+bool ReadPaletteRows(ByteView file, std::size_t start, const Header& header, const std::vector<std::uint32_t>& palette,
                      Picture& picture) {
     const std::size_t rowBytes = (static_cast<std::size_t>(picture.width) * header.bits + 31) / 32 * 4;
     // Past the palette Qt's 1-bit pictures stand for black and white, its 4
@@ -163,7 +163,7 @@ bool ReadPaletteRows(Bytes file, std::size_t start, const Header& header, const 
     return within;
 }
 
-void ReadMaskedRows(Bytes file, std::size_t start, const Header& header, const Channels& masks, Picture& picture) {
+void ReadMaskedRows(ByteView file, std::size_t start, const Header& header, const Channels& masks, Picture& picture) {
     const std::size_t pixelBytes = header.bits / 8;
     const std::size_t rowBytes = (static_cast<std::size_t>(picture.width) * header.bits + 31) / 32 * 4;
     const bool alpha = masks.alpha.present();
@@ -211,8 +211,8 @@ private:
 };
 
 // Empty when the stream reached its end mark or the last row, else why not.
-std::string ReadRunLengths(Bytes file, std::size_t at, const Header& header, const std::vector<std::uint32_t>& palette,
-                           Picture& picture) {
+std::string ReadRunLengths(ByteView file, std::size_t at, const Header& header,
+                           const std::vector<std::uint32_t>& palette, Picture& picture) {
     std::fill(picture.pixels.begin(), picture.pixels.end(), palette[0]);
     Painter paint(picture, palette, header.height > 0);
     const bool four = header.compression == kRle4;
@@ -250,7 +250,7 @@ std::string ReadRunLengths(Bytes file, std::size_t at, const Header& header, con
 
 }  // namespace
 
-ReaderResult DecodeBmpPicture(Bytes file, int maxSide, std::int64_t maxPixels) {
+ReaderResult DecodeBmpPicture(ByteView file, int maxSide, std::int64_t maxPixels) {
     Header header;
     if (std::string why = ReadHeader(file, header); !why.empty()) return Refused(std::move(why));
     const int width = Side(header.width);

@@ -79,7 +79,7 @@ bool Turns(const ConversionSettings& settings) {
 // opaque picture at its own size is never copied), else `held`. Null for a
 // picture with no pixels.
 const Picture* Prepare(const Picture& picture, const ConversionSettings& settings, Picture& held) {
-    const std::optional<ScaleBox> size = ConvertedSize(picture.width, picture.height, settings);
+    const std::optional<PictureSize> size = ConvertedSize(picture.width, picture.height, settings);
     if (picture.isNull() || !size) return nullptr;
     const Picture* current = &picture;
     if (!IsOpaque(picture)) current = &(held = ComposeOverBackground(picture, settings.background));
@@ -119,11 +119,11 @@ bool FitsBitmap(int width, int height) {
     return width >= 1 && height >= 1 && width <= kLargestBitmapSide && height <= kLargestBitmapSide;
 }
 
-std::uint64_t ConversionMemory(const Picture& picture, const std::vector<Picture>& laterFrames,
+std::uint64_t ConversionMemory(const Picture& picture, const std::vector<AnimationFrame>& laterFrames,
                                const ConversionSettings& settings) {
     const std::uint64_t copies = (picture.opaque ? 0u : 1u) + (Turns(settings) ? 1u : 0u);
     std::uint64_t bytes = (1 + copies) * picture.pixels.size() * sizeof(std::uint32_t);
-    for (const Picture& frame : laterFrames) bytes += frame.pixels.size() * sizeof(std::uint32_t);
+    for (const AnimationFrame& frame : laterFrames) bytes += frame.picture.pixels.size() * sizeof(std::uint32_t);
     return bytes;
 }
 

@@ -45,7 +45,7 @@ ConversionRecord Convert(const Picture& picture, const ConversionSettings& setti
 // Convert's copies of a picture it scales down (any larger than a bitmap):
 // one composed over the background unless it is known to be opaque (then
 // one of its alpha for the mask), and one more while either turns.
-std::uint64_t ConversionMemory(const Picture& picture, const std::vector<Picture>& laterFrames,
+std::uint64_t ConversionMemory(const Picture& picture, const std::vector<AnimationFrame>& laterFrames,
                                const ConversionSettings& settings);
 
 // The composition alone, opaque: each pixel drawn over the background's

@@ -9,11 +9,11 @@ namespace {
 
 using Index = std::int64_t;
 
-Index Count(Bytes bytes) { return static_cast<Index>(bytes.size()); }
+Index Count(ContentView bytes) { return static_cast<Index>(bytes.size()); }
 
-unsigned Byte(Bytes bytes, Index at) { return static_cast<unsigned char>(bytes[static_cast<std::size_t>(at)]); }
+unsigned Byte(ContentView bytes, Index at) { return static_cast<unsigned char>(bytes[static_cast<std::size_t>(at)]); }
 
-std::int64_t BigEndian(Bytes bytes, Index at, int length) {
+std::int64_t BigEndian(ContentView bytes, Index at, int length) {
     std::int64_t value = 0;
     for (int i = 0; i < length; ++i) value = value << 8 | Byte(bytes, at + i);
     return value;
@@ -24,7 +24,7 @@ Index ColourTableBytes(unsigned flags) { return (flags & 0x80) != 0 ? 3 * (Index
 
 }  // namespace
 
-std::string CheckGifBlocks(Bytes bytes) {
+std::string CheckGifBlocks(ContentView bytes) {
     const Index size = Count(bytes);
     if (size < 13) return "cut short in its header";  // signature and logical screen
     Index at = 13 + ColourTableBytes(Byte(bytes, 10));
@@ -63,15 +63,16 @@ std::string CheckGifBlocks(Bytes bytes) {
     return pictures == 0 ? "cut short before its first picture" : std::string();
 }
 
-std::string CheckXbmValues(Bytes bytes) {
+std::string CheckXbmValues(ContentView bytes) {
     const PixelSize size = HeaderStatedSize(bytes, PictureFormat::Xbm);
     const std::size_t bits = bytes.find("_bits");
     // Qt's reader refuses a file without them, and tells a size past the bound.
-    if (!size.isValid() || bits == Bytes::npos || !FitsDecoderLimit(size)) return {};
+    if (!size.isValid() || bits == ContentView::npos || !FitsDecoderLimit(size)) return {};
     // Qt's reader takes each "0x" and two hex digits as a byte of a row.
     const std::int64_t needed = std::int64_t{(size.width() + 7) / 8} * size.height();
     std::int64_t values = 0;
-    for (std::size_t at = bytes.find("0x", bits); at != Bytes::npos && values < needed; at = bytes.find("0x", at + 2))
+    for (std::size_t at = bytes.find("0x", bits); at != ContentView::npos && values < needed;
+         at = bytes.find("0x", at + 2))
         if (at + 3 < bytes.size() && std::isxdigit(static_cast<unsigned char>(bytes[at + 2])) &&
             std::isxdigit(static_cast<unsigned char>(bytes[at + 3])))
             ++values;
@@ -79,7 +80,7 @@ std::string CheckXbmValues(Bytes bytes) {
     return "cut short after " + std::to_string(values) + " of its " + std::to_string(needed) + " values";
 }
 
-std::string CheckPsdSections(Bytes bytes) {
+std::string CheckPsdSections(ContentView bytes) {
     const Index size = Count(bytes);
     if (size < 26) return "cut short in its header";
     const std::int64_t version = BigEndian(bytes, 4, 2);  // 2: a large document

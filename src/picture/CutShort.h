@@ -13,13 +13,13 @@ namespace dw {
 // The blocks, up to the trailer: the first picture must be whole. A file
 // may end without its trailer after a whole block (some encoders never
 // write one), never inside a block.
-std::string CheckGifBlocks(Bytes bytes);
+std::string CheckGifBlocks(ContentView bytes);
 
 // The values of the bits array against the size the defines state.
-std::string CheckXbmValues(Bytes bytes);
+std::string CheckXbmValues(ContentView bytes);
 
 // The lengths of the sections and of the merged picture (raw or PackBits)
 // against the file's size.
-std::string CheckPsdSections(Bytes bytes);
+std::string CheckPsdSections(ContentView bytes);
 
 }  // namespace dw

@@ -25,13 +25,13 @@ PictureEntry EntryFromPicture(const DecodedPicture& decoded, const EntryChoices&
     if (first.bitmap.isEmpty()) return PictureEntry::failed({kBadImage, "no pixels"});
 
     std::vector<Frame> pictures;
-    pictures.emplace_back(std::move(first.bitmap), std::move(first.mask));
-    for (const Picture& later : decoded.laterFrames) {
-        ConversionRecord frame = Convert(later, settings);
+    pictures.emplace_back(std::move(first.bitmap), std::move(first.mask), decoded.delayMs);
+    for (const AnimationFrame& later : decoded.laterFrames) {
+        ConversionRecord frame = Convert(later.picture, settings);
         if (frame.bitmap.width() != pictures.front().image.width() ||
             frame.bitmap.height() != pictures.front().image.height())
             break;
-        pictures.emplace_back(std::move(frame.bitmap), std::move(frame.mask));
+        pictures.emplace_back(std::move(frame.bitmap), std::move(frame.mask), later.delayMs);
     }
     return PictureEntry::of(std::move(pictures), choices.grid);
 }

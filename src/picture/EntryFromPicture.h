@@ -36,7 +36,7 @@ using ConversionPrompt =
 
 // Without a prompt the picture is taken as the settings convert it. The
 // later frames of an animation are converted with the first one's choices; a
-// frame of another size ends them. A failure says what and why: the
+// frame of another size ends them. Each frame keeps its delay. A failure says what and why: the
 // decoder's (kCannotRead, kBadImage), kTooLarge or kBeyondDecoderLimit with
 // the size, kCancelled, kBadImage "no pixels".
 PictureEntry EntryFromPicture(const DecodedPicture& decoded, const EntryChoices& choices,

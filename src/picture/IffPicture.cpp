@@ -8,15 +8,15 @@ namespace dw {
 
 namespace {
 
-using Bytes = std::span<const std::uint8_t>;
+using ByteView = std::span<const std::uint8_t>;
 
-std::uint32_t U32(Bytes b, std::size_t at) {
+std::uint32_t U32(ByteView b, std::size_t at) {
     return std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 | std::uint32_t{b[at + 2]} << 8 | b[at + 3];
 }
 
-std::uint32_t U16(Bytes b, std::size_t at) { return std::uint32_t{b[at]} << 8 | b[at + 1]; }
+std::uint32_t U16(ByteView b, std::size_t at) { return std::uint32_t{b[at]} << 8 | b[at + 1]; }
 
-bool IsId(Bytes b, std::size_t at, const char* id) { return std::memcmp(b.data() + at, id, 4) == 0; }
+bool IsId(ByteView b, std::size_t at, const char* id) { return std::memcmp(b.data() + at, id, 4) == 0; }
 
 constexpr std::uint32_t kExtraHalfBrite = 0x80;
 constexpr std::uint32_t kHam = 0x800;
@@ -37,7 +37,7 @@ struct Chunks {
     std::vector<std::uint32_t> palette;  // opaque colours
     bool hasPalette = false;
     std::uint32_t viewModes = 0;
-    Bytes body;
+    ByteView body;
     bool hasBody = false;
     std::string error;
 };
@@ -47,7 +47,7 @@ ReaderResult Damaged(std::string why) { return ReaderResult::damaged(std::move(w
 std::uint32_t Rgb(unsigned r, unsigned g, unsigned b) { return 0xff000000u | r << 16 | g << 8 | b; }
 
 // Old files keep 4-bit values in the high nibble: 0xF0 is meant as white.
-std::vector<std::uint32_t> ReadPalette(Bytes data) {
+std::vector<std::uint32_t> ReadPalette(ByteView data) {
     const std::size_t count = data.size() / 3;
     bool fourBit = count > 0;
     for (std::size_t i = 0; i < count * 3; ++i) fourBit = fourBit && (data[i] & 0x0f) == 0;
@@ -64,13 +64,13 @@ std::vector<std::uint32_t> ReadPalette(Bytes data) {
 }
 
 // The chunks up to BODY; unknown ones are skipped.
-Chunks ReadChunks(Bytes file) {
+Chunks ReadChunks(ByteView file) {
     Chunks chunks;
     const std::size_t end = std::min<std::size_t>(file.size(), std::size_t{8} + U32(file, 4));
     for (std::size_t at = 12; at + 8 <= end;) {
         const std::size_t size = U32(file, at + 4);
         const std::size_t data = at + 8;
-        const Bytes content = file.subspan(data, std::min(size, end - data));
+        const ByteView content = file.subspan(data, std::min(size, end - data));
         if (IsId(file, at, "BMHD")) {
             if (content.size() < 20) {
                 chunks.error = "the BMHD chunk is cut short";
@@ -108,7 +108,7 @@ Chunks ReadChunks(Bytes file) {
 // Reads rows of a fixed length from the body, raw or ByteRun1.
 class RowReader {
 public:
-    RowReader(Bytes body, bool compressed) : body_(body), compressed_(compressed) {}
+    RowReader(ByteView body, bool compressed) : body_(body), compressed_(compressed) {}
 
     // False when the body ends before the row is whole.
     bool read(std::vector<std::uint8_t>& row) {
@@ -142,7 +142,7 @@ public:
     }
 
 private:
-    Bytes body_;
+    ByteView body_;
     bool compressed_;
     std::size_t at_ = 0;
 };
@@ -301,7 +301,7 @@ bool IsIffPicture(std::span<const char> file) {
 
 ReaderResult DecodeIffPicture(std::span<const char> file, int maxSide, std::int64_t maxPixels) {
     if (!IsIffPicture(file)) return Damaged("not an IFF picture");
-    const Bytes bytes(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+    const ByteView bytes(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
     const Chunks chunks = ReadChunks(bytes);
     if (!chunks.header) return Damaged(chunks.error);
     const Header& h = *chunks.header;

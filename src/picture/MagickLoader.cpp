@@ -29,7 +29,7 @@ bool StartMagickDecoder() {
     return gStarted;
 }
 
-DecodedPicture DecodeWithMagick(Bytes bytes, const char* coder) {
+DecodedPicture DecodeWithMagick(ContentView bytes, const char* coder) {
     if (!StartMagickDecoder()) return DecodedPicture::failed(DecodeFailure::NotInstalled, gRefusal);
     return gApi->decode(bytes, coder);
 }

@@ -6,13 +6,14 @@
 
 namespace dw {
 
-inline constexpr int kMagickPluginVersion = 2;
+inline constexpr int kMagickPluginVersion = 3;
 
 struct MagickPluginApi {
     int version;
     // Installs the coder allowlist and the resource limits, once.
     bool (*start)();
-    DecodedPicture (*decode)(Bytes bytes, const char* coder);
+    // The first picture only, its delay unknown (0).
+    DecodedPicture (*decode)(ContentView bytes, const char* coder);
 };
 
 }  // namespace dw

@@ -27,6 +27,14 @@ struct Picture {
     std::uint32_t* row(int y) { return pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width); }
 };
 
+// One picture of an animation and how long it shows, in milliseconds (0
+// when not known).
+struct AnimationFrame {
+    Picture picture;
+    int delayMs = 0;
+    bool operator==(const AnimationFrame&) const = default;
+};
+
 // A picture of the given size, every pixel `fill`; null for a side below 1.
 inline Picture MakePicture(int width, int height, std::uint32_t fill = 0) {
     Picture picture;

@@ -75,7 +75,7 @@ DecodedPicture FromReader(ReaderResult read) {
 
 // What would make a reader spin, or what it would take cut short without a
 // word; empty when the content may be read.
-std::string ContentRefusal(Bytes bytes, PictureFormat format) {
+std::string ContentRefusal(ContentView bytes, PictureFormat format) {
     switch (format) {
         case PictureFormat::Jpeg:
             return CheckJpegMarkers(bytes);
@@ -90,11 +90,11 @@ std::string ContentRefusal(Bytes bytes, PictureFormat format) {
     }
 }
 
-DecodedPicture DecodeWithQt(Bytes bytes, PictureFormat format) {
+DecodedPicture DecodeWithQt(ContentView bytes, PictureFormat format) {
     // Qt's icon reader hands an embedded PNG to Qt's PNG reader, which
     // inflates all the compressed data past the last row: ours reads it,
     // with the pixels Qt's gives.
-    if (const std::optional<Bytes> png = format == PictureFormat::Ico ? IconPng(bytes) : std::nullopt)
+    if (const std::optional<ContentView> png = format == PictureFormat::Ico ? IconPng(bytes) : std::nullopt)
         return FromReader(DecodePngPicture(std::span(png->data(), png->size()), kMaxDecodedSide, kMaxDecodedPixels));
     bool askSize = true;
     if (format == PictureFormat::Mng) {
@@ -114,7 +114,7 @@ DecodedPicture TooLargeFile(std::uint64_t bytes) {
     return DecodedPicture::failed(DecodeFailure::TooLarge, "too large (" + std::to_string(bytes) + " bytes)");
 }
 
-DecodedPicture DecodeBytes(Bytes bytes, std::string_view name) {
+DecodedPicture DecodeBytes(ContentView bytes, std::string_view name) {
     if (bytes.empty()) return DecodedPicture::failed(DecodeFailure::UnknownFormat, "the file is empty");
     if (bytes.size() > kMaxPictureFileBytes) return TooLargeFile(bytes.size());
     const PictureFormat format = DetectPictureFormat(bytes, name);
@@ -147,13 +147,13 @@ constexpr std::uint64_t kMagickBytesPerPixel = 12;  // 16 bits a channel, then o
 
 // The size one of our readers takes from the header: asked to decode into
 // no room at all, it refuses the picture with that size.
-PixelSize SizeOurReaderStates(ReaderResult (*reader)(std::span<const char>, int, std::int64_t), Bytes bytes) {
+PixelSize SizeOurReaderStates(ReaderResult (*reader)(std::span<const char>, int, std::int64_t), ContentView bytes) {
     const ReaderResult refused = reader(std::span(bytes.data(), bytes.size()), 0, 0);
     return refused.status == ReaderResult::Status::TooLarge ? PixelSize(refused.width, refused.height) : PixelSize();
 }
 
 // What the MemoryGate is told before the decoding, besides the file.
-std::uint64_t DecodingMemory(Bytes bytes, std::string_view name) {
+std::uint64_t DecodingMemory(ContentView bytes, std::string_view name) {
     const PictureFormat format = DetectPictureFormat(bytes, name);
     PixelSize size;
     std::uint64_t perPixel = kQtBytesPerPixel;
@@ -226,7 +226,7 @@ ParallelDecoding::~ParallelDecoding() {
     if (--gParallelHolders == 0 && gQtReader != nullptr) gQtReader->holdAllocationLimit(false);
 }
 
-DecodedPicture DecodePictureBytes(Bytes bytes, std::string_view name) {
+DecodedPicture DecodePictureBytes(ContentView bytes, std::string_view name) {
     try {
         return DecodeBytes(bytes, name);
     } catch (const std::exception& e) {

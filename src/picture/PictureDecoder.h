@@ -13,12 +13,11 @@
 #include <utility>
 #include <vector>
 
+#include "bitmap/Bitmap.h"
 #include "picture/Picture.h"
 
 namespace dw {
 
-// The largest picture a bitmap takes as it is; larger ones must be scaled.
-inline constexpr int kMaxPictureSide = 255;
 // The largest picture the decoder reads at all.
 inline constexpr int kMaxDecodedSide = 8192;
 inline constexpr std::int64_t kMaxDecodedPixels = 40'000'000;
@@ -63,9 +62,10 @@ struct DecodedPicture {
     enum class Status { NoPicture, TooLarge, Ok };
     Status status = Status::NoPicture;
     Picture picture;  // when Ok: the first frame
+    int delayMs = 0;  // how long an animation shows the first frame; 0 when not known
     PixelSize size;   // when Ok, and when TooLarge where the size is known
     // An animated GIF's frames after the first, each of the first's size.
-    std::vector<Picture> laterFrames;
+    std::vector<AnimationFrame> laterFrames;
     DecodeFailure failure = DecodeFailure::UnknownFormat;  // None when Ok
     // The particulars, when there are any: the system's words, what the
     // reader said, "is a FIFO", "too large (300000000 bytes)".
@@ -129,9 +129,10 @@ DecodedPicture DecodePictureFile(const std::string& path, const MemoryGate& gate
 // refused as a file would be); `name` only gives the suffix.
 DecodedPicture DecodePictureBytes(std::string_view bytes, std::string_view name);
 
-// True for a picture of at most kMaxPictureSide a side.
+// True for a picture a bitmap takes as it is (at most kLargestBitmapSide a
+// side); larger ones must be scaled.
 inline bool FitsPictureLimit(PixelSize size) {
-    return size.width() <= kMaxPictureSide && size.height() <= kMaxPictureSide;
+    return size.width() <= kLargestBitmapSide && size.height() <= kLargestBitmapSide;
 }
 
 // True for a picture within the decoder's bound.

@@ -16,30 +16,32 @@ namespace {
 
 using Index = std::int64_t;
 
-Index Count(Bytes bytes) { return static_cast<Index>(bytes.size()); }
+Index Count(ContentView bytes) { return static_cast<Index>(bytes.size()); }
 
-unsigned char At(Bytes bytes, Index at) { return static_cast<unsigned char>(bytes[static_cast<std::size_t>(at)]); }
+unsigned char At(ContentView bytes, Index at) {
+    return static_cast<unsigned char>(bytes[static_cast<std::size_t>(at)]);
+}
 
-bool HasAt(Bytes bytes, Index at, const char* magic, Index length) {
+bool HasAt(ContentView bytes, Index at, const char* magic, Index length) {
     return at >= 0 && Count(bytes) >= at + length &&
            std::memcmp(bytes.data() + static_cast<std::size_t>(at), magic, static_cast<std::size_t>(length)) == 0;
 }
 
 template <size_t N>
-bool HasAt(Bytes bytes, Index at, const char (&magic)[N]) {
+bool HasAt(ContentView bytes, Index at, const char (&magic)[N]) {
     return HasAt(bytes, at, magic, N - 1);
 }
 
-std::uint32_t U32Le(Bytes bytes, Index at) {
+std::uint32_t U32Le(ContentView bytes, Index at) {
     return At(bytes, at) | std::uint32_t{At(bytes, at + 1)} << 8 | std::uint32_t{At(bytes, at + 2)} << 16 |
            std::uint32_t{At(bytes, at + 3)} << 24;
 }
 
-std::uint16_t U16Le(Bytes bytes, Index at) {
+std::uint16_t U16Le(ContentView bytes, Index at) {
     return static_cast<std::uint16_t>(At(bytes, at) | At(bytes, at + 1) << 8);
 }
 
-std::uint32_t U32Be(Bytes bytes, Index at) {
+std::uint32_t U32Be(ContentView bytes, Index at) {
     return std::uint32_t{At(bytes, at)} << 24 | std::uint32_t{At(bytes, at + 1)} << 16 |
            std::uint32_t{At(bytes, at + 2)} << 8 | At(bytes, at + 3);
 }
@@ -53,13 +55,13 @@ std::string Suffix(std::string_view path) {
     return AsciiLower(std::string(name.substr(dot + 1)));
 }
 
-bool IsPnm(Bytes bytes) {
+bool IsPnm(ContentView bytes) {
     if (Count(bytes) < 3 || bytes[0] != 'P' || bytes[1] < '1' || bytes[1] > '6') return false;
     const char next = bytes[2];
     return next == ' ' || next == '\t' || next == '\n' || next == '\r' || next == '#';
 }
 
-bool IsPcx(Bytes bytes) {
+bool IsPcx(ContentView bytes) {
     if (Count(bytes) < 128 || bytes[0] != 0x0a) return false;
     const int version = static_cast<unsigned char>(bytes[1]);
     const int encoding = static_cast<unsigned char>(bytes[2]);
@@ -67,16 +69,16 @@ bool IsPcx(Bytes bytes) {
 }
 
 // X BitMap is C source: "#define NAME_width W", perhaps after a comment.
-bool IsXbm(Bytes bytes) {
-    const Bytes head = bytes.substr(0, 1024);
+bool IsXbm(ContentView bytes) {
+    const ContentView head = bytes.substr(0, 1024);
     const std::size_t define = head.find("#define");
-    return define != Bytes::npos && head.find("_width", define) != Bytes::npos &&
+    return define != ContentView::npos && head.find("_width", define) != ContentView::npos &&
            (define == 0 || head.starts_with("/*"));
 }
 
 }  // namespace
 
-PictureFormat DetectPictureFormat(Bytes bytes, std::string_view path) {
+PictureFormat DetectPictureFormat(ContentView bytes, std::string_view path) {
     if (HasAt(bytes, 0, "\x89PNG\r\n\x1a\n")) return PictureFormat::Png;
     if (HasAt(bytes, 0, "\x8aMNG\r\n\x1a\n")) return PictureFormat::Mng;
     if (HasAt(bytes, 0, "\x8bJNG\r\n\x1a\n")) return PictureFormat::Jng;
@@ -104,7 +106,7 @@ PictureFormat DetectPictureFormat(Bytes bytes, std::string_view path) {
     return PictureFormat::Unknown;
 }
 
-MngFrames CheckMngChunks(Bytes bytes) {
+MngFrames CheckMngChunks(ContentView bytes) {
     MngFrames frames;
     if (Count(bytes) < 24 || !HasAt(bytes, 12, "MHDR")) {
         frames.refusal = "no MHDR chunk";
@@ -118,7 +120,7 @@ MngFrames CheckMngChunks(Bytes bytes) {
     };
     for (Index at = 8; at + 8 <= Count(bytes);) {
         const std::int64_t length = U32Be(bytes, at);
-        const Bytes type = bytes.substr(static_cast<std::size_t>(at + 4), 4);
+        const ContentView type = bytes.substr(static_cast<std::size_t>(at + 4), 4);
         const Index data = at + 8;
         if (length > Count(bytes) - data) {  // libmng would allocate it all
             frames.refusal = "a chunk is cut short";
@@ -144,7 +146,7 @@ int Side(std::int64_t v) { return v > INT_MAX ? INT_MAX : static_cast<int>(v); }
 
 // The largest picture of an icon's directory, from each entry's own data
 // (a PNG's IHDR, or a DIB header whose height counts the mask too).
-PixelSize IcoLargest(Bytes bytes) {
+PixelSize IcoLargest(ContentView bytes) {
     const int count = U16Le(bytes, 4);
     std::int64_t width = 0;
     std::int64_t height = 0;
@@ -165,7 +167,7 @@ PixelSize IcoLargest(Bytes bytes) {
 }
 
 // "P6 <width> <height> ...", with blanks and comments between the fields.
-PixelSize PnmSize(Bytes bytes) {
+PixelSize PnmSize(ContentView bytes) {
     Index at = 2;
     std::int64_t fields[2] = {0, 0};
     for (std::int64_t& field : fields) {
@@ -190,7 +192,7 @@ PixelSize PnmSize(Bytes bytes) {
 }
 
 // A decimal number after blanks, or -1 when none is there.
-std::int64_t NumberAt(Bytes bytes, Index& at) {
+std::int64_t NumberAt(ContentView bytes, Index& at) {
     while (at < Count(bytes) && (At(bytes, at) == ' ' || At(bytes, at) == '\t')) ++at;
     if (at >= Count(bytes) || !std::isdigit(At(bytes, at))) return -1;
     std::int64_t number = 0;
@@ -207,7 +209,7 @@ PixelSize SizeOf(std::int64_t width, std::int64_t height) {
 
 // The first picture's ImageWidth and ImageLength tags (256 and 257), in
 // the file's byte order.
-PixelSize TiffSize(Bytes bytes) {
+PixelSize TiffSize(ContentView bytes) {
     const bool little = HasAt(bytes, 0, "II");
     const auto u16 = [&](Index at) -> std::uint32_t {
         return little ? U16Le(bytes, at) : std::uint32_t{At(bytes, at)} << 8 | At(bytes, at + 1);
@@ -229,7 +231,7 @@ PixelSize TiffSize(Bytes bytes) {
 
 // A wireless bitmap: type 0, a header byte with no extension, then the
 // sides as numbers of 7 bits a byte, most significant first.
-PixelSize WbmpSize(Bytes bytes) {
+PixelSize WbmpSize(ContentView bytes) {
     if (Count(bytes) < 4 || At(bytes, 0) != 0 || (At(bytes, 1) & 0x80) != 0) return {};
     Index at = 2;
     std::int64_t sides[2] = {0, 0};
@@ -244,20 +246,20 @@ PixelSize WbmpSize(Bytes bytes) {
 }
 
 // The first string of an X PixMap: "width height colours characters".
-PixelSize XpmSize(Bytes bytes) {
+PixelSize XpmSize(ContentView bytes) {
     const std::size_t quote = bytes.substr(0, 4096).find('"');
-    if (quote == Bytes::npos) return {};
+    if (quote == ContentView::npos) return {};
     Index at = static_cast<Index>(quote) + 1;
     const std::int64_t width = NumberAt(bytes, at);
     return SizeOf(width, NumberAt(bytes, at));
 }
 
 // An X BitMap's "#define NAME_width W" and "#define NAME_height H".
-PixelSize XbmSize(Bytes bytes) {
-    const Bytes head = bytes.substr(0, 4096);
+PixelSize XbmSize(ContentView bytes) {
+    const ContentView head = bytes.substr(0, 4096);
     const std::size_t width = head.find("_width");
     const std::size_t height = head.find("_height");
-    if (width == Bytes::npos || height == Bytes::npos) return {};
+    if (width == ContentView::npos || height == ContentView::npos) return {};
     Index widthAt = static_cast<Index>(width) + 6;
     Index heightAt = static_cast<Index>(height) + 7;
     return SizeOf(NumberAt(bytes, widthAt), NumberAt(bytes, heightAt));
@@ -265,7 +267,7 @@ PixelSize XbmSize(Bytes bytes) {
 
 // The canvas of an extended WebP (VP8X), or the frame of a simple one,
 // lossless (VP8L) or lossy (VP8).
-PixelSize WebpSize(Bytes bytes) {
+PixelSize WebpSize(ContentView bytes) {
     if (HasAt(bytes, 12, "VP8X") && Count(bytes) >= 30) {
         const auto side = [&bytes](Index at) {
             return static_cast<int>(At(bytes, at) | At(bytes, at + 1) << 8 | At(bytes, at + 2) << 16) + 1;
@@ -283,7 +285,7 @@ PixelSize WebpSize(Bytes bytes) {
 
 }  // namespace
 
-JpegFrame ReadJpegFrame(Bytes bytes) {
+JpegFrame ReadJpegFrame(ContentView bytes) {
     for (Index at = 2; at + 4 <= Count(bytes);) {
         if (At(bytes, at) != 0xff) return {};
         const unsigned marker = At(bytes, at + 1);
@@ -310,14 +312,14 @@ JpegFrame ReadJpegFrame(Bytes bytes) {
     return {};
 }
 
-std::optional<Bytes> IconPng(Bytes bytes) {
+std::optional<ContentView> IconPng(ContentView bytes) {
     if (Count(bytes) < 22) return std::nullopt;
     const Index at = U32Le(bytes, 18);
     if (!HasAt(bytes, at, "\x89PNG\r\n\x1a\n")) return std::nullopt;
     return bytes.substr(static_cast<std::size_t>(at), U32Le(bytes, 14));
 }
 
-PixelSize HeaderStatedSize(Bytes bytes, PictureFormat format) {
+PixelSize HeaderStatedSize(ContentView bytes, PictureFormat format) {
     switch (format) {
         case PictureFormat::Gif:
             if (Count(bytes) < 10) return {};
@@ -346,7 +348,7 @@ PixelSize HeaderStatedSize(Bytes bytes, PictureFormat format) {
     }
 }
 
-std::string CheckJpegMarkers(Bytes bytes) {
+std::string CheckJpegMarkers(ContentView bytes) {
     if (Count(bytes) > kMaxJpegFileBytes) return "larger than any JPEG of a picture we take";
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
     const Index size = Count(bytes);

@@ -10,8 +10,8 @@
 
 namespace dw {
 
-// A file's content.
-using Bytes = std::string_view;
+// A file's content, as the decoder reads it.
+using ContentView = std::string_view;
 
 enum class PictureFormat {
     Unknown,
@@ -43,7 +43,7 @@ enum class PictureFormat {
 
 // The format from the content; only the three formats that have no
 // signature (TGA without its footer, WBMP, CUT) are taken from the name.
-PictureFormat DetectPictureFormat(Bytes bytes, std::string_view path);
+PictureFormat DetectPictureFormat(ContentView bytes, std::string_view path);
 
 // Qt's reader for the format, or nullptr when Qt has none.
 const char* QtFormatName(PictureFormat format);
@@ -57,7 +57,7 @@ struct MngFrames {
     PixelSize largest;  // invalid when the file states no size
     std::string refusal;
 };
-MngFrames CheckMngChunks(Bytes bytes);
+MngFrames CheckMngChunks(ContentView bytes);
 
 // The size a GIF's logical screen, an icon's largest embedded picture, a
 // PNM header, an XBM's defines or a Photoshop header states, read here
@@ -67,7 +67,7 @@ MngFrames CheckMngChunks(Bytes bytes);
 // memory a batch gives their decoding (not a TGA's: without a signature, any
 // file named .tga would state one). Invalid when the header states none, or
 // for another format.
-PixelSize HeaderStatedSize(Bytes bytes, PictureFormat format);
+PixelSize HeaderStatedSize(ContentView bytes, PictureFormat format);
 
 // A JPEG's frame header (the first SOFn): the size and how many colour
 // components (1 for grey, 3 for colour, 4 for CMYK); none when it has none
@@ -76,12 +76,12 @@ struct JpegFrame {
     PixelSize size;
     int components = 0;
 };
-JpegFrame ReadJpegFrame(Bytes bytes);
+JpegFrame ReadJpegFrame(ContentView bytes);
 
 // The bytes of the PNG an icon's first entry holds, the entry Qt's reader
 // reads (as many of those the entry states as the file has), or nullopt
 // when that entry holds no PNG.
-std::optional<Bytes> IconPng(Bytes bytes);
+std::optional<ContentView> IconPng(ContentView bytes);
 
 // Each scan of a progressive JPEG is another pass over the whole picture,
 // so a file stuffed with empty scans decodes for minutes: the markers are
@@ -91,6 +91,6 @@ inline constexpr int kMaxJpegScans = 100;
 // A JPEG of the largest picture we decode at two bytes a pixel (quality
 // 100 stays below that), with generous room for its metadata.
 inline constexpr std::int64_t kMaxJpegFileBytes = 4 * 1024 * 1024 + 2 * kMaxDecodedPixels;
-std::string CheckJpegMarkers(Bytes bytes);
+std::string CheckJpegMarkers(ContentView bytes);
 
 }  // namespace dw

@@ -14,13 +14,13 @@ namespace dw {
 
 namespace {
 
-using Bytes = std::span<const unsigned char>;
+using ByteView = std::span<const unsigned char>;
 
-std::uint32_t U32(Bytes b, std::size_t at) {
+std::uint32_t U32(ByteView b, std::size_t at) {
     return std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 | std::uint32_t{b[at + 2]} << 8 | b[at + 3];
 }
 
-bool IsType(Bytes b, std::size_t at, const char* type) { return std::memcmp(b.data() + at, type, 4) == 0; }
+bool IsType(ByteView b, std::size_t at, const char* type) { return std::memcmp(b.data() + at, type, 4) == 0; }
 
 int Side(std::uint32_t v) { return v > INT_MAX ? INT_MAX : static_cast<int>(v); }
 
@@ -38,7 +38,7 @@ bool Fits(std::uint32_t width, std::uint32_t height, int maxSide, std::int64_t m
 
 // Every chunk up to IEND lies whole inside the file: libpng is then never
 // asked for bytes past the end, and a file cut short says so.
-std::string CheckChunks(Bytes file) {
+std::string CheckChunks(ByteView file) {
     for (std::size_t at = 8; at + 12 <= file.size();) {
         const std::size_t length = U32(file, at);
         if (length > file.size() - at - 12) return "a chunk is cut short";
@@ -51,7 +51,7 @@ std::string CheckChunks(Bytes file) {
 // libpng checks a chunk's CRC once it has read all of it: when it stops in
 // the middle of the chunk that holds the end of the picture's data, the CRC
 // of the chunk that holds byte `at` is checked here. Empty when it holds.
-std::string CheckCrcAt(Bytes file, std::size_t at) {
+std::string CheckCrcAt(ByteView file, std::size_t at) {
     for (std::size_t start = 8; start + 12 <= file.size();) {
         const std::size_t length = U32(file, start);
         if (at < start + 12 + length) {
@@ -102,7 +102,7 @@ void OnRead(png_structp png, png_bytep out, std::size_t length) {
     if (length > stream->size - stream->at) png_error(png, "cut short");
     std::memcpy(out, stream->data + stream->at, length);
     if (stream->at == stream->chunkEnd && length == 8)  // a chunk's length and type
-        stream->chunkEnd += 12 + U32(Bytes(stream->data, stream->size), stream->at);
+        stream->chunkEnd += 12 + U32(ByteView(stream->data, stream->size), stream->at);
     stream->at += length;
 }
 
@@ -344,7 +344,7 @@ struct Reader {
 }  // namespace
 
 ReaderResult DecodePngPicture(std::span<const char> file, int maxSide, std::int64_t maxPixels) {
-    const Bytes bytes(reinterpret_cast<const unsigned char*>(file.data()), file.size());
+    const ByteView bytes(reinterpret_cast<const unsigned char*>(file.data()), file.size());
     // The size IHDR states, before anything else is read.
     if (bytes.size() >= 24 && IsType(bytes, 12, "IHDR") && !Fits(U32(bytes, 16), U32(bytes, 20), maxSide, maxPixels))
         return TooLarge(U32(bytes, 16), U32(bytes, 20));

@@ -218,7 +218,7 @@ void ConvertDialog::createOptionControls(const ConvertRequest& request) {
 void ConvertDialog::showSettings(const ConversionSettings& settings) {
     m_dither->setCurrentIndex(static_cast<int>(settings.dither));
     m_scale->setCurrentIndex(static_cast<int>(settings.scale));
-    const ScaleBox box = ScaleTarget(settings).value_or(ScaleBox{84, 48});
+    const PictureSize box = ScaleTarget(settings).value_or(PictureSize{84, 48});
     m_scaleWidth->setValue(box.width);
     m_scaleHeight->setValue(box.height);
     m_rotate->setCurrentIndex(settings.rotation / 90 % 4);  // 0, 90, 180, 270 degrees

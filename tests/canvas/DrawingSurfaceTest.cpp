@@ -54,12 +54,6 @@ private slots:
     void setPixelClipsOutside();
     void printTextOpaqueAndAdvances();
     void printTextClipsAtEdges();
-    void pixelBlockRoundTrip();
-    void pixelBlockOfOtherSizeOrShortData();
-    void copySurfaceRect_data();
-    void copySurfaceRect();
-    void copyWithinOneSurface();
-    void drawBitmapAt();
     void drawPictureBlendsTransparency();
     void nullSurfaceIgnoresEverything();
 };
@@ -215,94 +209,6 @@ void DrawingSurfaceTest::printTextClipsAtEdges() {
     QVERIFY(s.textPosition().y() > 0);
 }
 
-void DrawingSurfaceTest::pixelBlockRoundTrip() {
-    DrawingSurface s(QSize(3, 2));
-    dw::PixelBlock block{3, 2, {0x000000, 0xFFFFFF, 0xAB123456, 0x00FF00, 0x010203, 0xFF0000FF}};
-    s.writeSurfacePixels(block);
-    const dw::PixelBlock back = s.readSurfacePixels();
-    QCOMPARE(back.width, 3);
-    QCOMPARE(back.height, 2);
-    const std::vector<quint32> expected{0x000000, 0xFFFFFF, 0x123456, 0x00FF00, 0x010203, 0x0000FF};
-    QCOMPARE(back.pixels, expected);
-    QCOMPARE(s.image().pixel(2, 0), 0xFF123456u);  // top byte ignored, no alpha leaks in
-}
-
-void DrawingSurfaceTest::pixelBlockOfOtherSizeOrShortData() {
-    DrawingSurface s(QSize(3, 3));
-    s.clearSurface(kWhite, dw::FillStyle::Solid);
-    // Wider and taller than the surface: the overlap is written.
-    dw::PixelBlock big{4, 4, std::vector<quint32>(16)};
-    for (quint32 i = 0; i < 16; ++i) big.pixels[i] = i;
-    s.writeSurfacePixels(big);
-    const std::vector<quint32> overlap{0, 1, 2, 4, 5, 6, 8, 9, 10};
-    QCOMPARE(s.readSurfacePixels().pixels, overlap);
-    // Fewer pixels than the size claims: only those that exist.
-    s.clearSurface(kWhite, dw::FillStyle::Solid);
-    s.writeSurfacePixels(dw::PixelBlock{3, 3, {7, 7, 7, 7}});
-    const std::vector<quint32> partial{7, 7, 7, 7, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
-    QCOMPARE(s.readSurfacePixels().pixels, partial);
-}
-
-void DrawingSurfaceTest::copySurfaceRect_data() {
-    QTest::addColumn<QRect>("corners");  // source x1, y1 and x2, y2, both included
-    QTest::addColumn<QPoint>("to");
-    QTest::addColumn<QRect>("changed");  // target pixels written
-    QTest::addColumn<QPoint>("shift");   // target minus source position
-    auto corners = [](int x1, int y1, int x2, int y2) { return QRect(QPoint(x1, y1), QPoint(x2, y2)); };
-    QTest::newRow("corners included") << corners(1, 1, 3, 2) << QPoint(2, 3) << QRect(2, 3, 3, 2) << QPoint(1, 2);
-    QTest::newRow("one pixel") << corners(4, 0, 4, 0) << QPoint(0, 0) << QRect(0, 0, 1, 1) << QPoint(-4, 0);
-    QTest::newRow("whole source") << corners(0, 0, 5, 4) << QPoint(0, 0) << QRect(0, 0, 6, 5) << QPoint(0, 0);
-    QTest::newRow("source past its edges")
-        << corners(-2, -1, 9, 9) << QPoint(0, 0) << QRect(2, 1, 5, 5) << QPoint(2, 1);
-    QTest::newRow("target off the top-left")
-        << corners(0, 0, 2, 2) << QPoint(-1, -2) << QRect(0, 0, 2, 1) << QPoint(-1, -2);
-    QTest::newRow("target past the bottom-right")
-        << corners(0, 0, 5, 4) << QPoint(5, 4) << QRect(5, 4, 2, 2) << QPoint(5, 4);
-    QTest::newRow("reversed corners") << corners(3, 3, 1, 1) << QPoint(0, 0) << QRect() << QPoint();
-    QTest::newRow("huge target") << corners(0, 0, 5, 4) << QPoint(INT_MAX, INT_MIN) << QRect() << QPoint();
-}
-
-void DrawingSurfaceTest::copySurfaceRect() {
-    QFETCH(QRect, corners);
-    QFETCH(QPoint, to);
-    QFETCH(QRect, changed);
-    QFETCH(QPoint, shift);
-    DrawingSurface source(QSize(6, 5));
-    dw::PixelBlock block{6, 5, {}};
-    for (quint32 i = 0; i < 30; ++i) block.pixels.push_back(i + 1);
-    source.writeSurfacePixels(block);
-    DrawingSurface target(QSize(7, 6));
-    target.clearSurface(kWhite, dw::FillStyle::Solid);
-
-    target.copySurfaceRect(source, corners.left(), corners.top(), corners.right(), corners.bottom(), to.x(), to.y());
-    for (int y = 0; y < 6; ++y)
-        for (int x = 0; x < 7; ++x) {
-            const QPoint from = QPoint(x, y) - shift;
-            const QRgb expected = changed.contains(x, y) ? QRgb(from.y() * 6 + from.x() + 1) : Rgb(kWhite);
-            QVERIFY2(At(target, x, y) == expected, qPrintable(QString("at %1,%2").arg(x).arg(y)));
-        }
-}
-
-void DrawingSurfaceTest::copyWithinOneSurface() {
-    DrawingSurface s(QSize(5, 1));
-    s.writeSurfacePixels(dw::PixelBlock{5, 1, {1, 2, 3, 4, 5}});
-    s.copySurfaceRect(s, 0, 0, 3, 0, 1, 0);  // overlapping: reads the pixels as they were
-    const std::vector<quint32> expected{1, 1, 2, 3, 4};
-    QCOMPARE(s.readSurfacePixels().pixels, expected);
-}
-
-void DrawingSurfaceTest::drawBitmapAt() {
-    DrawingSurface bitmap(QSize(2, 2));
-    bitmap.writeSurfacePixels(dw::PixelBlock{2, 2, {1, 2, 3, 4}});
-    DrawingSurface s(QSize(4, 3));
-    s.clearSurface(kWhite, dw::FillStyle::Solid);
-    s.drawBitmapAt(bitmap, 1, 1);
-    s.drawBitmapAt(bitmap, 3, -1);
-    const std::vector<quint32> expected{0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 3, 0xFFFFFF, 1,
-                                        2,        0xFFFFFF, 0xFFFFFF, 3, 4,        0xFFFFFF};
-    QCOMPARE(s.readSurfacePixels().pixels, expected);
-}
-
 void DrawingSurfaceTest::drawPictureBlendsTransparency() {
     QImage picture(3, 1, QImage::Format_ARGB32);
     picture.setPixel(0, 0, qRgba(0, 0, 0, 128));
@@ -334,13 +240,8 @@ void DrawingSurfaceTest::nullSurfaceIgnoresEverything() {
     s.setPixel(0, 0, kFill);
     s.printText(QStringLiteral("text"));
     s.endLine();
-    s.writeSurfacePixels(dw::PixelBlock{1, 1, {0}});
     s.drawPicture(QImage(2, 2, QImage::Format_RGB32));
-    DrawingSurface other(QSize(2, 2));
-    other.copySurfaceRect(s, 0, 0, 1, 1, 0, 0);
-    s.drawBitmapAt(other, 0, 0);
-    QCOMPARE(s.readSurfacePixels().pixels.size(), std::size_t(0));
-    QCOMPARE(At(other, 1, 1), Rgb(dw::ButtonFaceColour()));
+    QVERIFY(s.image().isNull());
 }
 
 QTEST_MAIN(DrawingSurfaceTest)

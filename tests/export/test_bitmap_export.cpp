@@ -12,6 +12,7 @@
 #include "BitmapRows.h"
 #include "WholeFiles.h"
 #include "export/BitmapExport.h"
+#include "export/BmpFile.h"
 #include "export/FileSizeLimit.h"
 
 namespace {
@@ -20,6 +21,12 @@ using dw::test::FromRows;
 
 // 3 x 2, top row black-white-black, bottom row white-black-white.
 const dw::Bitmap kThreeByTwo = FromRows({"101", "010"});
+
+// The BMP file writer on a path as Qt holds it; the reason of a failure, or
+// empty.
+std::string Save(const QString& path, const dw::Bitmap& bitmap) {
+    return dw::SaveBmpFile(QFile::encodeName(path).toStdString(), bitmap);
+}
 
 }  // namespace
 
@@ -50,8 +57,8 @@ private slots:
         const QString path = dir.filePath("NewBitmap.bmp");
         QVERIFY(WriteAll(path, QByteArray(5000, 'x')));
 
-        const dw::WriteResult result = dw::WriteBmpFile(path, kThreeByTwo);
-        QVERIFY2(result.ok, qPrintable(result.error));
+        const std::string reason = Save(path, kThreeByTwo);
+        QVERIFY2(reason.empty(), reason.c_str());
         const QByteArray file = ReadAll(path);
         QCOMPARE(file.size(), 1098);
         QCOMPARE(file.left(2), QByteArray("BM"));
@@ -65,7 +72,7 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         const QString path = folder + "/" + QString(80, 'c') + ".bmp";
         QVERIFY(path.size() > 259);
-        QVERIFY(dw::WriteBmpFile(path, FromRows({"1"})).ok);
+        QVERIFY(Save(path, FromRows({"1"})).empty());
         QCOMPARE(QFileInfo(path).size(), 1094);
     }
 
@@ -80,9 +87,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(WriteAll(dir.filePath("plain.txt"), "text"));
         QVERIFY(QDir(dir.path()).mkdir("folder"));
-        const dw::WriteResult result = dw::WriteBmpFile(dir.filePath(relativePath), kThreeByTwo);
-        QVERIFY(!result.ok);
-        QVERIFY(!result.error.isEmpty());
+        QVERIFY(!Save(dir.filePath(relativePath), kThreeByTwo).empty());
         QCOMPARE(ReadAll(dir.filePath("plain.txt")), QByteArray("text"));
     }
 
@@ -92,9 +97,9 @@ private slots:
         const QString path = dir.filePath("old.bmp");
         QVERIFY(WriteAll(path, "old"));
         QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        const dw::WriteResult result = dw::WriteBmpFile(path, kThreeByTwo);
+        const std::string reason = Save(path, kThreeByTwo);
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QVERIFY(!result.ok);
+        QVERIFY(!reason.empty());
         QCOMPARE(ReadAll(path), QByteArray("old"));
     }
 
@@ -105,14 +110,13 @@ private slots:
         const QString path = dir.filePath("old.bmp");
         QVERIFY(WriteAll(path, "old"));
 
-        dw::WriteResult result;
+        std::string reason;
         {
             const FileSizeLimit limit(2000);
             QVERIFY(limit.ok());
-            result = dw::WriteBmpFile(path, dw::Bitmap(255, 255));  // 9250 bytes
+            reason = Save(path, dw::Bitmap(255, 255));  // 9250 bytes
         }
-        QVERIFY(!result.ok);
-        QVERIFY(!result.error.isEmpty());
+        QVERIFY(!reason.empty());
         QCOMPARE(ReadAll(path), QByteArray("old"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.bmp"});
     }

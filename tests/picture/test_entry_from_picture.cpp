@@ -33,9 +33,12 @@ Picture BlackAndWhite(int w, int h) {
     return picture;
 }
 
-DecodedPicture Animation(std::vector<Picture> frames) {
+// Frame f shows for 10 * (f + 1) ms.
+DecodedPicture Animation(const std::vector<Picture>& frames) {
     DecodedPicture decoded = DecodedPicture::decoded(frames.front());
-    decoded.laterFrames.assign(frames.begin() + 1, frames.end());
+    decoded.delayMs = 10;
+    for (std::size_t f = 1; f < frames.size(); ++f)
+        decoded.laterFrames.push_back({frames[f], 10 * static_cast<int>(f + 1)});
     return decoded;
 }
 
@@ -48,7 +51,7 @@ private slots:
     void failureSaysWhatAndWhy();
     void largePictureIsFittedWhenAsked();
     void promptOnlyForPicturesThatNeedIt();
-    void promptChoicesConvertEveryFrame();
+    void framesTakeThePromptsChoicesAndKeepTheirDelays();
     void animationEndsAtAFrameOfAnotherSize();
     void maskTakesThePicturesTurnsAndScaling_data();
     void maskTakesThePicturesTurnsAndScaling();
@@ -134,7 +137,7 @@ void TestEntryFromPicture::promptOnlyForPicturesThatNeedIt() {
              Convert(Greys(5, 4), choices.settings).bitmap);
 }
 
-void TestEntryFromPicture::promptChoicesConvertEveryFrame() {
+void TestEntryFromPicture::framesTakeThePromptsChoicesAndKeepTheirDelays() {
     ConversionSettings chosen;
     chosen.threshold = 200;
     chosen.dither = Dither::Bayer4;
@@ -145,7 +148,8 @@ void TestEntryFromPicture::promptChoicesConvertEveryFrame() {
     QCOMPARE(entry.pictures().size(), std::size_t{3});
     QCOMPARE(entry.pictures()[0].image, Convert(animation.picture, chosen).bitmap);
     for (std::size_t f = 1; f < 3; ++f)
-        QCOMPARE(entry.pictures()[f].image, Convert(animation.laterFrames[f - 1], chosen).bitmap);
+        QCOMPARE(entry.pictures()[f].image, Convert(animation.laterFrames[f - 1].picture, chosen).bitmap);
+    for (std::size_t f = 0; f < 3; ++f) QCOMPARE(entry.pictures()[f].delayMs, 10 * static_cast<int>(f + 1));
 }
 
 void TestEntryFromPicture::animationEndsAtAFrameOfAnotherSize() {

@@ -33,6 +33,8 @@ CodeOptions Options(bool binary, bool size, bool wrap) {
 }
 
 const CodeOptions kHexOneLine = Options(false, false, false);
+// The first format, the default: the record as it is.
+const OutputSettings kGamebuino;
 
 // One array as it reads with wrap on: each line indented, "};" alone at the end.
 QByteArray WrappedArray(const QByteArray& declaration, const QByteArrayList& lines) {
@@ -49,7 +51,7 @@ QByteArray Repeat(const QByteArray& piece, int times) { return piece.repeated(ti
 
 QByteArray Generate(const std::string& record, const CodeOptions& options, const std::string& fileList = "Bmp\r",
                     const std::string& definition = kDefaultDefinition) {
-    return Q(GenerateCodeText({test::TypedEntry(record)}, fileList, definition, options));
+    return Q(GenerateCodeText({test::TypedEntry(record)}, fileList, definition, options, kGamebuino));
 }
 
 std::string AllBlack255() {
@@ -240,7 +242,7 @@ void TestGenerator::arrayNamesOfABatch() {
 void TestGenerator::repeatedNameSkipsTheFailedPicture() {
     const ImageSlots images{test::TypedEntry(RecordOfValues({1, 1, 0x80})), PictureEntry::failed({kBadImage, {}}),
                             test::TypedEntry(RecordOfValues({1, 1, 0x00}))};
-    QCOMPARE(Q(GenerateCodeText(images, "a/ball.png\rb/ball.png\rc/ball.png\r", "Bmp[] =", kHexOneLine)),
+    QCOMPARE(Q(GenerateCodeText(images, "a/ball.png\rb/ball.png\rc/ball.png\r", "Bmp[] =", kHexOneLine, kGamebuino)),
              OneLineArray("ball[] =", "0x80") + OneLineArray("ball_2[] =", "0x00"));
 }
 
@@ -296,10 +298,10 @@ void TestGenerator::batchSkipsTheFailedPicture() {
     const ImageSlots images{test::TypedEntry(RecordOfValues({3, 2, 0xA0, 0x40})), PictureEntry::failed({kBadImage, {}}),
                             test::TypedEntry(RecordOfValues({1, 1, 0x80}))};
     const std::string fileList = "/p/first.png\r/p/second.png\r/p/third.png\r";
-    QCOMPARE(Q(GenerateCodeText(images, fileList, kDefaultDefinition, Options(false, true, true))),
+    QCOMPARE(Q(GenerateCodeText(images, fileList, kDefaultDefinition, Options(false, true, true), kGamebuino)),
              QByteArray("\r\nPROGMEM const unsigned char first[] = \r\n{\r\n  3,2,\r\n  0xA0,\r\n  0x40,\r\n}; \r\n"
                         "\r\nPROGMEM const unsigned char third[] = \r\n{\r\n  1,1,\r\n  0x80,\r\n}; \r\n"));
-    QCOMPARE(Q(GenerateCodeText(images, fileList, kDefaultDefinition, kHexOneLine)),
+    QCOMPARE(Q(GenerateCodeText(images, fileList, kDefaultDefinition, kHexOneLine, kGamebuino)),
              QByteArray("\r\nPROGMEM const unsigned char first[] = { 0xA0,0x40 }; \r\n"
                         "\r\nPROGMEM const unsigned char third[] = { 0x80 }; \r\n"));
 }
@@ -315,16 +317,16 @@ void TestGenerator::slotsWithoutBitmapWriteNothing_data() {
 
 void TestGenerator::slotsWithoutBitmapWriteNothing() {
     QFETCH(ImageSlots, images);
-    QCOMPARE(Q(GenerateCodeText(images, "/p/a.png\r/p/b.png\r/p/c.png\r", kDefaultDefinition, kHexOneLine)),
+    QCOMPARE(Q(GenerateCodeText(images, "/p/a.png\r/p/b.png\r/p/c.png\r", kDefaultDefinition, kHexOneLine, kGamebuino)),
              QByteArray());
 }
 
 void TestGenerator::arraysStopAtTheShorterOfEntriesAndSlots() {
     const ImageSlots two{test::TypedEntry(RecordOfValues({1, 1, 0x80})),
                          test::TypedEntry(RecordOfValues({1, 1, 0x00}))};
-    QCOMPARE(Q(GenerateCodeText(two, "/p/a.png\r", kDefaultDefinition, kHexOneLine)),
+    QCOMPARE(Q(GenerateCodeText(two, "/p/a.png\r", kDefaultDefinition, kHexOneLine, kGamebuino)),
              OneLineArray("PROGMEM const unsigned char a[] =", "0x80"));
-    QCOMPARE(Q(GenerateCodeText({two[0]}, "/p/a.png\r/p/b.png\r", kDefaultDefinition, kHexOneLine)),
+    QCOMPARE(Q(GenerateCodeText({two[0]}, "/p/a.png\r/p/b.png\r", kDefaultDefinition, kHexOneLine, kGamebuino)),
              OneLineArray("PROGMEM const unsigned char a[] =", "0x80"));
 }
 

@@ -312,7 +312,7 @@ void Arduboy2Test::autoMaskOnlyWithTransparency() {
     // The formats of old ignore the mask.
     output.format = OutputFormat::Gamebuino;
     QCOMPARE(GenerateCodeText({slot}, kBmp, kDefaultDefinition, options, output),
-             GenerateCodeText({slot}, kBmp, kDefaultDefinition, options));
+             GenerateCodeText({PictureEntry::of({picture})}, kBmp, kDefaultDefinition, options, output));
 }
 
 void Arduboy2Test::headerlessArrayWithGivenSize() {
@@ -376,13 +376,11 @@ void Arduboy2Test::seedFormatsUnchanged() {
             const CodeOptions options{(variant & 1) != 0, (variant & 2) != 0, (variant & 4) != 0};
             OutputSettings output;
             const ImageSlots typed{TypedEntry(record)};
-            QCOMPARE(GenerateCodeText(typed, kBmp, kDefaultDefinition, options, output),
-                     GenerateCodeText(typed, kBmp, kDefaultDefinition, options));
             output.format = OutputFormat::Arduboy;
             PictureEntry turned = PictureEntry::of({Bitmap(1, 1)});
             turned.keepTypedRecord(RotateRecord(record, kToArduboy));
             QCOMPARE(GenerateCodeText(typed, kBmp, kDefaultDefinition, options, output),
-                     GenerateCodeText({turned}, kBmp, kDefaultDefinition, options));
+                     GenerateCodeText({turned}, kBmp, kDefaultDefinition, options, OutputSettings{}));
         }
 }
 

@@ -127,7 +127,7 @@ void ParserRoundTripTest::onlyFirstArrayIsRead() {
     const dw::Record second = TestPicture(16, 2);
     const std::string code = dw::GenerateCodeText(
         {dw::PictureEntry::of({dw::BitmapOf(first)}), dw::PictureEntry::of({dw::BitmapOf(second)})},
-        "C:\\a.png\rC:\\b.png\r", dw::kDefaultDefinition, Options(false, true, true));
+        "C:\\a.png\rC:\\b.png\r", dw::kDefaultDefinition, Options(false, true, true), dw::OutputSettings{});
     const dw::ParseResult r = dw::ParseCode(code);
     QVERIFY2(r.ok, r.message.c_str());
     QCOMPARE(Bytes(r.record), Bytes(first));

@@ -61,7 +61,7 @@ inline dw::Record TestPicture(int width, int height) {
 
 inline std::string CodeFor(const dw::Record& record, const dw::CodeOptions& options) {
     return dw::GenerateCodeText({dw::PictureEntry::of({dw::BitmapOf(record)})}, "Bmp\r", dw::kDefaultDefinition,
-                                options);
+                                options, dw::OutputSettings{});
 }
 
 }  // namespace dw::test

@@ -288,7 +288,7 @@ void ConversionTest::convertedSize() {
     ConversionSettings settings;
     QVERIFY(dw::ReadScale(scale.toStdString(), settings));
     settings.rotation = rotation;
-    const std::optional<dw::ScaleBox> got = dw::ConvertedSize(picture.width(), picture.height(), settings);
+    const std::optional<dw::PictureSize> got = dw::ConvertedSize(picture.width(), picture.height(), settings);
     QVERIFY(got.has_value());
     QCOMPARE(QSize(got->width, got->height), size);
     if (picture.width() * picture.height() <= 4'000'000) {

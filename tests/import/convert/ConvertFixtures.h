@@ -52,10 +52,4 @@ inline QByteArray Bytes(const std::optional<dw::Bitmap>& bitmap) {
     return bitmap ? RecordBytes(*bitmap) : QByteArray("none");
 }
 
-inline dw::DrawingSurface Surface(int w, int h, const std::vector<quint32>& pixels) {
-    dw::DrawingSurface surface(QSize(w, h));
-    surface.writeSurfacePixels({w, h, pixels});
-    return surface;
-}
-
 }  // namespace dw::test

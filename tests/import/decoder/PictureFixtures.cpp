@@ -228,7 +228,7 @@ QByteArray PngChunk(const char type[4], const QByteArray& data) {
     return chunk;
 }
 
-QByteArray GifFile(const QList<QImage>& frames) {
+QByteArray GifFile(const QList<QImage>& frames, const QList<int>& delays) {
     QList<QRgb> palette;
     QHash<QRgb, int> indexOf;
     for (const QImage& frame : frames) {
@@ -255,9 +255,11 @@ QByteArray GifFile(const QList<QImage>& frames) {
         PutU8(out, qGreen(colour));
         PutU8(out, qBlue(colour));
     }
-    for (const QImage& frame : frames) {
-        const QImage argb = Argb(frame);
-        out += QByteArray("\x21\xf9\x04\x04\x0a\x00\x00\x00", 8);  // 0.1 s, keep the frame
+    for (qsizetype f = 0; f < frames.size(); ++f) {
+        const QImage argb = Argb(frames[f]);
+        out += QByteArray("\x21\xf9\x04\x04", 4);  // a control extension: keep the frame
+        PutU16Le(out, f < delays.size() ? delays[f] : 10);
+        out += QByteArray("\x00\x00", 2);  // no transparent colour, end of the extension
         PutU8(out, 0x2c);
         PutU16Le(out, 0);
         PutU16Le(out, 0);

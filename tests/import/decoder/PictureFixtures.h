@@ -36,13 +36,15 @@ QImage PlainPicture(int width, int height, QRgb colour = qRgb(200, 40, 90));
 QByteArray QtWritten(const QImage& picture, const char* format);
 
 QByteArray ProgressiveJpeg(const QImage& picture);  // quality 100
-QByteArray GifFile(const QList<QImage>& frames);    // at most 128 colours in all
 QByteArray MngFile(const QImage& picture);          // one PNG frame
 QByteArray JngFile(const QImage& picture);          // baseline JPEG stream, no alpha
 QByteArray TgaTrueVision(const QImage& picture);    // uncompressed 24-bit with the 2.0 footer
 QByteArray TgaRle(const QImage& picture);           // RLE 32-bit, no footer
 QByteArray PcxFile(const QImage& picture);          // 24-bit, three RLE planes
 QByteArray SunRasterFile(const QImage& picture);    // 24-bit standard type
+// At most 128 colours in all; each frame shown for its delay in hundredths
+// of a second, 10 where `delays` gives none.
+QByteArray GifFile(const QList<QImage>& frames, const QList<int>& delays = {});
 // 8-bit RGB: the merged picture raw or PackBits, or raw after a layer
 // that holds the same picture.
 enum class PsdLayout { Raw, PackBits, Layered };

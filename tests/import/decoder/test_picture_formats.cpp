@@ -1,6 +1,6 @@
 // Every format of the open dialog that a reader is there for decodes, the
-// 255 x 255 limit holds in both directions, and the first frame and the
-// transparency come through.
+// 255 x 255 limit holds in both directions, and the first frame, an
+// animation's delays and the transparency come through.
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -11,6 +11,7 @@
 
 #include "import/QtPicture.h"
 #include "import/decoder/PictureFixtures.h"
+#include "picture/EntryFromPicture.h"
 #include "picture/PictureDecoder.h"
 #include "session/PictureFolder.h"
 #ifdef DOTWRIGHT_HAVE_MAGICK
@@ -168,6 +169,31 @@ private slots:
             dw::test::DecodeFile(folder_.writeFile("frames.gif", dw::test::GifFile({first, second})));
         QCOMPARE(decoded.status, Status::Ok);
         QCOMPARE(dw::test::MaxChannelDifference(dw::test::ImageOf(decoded), first), 0);
+    }
+
+    // Each frame shows for the delay of the control extension before it, in
+    // hundredths of a second; Qt, as browsers do, shows one below 2 for 100 ms.
+    void gifFramesKeepTheirDelays_data() {
+        QTest::addColumn<QList<int>>("hundredths");
+        QTest::addColumn<QList<int>>("milliseconds");
+        QTest::newRow("each its own") << QList<int>{10, 25, 7} << QList<int>{100, 250, 70};
+        QTest::newRow("0 and 1 shown for 100 ms") << QList<int>{0, 1, 2, 0} << QList<int>{100, 100, 20, 100};
+        QTest::newRow("a still picture") << QList<int>{50} << QList<int>{500};
+        QTest::newRow("the longest") << QList<int>{65535, 3} << QList<int>{655350, 30};
+    }
+
+    void gifFramesKeepTheirDelays() {
+        QFETCH(QList<int>, hundredths);
+        QFETCH(QList<int>, milliseconds);
+        QList<QImage> frames;
+        for (int f = 0; f < hundredths.size(); ++f) frames.append(dw::test::PlainPicture(4, 3, qRgb(40 * f, 0, 250)));
+        const DecodedPicture decoded =
+            dw::test::DecodeFile(folder_.writeFile("delays.gif", dw::test::GifFile(frames, hundredths)));
+        QCOMPARE(decoded.status, Status::Ok);
+        const dw::PictureEntry entry = dw::EntryFromPicture(decoded, {});
+        QList<int> delays;
+        for (const dw::Frame& frame : entry.pictures()) delays.append(frame.delayMs);
+        QCOMPARE(delays, milliseconds);
     }
 
     void transparencyIsKept() {
