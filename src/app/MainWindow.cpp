@@ -168,8 +168,7 @@ void MainWindow::createControls() {
     GoButton->setIconSize(QSize(13, 13));
     OutputFormatGroup = Place(new QGroupBox(QStringLiteral("Output format"), this), 2097, 366, 31, 120, 72);
     FormatCombo = Place(new QComboBox(this), ids::FormatCombo, 380, 51, 92, 22);
-    for (const OutputLayout& layout : OutputLayouts().first(kWindowFormatCount))
-        FormatCombo->addItem(QString::fromLatin1(layout.caption));
+    for (const OutputLayout& layout : OutputLayouts()) FormatCombo->addItem(QString::fromLatin1(layout.caption));
     FormatCombo->setCurrentIndex(0);
     FormatCombo->setEditable(false);
     BinOption = Place(new QRadioButton(QStringLiteral("Bin"), this), ids::BinOption, 382, 79, 40, 16);

@@ -26,9 +26,8 @@ Options MainWindow::options() const {
     options.code = {BinOption->isChecked(), SizeCheck->isChecked(), WrapCheck->isChecked()};
     options.noRadix = !BinOption->isChecked() && !HexOption->isChecked();
     options.definition = DefinitionBox->text().toStdString();
-    const std::optional<OutputFormat> format = FormatAt(FormatCombo->currentIndex());
-    options.output.format = format.value_or(OutputFormat::Arduboy);
-    options.noFormat = !format;
+    options.output.format = StoredFormat(FormatCombo->currentIndex());
+    options.noFormat = !FormatAt(FormatCombo->currentIndex());
     options.output.invert = InvertCheck->isChecked();
     options.output.mask = static_cast<MaskMode>(std::max(0, MaskCombo->currentIndex()));
     options.output.compress = CompressCheck->isChecked();

@@ -131,10 +131,8 @@ void DrawScreen(DrawingSurface& surface, std::int64_t z, int w, int h) {
     Label(surface, 1, (h + 1) * z + 1, label.c_str());
 }
 
-void DrawFrames(DrawingSurface& surface, std::int64_t z, OutputFormat format) {
+void DrawConsoles(DrawingSurface& surface, std::int64_t z, bool landscape) {
     surface.setPenStyle(PenStyle::Dotted);
-    // The Arduboy2 library draws on the screen as it stands, 128 wide.
-    const bool landscape = format == OutputFormat::Arduboy2;
     if (landscape)
         surface.drawBox(-1, -1, Pin(129 * z + 1), Pin(65 * z + 1), kRed, std::nullopt);
     else
@@ -165,8 +163,8 @@ std::optional<std::string> DrawSingle(DrawingSurface& surface, const CanvasState
     if (!state.imageSlots.empty() && state.imageSlots.front().hasFrames()) {
         const PictureEntry& first = state.imageSlots.front();
         const std::string entry = Entry(state.fileList, 1);
-        // The first two formats show the picture as it is, as they always have.
-        if (WritesRecord(state.output.format) && !state.output.invert)
+        // The formats of the record show the picture as it is, as they always have.
+        if (LayoutOf(state.output.format).writesRecord && !state.output.invert)
             DrawBitmap(surface, first.image(), z);
         else
             DrawFormatted(surface, first, state.output, z);
@@ -175,11 +173,11 @@ std::optional<std::string> DrawSingle(DrawingSurface& surface, const CanvasState
         if (count.uncompressed) *status += " (" + std::to_string(*count.uncompressed) + " uncompressed)";
     }
     if (state.showFrames) {
-        const OutputFormat format = state.output.format;
-        if (WritesRecord(format) || LayoutOf(format).sprites)
-            DrawFrames(surface, z, format);
-        else
+        const ScreenOutlines outlines = LayoutOf(state.output.format).outlines;
+        if (outlines == ScreenOutlines::ChosenScreen)
             DrawScreen(surface, z, state.screenWidth, state.screenHeight);
+        else
+            DrawConsoles(surface, z, outlines == ScreenOutlines::ConsolesLandscape);
     }
     return status;
 }
@@ -248,7 +246,7 @@ QSize CanvasContentSize(const CanvasState& state) {
         // The labels stand right of and below the frames' corners.
         constexpr int kLabelWidth = 110;
         constexpr int kLabelsHeight = 35;
-        const bool landscape = state.output.format == OutputFormat::Arduboy2;
+        const bool landscape = LayoutOf(state.output.format).outlines == ScreenOutlines::ConsolesLandscape;
         const std::int64_t arduboyWidth = landscape ? 129 * z + 2 : 65 * z + 2;
         const std::int64_t arduboyHeight = landscape ? 65 * z + kLabelsHeight : 129 * z + 2;
         width = std::max({width, arduboyWidth, 85 * z + 2, 88 * z + kLabelWidth});

@@ -138,10 +138,11 @@ std::string ReadOption(CommandLine& line, const std::vector<std::string>& args, 
 
 // Options that do not go together, once the command line is read whole.
 std::string Conflicts(CommandLine& line) {
-    // The switches of "custom" live only in the preferences; without them the
+    // The user's own switches live only in the preferences; without them the
     // output would silently be some other format.
-    if (line.gave("format") && line.given.output.format == OutputFormat::Custom && !line.usePreferences)
-        return "--format custom takes its switches from the window's preferences: add --prefs";
+    const OutputLayout& format = LayoutOf(line.given.output.format);
+    if (line.gave("format") && format.switchesFromUser && !line.usePreferences)
+        return std::string("--format ") + format.key + " takes its switches from the window's preferences: add --prefs";
     if (line.parseInput) {
         line.mode = CommandLine::Mode::Parse;
         if (!line.pictures.empty()) return "--parse reads code, not pictures";

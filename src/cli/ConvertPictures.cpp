@@ -50,7 +50,7 @@ void ConvertOne(const std::string& path, const ConversionJob& job, MemoryBudget&
     choices.settings = settings.conversion;
     choices.given = job.given;
     choices.scaleLargePictures = settings.scaleLargePictures;
-    choices.largeFit = settings.output.format == OutputFormat::Gamebuino ? ScaleFit::Gamebuino : ScaleFit::Arduboy;
+    choices.largeFit = LayoutOf(settings.output.format).largeFit;
     choices.grid = GridFor(settings.output.frames, path);
     if (decoded.status == DecodedPicture::Status::Ok) {
         ConversionSettings fitted = choices.settings;

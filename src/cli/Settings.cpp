@@ -16,6 +16,8 @@ Options ResolveOptions(const CommandLine& line, const std::optional<Options>& pr
     // the options already hold that.
     Options options = preferences.value_or(Options{});
     for (const OptionRow* row : line.givenRows) row->take(options, line.given);
+    // Without a stored choice or a word from the user, the size follows the format.
+    if (!preferences && !line.gave("size")) options.code.size = SizeInDataByDefault(options.output.format);
     return options;
 }
 

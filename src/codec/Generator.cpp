@@ -7,7 +7,6 @@
 #include "bitmap/FileList.h"
 #include "codec/ArrayName.h"
 #include "codec/Record.h"
-#include "codec/Rotation.h"
 
 namespace dw {
 
@@ -189,10 +188,8 @@ std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileLis
         const PictureEntry& slot = slots[i];
         if (!slot.hasFrames()) continue;
         const std::string entry = Entry(fileList, static_cast<int>(i) + 1);
-        if (WritesRecord(output.format)) {
-            Record record = output.invert ? RecordOf(Inverted(slot.image())) : WrittenRecord(slot);
-            if (output.format == OutputFormat::Arduboy) record = RotateRecord(record, kToArduboy);
-            AppendArray(out, record, Declaration(definition, names.next(entry)), options);
+        if (LayoutOf(output.format).writesRecord) {
+            AppendArray(out, FormatRecord(slot, output), Declaration(definition, names.next(entry)), options);
         } else {
             EncodedSheet sheet = EncodeSheet(slot, entry, output);
             sheet.name = names.claim(sheet.name);

@@ -12,27 +12,80 @@ constexpr LayoutSwitches kRowsLightLow{ByteAxis::Row, FirstPixel::LowBit, true};
 constexpr LayoutSwitches kPagesLight{ByteAxis::Column, FirstPixel::LowBit, true};
 
 constexpr std::array kLayouts{
-    OutputLayout{OutputFormat::Gamebuino, "Gamebuino", "gamebuino",
-                 "8 pixels of a row a byte, the left one in bit 7, a dark pixel is 1", kRowsDarkHigh, false, false},
-    OutputLayout{OutputFormat::Arduboy, "Arduboy", "arduboy",
-                 "the gamebuino data of the picture turned a quarter turn clockwise", kRowsDarkHigh, true, false},
-    OutputLayout{OutputFormat::Arduboy2, "Arduboy2", "arduboy2",
-                 "what the Arduboy2 library draws: pages of 8 rows, the top one in bit 0, a lit (light) pixel is "
-                 "1, the size header W,H of Sprites",
-                 kPagesLight, false, true},
-    OutputLayout{OutputFormat::Adafruit, "Adafruit GFX", "adafruit",
-                 "drawBitmap: 8 pixels of a row a byte, the left one in bit 7, a lit (light) pixel is 1",
-                 kRowsLightHigh, false, false},
-    OutputLayout{OutputFormat::Xbm, "XBM / u8g2", "xbm",
-                 "drawXBitmap, u8g2 drawXBM: 8 pixels of a row a byte, the left one in bit 0, a lit (light) "
-                 "pixel is 1",
-                 kRowsLightLow, false, false},
-    OutputLayout{OutputFormat::Ssd1306, "SSD1306 pages", "ssd1306",
-                 "the memory of the display: pages of 8 rows, the top one in bit 0, a lit (light) pixel is 1",
-                 kPagesLight, false, false},
-    OutputLayout{OutputFormat::Custom, "Custom", "custom",
-                 "the switches kept in the window's preferences (with --prefs)", kRowsLightHigh, false, false},
+    OutputLayout{.format = OutputFormat::Gamebuino,
+                 .caption = "Gamebuino",
+                 .key = "gamebuino",
+                 .help = "8 pixels of a row a byte, the left one in bit 7, a dark pixel is 1",
+                 .switches = kRowsDarkHigh,
+                 .writesRecord = true,
+                 .outlines = ScreenOutlines::Consoles,
+                 .largeFit = ScaleFit::Gamebuino},
+    OutputLayout{.format = OutputFormat::Arduboy,
+                 .caption = "Arduboy",
+                 .key = "arduboy",
+                 .help = "the gamebuino data of the picture turned a quarter turn clockwise",
+                 .switches = kRowsDarkHigh,
+                 .writesRecord = true,
+                 .turned = true,
+                 .outlines = ScreenOutlines::Consoles},
+    // The Sprites routines read W, H from the data.
+    OutputLayout{.format = OutputFormat::Arduboy2,
+                 .caption = "Arduboy2",
+                 .key = "arduboy2",
+                 .help =
+                     "what the Arduboy2 library draws: pages of 8 rows, the top one in bit 0, a lit (light) pixel is "
+                     "1, the size header W,H of Sprites",
+                 .switches = kPagesLight,
+                 .sprites = true,
+                 .outlines = ScreenOutlines::ConsolesLandscape},
+    // drawBitmap(x, y, bitmap, w, h, color)
+    OutputLayout{.format = OutputFormat::Adafruit,
+                 .caption = "Adafruit GFX",
+                 .key = "adafruit",
+                 .help = "drawBitmap: 8 pixels of a row a byte, the left one in bit 7, a lit (light) pixel is 1",
+                 .switches = kRowsLightHigh,
+                 .sizeAsArguments = true},
+    // drawXBitmap(x, y, bitmap, w, h, color), u8g2's drawXBM(x, y, w, h, bitmap)
+    OutputLayout{.format = OutputFormat::Xbm,
+                 .caption = "XBM / u8g2",
+                 .key = "xbm",
+                 .help = "drawXBitmap, u8g2 drawXBM: 8 pixels of a row a byte, the left one in bit 0, a lit (light) "
+                         "pixel is 1",
+                 .switches = kRowsLightLow,
+                 .sizeAsArguments = true},
+    // Copied into the display's memory at a place and size the caller gives.
+    OutputLayout{.format = OutputFormat::Ssd1306,
+                 .caption = "SSD1306 pages",
+                 .key = "ssd1306",
+                 .help = "the memory of the display: pages of 8 rows, the top one in bit 0, a lit (light) pixel is 1",
+                 .switches = kPagesLight,
+                 .sizeAsArguments = true},
+    OutputLayout{.format = OutputFormat::Custom,
+                 .caption = "Custom",
+                 .key = "custom",
+                 .help = "the switches kept in the window's preferences (with --prefs)",
+                 .switches = kRowsLightHigh,
+                 .switchesFromUser = true},
 };
+
+// The row of a format is found by its value.
+constexpr bool RowsInEnumOrder() {
+    for (std::size_t i = 0; i < kLayouts.size(); ++i)
+        if (static_cast<std::size_t>(kLayouts[i].format) != i) return false;
+    return true;
+}
+static_assert(RowsInEnumOrder());
+
+// Only a record is turned.
+constexpr bool TurnsOnlyRecords() {
+    for (const OutputLayout& layout : kLayouts)
+        if (layout.turned && !layout.writesRecord) return false;
+    return true;
+}
+static_assert(TurnsOnlyRecords());
+
+// What a stored index no format has writes.
+constexpr OutputFormat kUnselectedFormat = OutputFormat::Arduboy;
 
 }  // namespace
 
@@ -51,8 +104,11 @@ std::optional<OutputFormat> FormatAt(int index) {
     return kLayouts[static_cast<std::size_t>(index)].format;
 }
 
+OutputFormat StoredFormat(int index) { return FormatAt(index).value_or(kUnselectedFormat); }
+
 LayoutSwitches SwitchesOf(OutputFormat format, const LayoutSwitches& custom) {
-    return format == OutputFormat::Custom ? custom : LayoutOf(format).switches;
+    const OutputLayout& layout = LayoutOf(format);
+    return layout.switchesFromUser ? custom : layout.switches;
 }
 
 }  // namespace dw

@@ -1,10 +1,13 @@
 #pragma once
-// The output formats as one table of layouts. The program holds every
-// bitmap as the picture looks (rows top to bottom, 1 = black); a layout says
-// how one frame becomes the bytes of the code and back.
+// The output formats as one table of layouts: a row holds everything that
+// differs between formats. The program holds every bitmap as the picture
+// looks (rows top to bottom, 1 = black); a layout says how one frame becomes
+// the bytes of the code and back, and how the window shows it.
 #include <optional>
 #include <span>
 #include <string>
+
+#include "bitmap/ConversionSettings.h"
 
 namespace dw {
 
@@ -30,17 +33,35 @@ struct LayoutSwitches {
     bool operator==(const LayoutSwitches&) const = default;
 };
 
+// The outlines the canvas draws over the picture when the frames are shown.
+enum class ScreenOutlines {
+    Consoles,           // the Gamebuino's screen and the Arduboy's stood on end (64x128)
+    ConsolesLandscape,  // the Gamebuino's screen and the Arduboy's as it stands (128x64)
+    ChosenScreen,       // the screen chosen under the canvas
+};
+
 struct OutputLayout {
     OutputFormat format;
     const char* caption;  // in the format list
     const char* key;      // --format
     const char* help;     // what --help and the manual page say of it
     LayoutSwitches switches;
-    // The picture is turned a quarter turn clockwise before it is written,
-    // and the size header is the turned picture's (the "Arduboy" format).
+    // The switches are the user's ("Custom"); `switches` is only their default.
+    bool switchesFromUser = false;
+    // The first version's record (W, H and rows of 8 pixels, a dark pixel 1)
+    // of the entry's first picture, or the record it was read from.
+    bool writesRecord = false;
+    // The record is of the picture turned a quarter turn clockwise, and so is
+    // its size header. Only a record is turned.
     bool turned = false;
+    // The library's draw routine takes the width and height as arguments, so
+    // the data holds no size unless the user asks for it.
+    bool sizeAsArguments = false;
     // Frames of a sprite sheet, masks from transparency and compression.
     bool sprites = false;
+    ScreenOutlines outlines = ScreenOutlines::ChosenScreen;
+    // The box a picture above 255x255 is fitted into when large pictures are scaled.
+    ScaleFit largeFit = ScaleFit::Arduboy;
 };
 
 std::span<const OutputLayout> OutputLayouts();
@@ -48,9 +69,15 @@ const OutputLayout& LayoutOf(OutputFormat format);
 std::optional<OutputFormat> FormatFromKey(const std::string& key);
 // The format of a stored index (nullopt for an index no format has).
 std::optional<OutputFormat> FormatAt(int index);
+// The format a stored index writes: an index no format has leaves the format
+// list without a selection, which writes the turned record, as it always has.
+OutputFormat StoredFormat(int index);
 
 // The switches a format writes with: its row of the table, the user's own
-// for "Custom".
+// for a format that takes them from the user.
 LayoutSwitches SwitchesOf(OutputFormat format, const LayoutSwitches& custom);
+
+// Whether "include size" is on for a format unless the user says otherwise.
+inline bool SizeInDataByDefault(OutputFormat format) { return !LayoutOf(format).sizeAsArguments; }
 
 }  // namespace dw

@@ -47,6 +47,11 @@ Record WrittenRecord(const PictureEntry& entry) {
     return entry.typedRecord().empty() ? RecordOf(entry.image()) : entry.typedRecord();
 }
 
+Record FormatRecord(const PictureEntry& entry, const OutputSettings& output) {
+    const Record record = output.invert ? RecordOf(Inverted(entry.image())) : WrittenRecord(entry);
+    return LayoutOf(output.format).turned ? RotateRecord(record, kToArduboy) : record;
+}
+
 Bitmap Inverted(const Bitmap& bitmap) {
     Bitmap out(bitmap.width(), bitmap.height());
     for (int y = 0; y < out.height(); ++y)
@@ -122,12 +127,8 @@ EncodedSheet EncodeSheet(const PictureEntry& picture, const std::string& entry, 
 CodeByteCount CountCodeBytes(const PictureEntry& picture, const std::string& entry, const OutputSettings& output) {
     CodeByteCount count;
     if (!picture.hasFrames()) return count;
-    if (output.format == OutputFormat::Gamebuino) {
-        count.bytes = static_cast<std::size_t>(RecordDataBytes(WrittenRecord(picture)));
-        return count;
-    }
-    if (output.format == OutputFormat::Arduboy) {
-        count.bytes = static_cast<std::size_t>(RecordDataBytes(RotateRecord(RecordOf(picture.image()), kToArduboy)));
+    if (LayoutOf(output.format).writesRecord) {
+        count.bytes = static_cast<std::size_t>(RecordDataBytes(FormatRecord(picture, output)));
         return count;
     }
     const EncodedSheet sheet = EncodeSheet(picture, entry, output);

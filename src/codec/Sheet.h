@@ -28,15 +28,13 @@ struct OutputSettings {
     bool operator==(const OutputSettings&) const = default;
 };
 
-// The format writes the record of the first picture (turned for
-// "Arduboy"), as the two first formats always have.
-inline bool WritesRecord(OutputFormat format) {
-    return format == OutputFormat::Gamebuino || format == OutputFormat::Arduboy;
-}
-
 // The record the first format writes for an entry: the code it was read
 // from when the entry keeps it, else the record of its first picture.
 Record WrittenRecord(const PictureEntry& entry);
+
+// The record a format that writes one writes for an entry: inverted and
+// turned as the settings and the format's row say.
+Record FormatRecord(const PictureEntry& entry, const OutputSettings& output);
 
 struct EncodedArray {
     std::vector<Bytes> frames;   // one block of values per frame

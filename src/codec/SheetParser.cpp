@@ -145,7 +145,7 @@ std::optional<std::vector<DecompressedPages>> Streams(std::span<const std::uint8
 
 SheetParseResult ParseRecordFormat(const std::string& code, const OutputSettings& output,
                                    std::optional<PictureSize> size) {
-    const bool turned = output.format == OutputFormat::Arduboy;
+    const bool turned = LayoutOf(output.format).turned;
     if (turned && size) size = PictureSize{size->height, size->width};
     const ParseResult parsed = ParseCode(code, size);
     if (!parsed.ok) return Failed(parsed);
@@ -206,7 +206,7 @@ SheetParseResult ParseCompressed(const Uncommented& code, const OutputSettings& 
 }  // namespace
 
 SheetParseResult ParseSheet(const std::string& code, const OutputSettings& output, std::optional<PictureSize> size) {
-    if (WritesRecord(output.format)) return ParseRecordFormat(code, output, size);
+    if (LayoutOf(output.format).writesRecord) return ParseRecordFormat(code, output, size);
 
     const OutputLayout& format = LayoutOf(output.format);
     const LayoutSwitches layout = SwitchesOf(output.format, output.custom);

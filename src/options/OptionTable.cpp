@@ -138,7 +138,11 @@ constexpr OptionRow kRows[] = {
          },
      .store = [](const Options& o) { return Flag(!o.code.binary && !o.noRadix); }},
     Switch<decltype([](auto& o) -> auto& { return o.code.size; })>(
-        "size", {.option = "size", .offOption = "no-size", .help = "width and height as the first two values"},
+        "size",
+        {.option = "size",
+         .offOption = "no-size",
+         .help = "width and height as the first two values; by default not with a format whose "
+                 "library takes them as arguments"},
         "Size_header", true),
     Switch<decltype([](auto& o) -> auto& { return o.code.wrap; })>(
         "wrap", {.option = "wrap", .offOption = "no-wrap", .help = "one line per pixel row, or one line per array"},
@@ -194,9 +198,8 @@ constexpr OptionRow kRows[] = {
      // has selects none, and the code is written in the turned layout.
      .load =
          [](Options& o, const std::string& v) {
-             const std::optional<OutputFormat> format = FormatAt(Number(v));
-             o.output.format = format.value_or(OutputFormat::Arduboy);
-             o.noFormat = !format;
+             o.output.format = StoredFormat(Number(v));
+             o.noFormat = !FormatAt(Number(v));
          },
      .store = [](const Options& o) { return std::to_string(o.noFormat ? -1 : static_cast<int>(o.output.format)); }},
 

@@ -77,7 +77,7 @@ TakenPicture Session::convertPicture(const DecodedPicture& decoded, const std::s
     // Only the dialog, when it is shown, changes a pure black and white picture.
     choices.given.threshold = choices.settings.threshold;
     choices.scaleLargePictures = m_state.scaleLargePictures;
-    choices.largeFit = outputSettings().format == OutputFormat::Gamebuino ? ScaleFit::Gamebuino : ScaleFit::Arduboy;
+    choices.largeFit = LayoutOf(outputSettings().format).largeFit;
     choices.grid = GridFor(m_view.options().output.frames, entry);
     if (remembered && !fromClipboard) return EntryFromPicture(decoded, choices);
     return EntryFromPicture(

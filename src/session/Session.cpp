@@ -17,16 +17,14 @@
 namespace dw {
 
 namespace {
-// The format an index stands for: "no selection" after a hand-edited
-// preferences file writes the turned layout, as it always has.
-OutputFormat FormatOf(int formatIndex) { return FormatAt(formatIndex).value_or(OutputFormat::Arduboy); }
-
 // The format the combo shows: its index, -1 for none.
 int ShownFormatIndex(const Options& options) { return options.noFormat ? -1 : static_cast<int>(options.output.format); }
 
-// Whether the canvas shows a picture alike in both formats: the first two
-// show it as it is.
-bool ShownAlike(int a, int b) { return WritesRecord(FormatOf(a)) && WritesRecord(FormatOf(b)); }
+// Whether the canvas shows a picture alike in both formats: the formats of
+// the record show it as it is.
+bool ShownAlike(int a, int b) {
+    return LayoutOf(StoredFormat(a)).writesRecord && LayoutOf(StoredFormat(b)).writesRecord;
+}
 
 CanvasState CanvasFor(const AppState& state, const OutputSettings& output, int screen) {
     const int last = static_cast<int>(std::size(kScreenOutlines)) - 1;
@@ -71,7 +69,19 @@ void Session::optionClicked() {
 }
 
 void Session::formatChosen() {
-    if (!m_state.settingControls) followFormatCombo();
+    if (m_state.settingControls) return;
+    showSizeDefaultOfChosenFormat();
+    followFormatCombo();
+}
+
+void Session::showSizeDefaultOfChosenFormat() {
+    Options options = m_view.options();
+    const bool sizeByDefault = SizeInDataByDefault(options.output.format);
+    if (sizeByDefault == SizeInDataByDefault(StoredFormat(m_state.outputFormat))) return;
+    options.code.size = sizeByDefault;
+    m_state.settingControls = true;
+    m_view.showOptions(options);
+    m_state.settingControls = false;
 }
 
 void Session::outputOptionChanged() {

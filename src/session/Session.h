@@ -97,6 +97,10 @@ private:
     // one written, and redraws the canvas when it shows the two differently
     // (the format change and the preferences button).
     void followFormatCombo();
+    // Sets "include size" to the default of a format the user has just
+    // chosen, when it differs from the last format's: the box keeps what the
+    // user chose among formats alike.
+    void showSizeDefaultOfChosenFormat();
     void replaceFileList(const std::string& entry);
     // Shows the conversion result as the only slot (after a file or a paste),
     // or the message of a picture too large.

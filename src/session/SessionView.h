@@ -9,9 +9,6 @@
 
 namespace dw {
 
-// The formats a view offers: the first ones of the table of layouts.
-inline constexpr std::size_t kWindowFormatCount = 7;
-
 class SessionView {
 public:
     virtual ~SessionView() = default;

@@ -95,6 +95,19 @@ void TestCli::settings_data() {
                              << "\r\n" + decl + " \r\n{\r\n  2,3,\r\n  0x01,\r\n  0x02,\r\n  0x01,\r\n}; \r\n";
     QTest::newRow("arduboy, binary, no wrap, =value") << QStringList{"--format=arduboy", "--bin", "--no-wrap"}
                                                       << "\r\n" + decl + " { 2,3,B00000001,B00000010,B00000001 }; \r\n";
+    // The 3 x 2 picture as each library reads it from the first byte on:
+    // drawBitmap, drawXBitmap and drawXBM, and the display's pages take the
+    // size as arguments; the Sprites routines read it from the data.
+    QTest::newRow("adafruit: no size") << QStringList{"--format", "adafruit", "--no-wrap"}
+                                       << "\r\n" + decl + " { 0x40,0xA0 }; \r\n";
+    QTest::newRow("xbm: no size") << QStringList{"--format", "xbm", "--no-wrap"}
+                                  << "\r\n" + decl + " { 0x02,0x05 }; \r\n";
+    QTest::newRow("ssd1306: no size") << QStringList{"--format", "ssd1306", "--no-wrap"}
+                                      << "\r\n" + decl + " { 0x02,0x01,0x02 }; \r\n";
+    QTest::newRow("xbm with --size") << QStringList{"--size", "--format", "xbm", "--no-wrap"}
+                                     << "\r\n" + decl + " { 3,2,0x02,0x05 }; \r\n";
+    QTest::newRow("arduboy2: size") << QStringList{"--format", "arduboy2", "--no-wrap"}
+                                    << "\r\n" + decl + " { 3,2,0x02,0x01,0x02 }; \r\n";
     QTest::newRow("definition, every Bmp named")
         << QStringList{"--definition", "const uint8_t Bmp_Bmp[] PROGMEM =", "--no-wrap"}
         << QByteArray("\r\nconst uint8_t pic_pic[] PROGMEM = { 3,2,0xA0,0x40 }; \r\n");
@@ -610,6 +623,10 @@ void TestCli::preferencesOfTheWindow() {
              QByteArray("\r\nconst char pic[] = { 3,2,0xA0,0x40 }; \r\n"));
     // Without --prefs the file is not read.
     QCOMPARE(cli.run({"pic.png"}).out, kPicDefault);
+    // A stored size stays, with a format whose library takes the size as arguments too.
+    cli.writeFile("dotwright.cfg", "[Pref]\r\nSize_header=1\r\nWrap_lines=0\r\nRotate_90d=4\r\n");
+    QCOMPARE(cli.run({"--prefs", "pic.png"}).out,
+             QByteArray("\r\nPROGMEM const unsigned char pic[] = { 3,2,0x02,0x05 }; \r\n"));
 
     // Without TEMP the window keeps its file in its own configuration folder.
     cli.writeFile("config/dotwright/dotwright.cfg", "[Pref]\r\nWrap_lines=0\r\n");

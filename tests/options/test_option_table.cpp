@@ -61,7 +61,13 @@ std::vector<Parsed> ParsedCases() {
         {"no-wrap", {"--no-wrap"}, [](Options& o) { o.code.wrap = false; }},
         {"wrap after no-wrap", {"--no-wrap", "--wrap"}, [](Options&) {}},
         {"definition", {"--definition", " char Bmp[] = "}, [](Options& o) { o.definition = " char Bmp[] = "; }},
-        {"format", {"--format=XBM"}, [](Options& o) { o.output.format = OutputFormat::Xbm; }},
+        // Without preferences the size follows the format: drawXBM takes it as arguments.
+        {"format",
+         {"--format=XBM"},
+         [](Options& o) {
+             o.output.format = OutputFormat::Xbm;
+             o.code.size = false;
+         }},
         {"invert", {"--invert"}, [](Options& o) { o.output.invert = true; }},
         {"mask", {"--mask", "Plus"}, [](Options& o) { o.output.mask = MaskMode::Plus; }},
         {"compress", {"--compress"}, [](Options& o) { o.output.compress = true; }},

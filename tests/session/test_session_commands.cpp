@@ -22,6 +22,7 @@ private slots:
     void arduboy2SpriteSheet();
     void frameFieldsChangedAfterTheLoadCutTheSheetAnew();
     void displayFormatsAndXbmFile();
+    void sizeBoxFollowsTheChosenFormat();
     void parseErrorSelectsTheFaultyValue();
     void canvasMenuOnlyForOneBitmap();
     void savedBitmapIsTheNaturalPicture();
@@ -262,6 +263,42 @@ void TestSessionCommands::displayFormatsAndXbmFile() {
     again.open();
     QCOMPARE(again.view.controls.output.custom, (LayoutSwitches{ByteAxis::Column, FirstPixel::HighBit, false}));
     QCOMPARE(again.view.controls.screen, 1);
+}
+
+// Choosing a format whose library takes the size as arguments unticks
+// "include size", and choosing one that reads it from the data ticks it; among
+// formats alike the box keeps what the user chose, and stored preferences
+// keep theirs.
+void TestSessionCommands::sizeBoxFollowsTheChosenFormat() {
+    SessionFixture app;
+    app.open();
+    app.drop({app.writePicture("p.png", 3, 2, Checker)});
+    SessionFixture::settle();
+    const auto choose = [&](OutputFormat format) { app.chooseFormat(static_cast<int>(format)); };
+    const auto tick = [&](bool on) {
+        app.view.controls.code.size = on;
+        app.session->optionClicked();
+    };
+    choose(OutputFormat::Xbm);
+    QVERIFY(!app.view.controls.code.size);
+    QVERIFY(app.view.codeText().contains("{\r\n  0x02,\r\n  0x05,\r\n}"));  // drawXBM reads from the first byte
+    tick(true);
+    QVERIFY(app.view.codeText().contains("{\r\n  3,2,\r\n  0x02,"));
+    choose(OutputFormat::Adafruit);
+    QVERIFY(app.view.controls.code.size);
+    tick(false);
+    choose(OutputFormat::Arduboy2);
+    QVERIFY(app.view.controls.code.size);
+    QVERIFY(app.view.codeText().contains("{\r\n  3,2,"));
+    tick(false);
+    choose(OutputFormat::Gamebuino);
+    QVERIFY(!app.view.controls.code.size);
+
+    app.writeFile("dotwright.cfg", "[Pref]\r\nSize_header=1\r\nRotate_90d=5\r\n");
+    app.session->loadPreferencesButton();
+    QCOMPARE(app.view.controls.output.format, OutputFormat::Ssd1306);
+    QVERIFY(app.view.controls.code.size);
+    QVERIFY(app.view.codeText().contains("{\r\n  3,2,"));
 }
 
 QTEST_MAIN(TestSessionCommands)

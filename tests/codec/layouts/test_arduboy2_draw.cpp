@@ -17,7 +17,7 @@ namespace {
 
 enum class Routine { DrawBitmap, Overwrite, SelfMasked, Erase, PlusMask, ExternalMask, Compressed };
 
-bool Background(int x, int y) { return (x + y) % 3 == 0; }
+bool Backdrop(int x, int y) { return (x + y) % 3 == 0; }
 
 }  // namespace
 
@@ -79,7 +79,7 @@ void Arduboy2DrawTest::drawsThePicture() {
 
     Arduboy2Screen screen;
     for (int py = 0; py < Arduboy2Screen::kHeight; ++py)
-        for (int px = 0; px < Arduboy2Screen::kWidth; ++px) screen.set(px, py, Background(px, py));
+        for (int px = 0; px < Arduboy2Screen::kWidth; ++px) screen.set(px, py, Backdrop(px, py));
     const int frame = static_cast<int>(frames.size()) - 1;
     switch (r) {
         case Routine::DrawBitmap:
@@ -111,7 +111,7 @@ void Arduboy2DrawTest::drawsThePicture() {
         for (int px = 0; px < Arduboy2Screen::kWidth; ++px) {
             const int sx = px - x;
             const int sy = py - y;
-            const bool bg = Background(px, py);
+            const bool bg = Backdrop(px, py);
             const bool inColumns = sx >= 0 && sx < w;
             bool want = bg;
             if (inColumns && sy >= 0 && sy < h) {
