@@ -52,12 +52,9 @@ void ConvertOne(const std::string& path, const ConversionJob& job, MemoryBudget&
     choices.scaleLargePictures = settings.scaleLargePictures;
     choices.largeFit = LayoutOf(settings.output.format).largeFit;
     choices.grid = GridFor(settings.output.frames, path);
-    if (decoded.status == DecodedPicture::Status::Ok) {
-        ConversionSettings fitted = choices.settings;
-        if (choices.scaleLargePictures)
-            fitted = FitLargePicture(fitted, decoded.size.width(), decoded.size.height(), choices.largeFit);
-        share.hold(ConversionMemory(decoded.picture, decoded.laterFrames, fitted));
-    }
+    choices.beforeConverting = [&share, &decoded](const ConversionSettings& chosen) {
+        share.hold(ConversionMemory(decoded.picture, decoded.laterFrames, chosen));
+    };
     converted.file = decoded.file;
     converted.entry.front() = EntryFromPicture(decoded, choices).entry;
     // The decoder took the picture whole: only a bitmap cannot hold it.

@@ -51,6 +51,7 @@ TakenPicture EntryFromPicture(const DecodedPicture& decoded, const EntryChoices&
     if ((!scaled && !FitsPictureLimit(decoded.size)) || decoded.picture.isNull())
         return {PictureEntry::failed(TooLargeFailure(scaled ? kBeyondDecoderLimit : kTooLarge, decoded.size))};
 
+    if (choices.beforeConverting) choices.beforeConverting(settings);
     ConversionRecord first = Convert(decoded.picture, settings);
     if (!first.alreadyMono && prompt) {
         std::optional<ChosenConversion> chosen = prompt(decoded.picture, settings);

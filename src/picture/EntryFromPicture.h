@@ -27,6 +27,9 @@ struct EntryChoices {
     bool scaleLargePictures = false;
     ScaleFit largeFit = ScaleFit::Arduboy;
     FrameGrid grid;  // what the pictures are cut into
+    // Told the settings the picture will be converted with, just before it
+    // is (a batch holds the memory the conversion will take).
+    std::function<void(const ConversionSettings&)> beforeConverting = {};
 };
 
 // The user's choices for a picture, and the conversion they give.
