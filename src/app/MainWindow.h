@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "app/ControlIds.h"
-#include "app/GrowingLayout.h"
 #include "export/Preferences.h"
 #include "session/Prompts.h"
 #include "session/Session.h"
@@ -34,8 +33,8 @@ namespace dw {
 class SurfaceView;
 
 inline constexpr const char* kMakerAddress = "https://dotwright.example.org";
+// The size the window starts at, when its contents need no more.
 inline constexpr int kClientWidth = 720;
-// The design's 576, with a strip below for the sprite, display and parse options.
 inline constexpr int kClientHeight = 652;
 inline constexpr int kMaxZoom = 8;
 // The canvas menu's commands from the keyboard.
@@ -128,6 +127,10 @@ public:
     QComboBox* CustomOneCombo = nullptr;
     QComboBox* ScreenCombo = nullptr;
     QPushButton* SaveXbmButton = nullptr;
+    // The rows of options a format may not use, shown only where it does.
+    QWidget* SpriteOptions = nullptr;
+    QWidget* CustomOptions = nullptr;
+    QWidget* ScreenOptions = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -143,6 +146,8 @@ private:
     void connectControls();
     void createCanvasMenu();
     void createMenus();
+    // Shows the rows of options the chosen format uses; the others keep their values.
+    void showOptionsThatApply();
     // The actions' enabled and checked states, after a command.
     void refreshActions();
     void createLayout();
@@ -157,7 +162,6 @@ private:
 
     std::unique_ptr<Prompts> m_prompts;
     std::unique_ptr<Session> m_session;
-    GrowingLayout m_layout{QSize(kClientWidth, kClientHeight)};
 };
 
 }  // namespace dw

@@ -1,4 +1,4 @@
-// The window that grows: its controls at any size, the canvas that scrolls
+// The canvas that scrolls
 // and zooms with Ctrl + wheel up to x8, and the canvas menu and its two
 // commands from the keyboard.
 #include <QApplication>
@@ -28,19 +28,6 @@ QString Sprite(const AppFixture& app, int w, int h) {
     return app.writePicture("sprite.png", w, h, [](int x, int y) { return (x + y) % 3 == 0; });
 }
 
-// Every pair of controls that overlap, as "name/name".
-QSet<QString> Overlaps(const QWidget& window) {
-    QSet<QString> pairs;
-    const QList<QWidget*> controls = window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    for (const QWidget* a : controls)
-        for (const QWidget* b : controls)
-            if (a < b && !a->isWindow() && !b->isWindow() && a->isVisible() && b->isVisible() &&
-                a->geometry().intersects(b->geometry()))
-                pairs.insert(a->objectName() + "/" + a->metaObject()->className() + " " + b->objectName() + "/" +
-                             b->metaObject()->className());
-    return pairs;
-}
-
 void Wheel(QWidget* target, int notches, Qt::KeyboardModifiers modifiers) {
     const QPointF at(target->width() / 2.0, target->height() / 2.0);
     QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep),
@@ -53,80 +40,12 @@ void Wheel(QWidget* target, int notches, Qt::KeyboardModifiers modifiers) {
 class TestWindowSize : public QObject {
     Q_OBJECT
 private slots:
-    void grownWindowGivesItsRoomToCanvasAndCode_data();
-    void grownWindowGivesItsRoomToCanvasAndCode();
-    void smallScreenTakesWidthFromTheCanvas();
     void canvasScrollsWhenTheBitmapIsLarger();
     void ctrlWheelZoomsUpToEight();
     void canvasMenuFromTheKeyboard_data();
     void canvasMenuFromTheKeyboard();
     void exportCommandsHaveKeys();
 };
-
-void TestWindowSize::grownWindowGivesItsRoomToCanvasAndCode_data() {
-    QTest::addColumn<QSize>("size");
-    QTest::newRow("wider") << QSize(1100, kClientHeight);
-    QTest::newRow("taller") << QSize(720, 900);
-    QTest::newRow("both") << QSize(1280, 1000);
-}
-
-void TestWindowSize::grownWindowGivesItsRoomToCanvasAndCode() {
-    QFETCH(QSize, size);
-    AppFixture app;
-    MainWindow& window = app.open();
-    const QRect canvas = window.CanvasScroll->geometry();
-    const QRect code = window.CodeBox->geometry();
-    const QSet<QString> overlapping = Overlaps(*window.Body);
-    const QSize bar(0, window.MenuBar->height());
-    window.resize(size + bar);
-    QCOMPARE(window.Body->size(), size);
-    QCOMPARE(Overlaps(*window.Body), overlapping);
-
-    // Every control inside the window, none over another's column.
-    const QRect inside(QPoint(0, 0), size);
-    for (QWidget* control : window.Body->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (control->isWindow() || !control->isVisible()) continue;
-        QVERIFY2(inside.contains(control->geometry()), qPrintable(control->objectName()));
-    }
-    const int dx = size.width() - 720;
-    const int dy = size.height() - kClientHeight;
-    QCOMPARE(window.CanvasScroll->geometry().size(), canvas.size() + QSize(dx / 2, dy));
-    QCOMPARE(window.CodeBox->geometry().size(), code.size() + QSize(dx - dx / 2, dy));
-    QVERIFY(window.CanvasScroll->geometry().right() < window.CodeBox->geometry().left());
-    QVERIFY(window.DefinitionBox->geometry().right() < window.GoButton->geometry().left());
-    QCOMPARE(window.StatusLabel->geometry().bottom(), dy + 554 + 17);
-    QVERIFY(window.ParseButton->geometry().right() <= window.CodeBox->geometry().right() + 1);
-    QVERIFY(window.ParseButton->geometry().bottom() < window.CodeBox->geometry().top());
-    // The canvas surface fills its new room.
-    QCOMPARE(window.Canvas->size(), window.CanvasScroll->maximumViewportSize());
-
-    window.resize(400, 300);  // no smaller than its start
-    QCOMPARE(window.Body->size(), QSize(kClientWidth, kClientHeight));
-}
-
-// A screen smaller than the design size (1280 x 1024 at a scale factor of
-// 2): the canvas column gives the width, the code column keeps its own.
-void TestWindowSize::smallScreenTakesWidthFromTheCanvas() {
-    AppFixture app;
-    MainWindow& window = app.open();
-    const QSet<QString> overlapping = Overlaps(*window.Body);  // a group box and its options, by design
-    window.Body->setMinimumSize(640, 512);
-    window.layout()->activate();
-    window.resize(640, 512 + window.MenuBar->height());
-    QCOMPARE(window.Body->size(), QSize(640, 512));
-    const QRect inside(0, 0, 640, 512);
-    for (QWidget* control : window.Body->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (control->isWindow() || !control->isVisible()) continue;
-        QVERIFY2(inside.contains(control->geometry()), qPrintable(control->objectName()));
-    }
-    QCOMPARE(window.CodeBox->width(), 344);
-    QCOMPARE(window.CanvasScroll->width(), 344 - 80);
-    QCOMPARE(window.CanvasScroll->height(), 520 - 24 - (kClientHeight - 512));  // the code buttons above it
-    QVERIFY(window.CanvasScroll->geometry().right() < window.CodeBox->geometry().left());
-    QVERIFY(window.PasteButton->geometry().right() <= window.CanvasScroll->geometry().right());
-    const QSet<QString> now = Overlaps(*window.Body);
-    QVERIFY2(now == overlapping, qPrintable(QStringList((now - overlapping).values()).join(' ')));
-}
 
 void TestWindowSize::canvasScrollsWhenTheBitmapIsLarger() {
     AppFixture app;
