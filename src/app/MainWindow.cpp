@@ -313,10 +313,28 @@ void MainWindow::openCanvasMenuFromKeyboard() {
     m_session->canvasMenu(viewport->mapToGlobal(shown.isEmpty() ? viewport->rect().center() : shown.center()));
 }
 
-bool MainWindow::zoomByWheel(QWheelEvent* wheel) {
+bool MainWindow::wheelOverCanvas(QWheelEvent* wheel) {
+    const QPoint delta = wheel->angleDelta();
+    if (wheel->modifiers() == Qt::ShiftModifier) {
+        // Sideways, as the horizontal wheel does.
+        QScrollBar* bar = CanvasScroll->horizontalScrollBar();
+        bar->setValue(bar->value() - (delta.y() != 0 ? delta.y() : delta.x()) / 2);
+        return true;
+    }
     if (!(wheel->modifiers() & Qt::ControlModifier)) return false;
-    const int notches = wheel->angleDelta().y() / QWheelEvent::DefaultDeltasPerStep;
-    if (notches != 0) ZoomSlider->setValue(ZoomSlider->value() + notches);  // stops at 1 and at the top
+    const int notches = delta.y() / QWheelEvent::DefaultDeltasPerStep;
+    if (notches == 0) return true;
+    // The pixel under the pointer stays under it.
+    QWidget* viewport = CanvasScroll->viewport();
+    const QPoint pointer = viewport->mapFromGlobal(wheel->globalPosition().toPoint());
+    const QPoint onCanvas = Canvas->mapFrom(viewport, pointer);
+    const int before = ZoomSlider->value();
+    ZoomSlider->setValue(before + notches);  // stops at 1 and at the top
+    const int after = ZoomSlider->value();
+    if (after == before) return true;
+    const QPoint target = onCanvas * after / before;
+    CanvasScroll->horizontalScrollBar()->setValue(target.x() - pointer.x());
+    CanvasScroll->verticalScrollBar()->setValue(target.y() - pointer.y());
     return true;
 }
 
@@ -336,7 +354,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::Wheel) {
         auto* target = qobject_cast<QWidget*>(watched);
         if (target && (target == CanvasScroll || CanvasScroll->isAncestorOf(target)))
-            return zoomByWheel(static_cast<QWheelEvent*>(event));
+            return wheelOverCanvas(static_cast<QWheelEvent*>(event));
         return false;
     }
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;

@@ -153,8 +153,9 @@ private:
     void createLayout();
     // The canvas menu from the keyboard, at the middle of the canvas in view.
     void openCanvasMenuFromKeyboard();
-    // Ctrl + mouse wheel over the canvas: one zoom step per notch.
-    bool zoomByWheel(QWheelEvent* wheel);
+    // The mouse wheel over the canvas: with Ctrl one zoom step per notch
+    // about the pointer, with Shift sideways.
+    bool wheelOverCanvas(QWheelEvent* wheel);
     // Whether a key press is one of the three accelerators; runs it if so.
     bool handleAccelerator(QKeyEvent* key);
     // The definition and the code box, where the editing keys act on the text.

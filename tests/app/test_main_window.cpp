@@ -42,6 +42,7 @@ private slots:
     void pasteOutsideTheTextBoxesIsThePasteCommand();
     void enterInTheDefinitionAppliesIt();
     void ctrlAWithFocusOnAButtonSelectsTheCode();
+    void numberFieldsKeepTheirEditingKeys();
     void outlinesToggleFromTheViewMenuOnly();
     void formatShowsTheOptionsItUses_data();
     void formatShowsTheOptionsItUses();
@@ -237,6 +238,30 @@ void TestMainWindow::ctrlAWithFocusOnAButtonSelectsTheCode() {
 
 // A click on the canvas leaves the outlines alone (it is for drawing); the
 // View menu's switch and its key turn them off and on.
+// Ctrl+A, digits and the arrows act in the field; a digit replaces the word.
+void TestMainWindow::numberFieldsKeepTheirEditingKeys() {
+    AppFixture app;
+    MainWindow& window = app.open();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.FormatCombo->setCurrentIndex(window.FormatCombo->findText("Arduboy2"));
+    window.command(ids::FormatCombo, ids::NotifySelectionConfirmed);
+    for (QSpinBox* box : {window.FrameWidthSpin, window.ParseHeightSpin}) {
+        auto* text = box->findChild<QLineEdit*>();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(text->selectedText(), box->specialValueText());
+        QVERIFY(window.CodeBox->textCursor().selectedText().isEmpty());
+        QTest::keyClick(box, Qt::Key_End);  // the word stays until a digit comes
+        QTest::keyClicks(box, "12");
+        QCOMPARE(box->value(), 12);
+        QTest::keyClick(box, Qt::Key_Up);
+        QCOMPARE(box->value(), 13);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(text->selectedText(), QString("13"));
+    }
+}
+
 void TestMainWindow::outlinesToggleFromTheViewMenuOnly() {
     AppFixture app;
     MainWindow& window = app.open();

@@ -28,8 +28,8 @@ QString Sprite(const AppFixture& app, int w, int h) {
     return app.writePicture("sprite.png", w, h, [](int x, int y) { return (x + y) % 3 == 0; });
 }
 
-void Wheel(QWidget* target, int notches, Qt::KeyboardModifiers modifiers) {
-    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+void Wheel(QWidget* target, int notches, Qt::KeyboardModifiers modifiers, QPointF at = {}) {
+    if (at.isNull()) at = QPointF(target->width() / 2.0, target->height() / 2.0);
     QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep),
                       Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &wheel);
@@ -42,6 +42,8 @@ class TestWindowSize : public QObject {
 private slots:
     void canvasScrollsWhenTheBitmapIsLarger();
     void ctrlWheelZoomsUpToEight();
+    void ctrlWheelZoomsAboutThePointer();
+    void shiftWheelScrollsSideways();
     void canvasMenuFromTheKeyboard_data();
     void canvasMenuFromTheKeyboard();
     void exportCommandsHaveKeys();
@@ -88,6 +90,41 @@ void TestWindowSize::ctrlWheelZoomsUpToEight() {
     QCOMPARE(window.ZoomLabel->text(), QString("zoom x5"));
     Wheel(viewport, -1, Qt::NoModifier);  // a plain wheel scrolls, never zooms
     QCOMPARE(window.state().zoomFactor, 5);
+}
+
+void TestWindowSize::ctrlWheelZoomsAboutThePointer() {
+    AppFixture app;
+    MainWindow& window = app.open(Entries({Sprite(app, 200, 100)}));
+    AppFixture::settle();
+    QWidget* viewport = window.CanvasScroll->viewport();
+    // Far right in view, over the picture (400x200 at zoom 2).
+    const QPoint pointer(std::min(viewport->width() - 20, 380), 150);
+    const QPoint before = window.Canvas->mapFrom(viewport, pointer);
+    Wheel(viewport, 2, Qt::ControlModifier, pointer);
+    QCOMPARE(window.state().zoomFactor, 4);
+    // The canvas scrolls so that the pixel comes back under the pointer, as
+    // far as the scroll bars reach.
+    QScrollBar* across = window.CanvasScroll->horizontalScrollBar();
+    QScrollBar* down = window.CanvasScroll->verticalScrollBar();
+    const QPoint wanted = before * 2 - pointer;
+    QVERIFY(wanted.x() > 0 && wanted.x() <= across->maximum());
+    QVERIFY(std::abs(across->value() - wanted.x()) <= 2);
+    QVERIFY(std::abs(down->value() - std::clamp(wanted.y(), 0, down->maximum())) <= 2);
+}
+
+void TestWindowSize::shiftWheelScrollsSideways() {
+    AppFixture app;
+    MainWindow& window = app.open(Entries({Sprite(app, 200, 100)}));
+    AppFixture::settle();
+    window.ZoomSlider->setValue(8);
+    QScrollBar* across = window.CanvasScroll->horizontalScrollBar();
+    QScrollBar* down = window.CanvasScroll->verticalScrollBar();
+    Wheel(window.CanvasScroll->viewport(), -2, Qt::ShiftModifier);
+    QVERIFY(across->value() > 0);
+    QCOMPARE(down->value(), 0);
+    QCOMPARE(window.state().zoomFactor, 8);
+    Wheel(window.CanvasScroll->viewport(), 2, Qt::ShiftModifier);
+    QCOMPARE(across->value(), 0);
 }
 
 void TestWindowSize::canvasMenuFromTheKeyboard_data() {
