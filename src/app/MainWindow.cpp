@@ -167,7 +167,9 @@ void MainWindow::createControls() {
     GoButton->setToolTip(QStringLiteral("Apply the definition"));
     OutputFormatGroup = Named(new QGroupBox(QStringLiteral("Output format"), Body), 2097);
     FormatCombo = Named(new QComboBox(OutputFormatGroup), ids::FormatCombo);
-    for (const OutputLayout& layout : OutputLayouts()) FormatCombo->addItem(QString::fromLatin1(layout.caption));
+    // Each item holds the stored index of its format.
+    for (const OutputFormat format : FormatsInListOrder())
+        FormatCombo->addItem(QString::fromLatin1(LayoutOf(format).caption), static_cast<int>(format));
     FormatCombo->setCurrentIndex(0);
     FormatCombo->setEditable(false);
     BinOption = Named(new QRadioButton(QStringLiteral("Bi&n"), OutputFormatGroup), ids::BinOption);

@@ -79,6 +79,9 @@ public:
     void redoCode() override;
     void closeView() override;
 
+    // The stored index of the format the list shows, -1 for none.
+    int storedFormatIndex() const;
+
     // The command of that row of the action table (app/ActionTable.h).
     QAction* action(const char* name) const;
 

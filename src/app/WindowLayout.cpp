@@ -109,7 +109,7 @@ void MainWindow::createLayout() {
 }
 
 void MainWindow::showOptionsThatApply() {
-    const OutputLayout& layout = LayoutOf(StoredFormat(FormatCombo->currentIndex()));
+    const OutputLayout& layout = LayoutOf(StoredFormat(storedFormatIndex()));
     SpriteOptions->setVisible(layout.sprites);
     CustomOptions->setVisible(layout.switchesFromUser);
     ScreenOptions->setVisible(layout.outlines == ScreenOutlines::ChosenScreen);

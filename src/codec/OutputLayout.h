@@ -65,6 +65,8 @@ struct OutputLayout {
 };
 
 std::span<const OutputLayout> OutputLayouts();
+// The formats in the order the window lists them (the table's order is the stored index's).
+std::span<const OutputFormat> FormatsInListOrder();
 const OutputLayout& LayoutOf(OutputFormat format);
 std::optional<OutputFormat> FormatFromKey(const std::string& key);
 // The format of a stored index (nullopt for an index no format has).
