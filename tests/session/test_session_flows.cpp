@@ -157,10 +157,6 @@ void TestSessionFlows::singlePictureErrors_data() {
                                    << "Error loading image: %1: not a picture Dotwright reads";
     QTest::newRow("missing file") << "missing"
                                   << "Error loading image: %1: no such file";
-    QTest::newRow("256 wide") << "wide"
-                              << "Error: image cannot be bigger than 255x255 (it is 256x3)";
-    QTest::newRow("256 high") << "high"
-                              << "Error: image cannot be bigger than 255x255 (it is 3x256)";
     QTest::newRow("255 x 255") << "largest"
                                << "";
 }
@@ -173,8 +169,6 @@ void TestSessionFlows::singlePictureErrors() {
     QString file;
     if (kind == "bad") file = app.writeNotAPicture("x.png");
     if (kind == "missing") file = app.path("nowhere.png");
-    if (kind == "wide") file = app.writePicture("x.png", 256, 3, Black);
-    if (kind == "high") file = app.writePicture("x.png", 3, 256, Black);
     if (kind == "largest") file = app.writePicture("x.png", 255, 255, Checker);
     app.drop({file});
     SessionFixture::settle();
@@ -356,8 +350,9 @@ void TestSessionFlows::clipboardPictureSizes_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("accepted");
     QTest::newRow("255 x 255") << QSize(255, 255) << true;
-    QTest::newRow("256 x 10") << QSize(256, 10) << false;
-    QTest::newRow("10 x 256") << QSize(10, 256) << false;
+    // Larger, fitted to the screen in use (black stays black: taken at once).
+    QTest::newRow("256 x 10") << QSize(256, 10) << true;
+    QTest::newRow("10 x 256") << QSize(10, 256) << true;
 }
 
 void TestSessionFlows::clipboardPictureSizes() {
@@ -398,10 +393,10 @@ void TestSessionFlows::clipboardPictureBytes_data() {
     const QByteArray large = StripedPng(8192, 4882);  // 40 megapixels at most
     const QByteArray huge = StripedPng(8192, 8192);
     QTest::newRow("small") << StripedPng(3, 2) << false << QString() << QSize(3, 2);
-    QTest::newRow("8192x4882") << large << false << "Error: image cannot be bigger than 255x255 (it is 8192x4882)"
-                               << QSize();
+    QTest::newRow("8192x4882") << large << false << QString() << QSize(81, 48);
     QTest::newRow("8192x4882, large pictures scaled") << large << true << QString() << QSize(81, 48);
-    QTest::newRow("8192x8192") << huge << false << "Error: image cannot be bigger than 255x255 (it is 8192x8192)"
+    QTest::newRow("8192x8192") << huge << false
+                               << "Error: image cannot be bigger than 8192x8192 or 40 megapixels (it is 8192x8192)"
                                << QSize();
     QTest::newRow("8192x8192, large pictures scaled")
         << huge << true << "Error: image cannot be bigger than 8192x8192 or 40 megapixels (it is 8192x8192)" << QSize();
@@ -431,7 +426,7 @@ void TestSessionFlows::clipboardPictureBytes() {
     }
     QCOMPARE(app.prompts.errors, QStringList());
     // Stripes scaled down are grey: the dialog asks. Unscaled they are black and white.
-    QCOMPARE(app.prompts.conversionsShown.size(), scaleLarge ? 1 : 0);
+    QCOMPARE(app.prompts.conversionsShown.size(), bitmap == QSize(3, 2) ? 0 : 1);
     QCOMPARE(app.state().imageSlots.size(), std::size_t(1));
     const Bitmap& held = app.state().imageSlots[0].image();
     QCOMPARE(QSize(held.width(), held.height()), bitmap);
