@@ -98,6 +98,9 @@ public:
 
 private:
     CodeOptions codeOptions() const;
+    // What a save dialog proposes: the single picture's folder and name with
+    // `suffix`, else `fallback` (a name alone, in the dialog's folder).
+    QString proposedSavePath(const char* suffix, const char* fallback) const;
     // The status line for a success, or a failure the next success clears.
     void showStatus(const QString& text);
     void showFailureStatus(const QString& text);

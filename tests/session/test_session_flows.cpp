@@ -51,6 +51,7 @@ private slots:
     void cancelledConversionChangesNothing();
     void cancelledBatchPictureIsListed();
     void loadButtonTakesTheChosenFile();
+    void saveDialogsProposeThePicturesName();
     void loadButtonOpensNamesThatAreNotUtf8();
     void commandLinePicturesRunFromTheEventLoop();
     void clipboardText_data();
@@ -255,6 +256,32 @@ void TestSessionFlows::loadButtonTakesTheChosenFile() {
     QCOMPARE(app.state().fileList, second.toStdString() + "\r" + file.toStdString() + "\r");
     QCOMPARE(app.state().imageSlots.size(), std::size_t(2));
     QVERIFY(app.view.codeText().indexOf("second[]") < app.view.codeText().indexOf("Logofinal[]"));
+}
+
+// The picture's folder and name with the file's suffix; a pasted picture or
+// a batch gives a name alone, for the dialog's folder.
+void TestSessionFlows::saveDialogsProposeThePicturesName() {
+    SessionFixture app;
+    app.open();
+    const QString file = app.writePicture("Logo.final.png", 9, 2, Black);
+    app.drop({file});
+    SessionFixture::settle();
+    app.session->exportBitmap(ids::MenuSaveBitmap);
+    app.session->saveHeader();
+    app.session->saveXbm();
+    QCOMPARE(app.prompts.proposals,
+             QStringList({app.path("Logo.final.bmp"), app.path("Logo.final.h"), app.path("Logo.final.xbm")}));
+
+    app.prompts.proposals.clear();
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    QGuiApplication::clipboard()->setImage(picture);
+    app.session->pastePicture();
+    app.session->exportBitmap(ids::MenuSaveBitmap);
+    app.drop({file, app.writePicture("b.png", 2, 2, Black)});
+    SessionFixture::settle();
+    app.session->saveHeader();
+    QCOMPARE(app.prompts.proposals, QStringList({"bitmap.bmp", "sprites.h"}));
 }
 
 // The dialog shows "caf\xe9" as "caf\uFFFD"; the file opens by its bytes,
