@@ -94,9 +94,9 @@ void MainWindow::createLayout() {
     QHBoxLayout* parseSize = Row({Caption("Size of code without header:", ParseWidthSpin, Body), ParseWidthSpin,
                                   new QLabel(QStringLiteral("/"), Body), ParseHeightSpin});
     parseSize->addStretch(1);
+    parseSize->addWidget(SaveXbmButton);
     QHBoxLayout* display = Row({CustomOptions, ScreenOptions});
     display->addStretch(1);
-    display->addWidget(SaveXbmButton);
 
     auto* body = new QVBoxLayout(Body);
     body->addLayout(columns, 1);
