@@ -87,6 +87,7 @@ public:
 
     // The menu bar over the controls, made from the action table.
     QMenuBar* MenuBar = nullptr;
+    QMenu* RecentMenu = nullptr;
     QWidget* Body = nullptr;
     // Controls, by the names the design gives them.
     QPushButton* LoadButton = nullptr;
@@ -149,6 +150,8 @@ private:
     void connectControls();
     void createCanvasMenu();
     void createMenus();
+    // File > Open Recent, filled from the session's recent files when it opens.
+    void createRecentMenu(QMenu* file);
     // Shows the rows of options the chosen format uses; the others keep their values.
     void showOptionsThatApply();
     // The actions' enabled and checked states, after a command.

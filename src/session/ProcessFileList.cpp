@@ -84,6 +84,7 @@ void Session::processFileList() {
     }
     const DecodedPicture decoded = std::move(picture.decoded);
     picture.release();  // the conversion is done with it
+    if (SinglePath(m_state.fileList) != kPlaceholderEntry) rememberOpened(SinglePath(m_state.fileList));
     takeSingleConversion(convertPicture(decoded, SinglePath(m_state.fileList), false, false), ToQSize(decoded.size));
 }
 

@@ -52,6 +52,7 @@ private slots:
     void cancelledBatchPictureIsListed();
     void loadButtonTakesTheChosenFile();
     void saveDialogsProposeThePicturesName();
+    void recentFilesAreKept();
     void loadButtonOpensNamesThatAreNotUtf8();
     void commandLinePicturesRunFromTheEventLoop();
     void clipboardText_data();
@@ -256,6 +257,33 @@ void TestSessionFlows::loadButtonTakesTheChosenFile() {
     QCOMPARE(app.state().fileList, second.toStdString() + "\r" + file.toStdString() + "\r");
     QCOMPARE(app.state().imageSlots.size(), std::size_t(2));
     QVERIFY(app.view.codeText().indexOf("second[]") < app.view.codeText().indexOf("Logofinal[]"));
+}
+
+// Each picture opened alone goes first; the list outlives the session.
+void TestSessionFlows::recentFilesAreKept() {
+    SessionFixture app;
+    app.open();
+    const QString a = app.writePicture("a.png", 2, 2, Black);
+    const QString b = app.writePicture("b.png", 3, 2, Black);
+    for (const QString& file : {a, b, a}) {
+        app.drop({file});
+        SessionFixture::settle();
+    }
+    app.drop({a, b});  // a batch is not
+    SessionFixture::settle();
+    const std::vector<std::string> expected{a.toStdString(), b.toStdString()};
+    QCOMPARE(app.state().recentFiles, expected);
+
+    SessionFixture again;
+    again.session = std::make_unique<Session>(again.view, again.prompts, app.preferencesPath());
+    again.session->start();
+    QCOMPARE(again.state().recentFiles, expected);
+    again.session->openRecent(1);
+    SessionFixture::settle();
+    QCOMPARE(again.state().fileList, b.toStdString() + "\r");
+    QVERIFY(again.view.codeText().contains("unsigned char b[]"));
+    QCOMPARE(again.state().recentFiles.front(), b.toStdString());
+    QVERIFY(again.prompts.errors.isEmpty());
 }
 
 // The picture's folder and name with the file's suffix; a pasted picture or
