@@ -172,7 +172,7 @@ void MainWindow::createControls() {
         FormatCombo->addItem(QString::fromLatin1(LayoutOf(format).caption), static_cast<int>(format));
     FormatCombo->setCurrentIndex(0);
     FormatCombo->setEditable(false);
-    BinOption = Named(new QRadioButton(QStringLiteral("Bi&n"), OutputFormatGroup), ids::BinOption);
+    BinOption = Named(new QRadioButton(QStringLiteral("Bin"), OutputFormatGroup), ids::BinOption);
     HexOption = Named(new QRadioButton(QStringLiteral("Hex"), OutputFormatGroup), ids::HexOption);
     HexOption->setChecked(true);
     TableOptionsGroup = Named(new QGroupBox(QStringLiteral("Table options"), Body), 2098);

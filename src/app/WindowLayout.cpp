@@ -77,7 +77,7 @@ void MainWindow::createLayout() {
     columns->addLayout(codeColumn, 1);
 
     // The sprite options, where the format has sprites.
-    QHBoxLayout* sprite = Row({Caption("Fr&ame", FrameWidthSpin, SpriteOptions), FrameWidthSpin,
+    QHBoxLayout* sprite = Row({Caption("F&rame", FrameWidthSpin, SpriteOptions), FrameWidthSpin,
                                new QLabel(QStringLiteral("x"), SpriteOptions), FrameHeightSpin,
                                Caption("spacing", SpacingSpin, SpriteOptions), SpacingSpin,
                                Caption("Mas&k", MaskCombo, SpriteOptions), MaskCombo, CompressCheck, ConstantsCheck});
@@ -88,7 +88,7 @@ void MainWindow::createLayout() {
         Row({Caption("C&ustom", CustomBytesCombo, CustomOptions), CustomBytesCombo, CustomBitCombo, CustomOneCombo});
     custom->setContentsMargins(0, 0, 0, 0);
     CustomOptions->setLayout(custom);
-    QHBoxLayout* screen = Row({Caption("Sc&reen", ScreenCombo, ScreenOptions), ScreenCombo});
+    QHBoxLayout* screen = Row({Caption("Scree&n", ScreenCombo, ScreenOptions), ScreenCombo});
     screen->setContentsMargins(0, 0, 0, 0);
     ScreenOptions->setLayout(screen);
     QHBoxLayout* parseSize = Row({Caption("Size of code without header:", ParseWidthSpin, Body), ParseWidthSpin,

@@ -2,6 +2,7 @@
 // another or is smaller than its text needs, the least size fits the
 // screens people use, and the keyboard reaches every control.
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -101,6 +102,7 @@ private slots:
     void leastSizeHoldsEveryControl_data();
     void leastSizeHoldsEveryControl();
     void tabReachesEveryControl();
+    void altLettersAreDistinct();
 };
 
 void TestLayout::leastSizeHoldsEveryControl_data() {
@@ -184,6 +186,30 @@ void TestLayout::tabReachesEveryControl() {
     QTest::keyClick(window.CodeBox, Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(window.CodeBox->toPlainText(), code + "\t");
     QCOMPARE(QApplication::focusWidget(), window.CodeBox);
+}
+
+// Each Alt letter in view, the menus' included, reaches one control.
+void TestLayout::altLettersAreDistinct() {
+    AppFixture app;
+    MainWindow& window = app.open();
+    for (const char* format : {"Arduboy2", "Custom"}) {
+        ChooseFormat(window, FormatIndex(window, format));
+        QMap<QChar, QStringList> owners;
+        QStringList captions;
+        for (QWidget* w : window.Body->findChildren<QWidget*>()) {
+            if (!w->isVisible()) continue;
+            if (auto* button = qobject_cast<QAbstractButton*>(w)) captions << button->text();
+            if (auto* label = qobject_cast<QLabel*>(w)) captions << label->text();
+        }
+        for (const QAction* menu : window.MenuBar->actions()) captions << menu->text();
+        for (const QString& caption : captions) {
+            const qsizetype at = caption.indexOf(u'&');
+            if (at >= 0 && at + 1 < caption.size()) owners[caption[at + 1].toLower()] << caption;
+        }
+        for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+            QVERIFY2(it.value().size() == 1, qPrintable(it.value().join(" / ")));
+        QVERIFY(owners.size() >= 15);
+    }
 }
 
 QTEST_MAIN(TestLayout)

@@ -62,7 +62,7 @@ void TestMainWindow::controlsKeepTheirCaptions_data() {
     QTest::newRow("Definition label") << 2099 << "&Definition :";
     QTest::newRow("DefinitionBox") << ids::DefinitionBox << "PROGMEM const unsigned char Bmp[] =";
     QTest::newRow("Output format") << 2097 << "Output format";
-    QTest::newRow("BinOption") << ids::BinOption << "Bi&n";
+    QTest::newRow("BinOption") << ids::BinOption << "Bin";
     QTest::newRow("HexOption") << ids::HexOption << "Hex";
     QTest::newRow("Table options") << 2098 << "Table options";
     QTest::newRow("SizeCheck") << ids::SizeCheck << "include si&ze";
