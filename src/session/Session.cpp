@@ -10,6 +10,7 @@
 #include "canvas/DrawCanvas.h"
 #include "codec/Frames.h"
 #include "codec/OutputLayout.h"
+#include "export/Preferences.h"
 #include "files/WholeFile.h"
 #include "session/NativePath.h"
 #include "session/Prompts.h"
@@ -85,7 +86,9 @@ void Session::rememberOpened(const std::string& path) {
     const std::vector<std::string> list = WithRecentFile(m_state.recentFiles, path);
     if (list == m_state.recentFiles) return;
     m_state.recentFiles = list;
-    const std::string error = WriteWholeFile(recentFilesPath(), RecentFilesText(list), true);
+    const std::string file = recentFilesPath();
+    const std::string error = MakeFolders(FolderOf(file)) ? WriteWholeFile(file, RecentFilesText(list), true)
+                                                          : std::string("cannot make its folder");
     // Said once: a folder we cannot write into stays so.
     if (!error.empty() && !m_recentFailureShown) {
         m_recentFailureShown = true;

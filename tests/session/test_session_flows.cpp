@@ -284,6 +284,16 @@ void TestSessionFlows::recentFilesAreKept() {
     QVERIFY(again.view.codeText().contains("unsigned char b[]"));
     QCOMPARE(again.state().recentFiles.front(), b.toStdString());
     QVERIFY(again.prompts.errors.isEmpty());
+
+    // The preferences' folder not made yet: it is made for the list.
+    SessionFixture fresh;
+    const QString folder = fresh.path("not/made");
+    fresh.session = std::make_unique<Session>(fresh.view, fresh.prompts, folder + "/dotwright.cfg");
+    fresh.session->start();
+    fresh.drop({a});
+    SessionFixture::settle();
+    QVERIFY(fresh.prompts.errors.isEmpty());
+    QCOMPARE(ReadAll(folder + "/dotwright.cfg.recent"), a.toUtf8() + "\n");
 }
 
 // The picture's folder and name with the file's suffix; a pasted picture or
