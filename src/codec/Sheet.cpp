@@ -8,14 +8,6 @@ namespace dw {
 
 namespace {
 
-bool HasTransparency(const Frame& frame) {
-    if (!frame.mask) return false;
-    for (int y = 0; y < frame.mask->height(); ++y)
-        for (std::uint8_t opaque : frame.mask->row(y))
-            if (opaque == 0) return true;
-    return false;
-}
-
 Bitmap OpaqueMask(const Bitmap& image) {
     Bitmap mask(image.width(), image.height());
     for (int y = 0; y < mask.height(); ++y)
@@ -42,6 +34,14 @@ Bytes Interleaved(const Bytes& image, const Bytes& mask) {
 }
 
 }  // namespace
+
+bool HasTransparency(const Frame& frame) {
+    if (!frame.mask) return false;
+    for (int y = 0; y < frame.mask->height(); ++y)
+        for (std::uint8_t opaque : frame.mask->row(y))
+            if (opaque == 0) return true;
+    return false;
+}
 
 Record WrittenRecord(const PictureEntry& entry) {
     return entry.typedRecord().empty() ? RecordOf(entry.image()) : entry.typedRecord();

@@ -56,6 +56,9 @@ struct EncodedSheet {
 // frames the picture was cut into, the others its first picture whole.
 EncodedSheet EncodeSheet(const PictureEntry& picture, const std::string& entry, const OutputSettings& output);
 
+// Whether the frame has a transparent pixel.
+bool HasTransparency(const Frame& frame);
+
 // The bitmap that "Invert" makes: every pixel swapped.
 Bitmap Inverted(const Bitmap& bitmap);
 
