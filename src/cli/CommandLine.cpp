@@ -51,6 +51,14 @@ constexpr RunOption kRunOptions[] = {
       .help = "also save each converted picture as an X BitMap file DIR/NAME.xbm (black pixels 1), which image "
               "editors open"},
      [](CommandLine& line, const std::string& v) { return Named(line.xbmFolder, v, "empty folder name for '--xbm'"); }},
+    {{.group = OptionGroup::Output,
+      .option = "fx",
+      .valueName = "DIR",
+      .help = "write the pictures as Arduboy FX data instead of code: DIR/fxdata.bin (padded to a whole 256-byte "
+              "page), DIR/fxdata-data.bin and DIR/fxdata.h, which names each picture's offset, size, frames and "
+              "draw mode",
+      .details = "A picture with transparent pixels gets a mask (dbmMasked) unless --mask says otherwise."},
+     [](CommandLine& line, const std::string& v) { return Named(line.fxFolder, v, "empty folder name for '--fx'"); }},
     {{.group = OptionGroup::Settings,
       .option = "prefs",
       .help = "take the options the window's preferences file keeps (the output settings, the conversion "
@@ -143,6 +151,8 @@ std::string Conflicts(CommandLine& line) {
     const OutputLayout& format = LayoutOf(line.given.output.format);
     if (line.gave("format") && format.switchesFromUser && !line.usePreferences)
         return std::string("--format ") + format.key + " takes its switches from the window's preferences: add --prefs";
+    if (line.fxFolder && (line.output || line.header))
+        return "--fx writes FX data, not code: leave out -o and --header";
     if (line.parseInput) {
         line.mode = CommandLine::Mode::Parse;
         if (!line.pictures.empty()) return "--parse reads code, not pictures";
@@ -205,7 +215,8 @@ CommandLineResult ReadCommandLine(const std::vector<std::string>& args) {
 
 std::string FormatMismatch(const CommandLine& line, const Options& options) {
     const OutputLayout& layout = LayoutOf(options.output.format);
-    if (layout.sprites) return {};
+    // FX data has frames and masks whatever the format.
+    if (layout.sprites || line.fxFolder) return {};
     for (const auto& [rowName, what] : {std::pair{"mask", "masks"}, std::pair{"compress", "compression"}})
         if (line.gave(rowName))
             return std::string("--") + rowName + " needs a format with " + what + " (" + SpriteFormatKeys() + "); " +

@@ -28,12 +28,13 @@ struct CommandLine {
     bool helpAsked = false;
     bool versionAsked = false;
     bool usePreferences = false;
-    bool lineFeeds = false;                 // LF instead of CR LF
-    bool header = false;                    // --header: the code as a header file
-    std::optional<std::string> bmpFolder;   // --bmp
-    std::optional<std::string> xbmFolder;   // --xbm
-    std::optional<std::string> parseInput;  // --parse: a file, or "-" for standard input
-    std::optional<std::string> output;      // -o: a file, or "-" for standard output
+    bool lineFeeds = false;                    // LF instead of CR LF
+    bool header = false;                       // --header: the code as a header file
+    std::optional<std::string> bmpFolder;      // --bmp
+    std::optional<std::string> xbmFolder;      // --xbm
+    std::optional<std::string> parseInput;     // --parse: a file, or "-" for standard input
+    std::optional<std::string> output;         // -o: a file, or "-" for standard output
+    std::optional<std::string> fxFolder;       // --fx: the pictures as FX data in that folder
 
     std::vector<std::string> pictures;  // the bytes as given
 };
