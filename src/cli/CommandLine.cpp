@@ -59,6 +59,16 @@ constexpr RunOption kRunOptions[] = {
               "draw mode",
       .details = "A picture with transparent pixels gets a mask (dbmMasked) unless --mask says otherwise."},
      [](CommandLine& line, const std::string& v) { return Named(line.fxFolder, v, "empty folder name for '--fx'"); }},
+    {{.group = OptionGroup::Output,
+      .option = "fxdata",
+      .valueName = "FILE",
+      .help = "build the Arduboy FX data description FILE (fxdata.txt) as the community's builder does: "
+              "NAME.bin, NAME-data.bin, NAME-save.bin (with a save section) and NAME.h beside it, or in the "
+              "folder -o names",
+      .details = "A mistake stops the build with the file, the line and the reason; nothing is written then."},
+     [](CommandLine& line, const std::string& v) {
+         return Named(line.fxDescription, v, "empty file name for '--fxdata'");
+     }},
     {{.group = OptionGroup::Settings,
       .option = "prefs",
       .help = "take the options the window's preferences file keeps (the output settings, the conversion "
@@ -151,6 +161,13 @@ std::string Conflicts(CommandLine& line) {
     const OutputLayout& format = LayoutOf(line.given.output.format);
     if (line.gave("format") && format.switchesFromUser && !line.usePreferences)
         return std::string("--format ") + format.key + " takes its switches from the window's preferences: add --prefs";
+    if (line.fxDescription) {
+        line.mode = CommandLine::Mode::FxData;
+        if (!line.pictures.empty()) return "--fxdata reads a data description, not pictures";
+        if (line.parseInput || line.fxFolder || line.bmpFolder || line.xbmFolder || line.header)
+            return "--fxdata goes with no other output than -o DIR";
+        return {};
+    }
     if (line.fxFolder && (line.output || line.header))
         return "--fx writes FX data, not code: leave out -o and --header";
     if (line.parseInput) {

@@ -15,7 +15,7 @@
 namespace dw::cli {
 
 struct CommandLine {
-    enum class Mode { Convert, Parse, Help, Version };
+    enum class Mode { Convert, Parse, FxData, Help, Version };
     Mode mode = Mode::Convert;
 
     // The table's options given here, over the defaults, and their rows in
@@ -35,6 +35,7 @@ struct CommandLine {
     std::optional<std::string> parseInput;     // --parse: a file, or "-" for standard input
     std::optional<std::string> output;         // -o: a file, or "-" for standard output
     std::optional<std::string> fxFolder;       // --fx: the pictures as FX data in that folder
+    std::optional<std::string> fxDescription;  // --fxdata: a data description to build
 
     std::vector<std::string> pictures;  // the bytes as given
 };

@@ -4,6 +4,7 @@
 #include "cli/CommandLine.h"
 #include "cli/ConvertPictures.h"
 #include "cli/Diagnostics.h"
+#include "cli/FxDataBuild.h"
 #include "cli/HelpText.h"
 #include "cli/OutputStream.h"
 #include "cli/ParseCodeFile.h"
@@ -132,6 +133,8 @@ int RunCli(const std::vector<std::string>& args) {
         ReportUsage(mismatch);
         return kUsageError;
     }
+    if (line.mode == CommandLine::Mode::FxData)
+        return BuildFxDataFile(*line.fxDescription, line.output, FxGenerator()) ? kAllConverted : kSomethingFailed;
     if (line.mode == CommandLine::Mode::Parse)
         return ParseCodeFile({*line.parseInput, line.output.value_or(""), options->output, GivenParseSize(*options)})
                    ? kAllConverted
