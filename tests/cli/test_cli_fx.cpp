@@ -20,6 +20,8 @@ private slots:
     void settingsAndManyFrames();
     void refusals_data();
     void refusals();
+    void descriptionBuilds();
+    void descriptionMistakeWritesNothing();
 };
 
 // A sheet named for its frames with a transparent pixel, then a plain picture.
@@ -114,6 +116,42 @@ void TestCliFx::refusals() {
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
     QVERIFY(!QFile::exists(cli.path("fxdata.bin")));
+}
+
+// The files are named after the description, beside it or in -o's folder.
+void TestCliFx::descriptionBuilds() {
+    CliFixture cli;
+    cli.writeFile("game/data.txt", "uint8_t first = 1 2\nsavesection\nuint8_t 3\nuint8_t a=1 9\n");
+    QDir(cli.dir.path()).mkdir("out");
+    for (const QString& folder : {QString("game"), QString("out")}) {
+        QStringList args{"--fxdata", "game/data.txt"};
+        if (folder == "out")
+            args << "-o"
+                 << "out";
+        const CliRun run = cli.run(args);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QByteArray("dotwright-cli: game/data.txt:4: warning: '9' is left out, as the builder leaves "
+                                     "out the line's last word after a label written NAME=value: put spaces around "
+                                     "'='\n"));
+        QCOMPARE(ReadAll(cli.path(folder + "/data-data.bin")), QByteArray("\x01\x02", 2));
+        QCOMPARE(ReadAll(cli.path(folder + "/data-save.bin")), QByteArray("\x03\x01", 2));
+        const QByteArray development = ReadAll(cli.path(folder + "/data.bin"));
+        QCOMPARE(development.size(), 256 + 4096);
+        QCOMPARE(development.mid(254, 4), QByteArray("\xFF\xFF\x03\x01"));
+        const QByteArray header = ReadAll(cli.path(folder + "/data.h"));
+        QVERIFY2(header.contains("FX_DATA_PAGE  = 0xffef;\n") && header.contains("FX_SAVE_BYTES = 2;\n") &&
+                     header.endsWith("constexpr uint24_t first = 0x000000;\nconstexpr uint24_t a = 0x000003;\n"),
+                 header.constData());
+    }
+}
+
+void TestCliFx::descriptionMistakeWritesNothing() {
+    CliFixture cli;
+    cli.writeFile("fxdata.txt", "uint8_t 1\nimage_t pic = \"missing.png\"\n");
+    const CliRun run = cli.run({"--fxdata", "fxdata.txt"});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QByteArray("dotwright-cli: fxdata.txt:2: missing.png: no such file; nothing written\n"));
+    QVERIFY(QDir(cli.dir.path()).entryList({"fxdata*"}, QDir::Files) == QStringList{"fxdata.txt"});
 }
 
 QTEST_GUILESS_MAIN(TestCliFx)
