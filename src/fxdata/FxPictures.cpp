@@ -1,5 +1,7 @@
 #include "fxdata/FxPictures.h"
 
+#include "bitmap/FileList.h"
+#include "codec/ArrayName.h"
 #include "codec/FxImage.h"
 
 namespace dw {
@@ -15,6 +17,18 @@ void AddFxPicture(FxData& fx, const std::string& name, const PictureEntry& pictu
                                FxSizeNames::Underscore, true);
     const Bytes image = FxImageBytes(frames, masked);
     fx.data.insert(fx.data.end(), image.begin(), image.end());
+}
+
+FxData FxDataOfSlots(const ImageSlots& slots, const std::string& fileList, const OutputSettings& output) {
+    FxData fx;
+    ArrayNames names;
+    const std::size_t count = std::min(slots.size(), static_cast<std::size_t>(EntryCount(fileList)));
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!slots[i].hasFrames()) continue;
+        const std::string entry = Entry(fileList, static_cast<int>(i) + 1);
+        AddFxPicture(fx, names.claim(SheetArrayName(entry, output.frames)), slots[i], output.mask);
+    }
+    return fx;
 }
 
 }  // namespace dw

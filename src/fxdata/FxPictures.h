@@ -15,4 +15,8 @@ namespace dw {
 // never, any other always.
 void AddFxPicture(FxData& fx, const std::string& name, const PictureEntry& picture, MaskMode mask);
 
+// The FX data of the window's slots (`fileList` names them), named as their
+// arrays are.
+FxData FxDataOfSlots(const ImageSlots& slots, const std::string& fileList, const OutputSettings& output);
+
 }  // namespace dw
