@@ -233,11 +233,14 @@ CommandLineResult ReadCommandLine(const std::vector<std::string>& args) {
 std::string FormatMismatch(const CommandLine& line, const Options& options) {
     const OutputLayout& layout = LayoutOf(options.output.format);
     // FX data has frames and masks whatever the format.
-    if (layout.sprites || line.fxFolder) return {};
+    if (line.fxFolder) return {};
+    if (layout.fxImage && line.gave("compress"))
+        return std::string("--compress: ") + layout.key + " has no compression (FX::drawBitmap reads none)";
+    if (layout.sprites) return {};
     for (const auto& [rowName, what] : {std::pair{"mask", "masks"}, std::pair{"compress", "compression"}})
         if (line.gave(rowName))
-            return std::string("--") + rowName + " needs a format with " + what + " (" + SpriteFormatKeys() + "); " +
-                   layout.key + " has none";
+            return std::string("--") + rowName + " needs a format with " + what + " (" +
+                   SpriteFormatKeys(what == std::string_view("compression")) + "); " + layout.key + " has none";
     return {};
 }
 

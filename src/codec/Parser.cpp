@@ -178,12 +178,22 @@ struct Dimensions {
 };
 
 // Fills `dims` from the size header (values 1 and 2); an error result otherwise.
-std::optional<ParseResult> ReadSizeHeader(const std::vector<std::string_view>& values, Dimensions& dims) {
-    dims.width = ReadDimension(values[0]);
+// With `wordHeader` each side is two values, the high byte first.
+std::optional<ParseResult> ReadSizeHeader(const std::vector<std::string_view>& values, Dimensions& dims,
+                                          bool wordHeader) {
+    const auto side = [&values, wordHeader](std::size_t at) {
+        if (!wordHeader) return ReadDimension(values[at]);
+        const int high = ReadDimension(values[2 * at]);
+        const int low = 2 * at + 1 < values.size() ? ReadDimension(values[2 * at + 1]) : -1;
+        return high < 0 || low < 0 || low > 255 ? -1 : high * 256 + low;
+    };
+    dims.width = side(0);
     if (dims.width <= 0) return Refusal(kWidthNotPositive, 1);
     if (dims.width > kLargestBitmapSide) return Refusal(kWidthTooLarge, 1);
-    if (IsByteNotation(values[1])) return Refusal(kHeightMissing, 2);
-    dims.height = ReadDimension(values[1]);
+    const std::size_t heightAt = wordHeader ? 2 : 1;
+    if (heightAt >= values.size() || IsByteNotation(values[heightAt]))
+        return Refusal(kHeightMissing, static_cast<int>(heightAt) + 1);
+    dims.height = side(1);
     if (dims.height <= 0) return Refusal(kHeightNotPositive, 2);
     if (dims.height > kLargestBitmapSide) return Refusal(kHeightTooLarge, 2);
     return std::nullopt;
@@ -232,7 +242,7 @@ std::optional<ParseResult> ReadTableShape(std::string_view table, std::string_vi
 
 }  // namespace
 
-ParseResult ParseCode(const std::string& code, std::optional<PictureSize> size) {
+ParseResult ParseCode(const std::string& code, std::optional<PictureSize> size, bool wordHeader) {
     // Comments read as blanks; the typed text only tells comment lines from empty ones.
     const std::string typed = WithLfLineBreaks(code);
     const std::string text = BlankComments(typed);
@@ -258,7 +268,8 @@ ParseResult ParseCode(const std::string& code, std::optional<PictureSize> size) 
         std::string_view(typed).substr(static_cast<std::size_t>(table.data() - text.data()), table.size());
     if (!hasHeader && size) {
         dims = {size->width, size->height};
-    } else if (auto error = hasHeader ? ReadSizeHeader(values, dims) : ReadTableShape(table, typedTable, dims)) {
+    } else if (auto error =
+                   hasHeader ? ReadSizeHeader(values, dims, wordHeader) : ReadTableShape(table, typedTable, dims)) {
         return *error;
     }
 
@@ -266,7 +277,7 @@ ParseResult ParseCode(const std::string& code, std::optional<PictureSize> size) 
     result.record += static_cast<char>(dims.width);
     result.record += static_cast<char>(dims.height);
 
-    const std::size_t firstData = hasHeader ? 2 : 0;
+    const std::size_t firstData = !hasHeader ? 0 : wordHeader ? 4 : 2;
     CodeOptions options;
     options.binary = firstData < values.size() && BeginsWith(values[firstData], "b");
     options.size = hasHeader;

@@ -18,8 +18,10 @@ struct ParseResult {
 };
 
 // `code` may use CR LF or LF line breaks. A table without a size header takes
-// `size` when given, instead of the size its shape suggests.
-ParseResult ParseCode(const std::string& code, std::optional<PictureSize> size = std::nullopt);
+// `size` when given, instead of the size its shape suggests. With
+// `wordHeader` a size header is W and H as 16-bit big-endian values (four
+// values), as the Arduboy FX images hold it.
+ParseResult ParseCode(const std::string& code, std::optional<PictureSize> size = std::nullopt, bool wordHeader = false);
 
 struct TextSelection {
     std::size_t start = 0;   // 0-based byte offset into the text

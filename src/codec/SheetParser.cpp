@@ -212,13 +212,15 @@ SheetParseResult ParseSheet(const std::string& code, const OutputSettings& outpu
     const LayoutSwitches layout = SwitchesOf(output.format, output.custom);
     const bool blackIsOne = BlackIsOne(layout, output.invert);
     const Uncommented uncommented = WithoutComments(code);
-    if (format.sprites && output.compress) return ParseCompressed(uncommented, output, layout, blackIsOne);
+    if (format.sprites && !format.fxImage && output.compress)
+        return ParseCompressed(uncommented, output, layout, blackIsOne);
 
     const std::size_t frameCount = format.sprites ? std::max<std::size_t>(uncommented.frameComments, 1) : 1;
-    const bool plusAsked = format.sprites && output.mask == MaskMode::Plus;
+    const bool plusAsked =
+        format.sprites && (output.mask == MaskMode::Plus || (format.fxImage && output.mask == MaskMode::External));
     const std::string_view table = TableOf(uncommented.text);
     if (!size && layout.axis == ByteAxis::Column) size = GuessPages(table, frameCount, plusAsked);
-    const ParseResult parsed = ParseCode(uncommented.text, size);
+    const ParseResult parsed = ParseCode(uncommented.text, size, format.fxImage);
     if (!parsed.ok) return Failed(parsed);
 
     const int w = RecordWidth(parsed.record);
@@ -234,7 +236,7 @@ SheetParseResult ParseSheet(const std::string& code, const OutputSettings& outpu
 
     Bytes externalMask;
     bool external = false;
-    if (format.sprites && output.mask == MaskMode::External) {
+    if (format.sprites && !format.fxImage && output.mask == MaskMode::External) {
         const ParseResult maskArray =
             ParseCode(WithoutComments(AfterFirstArray(uncommented.text)).text, PictureSize{w, h});
         if (maskArray.ok) {
