@@ -69,6 +69,7 @@ private slots:
     void mistakesStop_data();
     void mistakesStop();
     void leftOutWordsAreTold();
+    void anyTextBuildsOrStops();
 };
 
 void TestFxDescription::constructs_data() {
@@ -288,6 +289,70 @@ void TestFxDescription::leftOutWordsAreTold() {
     const QString messages = Messages(build);
     QVERIFY2(messages.contains("fxdata.txt:1: '3' is left out"), qPrintable(messages));
     QVERIFY2(messages.contains("fxdata.txt:2: '4' after '*/' is left out"), qPrintable(messages));
+}
+
+// Words of the language and its mistakes thrown together: every description
+// builds or stops at a line, nothing else.
+void TestFxDescription::anyTextBuildsOrStops() {
+    const char* const kWords[] = {"uint8_t",
+                                  "int24_t",
+                                  "uint32_t",
+                                  "align",
+                                  "image_t",
+                                  "raw_t",
+                                  "string",
+                                  "include",
+                                  "namespace",
+                                  "namespace_end",
+                                  "savesection",
+                                  "=",
+                                  "a=",
+                                  "a",
+                                  "b =",
+                                  "dbmMasked_end",
+                                  "0x1F",
+                                  "-7",
+                                  "99999999999999",
+                                  "1_",
+                                  "'x",
+                                  "'a\\x4'",
+                                  "\"q r\"",
+                                  "\"p.png\"",
+                                  "'self.txt'",
+                                  "/*",
+                                  "*/",
+                                  "ab*/",
+                                  "//",
+                                  "{",
+                                  "};",
+                                  "\t\tx",
+                                  "[]",
+                                  ".",
+                                  ",",
+                                  "0b2",
+                                  "\\",
+                                  "'\\N{A}'",
+                                  "'\\ud800'",
+                                  "\r"};
+    std::uint32_t state = 0x2545F491u;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    };
+    for (int run = 0; run < 100; ++run) {
+        QByteArray text;
+        for (int word = 0, words = static_cast<int>(next() % 40); word < words; ++word) {
+            text += kWords[next() % std::size(kWords)];
+            text += next() % 5 == 0 ? "\n" : " ";
+        }
+        const Folder folder({{"fx/fxdata.txt", text},
+                             {"fx/self.txt", text},
+                             {"fx/p.png", Png(3, 3, [](int x, int) { return x == 1 ? 0x10FFFFFFu : 0xFF000000u; })}});
+        const FxBuild build = folder.build();
+        if (build.error) QVERIFY2(build.error->line > 0, text.constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFxDescription)
