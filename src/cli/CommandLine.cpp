@@ -232,8 +232,8 @@ CommandLineResult ReadCommandLine(const std::vector<std::string>& args) {
 
 std::string FormatMismatch(const CommandLine& line, const Options& options) {
     const OutputLayout& layout = LayoutOf(options.output.format);
-    // FX data has frames and masks whatever the format.
-    if (line.fxFolder) return {};
+    // FX data has frames and masks whatever the format, and no compression.
+    if (line.fxFolder) return line.gave("compress") ? "--fx writes no compressed data: leave out --compress" : "";
     if (layout.fxImage && line.gave("compress"))
         return std::string("--compress: ") + layout.key + " has no compression (FX::drawBitmap reads none)";
     if (layout.sprites) return {};
