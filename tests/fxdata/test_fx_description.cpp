@@ -215,14 +215,14 @@ void TestFxDescription::saveSection() {
 void TestFxDescription::whatRealGamesNeed() {
     // Names spelt in another case, paths out of the folder, C-style namespaces.
     const Folder folder({{"fx/fxdata.txt",
-                          "namespace Game {\nimage_t Logo = \"../Images/LOGO.png\"\n};\n"
+                          "namespace Game {\nimage_t Logo = \"..\\\\Images/LOGO.png\"\n};\n"
                           "uint8_t last =.\n"},
                          {"images/logo.png", Png(1, 1, [](int, int) { return 0xFFFFFFFFu; })}});
     const FxBuild build = folder.build();
     QVERIFY2(!build.error, qPrintable(Messages(build)));
     QCOMPARE(Hex(build.fx.data), QByteArray("00 01 00 01 01"));
     const QString messages = Messages(build);
-    QVERIFY2(messages.contains("../Images/LOGO.png is found as ../images/logo.png"), qPrintable(messages));
+    QVERIFY2(messages.contains("..\\Images/LOGO.png is found as ../images/logo.png"), qPrintable(messages));
     // The builder closes no namespace at "};": the header says so.
     QVERIFY2(messages.contains("namespace Game has no namespace_end"), qPrintable(messages));
     QVERIFY(build.fx.body.find("namespace Game\n{\n  constexpr uint24_t Logo = 0x000000;\n") != std::string::npos);
