@@ -15,7 +15,7 @@
 namespace dw::cli {
 
 struct CommandLine {
-    enum class Mode { Convert, Parse, Help, Version };
+    enum class Mode { Convert, Parse, Build, Help, Version };
     Mode mode = Mode::Convert;
 
     // The table's options given here, over the defaults, and their rows in
@@ -34,6 +34,10 @@ struct CommandLine {
     std::optional<std::string> xbmFolder;   // --xbm
     std::optional<std::string> parseInput;  // --parse: a file, or "-" for standard input
     std::optional<std::string> output;      // -o: a file, or "-" for standard output
+    bool build = false;                     // --build: the headers of a manifest
+    bool listOutputs = false;               // --list-outputs: the files a manifest makes
+    std::optional<std::string> depfile;     // --depfile
+    std::string manifest;                   // with --build or --list-outputs
 
     std::vector<std::string> pictures;  // the bytes as given
 };

@@ -1,6 +1,7 @@
 #include "export/HeaderFile.h"
 
 #include <cctype>
+#include <set>
 #include <string_view>
 
 #include "bitmap/FileList.h"
@@ -39,8 +40,9 @@ bool IsArduinoBinary(std::string_view word) {
 }
 
 // What the code needs from outside to compile alone, and the code with the
-// Arduino binary values inside braces written as C's "0b" literals (a name
-// outside the braces, a file called B00000001 say, stays as it is).
+// Arduino binary values inside braces written as C's "0b" literals; a name
+// declared outside the braces (an array from a file called B00000001, say)
+// stays a name wherever it is.
 struct StandaloneCode {
     std::string code;
     bool usesStdint = false;
@@ -48,32 +50,52 @@ struct StandaloneCode {
     bool usesConstexpr = false;
 };
 
-StandaloneCode MakeStandalone(const std::string& code) {
-    StandaloneCode out;
-    const std::string seen = BlankComments(code);
+// Calls `word(at, length, insideBraces)` for every word of the code outside
+// its comments, `other(at)` for every other byte.
+template <typename Word, typename Other>
+void ForEachWord(const std::string& seen, Word word, Other other) {
     int depth = 0;
     std::size_t i = 0;
     while (i < seen.size()) {
-        const char c = seen[i];
-        if (!IsWordChar(c)) {
-            if (c == '{') ++depth;
-            if (c == '}' && depth > 0) --depth;
-            out.code.push_back(code[i++]);
+        if (!IsWordChar(seen[i])) {
+            if (seen[i] == '{') ++depth;
+            if (seen[i] == '}' && depth > 0) --depth;
+            other(i++);
             continue;
         }
         std::size_t end = i;
         while (end < seen.size() && IsWordChar(seen[end])) ++end;
-        const std::string_view word = std::string_view(seen).substr(i, end - i);
-        if (IsStdintType(word)) out.usesStdint = true;
-        if (word == "PROGMEM") out.usesProgmem = true;
-        if (word == "constexpr") out.usesConstexpr = true;
-        if (depth > 0 && IsArduinoBinary(word)) {
-            out.code += "0b";
-            ++i;  // past the 'B'
-        }
-        out.code.append(code, i, end - i);
+        word(i, end - i, depth > 0);
         i = end;
     }
+}
+
+StandaloneCode MakeStandalone(const std::string& code) {
+    StandaloneCode out;
+    const std::string seen = BlankComments(code);
+    std::set<std::string_view> declared;
+    ForEachWord(
+        seen,
+        [&](std::size_t at, std::size_t length, bool inside) {
+            const std::string_view word = std::string_view(seen).substr(at, length);
+            if (!inside) declared.insert(word);
+            if (IsStdintType(word)) out.usesStdint = true;
+            if (word == "PROGMEM") out.usesProgmem = true;
+            if (word == "constexpr") out.usesConstexpr = true;
+        },
+        [](std::size_t) {});
+    ForEachWord(
+        seen,
+        [&](std::size_t at, std::size_t length, bool inside) {
+            const std::string_view word = std::string_view(seen).substr(at, length);
+            if (inside && IsArduinoBinary(word) && !declared.contains(word)) {
+                out.code += "0b";
+                ++at;  // past the 'B'
+                --length;
+            }
+            out.code.append(code, at, length);
+        },
+        [&](std::size_t at) { out.code.push_back(code[at]); });
     return out;
 }
 

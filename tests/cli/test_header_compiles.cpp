@@ -1,4 +1,4 @@
-// Every header dotwright-cli writes compiles alone: a file that includes
+// Every header dotwright-cli writes (--header, --build) compiles alone: a file that includes
 // nothing but it builds as C and C++ with the host's compilers and for the
 // AVR with avr-g++ as the Arduino IDE calls it.
 #include <QFile>
@@ -49,6 +49,23 @@ bool Installs(const QByteArray& script, const QString& package) {
     return false;
 }
 
+// Headers that --build writes: every picture's arrays and the index.
+void AddManifestRows(const QString& in) {
+    const QByteArray pictures = QString(
+                                    "\"%1ring.png\", { file = \"%1hero_8x6_1.png\", mask = \"plus\", constants = "
+                                    "true }, { file = \"%1ball_8x8.png\", bin = true, compress = true }")
+                                    .arg(in)
+                                    .toUtf8();
+    QTest::newRow("manifest: arrays, constants, index")
+        << QStringList{"--build"}
+        << "[defaults]\nformat = \"arduboy2\"\n[[header]]\npath = \"sprites.h\"\npictures = [" + pictures + "]\n";
+    QTest::newRow("manifest: index without PROGMEM")
+        << QStringList{"--build"}
+        << "[defaults]\nformat = \"xbm\"\ndefinition = \"const uint8_t Bmp[] =\"\n[[header]]\npath = "
+           "\"sprites.h\"\npictures = [\"" +
+               in.toUtf8() + "ring.png\", \"B00000001.png\"]\n";
+}
+
 }  // namespace
 
 class TestHeaderCompiles : public QObject {
@@ -60,31 +77,38 @@ private slots:
 
 void TestHeaderCompiles::compilesAlone_data() {
     QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("manifest");  // for --build, which writes sprites.h
     const QString in = QStringLiteral(DOTWRIGHT_GOLDEN_INPUT "/");
-    QTest::newRow("gamebuino hex") << QStringList{in + "ring.png"};
+    QTest::newRow("gamebuino hex") << QStringList{in + "ring.png"} << QByteArray();
     QTest::newRow("arduboy binary, no size")
-        << QStringList{"--format", "arduboy", "--bin", "--no-size", in + "bars.png"};
+        << QStringList{"--format", "arduboy", "--bin", "--no-size", in + "bars.png"} << QByteArray();
     QTest::newRow("arduboy2 sheet, constants, mask")
-        << QStringList{"--format", "arduboy2", "--constants", "--mask", "plus", in + "hero_8x6_1.png"};
-    QTest::newRow("arduboy2 compressed, external mask, binary, one line") << QStringList{
-        "--format", "arduboy2", "--compress", "--mask", "external", "--bin", "--no-wrap", in + "ball_8x8.png"};
+        << QStringList{"--format", "arduboy2", "--constants", "--mask", "plus", in + "hero_8x6_1.png"} << QByteArray();
+    QTest::newRow("arduboy2 compressed, external mask, binary, one line")
+        << QStringList{"--format", "arduboy2", "--compress", "--mask",
+                       "external", "--bin",    "--no-wrap",  in + "ball_8x8.png"}
+        << QByteArray();
     QTest::newRow("animation's frames with constants")
-        << QStringList{"--format", "arduboy2", "--constants", in + "blink.gif"};
+        << QStringList{"--format", "arduboy2", "--constants", in + "blink.gif"} << QByteArray();
     QTest::newRow("xbm, uint8_t without PROGMEM")
-        << QStringList{"--format", "xbm", "--definition", "uint8_t Bmp[] =", in + "ring.png"};
+        << QStringList{"--format", "xbm", "--definition", "uint8_t Bmp[] =", in + "ring.png"} << QByteArray();
     QTest::newRow("adafruit, PROGMEM after the name")
-        << QStringList{"--format", "adafruit", "--definition", "const uint8_t Bmp[] PROGMEM =", in + "tile.bmp"};
+        << QStringList{"--format", "adafruit", "--definition", "const uint8_t Bmp[] PROGMEM =", in + "tile.bmp"}
+        << QByteArray();
     QTest::newRow("ssd1306 batch, a file named like a binary value")
-        << QStringList{"--format", "ssd1306", "--bin", in + "dot.png", "B00000001.png"};
+        << QStringList{"--format", "ssd1306", "--bin", in + "dot.png", "B00000001.png"} << QByteArray();
+    AddManifestRows(in);
 }
 
 void TestHeaderCompiles::compilesAlone() {
     QFETCH(QStringList, args);
+    QFETCH(QByteArray, manifest);
     CliFixture cli;
     // A name the Arduino binary values also spell stays a name.
     QVERIFY(QFile::copy(QStringLiteral(DOTWRIGHT_GOLDEN_INPUT "/dot.png"), cli.path("B00000001.png")));
-    const CliRun run = cli.run(QStringList{"--header", "-o", "sprites.h"} + args);
-    QCOMPARE(run.exitCode, 0);
+    if (!manifest.isEmpty()) cli.writeFile("dotwright.toml", manifest);
+    const CliRun run = cli.run(manifest.isEmpty() ? QStringList{"--header", "-o", "sprites.h"} + args : args);
+    QVERIFY2(run.exitCode == 0, run.err.constData());
 
     const QByteArray script = InstallScript();
     QVERIFY(!script.isEmpty());
