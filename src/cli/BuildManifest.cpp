@@ -1,5 +1,7 @@
 #include "cli/BuildManifest.h"
 
+#include <filesystem>
+
 #include "bitmap/FileList.h"
 #include "cli/ConvertPictures.h"
 #include "cli/Diagnostics.h"
@@ -99,10 +101,16 @@ std::optional<std::vector<Output>> MakeHeaders(const Manifest& manifest) {
     return outputs;
 }
 
-// Writes `text` unless the file holds it already; the reason of a failure.
+// Writes `text` unless the file holds it already, making its folder when
+// it is missing (a build tree's, say); the reason of a failure.
 std::string WriteIfChanged(const std::string& path, const std::string& text) {
     const FileContent now = ReadRegularFile(path, {.maxBytes = kLargestOutput});
     if (now.ok() && now.bytes == text) return {};
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code error;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error) &&
+        !std::filesystem::create_directories(folder, error))
+        return "cannot make its folder (" + error.message() + ")";
     return WriteWholeFile(path, text);
 }
 
@@ -129,7 +137,7 @@ std::string DepfileText(const std::vector<DepfileRule>& rules) {
 }
 
 int BuildManifest(const BuildRequest& request) {
-    const ManifestReading reading = ReadManifest(request.manifest);
+    const ManifestReading reading = ReadManifest(request.manifest, request.outputFolder);
     const Manifest& manifest = reading.manifest;
     if (!reading.error.empty()) {
         Report(Where(manifest, reading.errorLine), reading.error);

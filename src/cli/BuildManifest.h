@@ -10,6 +10,7 @@ namespace dw::cli {
 
 struct BuildRequest {
     std::string manifest;
+    std::string outputFolder;            // --outdir: where the outputs' paths start, else the manifest's folder
     std::optional<std::string> depfile;  // --depfile: the outputs' dependencies in make's syntax
     bool listOutputs = false;            // --list-outputs: print the outputs, build nothing
 };

@@ -84,6 +84,12 @@ constexpr RunOption kRunOptions[] = {
               "make's syntax"},
      [](CommandLine& line, const std::string& v) { return Named(line.depfile, v, "empty file name for '--depfile'"); }},
     {{.group = OptionGroup::Build,
+      .option = "outdir",
+      .valueName = "DIR",
+      .help = "take the outputs' paths from DIR (a build tree) instead of the manifest's folder, making the "
+              "folders that are missing"},
+     [](CommandLine& line, const std::string& v) { return Named(line.outdir, v, "empty folder name for '--outdir'"); }},
+    {{.group = OptionGroup::Build,
       .option = "list-outputs",
       .help = "print the files the manifest makes, one a line, and build nothing"},
      Set<&CommandLine::listOutputs>},
@@ -173,7 +179,7 @@ std::string Conflicts(CommandLine& line) {
             return "--build takes its options from the manifest";
         return {};
     }
-    if (line.depfile) return "--depfile goes with --build";
+    if (line.depfile || line.outdir) return std::string(line.depfile ? "--depfile" : "--outdir") + " goes with --build";
     if (line.parseInput) {
         line.mode = CommandLine::Mode::Parse;
         if (!line.pictures.empty()) return "--parse reads code, not pictures";

@@ -37,6 +37,7 @@ struct CommandLine {
     bool build = false;                     // --build: the headers of a manifest
     bool listOutputs = false;               // --list-outputs: the files a manifest makes
     std::optional<std::string> depfile;     // --depfile
+    std::optional<std::string> outdir;      // --outdir
     std::string manifest;                   // with --build or --list-outputs
 
     std::vector<std::string> pictures;  // the bytes as given

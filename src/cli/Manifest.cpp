@@ -123,14 +123,15 @@ ManifestPicture ReadPicture(const toml::node& node, const CommandLine& defaults,
     return picture;
 }
 
-ManifestHeader ReadHeader(const toml::table& table, const CommandLine& defaults, const std::string& folder) {
+ManifestHeader ReadHeader(const toml::table& table, const CommandLine& defaults, const std::string& folder,
+                          const std::string& outputFolder) {
     ManifestHeader header;
     header.line = LineOf(table.source());
     const toml::array* pictures = nullptr;
     for (const auto& [key, value] : table) {
         const std::string name(key.str());
         if (name == "path") {
-            header.path = FromFolder(folder, StringOf(value, name));
+            header.path = FromFolder(outputFolder, StringOf(value, name));
         } else if (name == "pictures") {
             pictures = value.as_array();
             if (pictures == nullptr) Fail(value.source(), "'pictures' is a list");
@@ -145,7 +146,7 @@ ManifestHeader ReadHeader(const toml::table& table, const CommandLine& defaults,
     return header;
 }
 
-Manifest ReadTables(const toml::table& root, const std::string& path) {
+Manifest ReadTables(const toml::table& root, const std::string& path, const std::string& outputFolder) {
     Manifest manifest;
     manifest.path = path;
     const std::string folder = FolderOf(path);
@@ -166,7 +167,8 @@ Manifest ReadTables(const toml::table& root, const std::string& path) {
         const auto* headers = value.as_array();
         if (headers == nullptr || !headers->is_array_of_tables()) Fail(value.source(), "'header' is [[header]] tables");
         for (const toml::node& header : *headers) {
-            manifest.headers.push_back(ReadHeader(*header.as_table(), defaults, folder));
+            manifest.headers.push_back(
+                ReadHeader(*header.as_table(), defaults, folder, outputFolder.empty() ? folder : outputFolder));
             if (!outputs.insert(manifest.headers.back().path).second)
                 Fail(header.source(), "a second [[header]] writes " + manifest.headers.back().path);
         }
@@ -177,7 +179,7 @@ Manifest ReadTables(const toml::table& root, const std::string& path) {
 
 }  // namespace
 
-ManifestReading ReadManifest(const std::string& path) {
+ManifestReading ReadManifest(const std::string& path, const std::string& outputFolder) {
     ManifestReading reading;
     reading.manifest.path = path;
     const FileContent content = ReadRegularFile(path, {.maxBytes = kLargestManifest});
@@ -186,7 +188,7 @@ ManifestReading ReadManifest(const std::string& path) {
         return reading;
     }
     try {
-        reading.manifest = ReadTables(toml::parse(content.bytes, path), path);
+        reading.manifest = ReadTables(toml::parse(content.bytes, path), path, outputFolder);
     } catch (const toml::parse_error& error) {
         reading.errorLine = LineOf(error.source());
         reading.error = std::string(error.description());

@@ -41,6 +41,8 @@ struct ManifestReading {
 // "dotwright.toml".
 extern const char* const kDefaultManifest;
 
-ManifestReading ReadManifest(const std::string& path);
+// The outputs' paths are taken from `outputFolder` when it is not empty
+// (a build tree), else from the manifest's folder as the pictures' are.
+ManifestReading ReadManifest(const std::string& path, const std::string& outputFolder = {});
 
 }  // namespace dw::cli

@@ -189,6 +189,11 @@ void TestBuild::headerHoldsEveryPictureAndItsIndex() {
     QCOMPARE(list.exitCode, 0);
     QCOMPARE(list.out, QByteArray("game/gen/sprites.h\ngame/other.h\n"));
     QVERIFY(!QFileInfo::exists(cli.path("game/gen/sprites.h")));
+    // A build tree of its own: the outputs go there, the pictures stay the manifest's.
+    QCOMPARE(cli.run({"--list-outputs", "--outdir", "tree", "game/dotwright.toml"}).out,
+             QByteArray("tree/gen/sprites.h\ntree/other.h\n"));
+    QCOMPARE(cli.run({"--build", "--outdir", "tree", "game/dotwright.toml"}).exitCode, 0);
+    QVERIFY(cli.readFile("tree/gen/sprites.h").contains("sprites_count = 3;"));
 
     const CliRun run = cli.run({"--build", "game/dotwright.toml"});
     QVERIFY2(run.exitCode == 0, run.err.constData());
