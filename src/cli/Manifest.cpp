@@ -120,6 +120,9 @@ ManifestPicture ReadPicture(const toml::node& node, const CommandLine& defaults,
         Fail(node.source(), "a picture is a file name or a table { file = ... }");
     }
     picture.options = Resolved(line, node.source());
+    // The name goes where "Bmp" is: without one the header's arrays would share a name.
+    if (picture.options.definition.find("Bmp") == std::string::npos)
+        Fail(node.source(), "definition has no \"Bmp\" to name the array");
     return picture;
 }
 

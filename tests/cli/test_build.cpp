@@ -147,6 +147,9 @@ void TestBuild::faultsNameTheirLine_data() {
     QTest::newRow("a name that is no identifier")
         << QByteArray(header + "pictures = [\n  { file = \"art/dot.png\", name = \"2 dots\" },\n]\n")
         << QByteArray("dotwright.toml:4: name '2 dots' is not a C identifier");
+    QTest::newRow("a definition without its name")
+        << QByteArray("[defaults]\ndefinition = \"const char x[] =\"\n" + header + "pictures = [\n\"art/dot.png\"]\n")
+        << QByteArray("dotwright.toml:6: definition has no \"Bmp\" to name the array");
     QTest::newRow("a picture without file") << QByteArray(header + "pictures = [\n  { name = \"dot\" },\n]\n")
                                             << QByteArray("dotwright.toml:4: a picture without 'file'");
     QTest::newRow("a header without path") << QByteArray("[[header]]\npictures = [\"art/dot.png\"]\n")
