@@ -15,7 +15,7 @@
 namespace dw::cli {
 
 struct CommandLine {
-    enum class Mode { Convert, Parse, FxData, Help, Version };
+    enum class Mode { Convert, Parse, FxData, Build, Help, Version };
     Mode mode = Mode::Convert;
 
     // The table's options given here, over the defaults, and their rows in
@@ -36,6 +36,11 @@ struct CommandLine {
     std::optional<std::string> output;         // -o: a file, or "-" for standard output
     std::optional<std::string> fxFolder;       // --fx: the pictures as FX data in that folder
     std::optional<std::string> fxDescription;  // --fxdata: a data description to build
+    bool build = false;                        // --build: the headers of a manifest
+    bool listOutputs = false;                  // --list-outputs: the files a manifest makes
+    std::optional<std::string> depfile;        // --depfile
+    std::optional<std::string> outdir;         // --outdir
+    std::string manifest;                      // with --build or --list-outputs
 
     std::vector<std::string> pictures;  // the bytes as given
 };

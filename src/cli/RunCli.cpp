@@ -1,6 +1,7 @@
 #include "cli/RunCli.h"
 
 #include "cli/BmpFolder.h"
+#include "cli/BuildManifest.h"
 #include "cli/CommandLine.h"
 #include "cli/ConvertPictures.h"
 #include "cli/Diagnostics.h"
@@ -125,6 +126,8 @@ int RunCli(const std::vector<std::string>& args) {
     const CommandLine& line = read.commandLine;
     if (line.mode == CommandLine::Mode::Help) return PrintAndSucceed(HelpText());
     if (line.mode == CommandLine::Mode::Version) return PrintAndSucceed(VersionText());
+    if (line.mode == CommandLine::Mode::Build)
+        return BuildManifest({line.manifest, line.outdir.value_or(""), line.depfile, line.listOutputs});
 
     const std::optional<Options> options = OptionsOfTheRun(line);
     if (!options) return kSomethingFailed;

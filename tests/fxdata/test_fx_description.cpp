@@ -215,7 +215,7 @@ void TestFxDescription::saveSection() {
 void TestFxDescription::whatRealGamesNeed() {
     // Names spelt in another case, paths out of the folder, C-style namespaces.
     const Folder folder({{"fx/fxdata.txt",
-                          "namespace Game {\nimage_t Logo = \"..\\\\Images/LOGO.png\"\n};\n"
+                          "namespace Game {\nimage_t Logo = \"..\\Images/LOGO.png\"\n};\n"
                           "uint8_t last =.\n"},
                          {"images/logo.png", Png(1, 1, [](int, int) { return 0xFFFFFFFFu; })}});
     const FxBuild build = folder.build();
