@@ -1,5 +1,6 @@
 #include "cli/BuildManifest.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "bitmap/FileList.h"
@@ -45,11 +46,12 @@ struct Output {
     std::string path;
     std::string text;
     DepfileRule rule;
+    FileContent now;  // the file as it is
 };
 
 // Every header's text, or nothing when a picture gives no bitmap (each such
-// picture said with its line).
-std::optional<std::vector<Output>> MakeHeaders(const Manifest& manifest) {
+// picture said with its line). `inputs` gets the files the pictures were read from.
+std::optional<std::vector<Output>> MakeHeaders(const Manifest& manifest, std::vector<FileId>& inputs) {
     std::vector<const ManifestPicture*> pictures;
     for (const ManifestHeader& header : manifest.headers)
         for (const ManifestPicture& picture : header.pictures) pictures.push_back(&picture);
@@ -64,7 +66,7 @@ std::optional<std::vector<Output>> MakeHeaders(const Manifest& manifest) {
     bool failed = false;
     std::size_t next = 0;
     for (const ManifestHeader& header : manifest.headers) {
-        Output output{header.path, {}, {header.path, {manifest.path}}};
+        Output output{header.path, {}, {header.path, {manifest.path}}, {}};
         ArrayNames names;
         // Taken first, so that a picture of the same name gives way.
         const std::string stem = MakeIdentifier(header.path);
@@ -76,6 +78,7 @@ std::optional<std::vector<Output>> MakeHeaders(const Manifest& manifest) {
         for (const ManifestPicture& picture : header.pictures) {
             const ConvertedFile converted = work.take(next++);
             output.rule.inputs.push_back(picture.file);
+            if (converted.file) inputs.push_back(*converted.file);
             const PictureEntry& entry = converted.entry.front();
             if (entry.isFailure()) {
                 Report(Where(manifest, picture.line), picture.file + ": " + entry.failure()->text());
@@ -101,10 +104,11 @@ std::optional<std::vector<Output>> MakeHeaders(const Manifest& manifest) {
     return outputs;
 }
 
-// Writes `text` unless the file holds it already, making its folder when
-// it is missing (a build tree's, say); the reason of a failure.
-std::string WriteIfChanged(const std::string& path, const std::string& text) {
-    const FileContent now = ReadRegularFile(path, {.maxBytes = kLargestOutput});
+FileContent ReadOutput(const std::string& path) { return ReadRegularFile(path, {.maxBytes = kLargestOutput}); }
+
+// Writes `text` unless the file holds it already (`now`), making its folder
+// when it is missing (a build tree's, say); the reason of a failure.
+std::string WriteIfChanged(const std::string& path, const std::string& text, const FileContent& now) {
     if (now.ok() && now.bytes == text) return {};
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::error_code error;
@@ -152,8 +156,18 @@ int BuildManifest(const BuildRequest& request) {
         }
         return kAllConverted;
     }
-    const std::optional<std::vector<Output>> outputs = MakeHeaders(manifest);
+    std::vector<FileId> inputs;
+    if (manifest.file) inputs.push_back(*manifest.file);
+    std::optional<std::vector<Output>> outputs = MakeHeaders(manifest, inputs);
     if (!outputs) return kSomethingFailed;
+    // Told by the files themselves, whatever names led there; before anything is written.
+    for (Output& output : *outputs) {
+        output.now = ReadOutput(output.path);
+        if (output.now.id && std::find(inputs.begin(), inputs.end(), *output.now.id) != inputs.end()) {
+            Report(output.path, "is an input of this build; not replaced");
+            return kSomethingFailed;
+        }
+    }
     std::vector<DepfileRule> rules;
     for (const Output& output : *outputs) rules.push_back(output.rule);
     if (request.depfile)
@@ -165,12 +179,14 @@ int BuildManifest(const BuildRequest& request) {
                 }
     int status = kAllConverted;
     for (const Output& output : *outputs)
-        if (const std::string error = WriteIfChanged(output.path, output.text); !error.empty()) {
+        if (const std::string error = WriteIfChanged(output.path, output.text, output.now); !error.empty()) {
             Report(output.path, error);
             status = kSomethingFailed;
         }
     if (request.depfile && status == kAllConverted)
-        if (const std::string error = WriteIfChanged(*request.depfile, DepfileText(rules)); !error.empty()) {
+        if (const std::string error =
+                WriteIfChanged(*request.depfile, DepfileText(rules), ReadOutput(*request.depfile));
+            !error.empty()) {
             Report(*request.depfile, error);
             status = kSomethingFailed;
         }

@@ -186,12 +186,14 @@ ManifestReading ReadManifest(const std::string& path, const std::string& outputF
     ManifestReading reading;
     reading.manifest.path = path;
     const FileContent content = ReadRegularFile(path, {.maxBytes = kLargestManifest});
+    reading.manifest.file = content.id;
     if (!content.ok()) {
         reading.error = DescribeFileProblem(content, kLargestManifest);
         return reading;
     }
     try {
         reading.manifest = ReadTables(toml::parse(content.bytes, path), path, outputFolder);
+        reading.manifest.file = content.id;
     } catch (const toml::parse_error& error) {
         reading.errorLine = LineOf(error.source());
         reading.error = std::string(error.description());

@@ -4,9 +4,11 @@
 // header to write, with its path and its pictures, each a file or a table
 // { file = ..., name = ..., <options> }. Paths are taken from the
 // manifest's folder.
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "files/RegularFile.h"
 #include "options/Options.h"
 
 namespace dw::cli {
@@ -29,6 +31,7 @@ struct ManifestHeader {
 
 struct Manifest {
     std::string path;
+    std::optional<FileId> file;  // the file the path led to
     std::vector<ManifestHeader> headers;
 };
 

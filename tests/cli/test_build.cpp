@@ -159,6 +159,12 @@ void TestBuild::faultsNameTheirLine_data() {
         << QByteArray("dotwright.toml:4: a second [[header]] writes sprites.h");
     QTest::newRow("no header") << QByteArray("[defaults]\nformat = \"arduboy2\"\n")
                                << QByteArray("dotwright.toml: no [[header]] to write");
+    QTest::newRow("a header onto its own picture")
+        << QByteArray("[[header]]\npath = \"art/dot.png\"\npictures = [\"art/dot.png\"]\n")
+        << QByteArray("art/dot.png: is an input of this build; not replaced");
+    QTest::newRow("a header onto the manifest")
+        << QByteArray("[[header]]\npath = \"dotwright.toml\"\npictures = [\"art/dot.png\"]\n")
+        << QByteArray("dotwright.toml: is an input of this build; not replaced");
     QTest::newRow("not TOML") << QByteArray(header + "pictures = [\"art/dot.png\"\n")
                               << QByteArray("dotwright.toml:3: ");
 }
@@ -175,6 +181,8 @@ void TestBuild::faultsNameTheirLine() {
     QVERIFY2(run.err.startsWith("dotwright-cli: " + error), run.err.constData());
     QCOMPARE(run.err.count('\n'), 1);
     QCOMPARE(cli.readFile("sprites.h"), QByteArray("old"));
+    QCOMPARE(cli.readFile("dotwright.toml"), manifest);
+    QCOMPARE(cli.readFile("art/dot.png"), ReadAll(kInput + "dot.png"));
 }
 
 void TestBuild::headerHoldsEveryPictureAndItsIndex() {
