@@ -56,16 +56,28 @@ std::string OptionValue(const OptionRow& row, const std::string& key, const toml
     Fail(value.source(), Quoted(key) + " takes a word or a number (" + OptionRange(row) + ")");
 }
 
+void Gave(CommandLine& line, const OptionRow* row) {
+    if (std::find(line.givenRows.begin(), line.givenRows.end(), row) == line.givenRows.end())
+        line.givenRows.push_back(row);
+}
+
 // One option of the table, by its command-line name without the dashes, over
-// `line`; false when `key` names no option.
+// `line`; false when `key` names no option. A list gives the option once
+// for each value, as the command line takes it several times (flip = ["h", "v"]).
 bool ApplyOption(CommandLine& line, const std::string& key, const toml::node& value) {
     const OptionRow* row = FindOptionRow(key);
     if (row == nullptr || row->read == nullptr) return false;
-    const std::string word = OptionValue(*row, key, value);
-    if (!row->read(line.given, word))
-        Fail(value.source(), "invalid " + std::string(row->name) + " " + Quoted(word) + " (" + OptionRange(*row) + ")");
-    if (std::find(line.givenRows.begin(), line.givenRows.end(), row) == line.givenRows.end())
-        line.givenRows.push_back(row);
+    const auto apply = [&](const toml::node& one) {
+        const std::string word = OptionValue(*row, key, one);
+        if (!row->read(line.given, word))
+            Fail(one.source(),
+                 "invalid " + std::string(row->name) + " " + Quoted(word) + " (" + OptionRange(*row) + ")");
+    };
+    if (const auto* list = value.as_array())
+        for (const toml::node& one : *list) apply(one);
+    else
+        apply(value);
+    Gave(line, row);
     return true;
 }
 
@@ -98,7 +110,7 @@ const std::string& StringOf(const toml::node& value, const std::string& key) {
 ManifestPicture ReadPicture(const toml::node& node, const CommandLine& defaults, const std::string& folder) {
     ManifestPicture picture;
     picture.line = LineOf(node.source());
-    CommandLine line = defaults;
+    CommandLine own;  // the picture's options, each over its default whole
     if (const auto* file = node.as_string()) {
         if (file->get().empty()) Fail(node.source(), "empty picture file name");
         picture.file = FromFolder(folder, file->get());
@@ -111,13 +123,18 @@ ManifestPicture ReadPicture(const toml::node& node, const CommandLine& defaults,
                 picture.name = StringOf(value, name);
                 if (!IsIdentifier(picture.name))
                     Fail(value.source(), "name " + Quoted(picture.name) + " is not a C identifier");
-            } else if (!ApplyOption(line, name, value)) {
+            } else if (!ApplyOption(own, name, value)) {
                 Fail(key.source(), "unknown key " + Quoted(name) + " in a picture");
             }
         }
         if (picture.file.empty()) Fail(node.source(), "a picture without 'file'");
     } else {
         Fail(node.source(), "a picture is a file name or a table { file = ... }");
+    }
+    CommandLine line = defaults;
+    for (const OptionRow* row : own.givenRows) {
+        row->take(line.given, own.given);
+        Gave(line, row);
     }
     picture.options = Resolved(line, node.source());
     // The name goes where "Bmp" is: without one the header's arrays would share a name.

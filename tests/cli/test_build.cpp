@@ -87,6 +87,12 @@ void TestBuild::optionsAsOnTheCommandLine_data() {
         << QByteArray("rotate = 90\nflip = \"h\"")
         << QByteArray("{ file = \"art/ring.png\", invert = true, background = \"black\" }")
         << QStringList{"--rotate", "90", "--flip", "h", "--invert", "--background", "black"};
+    QTest::newRow("a list gives an option twice: both flips")
+        << QByteArray() << QByteArray("{ file = \"art/ring.png\", flip = [\"h\", \"v\"] }")
+        << QStringList{"--flip", "h", "--flip", "v"};
+    QTest::newRow("a picture's option replaces the default's whole")
+        << QByteArray("flip = \"h\"") << QByteArray("{ file = \"art/ring.png\", flip = \"v\" }")
+        << QStringList{"--flip", "v"};
     QTest::newRow("definition, xbm") << QByteArray("format = \"xbm\"\ndefinition = \"const uint8_t Bmp[] PROGMEM =\"")
                                      << QByteArray("\"art/ring.png\"")
                                      << QStringList{"--format", "xbm", "--definition", "const uint8_t Bmp[] PROGMEM ="};
