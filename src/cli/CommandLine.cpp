@@ -52,6 +52,24 @@ constexpr RunOption kRunOptions[] = {
       .help = "also save each converted picture as an X BitMap file DIR/NAME.xbm (black pixels 1), which image "
               "editors open"},
      [](CommandLine& line, const std::string& v) { return Named(line.xbmFolder, v, "empty folder name for '--xbm'"); }},
+    {{.group = OptionGroup::Output,
+      .option = "fx",
+      .valueName = "DIR",
+      .help = "write the pictures as Arduboy FX data instead of code: DIR/fxdata.bin (padded to a whole 256-byte "
+              "page), DIR/fxdata-data.bin and DIR/fxdata.h, which names each picture's offset, size, frames and "
+              "draw mode",
+      .details = "A picture with transparent pixels gets a mask (dbmMasked) unless --mask says otherwise."},
+     [](CommandLine& line, const std::string& v) { return Named(line.fxFolder, v, "empty folder name for '--fx'"); }},
+    {{.group = OptionGroup::Output,
+      .option = "fxdata",
+      .valueName = "FILE",
+      .help = "build the Arduboy FX data description FILE (fxdata.txt) as the community's builder does: "
+              "NAME.bin, NAME-data.bin, NAME-save.bin (with a save section) and NAME.h beside it, or in the "
+              "folder -o names",
+      .details = "A mistake stops the build with the file, the line and the reason; nothing is written then."},
+     [](CommandLine& line, const std::string& v) {
+         return Named(line.fxDescription, v, "empty file name for '--fxdata'");
+     }},
     {{.group = OptionGroup::Settings,
       .option = "prefs",
       .help = "take the options the window's preferences file keeps (the output settings, the conversion "
@@ -175,11 +193,20 @@ std::string Conflicts(CommandLine& line) {
         if (line.pictures.size() > 1) return "--build reads one manifest";
         line.manifest = line.pictures.empty() ? kDefaultManifest : line.pictures.front();
         if (!line.givenRows.empty() || line.usePreferences || line.output || line.header || line.bmpFolder ||
-            line.xbmFolder || line.parseInput || line.lineFeeds)
+            line.xbmFolder || line.parseInput || line.lineFeeds || line.fxFolder || line.fxDescription)
             return "--build takes its options from the manifest";
         return {};
     }
     if (line.depfile || line.outdir) return std::string(line.depfile ? "--depfile" : "--outdir") + " goes with --build";
+    if (line.fxDescription) {
+        line.mode = CommandLine::Mode::FxData;
+        if (!line.pictures.empty()) return "--fxdata reads a data description, not pictures";
+        if (line.parseInput || line.fxFolder || line.bmpFolder || line.xbmFolder || line.header)
+            return "--fxdata goes with no other output than -o DIR";
+        return {};
+    }
+    if (line.fxFolder && (line.output || line.header))
+        return "--fx writes FX data, not code: leave out -o and --header";
     if (line.parseInput) {
         line.mode = CommandLine::Mode::Parse;
         if (!line.pictures.empty()) return "--parse reads code, not pictures";
@@ -242,7 +269,8 @@ CommandLineResult ReadCommandLine(const std::vector<std::string>& args) {
 
 std::string FormatMismatch(const CommandLine& line, const Options& options) {
     const OutputLayout& layout = LayoutOf(options.output.format);
-    if (layout.sprites) return {};
+    // FX data has frames and masks whatever the format.
+    if (layout.sprites || line.fxFolder) return {};
     for (const auto& [rowName, what] : {std::pair{"mask", "masks"}, std::pair{"compress", "compression"}})
         if (line.gave(rowName))
             return std::string("--") + rowName + " needs a format with " + what + " (" + SpriteFormatKeys() + "); " +

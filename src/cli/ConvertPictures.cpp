@@ -14,6 +14,7 @@
 #include "cli/OutputStream.h"
 #include "codec/Frames.h"
 #include "export/HeaderFile.h"
+#include "fxdata/FxPictures.h"
 #include "picture/EntryFromPicture.h"
 #include "picture/PictureDecoder.h"
 
@@ -135,6 +136,11 @@ ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out) {
         }
         std::string entry;
         AppendEntry(entry, path);
+        if (job.fx != nullptr) {
+            AddFxPicture(*job.fx, names.claim(SheetArrayName(entry, job.settings.output.frames)), picture,
+                         job.settings.output.mask);
+            continue;
+        }
         // The code made ahead holds, unless an earlier picture took one of its names.
         std::string code = names.takeAll(converted.names)
                                ? converted.code

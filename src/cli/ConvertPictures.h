@@ -13,7 +13,11 @@
 #include "files/RegularFile.h"
 #include "options/Options.h"
 
-namespace dw::cli {
+namespace dw {
+
+struct FxData;
+
+namespace cli {
 
 class BmpFolder;
 class MemoryBudget;
@@ -51,6 +55,7 @@ struct ConversionJob {
     bool header = false;             // the whole code as a header file, as the window's "Save .h..." writes it
     BmpFolder* bmpFolder = nullptr;  // --bmp, or null
     BmpFolder* xbmFolder = nullptr;  // --xbm, or null
+    FxData* fx = nullptr;            // --fx: the pictures go there instead of the code, or null
 };
 
 struct ConversionTally {
@@ -69,4 +74,5 @@ ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out);
 // CR LF line breaks to LF.
 std::string ToLineFeeds(std::string text);
 
-}  // namespace dw::cli
+}  // namespace cli
+}  // namespace dw
