@@ -144,23 +144,26 @@ ManifestPicture ReadPicture(const toml::node& node, const CommandLine& defaults,
 }
 
 ManifestHeader ReadHeader(const toml::table& table, const CommandLine& defaults, const std::string& folder,
-                          const std::string& outputFolder) {
+                          const std::string& outputFolder, bool fx) {
     ManifestHeader header;
+    header.fx = fx;
     header.line = LineOf(table.source());
+    const char* const pathKey = fx ? "folder" : "path";
+    const std::string kind = fx ? "[[fx]]" : "[[header]]";
     const toml::array* pictures = nullptr;
     for (const auto& [key, value] : table) {
         const std::string name(key.str());
-        if (name == "path") {
+        if (name == pathKey) {
             header.path = FromFolder(outputFolder, StringOf(value, name));
         } else if (name == "pictures") {
             pictures = value.as_array();
             if (pictures == nullptr) Fail(value.source(), "'pictures' is a list");
         } else {
-            Fail(key.source(), "unknown key " + Quoted(name) + " in a [[header]]");
+            Fail(key.source(), "unknown key " + Quoted(name) + " in a " + kind);
         }
     }
-    if (header.path.empty()) Fail(table.source(), "a [[header]] without 'path'");
-    if (pictures == nullptr || pictures->empty()) Fail(table.source(), "a [[header]] without pictures");
+    if (header.path.empty()) Fail(table.source(), "a " + kind + " without " + Quoted(pathKey));
+    if (pictures == nullptr || pictures->empty()) Fail(table.source(), "a " + kind + " without pictures");
     header.options = Resolved(defaults, table.source());
     for (const toml::node& picture : *pictures) header.pictures.push_back(ReadPicture(picture, defaults, folder));
     return header;
@@ -183,17 +186,19 @@ Manifest ReadTables(const toml::table& root, const std::string& path, const std:
     for (const auto& [key, value] : root) {
         const std::string name(key.str());
         if (name == "defaults") continue;
-        if (name != "header") Fail(key.source(), "unknown key " + Quoted(name));
+        if (name != "header" && name != "fx") Fail(key.source(), "unknown key " + Quoted(name));
+        const bool fx = name == "fx";
         const auto* headers = value.as_array();
-        if (headers == nullptr || !headers->is_array_of_tables()) Fail(value.source(), "'header' is [[header]] tables");
+        if (headers == nullptr || !headers->is_array_of_tables())
+            Fail(value.source(), Quoted(name) + " is [[" + name + "]] tables");
         for (const toml::node& header : *headers) {
             manifest.headers.push_back(
-                ReadHeader(*header.as_table(), defaults, folder, outputFolder.empty() ? folder : outputFolder));
+                ReadHeader(*header.as_table(), defaults, folder, outputFolder.empty() ? folder : outputFolder, fx));
             if (!outputs.insert(manifest.headers.back().path).second)
-                Fail(header.source(), "a second [[header]] writes " + manifest.headers.back().path);
+                Fail(header.source(), "a second [[" + name + "]] writes " + manifest.headers.back().path);
         }
     }
-    if (manifest.headers.empty()) Fail({}, "no [[header]] to write");
+    if (manifest.headers.empty()) Fail({}, "no [[header]] or [[fx]] to write");
     return manifest;
 }
 
