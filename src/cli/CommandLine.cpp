@@ -91,7 +91,8 @@ constexpr RunOption kRunOptions[] = {
               "and only when its bytes change",
       .details = "A manifest holds [defaults] with options by their names here without the dashes, then one "
                  "[[header]] for each header, with its path and its pictures, each a file or a table { file = "
-                 "..., name = ..., options }. Paths are taken from the manifest's folder. An unknown key, a wrong "
+                 "..., name = ..., options }, and one [[fx]] for each folder of FX data, with its folder and its "
+                 "pictures. Paths are taken from the manifest's folder. An unknown key, a wrong "
                  "value or a picture that gives no bitmap stops the build with the manifest's line and writes "
                  "nothing."},
      Set<&CommandLine::build>},
