@@ -111,7 +111,8 @@ int RunCli(const std::vector<std::string>& args) {
         return kUsageError;
     }
     if (line.mode == CommandLine::Mode::Parse)
-        return ParseCodeFile({*line.parseInput, line.output.value_or(""), options->output, GivenParseSize(*options)})
+        return ParseCodeFile({*line.parseInput, line.output.value_or(""), options->output, GivenParseSize(*options),
+                              line.parseArray})
                    ? kAllConverted
                    : kSomethingFailed;
     return Convert(line, *options);

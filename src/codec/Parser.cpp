@@ -47,7 +47,7 @@ struct Span {
 
 // A size header is written in decimal. A table of decimal values has one
 // when its first two values are a size the rest fills whole frames of.
-bool HasHeader(const CodeArray& array, Span span, ByteAxis axis) {
+bool HasHeader(const CodeArray& array, Span span, ByteAxis axis, bool row) {
     const std::vector<CodeValue>& values = array.values;
     if (span.size() < 2 || values[span.from].prefixed) return false;
     for (std::size_t i = span.from + 1; i < span.to; ++i)
@@ -56,7 +56,8 @@ bool HasHeader(const CodeArray& array, Span span, ByteAxis axis) {
     const int h = values[span.from + 1].dimension;
     if (w < 1 || w > kLargestBitmapSide || h < 1 || h > kLargestBitmapSide) return false;
     const std::size_t rest = span.size() - 2;
-    return rest == 0 || rest % FrameByteCount(w, h, axis) == 0;
+    // A header alone is a picture of no bytes, but never a frame of a table.
+    return rest == 0 ? !row : rest % FrameByteCount(w, h, axis) == 0;
 }
 
 struct Dimensions {
@@ -109,7 +110,7 @@ ParseResult ReadTable(std::string_view code, const CodeArray& array, Span span, 
     // A single value is a whole table only when the size is given.
     if (span.size() == 0 || (span.size() == 1 && !(size && array.values[span.from].prefixed)))
         return Refusal(kNoComma, array, 0);
-    const bool hasHeader = HasHeader(array, span, axis);
+    const bool hasHeader = HasHeader(array, span, axis, array.rowStarts.size() > 1);
 
     Dimensions dims;
     if (!hasHeader && size) {
@@ -195,14 +196,21 @@ ParseResult ReadArrayRecord(std::string_view code, const CodeArray& array, std::
     return result;
 }
 
-std::size_t DefaultArray(const CodeArrays& arrays) {
+std::vector<std::size_t> CandidateArrays(const CodeArrays& arrays) {
     const std::size_t count = arrays.arrays.size();
     std::vector<bool> pairedMask(count, false);
     for (std::size_t i = 0; i < count; ++i)
         if (const std::optional<std::size_t> mask = MaskArrayOf(arrays, i)) pairedMask[*mask] = true;
+    std::vector<std::size_t> candidates;
     for (std::size_t i = 0; i < count; ++i)
-        if (!pairedMask[i] && ReadsAsNumbers(arrays.arrays[i])) return i;
-    for (std::size_t i = 0; i < count; ++i)
+        if (!pairedMask[i] && ReadsAsNumbers(arrays.arrays[i])) candidates.push_back(i);
+    return candidates;
+}
+
+std::size_t DefaultArray(const CodeArrays& arrays) {
+    const std::vector<std::size_t> candidates = CandidateArrays(arrays);
+    if (!candidates.empty()) return candidates.front();
+    for (std::size_t i = 0; i < arrays.arrays.size(); ++i)
         if (arrays.arrays[i].byteElements) return i;
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bitmap/Bitmap.h"
 #include "codec/CodeArrays.h"
@@ -42,9 +43,12 @@ ParseResult ParseCode(const std::string& code, std::optional<PictureSize> size =
 ParseResult ReadArrayRecord(std::string_view code, const CodeArray& array, std::optional<PictureSize> size,
                             ByteAxis axis = ByteAxis::Row);
 
-// The array read when none is named: the first whose values are all numbers
-// and that is no mask of another; else the first declared of bytes; else
-// the first one (index 0).
+// The arrays that may hold a picture, in order: those declared of bytes
+// whose values are all numbers and that are no mask of another.
+std::vector<std::size_t> CandidateArrays(const CodeArrays& arrays);
+
+// The array read when none is named and no reading is tried: the first
+// candidate; else the first declared of bytes; else the first (index 0).
 std::size_t DefaultArray(const CodeArrays& arrays);
 
 // Where value k of the array ParseCode reads lies in `code`: k = 0 gives the

@@ -173,16 +173,18 @@ SheetParseResult ReadSheetArray(std::string_view code, const CodeArrays& arrays,
     const std::span<const std::uint8_t> data = DataOf(parsed.record);
     const std::size_t frameBytes = FrameByteCount(w, h, layout.axis);
     const bool hasHeader = parsed.options && parsed.options->size;
+    // A mask array named after the image is its mask unless told otherwise.
+    const bool pairedMask = format.sprites && output.mask == MaskMode::Auto && MaskArrayOf(arrays, index);
     // Without a header the table's shape cannot tell a plus mask from frames.
-    const bool plus = plusAsked || (format.sprites && output.mask == MaskMode::Auto && hasHeader && !rows &&
-                                    data.size() == 2 * frameCount * frameBytes);
+    const bool plus = plusAsked || (format.sprites && output.mask == MaskMode::Auto && !pairedMask && hasHeader &&
+                                    !rows && data.size() == 2 * frameCount * frameBytes);
     const std::size_t step = plus ? 2 * frameBytes : frameBytes;
     const std::size_t frames =
         rows ? parsed.rows : (format.sprites ? std::max<std::size_t>((data.size() + step - 1) / step, 1) : 1);
 
     Bytes externalMask;
     bool external = false;
-    if (format.sprites && output.mask == MaskMode::External) {
+    if (format.sprites && (output.mask == MaskMode::External || pairedMask)) {
         if (const CodeArray* maskArray = MaskArrayFor(arrays, index)) {
             const ParseResult maskRecord = ReadArrayRecord(code, *maskArray, PictureSize{w, h}, layout.axis);
             if (maskRecord.ok) {
@@ -219,9 +221,20 @@ SheetParseResult ReadSheetArray(std::string_view code, const CodeArrays& arrays,
     return result;
 }
 
+std::optional<std::size_t> PictureArray(std::string_view code, const CodeArrays& arrays, const OutputSettings& output,
+                                        std::optional<PictureSize> size) {
+    const std::vector<std::size_t> candidates = CandidateArrays(arrays);
+    if (candidates.size() == 1) return candidates.front();
+    for (std::size_t index : candidates)
+        if (ReadSheetArray(code, arrays, index, output, size).ok) return index;
+    return std::nullopt;
+}
+
 SheetParseResult ParseSheet(const std::string& code, const OutputSettings& output, std::optional<PictureSize> size) {
     const CodeArrays arrays = FindArrays(code);
-    return ReadSheetArray(code, arrays, arrays.arrays.empty() ? 0 : DefaultArray(arrays), output, size);
+    if (arrays.arrays.empty()) return ReadSheetArray(code, arrays, 0, output, size);
+    const std::size_t index = PictureArray(code, arrays, output, size).value_or(DefaultArray(arrays));
+    return ReadSheetArray(code, arrays, index, output, size);
 }
 
 }  // namespace dw

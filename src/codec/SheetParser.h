@@ -24,10 +24,15 @@ struct SheetParseResult {
     TextSelection selection;             // where that value lies in the text as typed
 };
 
-// Reads the array DefaultArray picks. `size` is the width and height of a table without a size header (the
-// "width / height" fields); a header wins over it.
+// Reads the array PictureArray picks (else DefaultArray's, for its error). `size` is the width and height of a table
+// without a size header (the "width / height" fields); a header wins over it.
 SheetParseResult ParseSheet(const std::string& code, const OutputSettings& output,
                             std::optional<PictureSize> size = std::nullopt);
+
+// The array ParseSheet reads: the first candidate (CandidateArrays) that
+// reads in these settings; nullopt when none does.
+std::optional<std::size_t> PictureArray(std::string_view code, const CodeArrays& arrays, const OutputSettings& output,
+                                        std::optional<PictureSize> size);
 
 // The same for arrays[index] of the arrays FindArrays found in `code`: what
 // a caller trying many settings on one text calls, once per setting (no copy
