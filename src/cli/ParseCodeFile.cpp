@@ -175,6 +175,8 @@ bool ParseCodeFile(const ParseJob& job) {
         return false;
     }
     if (job.output.empty()) return WriteOutput(input.id, {}, result.message + "\n");
+    // The reading taken is told when others fit too.
+    if (!result.note.empty()) Report(name, result.note);
     return WriteBmp(input.id, job.output, result.frames);
 }
 

@@ -136,6 +136,14 @@ ParseResult ReadTable(std::string_view code, const CodeArray& array, Span span, 
     }
     result.ok = true;
     result.message = SizeSummary(dims.width, dims.height, RecordDataBytes(result.record));
+    result.shapeGuessed = !hasHeader && !size;
+    // Decimal values with a header that fits: they read as data too when a
+    // shape is there for them.
+    if (hasHeader && !array.values[span.from + 1].prefixed && !array.values[span.from].prefixed) {
+        bool anyPrefixed = false;
+        for (std::size_t i = span.from; i < span.to && !anyPrefixed; ++i) anyPrefixed = array.values[i].prefixed;
+        result.headerOrData = !anyPrefixed && (size || lines.broken);
+    }
     return result;
 }
 

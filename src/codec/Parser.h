@@ -28,6 +28,11 @@ struct ParseResult {
     std::string message;                 // the size summary when ok, else the error message
     int k = 0;                           // the value to select on an error: 0, or its index from 1
     TextSelection selection;             // where value k lies in the text as typed (the caret at 0 for k = 0)
+    // When ok, how far the reading is the table's own: the shape was guessed
+    // from its lines (no header, no size given), or its decimal values read
+    // as well without the size header taken.
+    bool shapeGuessed = false;
+    bool headerOrData = false;
 };
 
 // `code` may use CR LF or LF line breaks. Reads the array DefaultArray picks.

@@ -36,6 +36,23 @@ Bytes Slice(std::span<const std::uint8_t> data, std::size_t from, std::size_t co
     return out;
 }
 
+std::string Frames(std::size_t count) { return std::to_string(count) + (count == 1 ? " frame" : " frames"); }
+
+// What the reader had to choose: the shape of code without a header and
+// without a size, a header of decimal values.
+std::vector<std::string> ReadingNotes(const ParseResult& parsed, bool pagesGuessed) {
+    std::vector<std::string> notes;
+    if (parsed.shapeGuessed || pagesGuessed)
+        notes.push_back("shape guessed from the lines of the table, as no size is given");
+    if (parsed.headerOrData) notes.push_back("read with a size header; the values also fit without one");
+    return notes;
+}
+
+void Noted(SheetParseResult& result, const std::string& summary, const std::vector<std::string>& notes) {
+    for (const std::string& note : notes) result.note += (result.note.empty() ? "" : "; ") + note;
+    result.message = result.note.empty() ? summary : summary + " (" + result.note + ")";
+}
+
 SheetParseResult Failed(const ParseResult& parsed) {
     SheetParseResult result;
     result.options = parsed.options;
@@ -97,7 +114,7 @@ SheetParseResult ParseRecordFormat(std::string_view code, const CodeArray& array
     }
     result.ok = true;
     result.options = parsed.options;
-    result.message = parsed.message;
+    Noted(result, parsed.message, ReadingNotes(parsed, false));
     return result;
 }
 
@@ -162,11 +179,21 @@ SheetParseResult ReadSheetArray(std::string_view code, const CodeArrays& arrays,
     if (format.sprites && output.compress) return ParseCompressed(code, arrays, index, output, layout, blackIsOne);
 
     const bool rows = array.rowStarts.size() > 1;
-    const std::size_t frameCount = format.sprites && !rows ? std::max<std::size_t>(array.frameComments, 1) : 1;
+    const std::size_t frameCount =
+        format.sprites && !rows
+            ? std::max<std::size_t>(
+                  array.namedFrames > 0 ? static_cast<std::size_t>(array.namedFrames) : array.frameComments, 1)
+            : 1;
+    // The size the text names for a table without a header.
+    if (!size && array.namedWidth >= 1 && array.namedWidth <= kLargestBitmapSide && array.namedHeight >= 1 &&
+        array.namedHeight <= kLargestBitmapSide)
+        size = PictureSize{static_cast<int>(array.namedWidth), static_cast<int>(array.namedHeight)};
     const bool plusAsked = format.sprites && output.mask == MaskMode::Plus;
+    const bool sizeGiven = size.has_value();
     if (!size && layout.axis == ByteAxis::Column) size = GuessPages(array, frameCount, plusAsked);
     const ParseResult parsed = ReadArrayRecord(code, array, size, layout.axis);
     if (!parsed.ok) return Failed(parsed);
+    std::vector<std::string> notes = ReadingNotes(parsed, !sizeGiven && size.has_value());
 
     const int w = RecordWidth(parsed.record);
     const int h = RecordHeight(parsed.record);
@@ -176,8 +203,18 @@ SheetParseResult ReadSheetArray(std::string_view code, const CodeArrays& arrays,
     // A mask array named after the image is its mask unless told otherwise.
     const bool pairedMask = format.sprites && output.mask == MaskMode::Auto && MaskArrayOf(arrays, index);
     // Without a header the table's shape cannot tell a plus mask from frames.
-    const bool plus = plusAsked || (format.sprites && output.mask == MaskMode::Auto && !pairedMask && hasHeader &&
-                                    !rows && data.size() == 2 * frameCount * frameBytes);
+    bool plus = plusAsked;
+    if (format.sprites && output.mask == MaskMode::Auto && !pairedMask && hasHeader && !rows && frameBytes > 0 &&
+        !data.empty() && data.size() % (2 * frameBytes) == 0) {
+        const std::size_t pairs = data.size() / (2 * frameBytes);
+        const std::size_t comments =
+            array.namedFrames > 0 ? static_cast<std::size_t>(array.namedFrames) : array.frameComments;
+        plus =
+            comments == pairs || (comments != 2 * pairs && (NamesAMask(array.name) || (comments <= 1 && pairs == 1)));
+        notes.push_back(plus ? "read as " + Frames(pairs) + " with a plus mask; " + Frames(2 * pairs) +
+                                   " without a mask also fit"
+                             : "read as " + Frames(2 * pairs) + "; " + Frames(pairs) + " with a plus mask also fit");
+    }
     const std::size_t step = plus ? 2 * frameBytes : frameBytes;
     const std::size_t frames =
         rows ? parsed.rows : (format.sprites ? std::max<std::size_t>((data.size() + step - 1) / step, 1) : 1);
@@ -217,7 +254,7 @@ SheetParseResult ReadSheetArray(std::string_view code, const CodeArrays& arrays,
     result.ok = true;
     result.options = parsed.options;
     if (result.options) result.options->wrap = array.wrapped;
-    result.message = parsed.message;
+    Noted(result, parsed.message, notes);
     return result;
 }
 

@@ -19,7 +19,10 @@ struct SheetParseResult {
     // of its pixels (see PictureEntry::typedRecord).
     Record typedRecord;
     std::optional<CodeOptions> options;  // as ParseCode gives them
-    std::string message;                 // the size summary when ok, else the error message
+    std::string message;                 // the size summary when ok (with the note), else the error message
+    // When ok and the table fits more than one reading: the one taken and
+    // the others that fit ("read as 2 frames; 1 frame with a plus mask also fits").
+    std::string note;
     int k = 0;                           // the value to select on an error
     TextSelection selection;             // where that value lies in the text as typed
 };

@@ -691,7 +691,11 @@ void TestCli::parseRoundTrip() {
 
     QDir(cli.dir.path()).mkdir("back");
     const CliRun parsed = cli.run(settings + QStringList{"--parse", "sprite.h", "-o", "back/sprite.bmp"});
-    QCOMPARE(parsed.err, QByteArray());
+    // Two frames of a header's size fit a plus mask too: the reading taken is told.
+    QCOMPARE(parsed.err,
+             parsedSize == QSize(22, 5)
+                 ? QByteArray("dotwright-cli: sprite.h: read as 2 frames; 1 frame with a plus mask also fit\n")
+                 : QByteArray());
     QCOMPARE(parsed.exitCode, 0);
     QCOMPARE(parsed.out, QByteArray());
     QCOMPARE(QImage(cli.path("back/sprite.bmp")).size(), parsedSize);
@@ -711,9 +715,10 @@ void TestCli::parseSummaryAndErrors_data() {
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("out");
     QTest::addColumn<QByteArray>("err");
-    QTest::newRow("size summary") << QByteArray(
-                                         "const char x[] = {\r\n  B10100000,B11000000,\r\n  B01000000,B00000001\r\n};")
-                                  << 0 << QByteArray("16x2 pixels, 4 bytes\n") << QByteArray();
+    QTest::newRow("size summary")
+        << QByteArray("const char x[] = {\r\n  B10100000,B11000000,\r\n  B01000000,B00000001\r\n};") << 0
+        << QByteArray("16x2 pixels, 4 bytes (shape guessed from the lines of the table, as no size is given)\n")
+        << QByteArray();
     QTest::newRow("header, no data") << QByteArray("x[] = { 3,2 };") << 0 << QByteArray("3x2 pixels, 0 bytes\n")
                                      << QByteArray();
     QTest::newRow("only the first array") << QByteArray("a[] = {8,1,0xFF};\nb[] = {8,2,0xFF,0xFF};") << 0
