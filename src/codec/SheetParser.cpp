@@ -53,6 +53,16 @@ void Noted(SheetParseResult& result, const std::string& summary, const std::vect
     result.message = result.note.empty() ? summary : summary + " (" + result.note + ")";
 }
 
+// "Error: 8 values, too few for 16x16: 32 needed"
+std::string LengthError(std::size_t values, int w, int h, std::size_t step, bool plus, bool extra) {
+    const std::string size = std::to_string(w) + "x" + std::to_string(h) + (plus ? " with a plus mask" : "");
+    if (!extra)
+        return "Error: " + std::to_string(values) + " values, too few for " + size + ": " + std::to_string(step) +
+               " needed";
+    return "Error: " + std::to_string(values) + " values, not whole frames of " + size + " (" + std::to_string(step) +
+           " values each): " + std::to_string(values % step) + " left over";
+}
+
 SheetParseResult Failed(const ParseResult& parsed) {
     SheetParseResult result;
     result.options = parsed.options;
@@ -216,8 +226,16 @@ SheetParseResult ReadSheetArray(std::string_view code, const CodeArrays& arrays,
                              : "read as " + Frames(2 * pairs) + "; " + Frames(pairs) + " with a plus mask also fit");
     }
     const std::size_t step = plus ? 2 * frameBytes : frameBytes;
-    const std::size_t frames =
-        rows ? parsed.rows : (format.sprites ? std::max<std::size_t>((data.size() + step - 1) / step, 1) : 1);
+    // The values must make whole frames of the size.
+    if (!rows && (data.size() < step || data.size() % step != 0)) {
+        SheetParseResult refused;
+        refused.options = parsed.options;
+        refused.message = LengthError(data.size(), w, h, step, plus, data.size() > step);
+        refused.k = static_cast<int>(array.values.size() + 1);
+        refused.selection = {array.close, 0};
+        return refused;
+    }
+    const std::size_t frames = rows ? parsed.rows : data.size() / step;
 
     Bytes externalMask;
     bool external = false;
