@@ -79,11 +79,22 @@ constexpr RunOption kRunOptions[] = {
     {{.group = OptionGroup::Parsing,
       .option = "parse",
       .valueName = "FILE",
-      .help = "read the first C array of FILE ('-': standard input), as \"Bitmap <-- Code\" does; with -o write it "
-              "as a 1-bpp BMP file (the table taken in the layout --format names), else print its size",
+      .help = "read the first C array of FILE that holds a picture ('-': standard input), as \"Bitmap <-- Code\" "
+              "does; with -o write it as a 1-bpp BMP file (the table taken in the layout --format names), else "
+              "print its size",
       .details = "C comments are skipped."},
      [](CommandLine& line, const std::string& v) {
          return Named(line.parseInput, v, "empty file name for '--parse'");
+     }},
+    {{.group = OptionGroup::Parsing,
+      .option = "array",
+      .valueName = "NAME",
+      .help = "with --parse, read the array called NAME instead of the first that holds a picture; 'all' reads "
+              "every array, each into DIR/NAME.bmp (DIR/NAME.png when it has a mask) with -o DIR, else lists them "
+              "(name, values, line and what they read as)",
+      .details = "A mask array called NAME_mask or NAMEMask is read with its image."},
+     [](CommandLine& line, const std::string& v) {
+         return Named(line.parseArray, v, "empty array name for '--array'");
      }},
     {{.group = OptionGroup::Build,
       .option = "build",
@@ -216,6 +227,7 @@ std::string Conflicts(CommandLine& line) {
         if (line.xbmFolder) return "--xbm is for pictures, not --parse";
         return {};
     }
+    if (line.parseArray) return "--array names an array of the code --parse reads";
     if (line.pictures.empty()) return "no picture given";
     // The name goes where "Bmp" is: without one every array would have the same.
     if (line.gave("definition") && line.pictures.size() > 1 && line.given.definition.find("Bmp") == std::string::npos)

@@ -62,7 +62,7 @@ struct HeaderShape {
 
 // A size header is written in decimal. A table of decimal values has one
 // when its first values are a size the rest fills whole frames of.
-bool HasHeader(const CodeArray& array, Span span, ByteAxis axis, HeaderShape header) {
+bool HasHeader(const CodeArray& array, Span span, ByteAxis axis, HeaderShape header, bool row) {
     const std::vector<CodeValue>& values = array.values;
     if (span.size() < header.values() || values[span.from].prefixed) return false;
     for (std::size_t i = span.from + 1; i < span.to; ++i)
@@ -71,7 +71,8 @@ bool HasHeader(const CodeArray& array, Span span, ByteAxis axis, HeaderShape hea
     const int h = header.side(array, span.from, 1);
     if (w < 1 || w > kLargestBitmapSide || h < 1 || h > kLargestBitmapSide) return false;
     const std::size_t rest = span.size() - header.values();
-    return rest == 0 || rest % FrameByteCount(w, h, axis) == 0;
+    // A header alone is a picture of no bytes, but never a frame of a table.
+    return rest == 0 ? !row : rest % FrameByteCount(w, h, axis) == 0;
 }
 
 struct Dimensions {
@@ -123,7 +124,7 @@ ParseResult ReadTable(std::string_view code, const CodeArray& array, Span span, 
     // A single value is a whole table only when the size is given.
     if (span.size() == 0 || (span.size() == 1 && !(size && array.values[span.from].prefixed)))
         return Refusal(kNoComma, array, 0);
-    const bool hasHeader = HasHeader(array, span, axis, header);
+    const bool hasHeader = HasHeader(array, span, axis, header, array.rowStarts.size() > 1);
 
     Dimensions dims;
     if (!hasHeader && size) {
@@ -150,6 +151,14 @@ ParseResult ReadTable(std::string_view code, const CodeArray& array, Span span, 
     }
     result.ok = true;
     result.message = SizeSummary(dims.width, dims.height, RecordDataBytes(result.record));
+    result.shapeGuessed = !hasHeader && !size;
+    // Decimal values with a header that fits: they read as data too when a
+    // shape is there for them.
+    if (hasHeader && !array.values[span.from + 1].prefixed && !array.values[span.from].prefixed) {
+        bool anyPrefixed = false;
+        for (std::size_t i = span.from; i < span.to && !anyPrefixed; ++i) anyPrefixed = array.values[i].prefixed;
+        result.headerOrData = !anyPrefixed && (size || lines.broken);
+    }
     return result;
 }
 
@@ -212,14 +221,21 @@ ParseResult ReadArrayRecord(std::string_view code, const CodeArray& array, std::
     return result;
 }
 
-std::size_t DefaultArray(const CodeArrays& arrays) {
+std::vector<std::size_t> CandidateArrays(const CodeArrays& arrays) {
     const std::size_t count = arrays.arrays.size();
     std::vector<bool> pairedMask(count, false);
     for (std::size_t i = 0; i < count; ++i)
         if (const std::optional<std::size_t> mask = MaskArrayOf(arrays, i)) pairedMask[*mask] = true;
+    std::vector<std::size_t> candidates;
     for (std::size_t i = 0; i < count; ++i)
-        if (!pairedMask[i] && ReadsAsNumbers(arrays.arrays[i])) return i;
-    for (std::size_t i = 0; i < count; ++i)
+        if (!pairedMask[i] && ReadsAsNumbers(arrays.arrays[i])) candidates.push_back(i);
+    return candidates;
+}
+
+std::size_t DefaultArray(const CodeArrays& arrays) {
+    const std::vector<std::size_t> candidates = CandidateArrays(arrays);
+    if (!candidates.empty()) return candidates.front();
+    for (std::size_t i = 0; i < arrays.arrays.size(); ++i)
         if (arrays.arrays[i].byteElements) return i;
     return 0;
 }

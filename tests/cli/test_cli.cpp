@@ -58,6 +58,7 @@ private slots:
     void parseRoundTrip();
     void parseSummaryAndErrors_data();
     void parseSummaryAndErrors();
+    void parseNamedAndEveryArray();
     void transparentSpriteSheet();
     void headerlessCodeWithItsSize();
     void xbmFilesAndTheDisplayFormats();
@@ -421,6 +422,8 @@ void TestCli::usageErrors_data() {
                                 << QByteArray("invalid background 'grey' (use face, white or black)");
     QTest::newRow("parse with pictures") << QStringList{"--parse", "code.h", "p.png"}
                                          << QByteArray("--parse reads code, not pictures");
+    QTest::newRow("array without parse") << QStringList{"--array", "ball", "p.png"}
+                                         << QByteArray("--array names an array of the code --parse reads");
     QTest::newRow("custom without the preferences")
         << QStringList{"--format", "custom", "p.png"}
         << QByteArray("--format custom takes its switches from the window's preferences: add --prefs");
@@ -689,7 +692,11 @@ void TestCli::parseRoundTrip() {
 
     QDir(cli.dir.path()).mkdir("back");
     const CliRun parsed = cli.run(settings + QStringList{"--parse", "sprite.h", "-o", "back/sprite.bmp"});
-    QCOMPARE(parsed.err, QByteArray());
+    // Two frames of a header's size fit a plus mask too: the reading taken is told.
+    QCOMPARE(parsed.err,
+             parsedSize == QSize(22, 5)
+                 ? QByteArray("dotwright-cli: sprite.h: read as 2 frames; 1 frame with a plus mask also fit\n")
+                 : QByteArray());
     QCOMPARE(parsed.exitCode, 0);
     QCOMPARE(parsed.out, QByteArray());
     QCOMPARE(QImage(cli.path("back/sprite.bmp")).size(), parsedSize);
@@ -709,9 +716,10 @@ void TestCli::parseSummaryAndErrors_data() {
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("out");
     QTest::addColumn<QByteArray>("err");
-    QTest::newRow("size summary") << QByteArray(
-                                         "const char x[] = {\r\n  B10100000,B11000000,\r\n  B01000000,B00000001\r\n};")
-                                  << 0 << QByteArray("16x2 pixels, 4 bytes\n") << QByteArray();
+    QTest::newRow("size summary")
+        << QByteArray("const char x[] = {\r\n  B10100000,B11000000,\r\n  B01000000,B00000001\r\n};") << 0
+        << QByteArray("16x2 pixels, 4 bytes (shape guessed from the lines of the table, as no size is given)\n")
+        << QByteArray();
     QTest::newRow("header, no data") << QByteArray("x[] = { 3,2 };") << 0 << QByteArray("3x2 pixels, 0 bytes\n")
                                      << QByteArray();
     QTest::newRow("only the first array") << QByteArray("a[] = {8,1,0xFF};\nb[] = {8,2,0xFF,0xFF};") << 0
@@ -754,6 +762,52 @@ void TestCli::parseSummaryAndErrors() {
     cli.writeFile("old.bmp", "old");
     QCOMPARE(cli.run({"--parse", "code.h", "-o", "old.bmp"}).exitCode, exitCode);
     if (exitCode != 0) QCOMPARE(cli.readFile("old.bmp"), QByteArray("old"));
+}
+
+// A game's sprites file: a sound table first, an image with its mask, a
+// table of frames and an array that reads as no picture.
+void TestCli::parseNamedAndEveryArray() {
+    CliFixture cli;
+    cli.writeFile("sprites.h",
+                  "const uint16_t song[] = { 262, 4, 294, 4 };\n"
+                  "const uint8_t PROGMEM ball[] = { 8, 8, 0x00, 0x3C, 0x42, 0x81, 0x81, 0x42, 0x3C, 0x00 };\n"
+                  "const uint8_t PROGMEM ball_mask[] = { 0x00, 0x3C, 0x7E, 0xFF, 0xFF, 0x7E, 0x3C, 0x00 };\n"
+                  "const uint8_t PROGMEM bars[][8] = {\n  { 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0 },\n"
+                  "  { 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF }\n};\n"
+                  "const uint8_t broken[] = { 8, 1, 0xZZ };\n");
+    const QStringList sprites{"--format", "arduboy2", "--parse", "sprites.h"};
+
+    const CliRun first = cli.run(sprites);
+    QCOMPARE(first.out, QByteArray("8x8 pixels, 8 bytes\n"));
+    const CliRun named = cli.run(sprites + QStringList{"--array", "bars", "--parse-size", "8x8"});
+    QCOMPARE(named.out, QByteArray("8x8 pixels, 16 bytes, 2 frames\n"));
+    const CliRun unknown = cli.run(sprites + QStringList{"--array", "wall"});
+    QCOMPARE(unknown.exitCode, 1);
+    QCOMPARE(unknown.err,
+             QByteArray("dotwright-cli: sprites.h: no array called wall (the arrays: song, ball, ball_mask, bars, "
+                        "broken)\n"));
+
+    const CliRun listed = cli.run(sprites + QStringList{"--array", "all", "--parse-size", "8x8"});
+    QCOMPARE(listed.exitCode, 0);
+    QCOMPARE(listed.out, QByteArray("song\t4 values\tline 1\tError, invalid value: 262\n"
+                                    "ball\t10 values\tline 2\t8x8 pixels, 8 bytes\n"
+                                    "ball_mask\t8 values\tline 3\tthe mask of its image\n"
+                                    "bars\t16 values\tline 4\t8x8 pixels, 16 bytes, 2 frames\n"
+                                    "broken\t3 values\tline 8\tError, invalid value: 0xZZ\n"));
+
+    QDir(cli.dir.path()).mkdir("out");
+    const CliRun all = cli.run(sprites + QStringList{"--array", "all", "--parse-size", "8x8", "-o", "out"});
+    QCOMPARE(all.exitCode, 1);
+    QCOMPARE(all.err, QByteArray("dotwright-cli: sprites.h:1:27: song: Error, invalid value: 262\n"
+                                 "dotwright-cli: sprites.h:8:34: broken: Error, invalid value: 0xZZ\n"));
+    QCOMPARE(QDir(cli.path("out")).entryList(QDir::Files), QStringList({"ball.png", "bars.bmp"}));
+    const QImage ball(cli.path("out/ball.png"));
+    QCOMPARE(ball.size(), QSize(8, 8));
+    // Column 3 is 0x81 (bit 0 on top, a lit pixel 1) in a mask of 0xFF; column 0 is masked out.
+    QCOMPARE(qAlpha(ball.pixel(0, 0)), 0);
+    QCOMPARE(ball.pixel(3, 0), qRgba(255, 255, 255, 255));
+    QCOMPARE(ball.pixel(3, 3), qRgba(0, 0, 0, 255));
+    QCOMPARE(QImage(cli.path("out/bars.bmp")).size(), QSize(16, 8));
 }
 
 void TestCli::transparentSpriteSheet() {
