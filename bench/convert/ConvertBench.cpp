@@ -19,7 +19,7 @@
 #include "picture/Conversion.h"
 #include "picture/PictureDecoder.h"
 #include "ui/ConvertDialog.h"
-#include "ui/SurfaceView.h"
+#include "ui/PreviewBox.h"
 
 namespace {}  // namespace
 
