@@ -84,6 +84,16 @@ private slots:
     void programsStart();
 
 private:
+    // A command inside the fresh system, with its own /proc as a booted
+    // system has (the programs find their plugins through it), mounted in a
+    // namespace of its own so that nothing stays mounted after it.
+    Run inSystem(const QStringList& command, int timeoutSeconds) const {
+        return RunTool(
+            "unshare",
+            QStringList{"--mount", "--pid", "--fork", "--mount-proc=" + m_root + "/proc", "chroot", m_root} + command,
+            timeoutSeconds);
+    }
+
     QTemporaryDir m_dir{QDir(DOTWRIGHT_BUILD_DIR).filePath("fresh-system-XXXXXX")};
     QString m_root;  // the fresh system
     QString m_deb;   // its name inside the fresh system
@@ -93,7 +103,7 @@ void TestFreshSystem::initTestCase() {
     if (qEnvironmentVariable("DOTWRIGHT_FRESH_SYSTEM_TEST") != "1")
         QSKIP("set DOTWRIGHT_FRESH_SYSTEM_TEST=1 to download a Debian 12 system and install the package in it");
     if (geteuid() != 0) QSKIP("making a Debian system and installing into it needs root");
-    for (const char* tool : {"cpack", "debootstrap", "chroot"})
+    for (const char* tool : {"cpack", "debootstrap", "chroot", "unshare"})
         if (QStandardPaths::findExecutable(tool).isEmpty()) QSKIP(qPrintable(QString(tool) + " is not installed"));
     if (!Reachable(QUrl(Mirror()))) QSKIP(qPrintable("the Debian mirror " + Mirror() + " cannot be reached"));
     QVERIFY(m_dir.isValid());
@@ -113,11 +123,11 @@ void TestFreshSystem::initTestCase() {
 }
 
 void TestFreshSystem::packageInstallsWithItsDependencies() {
-    const Run update = RunTool("chroot", {m_root, "apt-get", "update", "-q"}, 300);
+    const Run update = inSystem({"apt-get", "update", "-q"}, 300);
     QVERIFY2(update.code == 0, update.out.right(4000) + update.err.right(4000));
-    const Run install = RunTool("chroot", {m_root, "apt-get", "install", "-y", "-q", "." + m_deb}, 900);
+    const Run install = inSystem({"apt-get", "install", "-y", "-q", "." + m_deb}, 900);
     QVERIFY2(install.code == 0, install.out.right(4000) + install.err.right(4000));
-    const Run status = RunTool("chroot", {m_root, "dpkg-query", "-W", "-f", "${Status}", "dotwright"}, 60);
+    const Run status = inSystem({"dpkg-query", "-W", "-f", "${Status}", "dotwright"}, 60);
     QCOMPARE(status.out, QByteArray("install ok installed"));
 }
 
@@ -126,9 +136,9 @@ void TestFreshSystem::packageInstallsWithItsDependencies() {
 // at once, with its reason on stderr).
 void TestFreshSystem::programsStart() {
     QVERIFY(WriteAll(m_root + "/root/a.gif", dw::test::GifFile({dw::test::MonoPicture()})));
-    const Run cli = RunTool("chroot", {m_root, "dotwright-cli", "/root/a.gif"}, 60);
+    const Run cli = inSystem({"dotwright-cli", "/root/a.gif"}, 60);
     QVERIFY2(cli.code == 0 && cli.out.contains("PROGMEM const unsigned char a[]"), cli.out + cli.err);
-    const Run window = RunTool("chroot", {m_root, "timeout", "10", "dotwright"}, 60);
+    const Run window = inSystem({"timeout", "10", "dotwright"}, 60);
     QVERIFY2(window.code == 124, "exit " + QByteArray::number(window.code) + ": " + window.err);
 }
 

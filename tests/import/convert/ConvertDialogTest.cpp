@@ -117,6 +117,8 @@ private slots:
     void previewsShowTheSamePart_data();
     void previewsShowTheSamePart();
     void window();
+    void everyTextHasItsRoom_data();
+    void everyTextHasItsRoom();
 };
 
 void ConvertDialogTest::opensWithTheRequest_data() {
@@ -446,15 +448,51 @@ void ConvertDialogTest::window() {
     QCOMPARE(dialog.trackbar()->maximum(), 255);
     QCOMPARE(dialog.trackbar()->tickPosition(), QSlider::NoTicks);
     QVERIFY(dialog.trackbar()->hasTracking());
-    // Laid out, so it can be resized and every text has its room.
-    QVERIFY(dialog.minimumSize() != dialog.maximumSize());
+    QVERIFY(dialog.minimumSize() != dialog.maximumSize());  // it can be resized
+}
+
+void ConvertDialogTest::everyTextHasItsRoom_data() {
+    QTest::addColumn<QFont>("font");
+    QTest::newRow("default font") << QApplication::font();
+    QFont wide("DejaVu Sans");
+    wide.setPointSize(15);
+    wide.setStretch(QFont::Expanded);
+    QTest::newRow("a wider font at a larger size") << wide;
+}
+
+// At its smallest size, in any font: no control smaller than it needs, no
+// label's text cut, no two controls over each other.
+void ConvertDialogTest::everyTextHasItsRoom() {
+    QFETCH(QFont, font);
+    ConvertDialog dialog(nullptr, Request(Gradient(30, 20), true));
+    dialog.setFont(font);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    for (QWidget* child : dialog.findChildren<QWidget*>())
-        if (child->isVisible() && !child->sizeHint().isEmpty() && child->parentWidget() != nullptr &&
-            child->parentWidget()->layout() != nullptr &&
-            child->sizePolicy().horizontalPolicy() != QSizePolicy::Ignored)
-            QVERIFY2(child->width() >= child->minimumSizeHint().width(), child->metaObject()->className());
+    dialog.resize(dialog.minimumSizeHint());
+    QTRY_COMPARE(dialog.size(), dialog.minimumSizeHint());
+    QList<QWidget*> controls;
+    for (QWidget* child : dialog.findChildren<QWidget*>()) {
+        // The controls themselves, not the parts of a spin box or the frames that group them.
+        if (!child->isVisible() || child->parentWidget() == nullptr ||
+            qobject_cast<QAbstractSpinBox*>(child->parentWidget()) != nullptr ||
+            child->metaObject() == &QWidget::staticMetaObject)
+            continue;
+        controls << child;
+        const QSize need = child->minimumSizeHint();
+        QVERIFY2(child->width() >= need.width() && child->height() >= need.height(),
+                 qPrintable(child->metaObject()->className() + QString(" ") + child->objectName()));
+        if (const auto* label = qobject_cast<QLabel*>(child); label != nullptr && !label->text().isEmpty())
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text().remove('&')) <= label->contentsRect().width(),
+                     qPrintable(label->text()));
+    }
+    for (qsizetype i = 0; i < controls.size(); ++i)
+        for (qsizetype j = i + 1; j < controls.size(); ++j) {
+            const QRect a(controls[i]->mapTo(&dialog, QPoint(0, 0)), controls[i]->size());
+            const QRect b(controls[j]->mapTo(&dialog, QPoint(0, 0)), controls[j]->size());
+            QVERIFY2(!a.intersects(b), qPrintable(QString("%1 over %2")
+                                                      .arg(controls[i]->metaObject()->className(),
+                                                           controls[j]->metaObject()->className())));
+        }
 }
 
 QTEST_MAIN(ConvertDialogTest)
