@@ -38,6 +38,16 @@ int main(int argc, char** argv) {
         const double ms = MedianMs(runs, [&] { (void)dw::Convert(plainPhoto, settings); });
         std::printf("Convert 255x255 photo, %-15s %7.2f ms\n", name, ms);
     }
+    {
+        // The tone is one more pass over the prepared picture, within the same goal.
+        dw::ConversionSettings toned;
+        toned.dither = dw::Dither::FloydSteinberg;
+        toned.gamma = 180;
+        toned.contrast = 20;
+        toned.brightness = -10;
+        const double ms = MedianMs(runs, [&] { (void)dw::Convert(plainPhoto, toned); });
+        std::printf("Convert 255x255 photo, Floyd-Steinberg with tone %7.2f ms\n", ms);
+    }
 
     {
         dw::ConvertRequest request;
