@@ -54,6 +54,12 @@ const QScreen* ScreenOf(const QWidget* widget) {
     return widget != nullptr && widget->screen() != nullptr ? widget->screen() : QGuiApplication::primaryScreen();
 }
 
+// No larger than the work area, nor smaller than the dialog's contents.
+QSize FitScreen(const QWidget* dialog, QSize size) {
+    if (const QScreen* screen = ScreenOf(dialog)) size = size.boundedTo(screen->availableGeometry().size());
+    return size.expandedTo(dialog->minimumSizeHint());
+}
+
 // Where the dialog starts: centred in the work area, never off its top-left.
 QPoint CentredPosition(const QWidget* owner, QSize size) {
     const QScreen* screen = ScreenOf(owner);
@@ -117,6 +123,7 @@ ConvertDialog::ConvertDialog(QWidget* owner, const ConvertRequest& request)
 
     prepareAndDraw();
     adjustSize();
+    resize(FitScreen(this, size()));
     move(CentredPosition(owner, size()));
     chooseView();
 
@@ -311,8 +318,7 @@ void ConvertDialog::prepareAndDraw() {
     chooseView();
     if (isVisible()) {
         // Grown to show a larger result whole, within the screen.
-        QSize wanted = size().expandedTo(sizeHint());
-        if (const QScreen* screen = ScreenOf(this)) wanted = wanted.boundedTo(screen->availableGeometry().size());
+        const QSize wanted = FitScreen(this, size().expandedTo(sizeHint()));
         if (wanted != size()) resize(wanted);
     }
 }
