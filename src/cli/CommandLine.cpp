@@ -204,6 +204,10 @@ CommandLineResult ReadCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string FormatMismatch(const CommandLine& line, const Options& options) {
+    // A fit needs a box to take: without one (given, from the preferences or
+    // the large pictures' fit) it would change nothing.
+    if (line.gave("fit") && options.conversion.scale == ScaleFit::None && !options.scaleLargePictures)
+        return "--fit needs --scale: there is no size to " + FitWord(options.conversion.fit);
     const OutputLayout& layout = LayoutOf(options.output.format);
     if (layout.sprites) return {};
     for (const auto& [rowName, what] : {std::pair{"mask", "masks"}, std::pair{"compress", "compression"}})
