@@ -237,6 +237,10 @@ void TestSessionConversion::choicesKeptInThePreferences() {
     chosen.rotation = 180;
     chosen.flipHorizontal = true;
     chosen.background = Background::White;
+    chosen.fit = FitMode::Stretch;
+    chosen.gamma = 245;
+    chosen.contrast = -100;
+    chosen.brightness = 3;
     app.state().conversion = chosen;
     app.state().scaleLargePictures = true;
     app.view.controls.definition = definition.toStdString();
