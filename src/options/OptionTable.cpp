@@ -454,7 +454,9 @@ constexpr OptionRow kRows[] = {
         {.group = OptionGroup::Conversion,
          .option = "brightness",
          .valueName = "N",
-         .help = "hundredths of white added to the light, before the threshold or dither"},
+         .help = "hundredths of white added to the light, before the threshold or dither",
+         .details = "Gamma, contrast and brightness act in that order, in linear light, on the picture as it is "
+                    "once turned and scaled; one that is pure black and white by then is taken as it is."},
         "Brightness"),
     Level<decltype([](auto& o) -> auto& { return o.conversion.contrast; })>(
         "contrast",
