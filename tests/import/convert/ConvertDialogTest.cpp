@@ -403,6 +403,7 @@ void ConvertDialogTest::previewsShowTheSamePart() {
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     const QSize opening = dialog.size();
+    QList<QSize> rooms;
     for (const QSize size : {opening, dialog.minimumSizeHint(), opening + QSize(300, 200), QSize(1200, 900)}) {
         dialog.resize(size);
         QTRY_COMPARE(dialog.size(), size.expandedTo(dialog.minimumSizeHint()));
@@ -410,6 +411,7 @@ void ConvertDialogTest::previewsShowTheSamePart() {
         const dw::PreviewBox* original = dialog.originalBox();
         const dw::PreviewBox* mono = dialog.monoBox();
         const QSize room = original->contentsRect().size().boundedTo(mono->contentsRect().size());
+        rooms << room;
         QCOMPARE(original->view(), mono->view());
         QCOMPARE(original->view(), dw::ChoosePreviewView(picture, room));
         QCOMPARE(original->shown().size(), mono->shown().size());
@@ -427,6 +429,9 @@ void ConvertDialogTest::previewsShowTheSamePart() {
             if (child->isVisible() && child->parentWidget() == &dialog)
                 QVERIFY2(dialog.rect().contains(child->geometry()), child->metaObject()->className());
     }
+    // The previews shrink and grow with the dialog, both ways.
+    QVERIFY(rooms[1].width() < rooms[0].width() && rooms[1].height() <= rooms[0].height());
+    QVERIFY(rooms[2].width() > rooms[0].width() && rooms[2].height() > rooms[0].height());
     // Grown enough, every picture is shown whole.
     QCOMPARE(dialog.originalBox()->view().area, QRect(QPoint(0, 0), picture));
 }
