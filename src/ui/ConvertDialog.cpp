@@ -43,11 +43,12 @@ QComboBox* MakeCombo(const QStringList& items, QWidget* parent) {
 }
 
 // A caption with its control, whose letter after "&" moves to it.
-void AddRow(QGridLayout* grid, int row, int column, const QString& caption, QWidget* control) {
-    auto* label = new QLabel(caption, grid->parentWidget());
+QLabel* AddRow(QGridLayout* grid, int row, int column, const QString& caption, QWidget* control) {
+    auto* label = new QLabel(caption, control->parentWidget());
     label->setBuddy(control);
     grid->addWidget(label, row, column);
     grid->addWidget(control, row, column + 1);
+    return label;
 }
 
 const QScreen* ScreenOf(const QWidget* widget) {
@@ -211,8 +212,7 @@ void ConvertDialog::createOptionControls(const ConvertRequest& request) {
     sides->addWidget(new QLabel(QStringLiteral("x"), size));
     sides->addWidget(m_scaleHeight);
     sides->addStretch(1);
-    AddRow(grid, 1, 0, QStringLiteral("Si&ze:"), size);
-    static_cast<QLabel*>(grid->itemAtPosition(1, 0)->widget())->setBuddy(m_scaleWidth);
+    AddRow(grid, 1, 0, QStringLiteral("Si&ze:"), size)->setBuddy(m_scaleWidth);
     m_fit = MakeCombo({QStringLiteral("Fit inside"), QStringLiteral("Fill and crop"), QStringLiteral("Stretch")}, this);
     AddRow(grid, 1, 2, QStringLiteral("&Fit:"), m_fit);
 
