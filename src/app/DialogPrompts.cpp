@@ -130,6 +130,10 @@ QString DialogPrompts::saveXbmPath(const QString& proposed) {
     return savePath({"Save .xbm", "X BitMap (*.xbm)", "xbm", true}, proposed);
 }
 
+QString DialogPrompts::fxDataFolder() {
+    return QFileDialog::getExistingDirectory(m_owner, QStringLiteral("Export FX data into"), QDir::currentPath());
+}
+
 QString DialogPrompts::savePath(const SaveDialog& kind, const QString& proposed) {
     const QFileInfo file(SaveProposal(proposed, m_saveFolder, QDir::currentPath()));
     QFileDialog dialog(m_owner, QString::fromLatin1(kind.caption), file.absolutePath());

@@ -22,6 +22,7 @@ public:
     QString saveBitmapPath(const QString& proposed) override;
     QString saveHeaderPath(const QString& proposed) override;
     QString saveXbmPath(const QString& proposed) override;
+    QString fxDataFolder() override;
     int chooseCanvasMenuItem(QPoint globalPos) override;
     ConvertOutcome convert(const ConvertRequest& request) override;
 

@@ -66,13 +66,23 @@ constexpr std::array kLayouts{
                  .help = "the switches kept in the window's preferences (with --prefs)",
                  .switches = kRowsLightHigh,
                  .switchesFromUser = true},
+    // FX::drawBitmap(x, y, address, frame, mode), from the flash chip.
+    OutputLayout{.format = OutputFormat::ArduboyFx,
+                 .caption = "Arduboy FX",
+                 .key = "arduboyfx",
+                 .help = "an image of Arduboy FX data, as FX::drawBitmap reads it: the size W,H as 16-bit "
+                         "big-endian values, then the pages of the Arduboy2 format, a mask interleaved",
+                 .switches = kPagesLight,
+                 .sprites = true,
+                 .fxImage = true,
+                 .outlines = ScreenOutlines::ConsolesLandscape},
 };
 
 // The format list: Arduboy2 before the first version's turned layout, which
 // a user of the Arduboy2 library would otherwise take for theirs.
 constexpr std::array kListOrder{OutputFormat::Gamebuino, OutputFormat::Arduboy2, OutputFormat::Arduboy,
                                 OutputFormat::Adafruit,  OutputFormat::Xbm,      OutputFormat::Ssd1306,
-                                OutputFormat::Custom};
+                                OutputFormat::Custom,    OutputFormat::ArduboyFx};
 
 constexpr bool ListsEveryFormatOnce() {
     for (std::size_t i = 0; i < kLayouts.size(); ++i) {

@@ -13,91 +13,15 @@ namespace {
 
 constexpr const char* kBadStream = "Error: compressed data ends early or runs past the picture";
 constexpr const char* kMixedStreams = "Error: compressed frames of different sizes";
-constexpr const char* kFrameComment = "// frame";
-
-struct Uncommented {
-    std::string text;
-    std::size_t frameComments = 0;
-};
-
-// Drops every "//" comment; a line that held only a comment goes whole, so
-// the table keeps one line per row of values.
-Uncommented WithoutComments(const std::string& code) {
-    Uncommented out;
-    std::string_view rest(code);
-    while (!rest.empty()) {
-        const std::size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        const std::size_t comment = line.find("//");
-        if (comment == std::string_view::npos) {
-            out.text.append(line);
-            if (end != std::string_view::npos) out.text += '\n';
-            continue;
-        }
-        if (line.substr(comment).starts_with(kFrameComment)) ++out.frameComments;
-        std::string_view kept = line.substr(0, comment);
-        const bool onlyComment = kept.find_first_not_of(" \t\r") == std::string_view::npos;
-        if (onlyComment) continue;
-        out.text.append(kept);
-        if (end != std::string_view::npos) out.text += '\n';
-    }
-    return out;
-}
-
-// The table of the first array, as ParseCode finds it; empty when there is none.
-std::string_view TableOf(std::string_view text) {
-    const std::size_t brackets = text.find("[]");
-    if (brackets == std::string_view::npos) return {};
-    const std::size_t brace = text.find('{', brackets + 2);
-    if (brace == std::string_view::npos) return {};
-    const std::size_t closing = text.find("};", brace + 1);
-    if (closing == std::string_view::npos) return {};
-    std::string_view table = text.substr(brace + 1, closing - brace - 1);
-    const auto blankOrComma = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ','; };
-    while (!table.empty() && blankOrComma(table.front())) table.remove_prefix(1);
-    while (!table.empty() && blankOrComma(table.back())) table.remove_suffix(1);
-    return table;
-}
-
-// "wrap lines" wrote a line break somewhere between the brackets and the
-// end of the table, even when all the values fit on one line.
-bool Wrapped(std::string_view text) {
-    const std::size_t brackets = text.find("[]");
-    if (brackets == std::string_view::npos) return false;
-    const std::size_t closing = text.find("};", brackets);
-    return text.substr(brackets, closing == std::string_view::npos ? std::string_view::npos : closing - brackets)
-               .find('\n') != std::string_view::npos;
-}
-
-// The text after the first array's "};" (where an external mask follows).
-std::string AfterFirstArray(const std::string& text) {
-    const std::size_t brackets = text.find("[]");
-    if (brackets == std::string::npos) return {};
-    const std::size_t brace = text.find('{', brackets + 2);
-    if (brace == std::string::npos) return {};
-    const std::size_t closing = text.find("};", brace + 1);
-    return closing == std::string::npos ? std::string() : text.substr(closing + 2);
-}
-
-bool StartsWithByteValue(std::string_view table) {
-    const std::size_t first = table.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return false;
-    const char c = table[first];
-    return c == 'b' || c == 'B' || (c == '0' && first + 1 < table.size() && (table[first + 1] | 0x20) == 'x');
-}
-
-// Pages without a size header: a line of values is one page, W values long.
-std::optional<PictureSize> GuessPages(std::string_view table, std::size_t frames, bool plus) {
-    if (table.find('\n') == std::string_view::npos || !StartsWithByteValue(table)) return std::nullopt;
-    std::string_view firstLine = table.substr(0, table.find('\n'));
-    while (!firstLine.empty() && (firstLine.back() == ',' || firstLine.back() == ' ' || firstLine.back() == '\r'))
-        firstLine.remove_suffix(1);
-    const auto values = static_cast<std::size_t>(std::count(firstLine.begin(), firstLine.end(), ',')) + 1;
-    const auto lines = static_cast<std::size_t>(std::count(table.begin(), table.end(), '\n')) + 1;
-    const std::size_t width = plus ? values / 2 : values;
-    const std::size_t height = 8 * (lines / std::max<std::size_t>(frames, 1));
-    // Out of range sizes are left to ParseCode's own shape checks.
+// Pages without a size header: a line of values is one page, W values long
+// (a row of a table of frames on one line is one page too).
+std::optional<PictureSize> GuessPages(const CodeArray& array, std::size_t frames, bool plus) {
+    const bool rows = array.rowStarts.size() > 1;
+    const TableLines& lines = rows ? array.firstRow : array.table;
+    if ((!lines.broken && !rows) || array.values.empty() || !array.values[0].prefixed) return std::nullopt;
+    const std::size_t width = plus ? lines.firstLineValues / 2 : lines.firstLineValues;
+    const std::size_t height = 8 * (lines.lines / std::max<std::size_t>(rows ? 1 : frames, 1));
+    // Out of range sizes are left to the table reader's own shape checks.
     if (width < 1 || width > 255 || height < 1 || height > 255) return std::nullopt;
     return PictureSize{static_cast<int>(width), static_cast<int>(height)};
 }
@@ -112,11 +36,39 @@ Bytes Slice(std::span<const std::uint8_t> data, std::size_t from, std::size_t co
     return out;
 }
 
+std::string Frames(std::size_t count) { return std::to_string(count) + (count == 1 ? " frame" : " frames"); }
+
+// What the reader had to choose: the shape of code without a header and
+// without a size, a header of decimal values.
+std::vector<std::string> ReadingNotes(const ParseResult& parsed, bool pagesGuessed) {
+    std::vector<std::string> notes;
+    if (parsed.shapeGuessed || pagesGuessed)
+        notes.push_back("shape guessed from the lines of the table, as no size is given");
+    if (parsed.headerOrData) notes.push_back("read with a size header; the values also fit without one");
+    return notes;
+}
+
+void Noted(SheetParseResult& result, const std::string& summary, const std::vector<std::string>& notes) {
+    for (const std::string& note : notes) result.note += (result.note.empty() ? "" : "; ") + note;
+    result.message = result.note.empty() ? summary : summary + " (" + result.note + ")";
+}
+
+// "Error: 8 values, too few for 16x16: 32 needed"
+std::string LengthError(std::size_t values, int w, int h, std::size_t step, bool plus, bool extra) {
+    const std::string size = std::to_string(w) + "x" + std::to_string(h) + (plus ? " with a plus mask" : "");
+    if (!extra)
+        return "Error: " + std::to_string(values) + " values, too few for " + size + ": " + std::to_string(step) +
+               " needed";
+    return "Error: " + std::to_string(values) + " values, not whole frames of " + size + " (" + std::to_string(step) +
+           " values each): " + std::to_string(values % step) + " left over";
+}
+
 SheetParseResult Failed(const ParseResult& parsed) {
     SheetParseResult result;
     result.options = parsed.options;
     result.message = parsed.message;
     result.k = parsed.k;
+    result.selection = parsed.selection;
     return result;
 }
 
@@ -143,43 +95,59 @@ std::optional<std::vector<DecompressedPages>> Streams(std::span<const std::uint8
     return streams;
 }
 
-SheetParseResult ParseRecordFormat(const std::string& code, const OutputSettings& output,
+// The array that holds the mask of arrays[image]: the one its name pairs
+// with, else the array right after it.
+const CodeArray* MaskArrayFor(const CodeArrays& arrays, std::size_t image) {
+    if (const std::optional<std::size_t> paired = MaskArrayOf(arrays, image)) return &arrays.arrays[*paired];
+    return image + 1 < arrays.arrays.size() ? &arrays.arrays[image + 1] : nullptr;
+}
+
+SheetParseResult ParseRecordFormat(std::string_view code, const CodeArray& array, const OutputSettings& output,
                                    std::optional<PictureSize> size) {
     const bool turned = LayoutOf(output.format).turned;
     if (turned && size) size = PictureSize{size->height, size->width};
-    const ParseResult parsed = ParseCode(code, size);
+    const ParseResult parsed = ReadArrayRecord(code, array, size);
     if (!parsed.ok) return Failed(parsed);
-    Bitmap picture = BitmapOf(turned ? RotateRecord(parsed.record, kToNatural) : parsed.record);
     SheetParseResult result;
-    if (output.invert)
-        picture = Inverted(picture);
-    else if (!turned && RecordOf(picture) != parsed.record)
-        result.typedRecord = parsed.record;
+    const std::size_t frameBytes =
+        FrameByteCount(RecordWidth(parsed.record), RecordHeight(parsed.record), ByteAxis::Row);
+    for (std::size_t f = 0; f < parsed.rows; ++f) {
+        const Record record = parsed.rows == 1
+                                  ? parsed.record
+                                  : parsed.record.substr(0, 2) + parsed.record.substr(2 + f * frameBytes, frameBytes);
+        Bitmap picture = BitmapOf(turned ? RotateRecord(record, kToNatural) : record);
+        if (output.invert)
+            picture = Inverted(picture);
+        else if (!turned && parsed.rows == 1 && RecordOf(picture) != parsed.record)
+            result.typedRecord = parsed.record;
+        result.frames.push_back({std::move(picture), std::nullopt, 0});
+    }
     result.ok = true;
-    result.frames.push_back({std::move(picture), std::nullopt, 0});
     result.options = parsed.options;
-    result.message = parsed.message;
+    Noted(result, parsed.message, ReadingNotes(parsed, false));
     return result;
 }
 
-SheetParseResult ParseCompressed(const Uncommented& code, const OutputSettings& output, const LayoutSwitches& layout,
-                                 bool blackIsOne) {
+SheetParseResult ParseCompressed(std::string_view code, const CodeArrays& arrays, std::size_t index,
+                                 const OutputSettings& output, const LayoutSwitches& layout, bool blackIsOne) {
+    const CodeArray& array = arrays.arrays[index];
     const PictureSize any{1, 1};  // the streams hold their own size
-    const ParseResult parsed = ParseCode(code.text, any);
+    const ParseResult parsed = ReadArrayRecord(code, array, any, layout.axis);
     if (!parsed.ok) return Failed(parsed);
     std::optional<CodeOptions> options = parsed.options;
     if (options) {
         options->size = false;
-        options->wrap = Wrapped(code.text);
+        options->wrap = array.wrapped;
     }
     const std::optional<std::vector<DecompressedPages>> images = Streams(DataOf(parsed.record));
     if (!images) return Failed(kBadStream, options);
 
     std::optional<std::vector<DecompressedPages>> masks;
-    if (output.mask != MaskMode::None) {
-        const ParseResult maskArray = ParseCode(AfterFirstArray(code.text), any);
-        if (maskArray.ok) {
-            masks = Streams(DataOf(maskArray.record));
+    const CodeArray* maskArray = output.mask != MaskMode::None ? MaskArrayFor(arrays, index) : nullptr;
+    if (maskArray) {
+        const ParseResult maskRecord = ReadArrayRecord(code, *maskArray, any, layout.axis);
+        if (maskRecord.ok) {
+            masks = Streams(DataOf(maskRecord.record));
             if (!masks || masks->size() != images->size() || (*masks)[0].width != (*images)[0].width ||
                 (*masks)[0].height != (*images)[0].height)
                 return Failed(kMixedStreams, options);
@@ -205,42 +173,83 @@ SheetParseResult ParseCompressed(const Uncommented& code, const OutputSettings& 
 
 }  // namespace
 
-SheetParseResult ParseSheet(const std::string& code, const OutputSettings& output, std::optional<PictureSize> size) {
-    if (LayoutOf(output.format).writesRecord) return ParseRecordFormat(code, output, size);
+SheetParseResult ReadSheetArray(std::string_view code, const CodeArrays& arrays, std::size_t index,
+                                const OutputSettings& output, std::optional<PictureSize> size) {
+    if (index >= arrays.arrays.size()) {
+        SheetParseResult result;
+        result.message = arrays.syntaxError.empty() ? "Error: no such array" : arrays.syntaxError;
+        return result;
+    }
+    const CodeArray& array = arrays.arrays[index];
+    if (LayoutOf(output.format).writesRecord) return ParseRecordFormat(code, array, output, size);
 
     const OutputLayout& format = LayoutOf(output.format);
     const LayoutSwitches layout = SwitchesOf(output.format, output.custom);
     const bool blackIsOne = BlackIsOne(layout, output.invert);
-    const Uncommented uncommented = WithoutComments(code);
-    if (format.sprites && output.compress) return ParseCompressed(uncommented, output, layout, blackIsOne);
+    if (format.sprites && !format.fxImage && output.compress)
+        return ParseCompressed(code, arrays, index, output, layout, blackIsOne);
 
-    const std::size_t frameCount = format.sprites ? std::max<std::size_t>(uncommented.frameComments, 1) : 1;
-    const bool plusAsked = format.sprites && output.mask == MaskMode::Plus;
-    const std::string_view table = TableOf(uncommented.text);
-    if (!size && layout.axis == ByteAxis::Column) size = GuessPages(table, frameCount, plusAsked);
-    const ParseResult parsed = ParseCode(uncommented.text, size);
+    const bool rows = array.rowStarts.size() > 1;
+    const std::size_t frameCount =
+        format.sprites && !rows
+            ? std::max<std::size_t>(
+                  array.namedFrames > 0 ? static_cast<std::size_t>(array.namedFrames) : array.frameComments, 1)
+            : 1;
+    // The size the text names for a table without a header.
+    if (!size && array.namedWidth >= 1 && array.namedWidth <= kLargestBitmapSide && array.namedHeight >= 1 &&
+        array.namedHeight <= kLargestBitmapSide)
+        size = PictureSize{static_cast<int>(array.namedWidth), static_cast<int>(array.namedHeight)};
+    // The FX library has no separate mask: it is interleaved whatever is asked.
+    const bool plusAsked =
+        format.sprites && (output.mask == MaskMode::Plus || (format.fxImage && output.mask == MaskMode::External));
+    const bool sizeGiven = size.has_value();
+    if (!size && layout.axis == ByteAxis::Column) size = GuessPages(array, frameCount, plusAsked);
+    const ParseResult parsed = ReadArrayRecord(code, array, size, layout.axis, format.fxImage);
     if (!parsed.ok) return Failed(parsed);
+    std::vector<std::string> notes = ReadingNotes(parsed, !sizeGiven && size.has_value());
 
     const int w = RecordWidth(parsed.record);
     const int h = RecordHeight(parsed.record);
     const std::span<const std::uint8_t> data = DataOf(parsed.record);
     const std::size_t frameBytes = FrameByteCount(w, h, layout.axis);
     const bool hasHeader = parsed.options && parsed.options->size;
+    // A mask array named after the image is its mask unless told otherwise.
+    const bool pairedMask = format.sprites && output.mask == MaskMode::Auto && MaskArrayOf(arrays, index);
     // Without a header the table's shape cannot tell a plus mask from frames.
-    const bool plus = plusAsked || (format.sprites && output.mask == MaskMode::Auto && hasHeader &&
-                                    data.size() == 2 * frameCount * frameBytes);
+    bool plus = plusAsked;
+    if (format.sprites && output.mask == MaskMode::Auto && !pairedMask && hasHeader && !rows && frameBytes > 0 &&
+        !data.empty() && data.size() % (2 * frameBytes) == 0) {
+        const std::size_t pairs = data.size() / (2 * frameBytes);
+        const std::size_t comments =
+            array.namedFrames > 0 ? static_cast<std::size_t>(array.namedFrames) : array.frameComments;
+        plus =
+            comments == pairs || (comments != 2 * pairs && (NamesAMask(array.name) || (comments <= 1 && pairs == 1)));
+        notes.push_back(plus ? "read as " + Frames(pairs) + " with a plus mask; " + Frames(2 * pairs) +
+                                   " without a mask also fit"
+                             : "read as " + Frames(2 * pairs) + "; " + Frames(pairs) + " with a plus mask also fit");
+    }
     const std::size_t step = plus ? 2 * frameBytes : frameBytes;
-    const std::size_t frames = format.sprites ? std::max<std::size_t>((data.size() + step - 1) / step, 1) : 1;
+    // The values must make whole frames of the size.
+    if (!rows && (data.size() < step || data.size() % step != 0)) {
+        SheetParseResult refused;
+        refused.options = parsed.options;
+        refused.message = LengthError(data.size(), w, h, step, plus, data.size() > step);
+        refused.k = static_cast<int>(array.values.size() + 1);
+        refused.selection = {array.close, 0};
+        return refused;
+    }
+    const std::size_t frames = rows ? parsed.rows : data.size() / step;
 
     Bytes externalMask;
     bool external = false;
-    if (format.sprites && output.mask == MaskMode::External) {
-        const ParseResult maskArray =
-            ParseCode(WithoutComments(AfterFirstArray(uncommented.text)).text, PictureSize{w, h});
-        if (maskArray.ok) {
-            external = true;
-            const std::span<const std::uint8_t> maskData = DataOf(maskArray.record);
-            externalMask.assign(maskData.begin(), maskData.end());
+    if (format.sprites && !format.fxImage && (output.mask == MaskMode::External || pairedMask)) {
+        if (const CodeArray* maskArray = MaskArrayFor(arrays, index)) {
+            const ParseResult maskRecord = ReadArrayRecord(code, *maskArray, PictureSize{w, h}, layout.axis);
+            if (maskRecord.ok) {
+                external = true;
+                const std::span<const std::uint8_t> maskData = DataOf(maskRecord.record);
+                externalMask.assign(maskData.begin(), maskData.end());
+            }
         }
     }
 
@@ -265,9 +274,25 @@ SheetParseResult ParseSheet(const std::string& code, const OutputSettings& outpu
     }
     result.ok = true;
     result.options = parsed.options;
-    if (result.options) result.options->wrap = Wrapped(uncommented.text);
-    result.message = parsed.message;
+    if (result.options) result.options->wrap = array.wrapped;
+    Noted(result, parsed.message, notes);
     return result;
+}
+
+std::optional<std::size_t> PictureArray(std::string_view code, const CodeArrays& arrays, const OutputSettings& output,
+                                        std::optional<PictureSize> size) {
+    const std::vector<std::size_t> candidates = CandidateArrays(arrays);
+    if (candidates.size() == 1) return candidates.front();
+    for (std::size_t index : candidates)
+        if (ReadSheetArray(code, arrays, index, output, size).ok) return index;
+    return std::nullopt;
+}
+
+SheetParseResult ParseSheet(const std::string& code, const OutputSettings& output, std::optional<PictureSize> size) {
+    const CodeArrays arrays = FindArrays(code);
+    if (arrays.arrays.empty()) return ReadSheetArray(code, arrays, 0, output, size);
+    const std::size_t index = PictureArray(code, arrays, output, size).value_or(DefaultArray(arrays));
+    return ReadSheetArray(code, arrays, index, output, size);
 }
 
 }  // namespace dw

@@ -118,10 +118,10 @@ void TestMainWindow::startsWithItsDefaults() {
     QVERIFY(!window.BinOption->isChecked());
     QVERIFY(window.SizeCheck->isChecked());
     QVERIFY(window.WrapCheck->isChecked());
-    QCOMPARE(window.FormatCombo->count(), 7);
+    QCOMPARE(window.FormatCombo->count(), 8);
     // Arduboy2 before the first version's turned layout; each item holds its stored index.
-    const QList<int> stored{0, 2, 1, 3, 4, 5, 6};
-    for (int i = 0; i < 7; ++i) QCOMPARE(window.FormatCombo->itemData(i).toInt(), stored[i]);
+    const QList<int> stored{0, 2, 1, 3, 4, 5, 6, 7};
+    for (int i = 0; i < 8; ++i) QCOMPARE(window.FormatCombo->itemData(i).toInt(), stored[i]);
     const QStringList formats{"Gamebuino",     "Arduboy2", "Arduboy (turned)", "Adafruit GFX", "XBM / u8g2",
                               "SSD1306 pages", "Custom"};
     for (int i = 0; i < 7; ++i) QCOMPARE(window.FormatCombo->itemText(i), formats[i]);

@@ -45,6 +45,7 @@ struct ScriptedPrompts : Prompts {
         proposals << proposed;
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
     }
+    QString fxDataFolder() override { return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst(); }
     int chooseCanvasMenuItem(QPoint) override {
         ++menusShown;
         return menuAnswers.isEmpty() ? 0 : menuAnswers.takeFirst();
