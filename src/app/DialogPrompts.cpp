@@ -131,7 +131,8 @@ QString DialogPrompts::saveXbmPath(const QString& proposed) {
 }
 
 QString DialogPrompts::fxDataFolder() {
-    return QFileDialog::getExistingDirectory(m_owner, QStringLiteral("Export FX data into"), QDir::currentPath());
+    const QString start = m_saveFolder.isEmpty() ? QDir::currentPath() : m_saveFolder;
+    return QFileDialog::getExistingDirectory(m_owner, QStringLiteral("Export FX data into"), start);
 }
 
 QString DialogPrompts::savePath(const SaveDialog& kind, const QString& proposed) {

@@ -111,6 +111,7 @@ void MainWindow::createLayout() {
 void MainWindow::showOptionsThatApply() {
     const OutputLayout& layout = LayoutOf(StoredFormat(storedFormatIndex()));
     SpriteOptions->setVisible(layout.sprites);
+    CompressCheck->setVisible(layout.compresses());
     CustomOptions->setVisible(layout.switchesFromUser);
     ScreenOptions->setVisible(layout.outlines == ScreenOutlines::ChosenScreen);
 }

@@ -66,6 +66,9 @@ struct OutputLayout {
     ScreenOutlines outlines = ScreenOutlines::ChosenScreen;
     // The box a picture above 255x255 is fitted into when large pictures are scaled.
     ScaleFit largeFit = ScaleFit::Arduboy;
+
+    // Whether its sprites can be written as drawCompressed streams.
+    constexpr bool compresses() const { return sprites && !fxImage; }
 };
 
 std::span<const OutputLayout> OutputLayouts();

@@ -122,8 +122,8 @@ void TestMainWindow::startsWithItsDefaults() {
     // Arduboy2 before the first version's turned layout; each item holds its stored index.
     const QList<int> stored{0, 2, 1, 3, 4, 5, 6, 7};
     for (int i = 0; i < 8; ++i) QCOMPARE(window.FormatCombo->itemData(i).toInt(), stored[i]);
-    const QStringList formats{"Gamebuino",     "Arduboy2", "Arduboy (turned)", "Adafruit GFX", "XBM / u8g2",
-                              "SSD1306 pages", "Custom"};
+    const QStringList formats{"Gamebuino",  "Arduboy2",      "Arduboy (turned)", "Adafruit GFX",
+                              "XBM / u8g2", "SSD1306 pages", "Custom",           "Arduboy FX"};
     for (int i = 0; i < 7; ++i) QCOMPARE(window.FormatCombo->itemText(i), formats[i]);
     QCOMPARE(window.FormatCombo->currentIndex(), 0);
     QCOMPARE(window.ZoomSlider->minimum(), 1);
