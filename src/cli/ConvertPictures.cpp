@@ -129,17 +129,16 @@ ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out) {
         }
         ++tally.converted;
         if (job.bmpFolder != nullptr) {
-            const std::string error = job.bmpFolder->write(path, picture.image());
-            if (!error.empty()) {
+            if (const Result<void> written = job.bmpFolder->write(path, picture.image()); !written) {
                 tally.bmpFailed = true;
-                Report(path, error);
+                Report(written.failure());
             }
         }
         if (job.xbmFolder != nullptr) {
-            const std::string error = job.xbmFolder->writeXbm(path, picture.image(), job.settings.output.invert);
-            if (!error.empty()) {
+            if (const Result<void> written = job.xbmFolder->writeXbm(path, picture.image(), job.settings.output.invert);
+                !written) {
                 tally.bmpFailed = true;
-                Report(path, error);
+                Report(written.failure());
             }
         }
         std::string entry;

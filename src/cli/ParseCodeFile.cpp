@@ -29,17 +29,17 @@ FileContent ReadAll(const std::string& path) {
 // file `input` is.
 bool WriteOutput(const std::optional<FileId>& input, const std::string& output, std::string_view bytes) {
     OutputStream out;
-    std::string error = out.open(output.empty() ? "-" : output, "the BMP file");
-    if (error.empty() && out.replaces(input)) {
+    Result<void> written = out.open(output.empty() ? "-" : output, "the BMP file");
+    if (written && out.replaces(input)) {
         out.discard();
-        error = "is the input of this run; not replaced";
+        written = Failure{output, "is the input of this run; not replaced"};
     }
-    if (error.empty()) {
+    if (written) {
         out.write(bytes);
-        error = out.commit();
+        written = out.commit();
     }
-    if (!error.empty()) Report(output.empty() || IsStandardOutputName(output) ? "standard output" : output, error);
-    return error.empty();
+    if (!written) Report(written.failure());
+    return written.ok();
 }
 
 bool WriteBmp(const std::optional<FileId>& input, const std::string& output, const std::vector<Bitmap>& sideBySide) {
@@ -67,10 +67,10 @@ bool ParseCodeFile(const ParseJob& job) {
     const std::string name = job.input == "-" ? kStandardInputName : job.input;
     const FileContent input = ReadAll(job.input);
     if (!input.ok()) {
-        Report(name, DescribeFileProblem(input, kMaxCodeBytes));
+        Report(name, input.bytes.failure().reason);
         return false;
     }
-    const std::string& code = input.bytes;
+    const std::string& code = *input.bytes;
 
     const SheetParseResult result = ParseSheet(code, job.settings, job.size);
     if (!result.ok) {

@@ -16,8 +16,8 @@ namespace {
 int PrintAndSucceed(const std::string& text) {
     OutputStream out;
     out.write(text);
-    if (const std::string error = out.commit(); !error.empty()) {
-        Report("standard output", error);
+    if (const Result<void> written = out.commit(); !written) {
+        Report(written.failure());
         return kSomethingFailed;
     }
     return kAllConverted;
@@ -27,12 +27,12 @@ int PrintAndSucceed(const std::string& text) {
 // names a file that is refused.
 std::optional<Options> OptionsOfTheRun(const CommandLine& line) {
     if (!line.usePreferences) return ResolveOptions(line, std::nullopt);
-    const WindowPreferences preferences = LoadWindowPreferences();
-    if (!preferences.refusal.empty()) {
-        Report(preferences.path, preferences.refusal + "; not used");
+    const Result<std::optional<Options>> preferences = LoadWindowPreferences();
+    if (!preferences) {
+        Report(preferences.failure().what, preferences.failure().reason + "; not used");
         return std::nullopt;
     }
-    return ResolveOptions(line, preferences.values);
+    return ResolveOptions(line, *preferences);
 }
 
 int Convert(const CommandLine& line, const Options& settings) {
@@ -45,18 +45,16 @@ int Convert(const CommandLine& line, const Options& settings) {
 
     BmpFolder bmpFolder;
     if (line.bmpFolder) {
-        const std::string error = bmpFolder.open(*line.bmpFolder, line.pictures);
-        if (!error.empty()) {
-            Report(*line.bmpFolder, error);
+        if (const Result<void> opened = bmpFolder.open(*line.bmpFolder, line.pictures); !opened) {
+            Report(opened.failure());
             return kSomethingFailed;
         }
         job.bmpFolder = &bmpFolder;
     }
     BmpFolder xbmFolder(".xbm");
     if (line.xbmFolder) {
-        const std::string error = xbmFolder.open(*line.xbmFolder, line.pictures);
-        if (!error.empty()) {
-            Report(*line.xbmFolder, error);
+        if (const Result<void> opened = xbmFolder.open(*line.xbmFolder, line.pictures); !opened) {
+            Report(opened.failure());
             return kSomethingFailed;
         }
         job.xbmFolder = &xbmFolder;
@@ -64,8 +62,8 @@ int Convert(const CommandLine& line, const Options& settings) {
 
     const std::string outputPath = line.output.value_or("-");
     OutputStream out;
-    if (const std::string error = out.open(outputPath); !error.empty()) {
-        Report(outputPath, error);
+    if (const Result<void> opened = out.open(outputPath); !opened) {
+        Report(opened.failure());
         return kSomethingFailed;
     }
 
@@ -84,8 +82,8 @@ int Convert(const CommandLine& line, const Options& settings) {
         out.discard();
         return kSomethingFailed;
     }
-    if (const std::string error = out.commit(); !error.empty()) {
-        Report(out.isStandardOutput() ? "standard output" : outputPath, error);
+    if (const Result<void> written = out.commit(); !written) {
+        Report(written.failure());
         return kSomethingFailed;
     }
     return tally.failed == 0 && !tally.bmpFailed ? kAllConverted : kSomethingFailed;

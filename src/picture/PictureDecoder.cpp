@@ -245,11 +245,10 @@ DecodedPicture DecodePictureFile(const std::string& path, const MemoryGate& gate
         if (content.problem == FileProblem::TooLarge) {
             decoded = TooLargeFile(content.size);
         } else if (!content.ok()) {
-            decoded = DecodedPicture::failed(FromFileProblem(content.problem),
-                                             DescribeFileProblem(content, kMaxPictureFileBytes));
+            decoded = DecodedPicture::failed(FromFileProblem(content.problem), content.bytes.failure().reason);
         } else {
-            if (gate) gate(content.bytes.size() + DecodingMemory(content.bytes, path));
-            decoded = DecodeBytes(content.bytes, path);
+            if (gate) gate(content.bytes->size() + DecodingMemory(*content.bytes, path));
+            decoded = DecodeBytes(*content.bytes, path);
         }
     } catch (const std::exception& e) {
         decoded = DecodedPicture::failed(DecodeFailure::Damaged, e.what());

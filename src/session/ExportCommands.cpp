@@ -36,8 +36,7 @@ void Session::exportBitmap(int choice) {
         showStatus(QStringLiteral("1-bpp bitmap copied to clipboard."));
         return;
     }
-    const std::string error = SaveBmpFile(NativePathOf(path.trimmed()), natural);
-    showSaveOutcome(path, error);
+    showSaveOutcome(path, SaveBmpFile(NativePathOf(path.trimmed()), natural));
 }
 
 void Session::saveXbm() {
@@ -47,8 +46,7 @@ void Session::saveXbm() {
     // The file's own name names its #defines, as image editors write them.
     const std::string name = MakeIdentifier(QFile::encodeName(path).toStdString());
     const std::string text = XbmFileText(m_state.imageSlots.front().image(), name, m_view.options().output.invert);
-    const std::string error = WriteWholeFile(NativePathOf(path), text);
-    showSaveOutcome(path, error);
+    showSaveOutcome(path, WriteWholeFile(NativePathOf(path), text));
 }
 
 }  // namespace dw

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bitmap/ConversionSettings.h"
+#include "files/Failure.h"
 #include "picture/EntryFromPicture.h"
 #include "session/AppState.h"
 
@@ -88,8 +89,8 @@ private:
     void showFailureStatus(const QString& text);
     // "Error: could not save NAME: reason", the name shortened.
     void showSaveFailure(const QString& path, const std::string& reason);
-    // "Saved as NAME" when `error` is empty, else the failure.
-    void showSaveOutcome(const QString& path, const std::string& error);
+    // "Saved as NAME" when saved, else the failure.
+    void showSaveOutcome(const QString& path, const Result<void>& saved);
     // "Error: could not load NAME: reason", the name shortened.
     void showLoadFailure(const QString& path, const std::string& reason);
     void selectValue(const std::string& code, int k);
