@@ -45,7 +45,8 @@ struct ConvertedPicture {
 void ConvertOne(const std::string& path, const ConversionJob& job, MemoryBudget& budget, ConvertedPicture& converted) {
     const Options& settings = job.settings;
     MemoryBudget::Share share(budget);
-    const DecodedPicture decoded = DecodePictureFile(path, [&share](std::uint64_t bytes) { share.hold(bytes); });
+    const DecodeResult decoded = DecodePictureFile(
+        path, [&share](std::uint64_t bytes) { share.hold(bytes); }, &converted.file);
     EntryChoices choices;
     choices.settings = settings.conversion;
     choices.given = job.given;
@@ -53,13 +54,12 @@ void ConvertOne(const std::string& path, const ConversionJob& job, MemoryBudget&
     choices.largeFit = LayoutOf(settings.output.format).largeFit;
     choices.grid = GridFor(settings.output.frames, path);
     choices.beforeConverting = [&share, &decoded](const ConversionSettings& chosen) {
-        share.hold(ConversionMemory(decoded.picture, decoded.laterFrames, chosen));
+        share.hold(ConversionMemory(decoded->picture, decoded->laterFrames, chosen));
     };
-    converted.file = decoded.file;
     converted.entry.front() = EntryFromPicture(decoded, choices).entry;
     // The decoder took the picture whole: only a bitmap cannot hold it.
     const std::optional<Failure>& failure = converted.entry.front().failure();
-    converted.scaleWouldFit = failure && failure->what == kTooLarge && !decoded.picture.isNull();
+    converted.scaleWouldFit = failure && failure->what == kTooLarge && decoded && !decoded->isTooLarge();
 }
 
 ConvertedPicture Convert(const ConversionJob& job, const std::string& path, MemoryBudget& budget) {

@@ -2,6 +2,7 @@
 #include <string>
 #include <utility>
 
+#include "picture/LoadFailure.h"
 #include "picture/MagickDecoder.h"
 #include "picture/MagickPluginApi.h"
 #include "picture/PluginLoader.h"
@@ -29,8 +30,8 @@ bool StartMagickDecoder() {
     return gStarted;
 }
 
-DecodedPicture DecodeWithMagick(ContentView bytes, const char* coder) {
-    if (!StartMagickDecoder()) return DecodedPicture::failed(DecodeFailure::NotInstalled, gRefusal);
+DecodeResult DecodeWithMagick(ContentView bytes, const char* coder) {
+    if (!StartMagickDecoder()) return NotInstalledFailure(gRefusal);
     return gApi->decode(bytes, coder);
 }
 

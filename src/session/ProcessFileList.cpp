@@ -6,6 +6,7 @@
 #include "codec/Frames.h"
 #include "import/QtPicture.h"
 #include "picture/EntryFromPicture.h"
+#include "picture/LoadFailure.h"
 #include "picture/PictureDecoder.h"
 #include "session/Messages.h"
 #include "session/Prompts.h"
@@ -17,7 +18,7 @@ namespace dw {
 void Session::loadPicture(const std::string& path) {
     m_state.currentPicture = {};
     m_state.currentPicture.decoded = DecodePictureFile(path);  // the name's bytes, as given
-    if (m_state.currentPicture.decoded.status == DecodedPicture::Status::NoPicture) {
+    if (!m_state.currentPicture.decoded) {
         m_failedPath = path;
         return;
     }
@@ -38,7 +39,7 @@ void Session::processFileList() {
             m_view.showCanvas(true);  // the listing is the progress display
             const std::string entry = Entry(m_state.fileList, i);
             loadPicture(entry);
-            const DecodedPicture decoded = std::move(picture.decoded);
+            const DecodeResult decoded = std::move(picture.decoded);
             picture.release();  // the conversion is done with it
             m_state.imageSlots[static_cast<std::size_t>(i) - 1] = convertPicture(decoded, entry, true, false).entry;
         }
@@ -51,7 +52,7 @@ void Session::processFileList() {
     if (picture.state == CurrentPicture::State::None) {
         // "Error loading image: /home/me/x.png: no such file"
         QString message = kLoadErrorMessage;
-        const std::string reason = DescribeDecodeFailure(picture.decoded);
+        const std::string reason = picture.decoded ? std::string() : ShownReason(picture.decoded.failure());
         if (!reason.empty())
             message += QStringLiteral(": ") + QFile::decodeName(QByteArray::fromStdString(m_failedPath)) +
                        QStringLiteral(": ") + QString::fromStdString(reason);
@@ -62,12 +63,12 @@ void Session::processFileList() {
         picture.release();
         return;
     }
-    const DecodedPicture decoded = std::move(picture.decoded);
+    const DecodeResult decoded = std::move(picture.decoded);
     picture.release();  // the conversion is done with it
-    takeSingleConversion(convertPicture(decoded, SinglePath(m_state.fileList), false, false), ToQSize(decoded.size));
+    takeSingleConversion(convertPicture(decoded, SinglePath(m_state.fileList), false, false), ToQSize(decoded->size));
 }
 
-TakenPicture Session::convertPicture(const DecodedPicture& decoded, const std::string& entry, bool batch,
+TakenPicture Session::convertPicture(const DecodeResult& decoded, const std::string& entry, bool batch,
                                      bool fromClipboard) {
     EntryChoices choices;
     choices.settings = m_state.conversion;

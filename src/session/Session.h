@@ -114,8 +114,7 @@ private:
     // remembered threshold; otherwise the conversion dialog asks. `entry`:
     // the FileList entry the picture comes from, whose name may give the
     // frames.
-    TakenPicture convertPicture(const DecodedPicture& decoded, const std::string& entry, bool batch,
-                                bool fromClipboard);
+    TakenPicture convertPicture(const DecodeResult& decoded, const std::string& entry, bool batch, bool fromClipboard);
 
     SessionView& m_view;
     Prompts& m_prompts;
