@@ -27,9 +27,10 @@ inline Failure DamagedFailure(const std::string& said = {}) {
     return {kBadImage, said.empty() ? "damaged picture" : "damaged picture: " + said};
 }
 
-// kBadImage, "the decoder for this format is not installed (<refusal>)".
-inline Failure NotInstalledFailure(const std::string& refusal) {
-    return {kBadImage, "the decoder for this format is not installed (" + refusal + ")"};
+// kBadImage, "the decoder for this format is not installed (<file>: <why>)":
+// the plugin's refusal, naming the file or folder at fault.
+inline Failure NotInstalledFailure(const Failure& refusal) {
+    return {kBadImage, "the decoder for this format is not installed (" + refusal.what + ": " + refusal.reason + ")"};
 }
 
 // "ko: too large (300000000 bytes)": a file refused unread.

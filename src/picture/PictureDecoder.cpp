@@ -52,14 +52,14 @@ int gParallelHolders = 0;
 // Qt's readers, opened with the first picture that needs one; a run of
 // pictures we read ourselves never loads Qt.
 const QtReaderPluginApi* gQtReader = nullptr;  // written once, under gQtLoad
-std::string gQtRefusal;                        // why not, likewise
+Failure gQtRefusal;                            // why not, likewise
 std::once_flag gQtLoad;
 
 const QtReaderPluginApi* QtReader() {
     std::call_once(gQtLoad, [] {
         PluginEntry plugin = OpenPluginEntry(DOTWRIGHT_QT_READER_PLUGIN, "dotwright_qt_reader_plugin");
         gQtReader = PluginTable<DotwrightQtReaderPluginEntry>(plugin, kQtReaderPluginVersion);
-        gQtRefusal = std::move(plugin.refusal);
+        if (!plugin.function) gQtRefusal = plugin.function.failure();
         if (gQtReader != nullptr && gParallelHolders > 0) gQtReader->holdAllocationLimit(true);
     });
     return gQtReader;

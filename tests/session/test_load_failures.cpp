@@ -124,7 +124,7 @@ void TestLoadFailures::everyReasonHasItsText_data() {
     row("damaged", DamagedFailure("Image data is truncated"),
         "ko: bad image (damaged picture: Image data is truncated)", "damaged picture: Image data is truncated");
     row("damaged, no words", DamagedFailure(), "ko: bad image (damaged picture)", "damaged picture");
-    row("plugin refused", NotInstalledFailure("/lib/x.so: no such file"),
+    row("plugin refused", NotInstalledFailure({"/lib/x.so", "no such file"}),
         "ko: bad image (the decoder for this format is not installed (/lib/x.so: no such file))",
         "the decoder for this format is not installed (/lib/x.so: no such file)");
     row("file too large", TooLargeFileFailure(300000000), "ko: too large (300000000 bytes)",
