@@ -112,7 +112,7 @@ private:
     void showSaveOutcome(const QString& path, const Result<void>& saved);
     // "Error: could not load NAME: reason", the name shortened.
     void showLoadFailure(const QString& path, const std::string& reason);
-    void selectValue(const std::string& code, int k);
+    void selectValue(const std::string& code, const TextSelection& selection);
     // Regenerates the code when the combo's format differs from the last
     // one written, and redraws the canvas when it shows the two differently
     // (the format change and the preferences button).
