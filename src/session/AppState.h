@@ -20,7 +20,7 @@ struct CurrentPicture {
     // Held: the picture (none when its header already told it is too large)
     // and an animation's later frames; None after a file that gave no
     // picture: why.
-    DecodedPicture decoded = DecodedPicture::failed(DecodeFailure::None);  // none read: no reason
+    DecodeResult decoded = Failure{};  // none read: no reason
 
     bool isNone() const { return state == State::None; }
     void release() { *this = {}; }

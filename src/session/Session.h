@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bitmap/ConversionSettings.h"
+#include "files/Failure.h"
 #include "picture/EntryFromPicture.h"
 #include "session/AppState.h"
 
@@ -116,8 +117,8 @@ private:
     void showFailureStatus(const QString& text);
     // "Error: could not save NAME: reason", the name shortened.
     void showSaveFailure(const QString& path, const std::string& reason);
-    // "Saved as NAME" when `error` is empty, else the failure.
-    void showSaveOutcome(const QString& path, const std::string& error);
+    // "Saved as NAME" when saved, else the failure.
+    void showSaveOutcome(const QString& path, const Result<void>& saved);
     // "Error: could not load NAME: reason", the name shortened.
     void showLoadFailure(const QString& path, const std::string& reason);
     void selectValue(const std::string& code, const TextSelection& selection);
@@ -141,8 +142,7 @@ private:
     // remembered threshold; otherwise the conversion dialog asks. `entry`:
     // the FileList entry the picture comes from, whose name may give the
     // frames.
-    TakenPicture convertPicture(const DecodedPicture& decoded, const std::string& entry, bool batch,
-                                bool fromClipboard);
+    TakenPicture convertPicture(const DecodeResult& decoded, const std::string& entry, bool batch, bool fromClipboard);
 
     SessionView& m_view;
     Prompts& m_prompts;
