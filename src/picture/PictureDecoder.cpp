@@ -7,6 +7,7 @@
 #include "files/RegularFile.h"
 #include "picture/BmpPicture.h"
 #include "picture/CutShort.h"
+#include "picture/GifPicture.h"
 #include "picture/IffPicture.h"
 #include "picture/PictureFormat.h"
 #include "picture/PluginLoader.h"
@@ -66,11 +67,16 @@ const QtReaderPluginApi* QtReader() {
 
 // What one of our own readers made of the bytes, as the decoder says it.
 DecodedPicture FromReader(ReaderResult read) {
+    if (read.status == ReaderResult::Status::TooLarge && !read.error.empty())
+        return DecodedPicture::failed(DecodeFailure::TooLarge, std::move(read.error));
     if (read.status == ReaderResult::Status::TooLarge)
         return DecodedPicture::tooLarge(PixelSize(read.width, read.height));
     if (read.status != ReaderResult::Status::Ok)
         return DecodedPicture::failed(DecodeFailure::Damaged, std::move(read.error));
-    return DecodedPicture::decoded(std::move(read.picture));
+    DecodedPicture decoded = DecodedPicture::decoded(std::move(read.picture));
+    decoded.delayMs = read.delayMs;
+    decoded.laterFrames = std::move(read.laterFrames);
+    return decoded;
 }
 
 // What would make a reader spin, or what it would take cut short without a
@@ -129,6 +135,7 @@ DecodedPicture DecodeBytes(ContentView bytes, std::string_view name) {
         return DecodedPicture::tooLarge(header);
     if (std::string refusal = ContentRefusal(bytes, format); !refusal.empty())
         return DecodedPicture::failed(DecodeFailure::Damaged, std::move(refusal));
+    if (format == PictureFormat::Gif) return FromReader(DecodeGifPicture(file, kMaxDecodedSide, kMaxDecodedPixels));
     DecodedPicture result = DecodedPicture::failed(DecodeFailure::UnknownFormat);
     if (QtFormatName(format) != nullptr) result = DecodeWithQt(bytes, format);
 #ifdef DOTWRIGHT_HAVE_MAGICK
@@ -172,6 +179,8 @@ std::uint64_t DecodingMemory(ContentView bytes, std::string_view name) {
             size = SizeOurReaderStates(DecodeIffPicture, bytes);
             perPixel = kPictureBytesPerPixel;
             break;
+        case PictureFormat::Gif:
+            return GifDecodingBytes(std::span(bytes.data(), bytes.size()));
         case PictureFormat::Mng:
             size = CheckMngChunks(bytes).largest;
             break;
