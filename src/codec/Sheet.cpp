@@ -79,15 +79,10 @@ EncodedSheet EncodeSheet(const PictureEntry& picture, const std::string& entry, 
 
     EncodedSheet sheet;
     sheet.name = MakeArrayName(entry);
-    std::vector<Frame> frames;
-    if (layout.sprites) {
-        // A sheet cut by its file name is named without the size.
-        if (!output.frames.isSet())
-            if (const std::optional<SheetName> named = ReadSheetName(entry)) sheet.name = MakeArrayName(named->stem);
-        frames = picture.frames();
-    } else if (picture.hasFrames()) {
-        frames.push_back({picture.image(), std::nullopt, 0});
-    }
+    // A sheet cut by its file name is named without the size.
+    if (!output.frames.isSet())
+        if (const std::optional<SheetName> named = ReadSheetName(entry)) sheet.name = MakeArrayName(named->stem);
+    const std::vector<Frame>& frames = picture.frames();
     if (frames.empty()) return sheet;
     sheet.width = frames.front().image.width();
     sheet.height = frames.front().image.height();

@@ -143,6 +143,38 @@ std::optional<std::vector<DecompressedPages>> Streams(std::span<const std::uint8
     return streams;
 }
 
+// Compressed frames written as arrays of their own: the arrays before the
+// table of their addresses ("NAME_frames[] = {NAME_0, ...};") and the text
+// after it; nullopt when the code holds no such table.
+struct FrameArrays {
+    std::string arrays;
+    std::string after;
+};
+std::optional<FrameArrays> BeforeAddressTable(const std::string& text) {
+    const std::size_t table = text.find("_frames[]");
+    if (table == std::string::npos) return std::nullopt;
+    const std::size_t lineStart = text.rfind('\n', table);
+    const std::size_t end = text.find("};", table);
+    return FrameArrays{text.substr(0, lineStart == std::string::npos ? 0 : lineStart + 1),
+                       end == std::string::npos ? std::string() : text.substr(end + 2)};
+}
+
+// Every stream of every array of the text, in order, all of one size.
+std::optional<std::vector<DecompressedPages>> StreamsOfArrays(const std::string& text, const PictureSize& any) {
+    std::vector<DecompressedPages> all;
+    for (std::string rest = text; rest.find("[]") != std::string::npos; rest = AfterFirstArray(rest)) {
+        const ParseResult array = ParseCode(rest, any);
+        if (!array.ok) return std::nullopt;
+        std::optional<std::vector<DecompressedPages>> streams = Streams(DataOf(array.record));
+        if (!streams ||
+            (!all.empty() && ((*streams)[0].width != all[0].width || (*streams)[0].height != all[0].height)))
+            return std::nullopt;
+        all.insert(all.end(), streams->begin(), streams->end());
+    }
+    if (all.empty()) return std::nullopt;
+    return all;
+}
+
 SheetParseResult ParseRecordFormat(const std::string& code, const OutputSettings& output,
                                    std::optional<PictureSize> size) {
     const bool turned = LayoutOf(output.format).turned;
@@ -165,21 +197,28 @@ SheetParseResult ParseRecordFormat(const std::string& code, const OutputSettings
 SheetParseResult ParseCompressed(const Uncommented& code, const OutputSettings& output, const LayoutSwitches& layout,
                                  bool blackIsOne) {
     const PictureSize any{1, 1};  // the streams hold their own size
-    const ParseResult parsed = ParseCode(code.text, any);
+    const std::optional<FrameArrays> frameArrays = BeforeAddressTable(code.text);
+    const std::string imageText = frameArrays ? frameArrays->arrays : code.text;
+    const ParseResult parsed = ParseCode(imageText, any);
     if (!parsed.ok) return Failed(parsed);
     std::optional<CodeOptions> options = parsed.options;
     if (options) {
         options->size = false;
         options->wrap = Wrapped(code.text);
     }
-    const std::optional<std::vector<DecompressedPages>> images = Streams(DataOf(parsed.record));
+    const std::optional<std::vector<DecompressedPages>> images =
+        frameArrays ? StreamsOfArrays(imageText, any) : Streams(DataOf(parsed.record));
     if (!images) return Failed(kBadStream, options);
 
     std::optional<std::vector<DecompressedPages>> masks;
     if (output.mask != MaskMode::None) {
-        const ParseResult maskArray = ParseCode(AfterFirstArray(code.text), any);
+        std::string maskText = frameArrays ? frameArrays->after : AfterFirstArray(code.text);
+        if (frameArrays)
+            if (const std::optional<FrameArrays> maskArrays = BeforeAddressTable(maskText))
+                maskText = maskArrays->arrays;
+        const ParseResult maskArray = ParseCode(maskText, any);
         if (maskArray.ok) {
-            masks = Streams(DataOf(maskArray.record));
+            masks = frameArrays ? StreamsOfArrays(maskText, any) : Streams(DataOf(maskArray.record));
             if (!masks || masks->size() != images->size() || (*masks)[0].width != (*images)[0].width ||
                 (*masks)[0].height != (*images)[0].height)
                 return Failed(kMixedStreams, options);
@@ -214,7 +253,7 @@ SheetParseResult ParseSheet(const std::string& code, const OutputSettings& outpu
     const Uncommented uncommented = WithoutComments(code);
     if (format.sprites && output.compress) return ParseCompressed(uncommented, output, layout, blackIsOne);
 
-    const std::size_t frameCount = format.sprites ? std::max<std::size_t>(uncommented.frameComments, 1) : 1;
+    const std::size_t frameCount = std::max<std::size_t>(uncommented.frameComments, 1);
     const bool plusAsked = format.sprites && output.mask == MaskMode::Plus;
     const std::string_view table = TableOf(uncommented.text);
     if (!size && layout.axis == ByteAxis::Column) size = GuessPages(table, frameCount, plusAsked);
@@ -230,7 +269,7 @@ SheetParseResult ParseSheet(const std::string& code, const OutputSettings& outpu
     const bool plus = plusAsked || (format.sprites && output.mask == MaskMode::Auto && hasHeader &&
                                     data.size() == 2 * frameCount * frameBytes);
     const std::size_t step = plus ? 2 * frameBytes : frameBytes;
-    const std::size_t frames = format.sprites ? std::max<std::size_t>((data.size() + step - 1) / step, 1) : 1;
+    const std::size_t frames = std::max<std::size_t>((data.size() + step - 1) / step, 1);
 
     Bytes externalMask;
     bool external = false;
