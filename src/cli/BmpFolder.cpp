@@ -42,8 +42,8 @@ std::string BmpFolder::open(const std::string& folder, const std::vector<std::st
     return {};
 }
 
-std::string BmpFolder::target(const std::string& picturePath, std::string& refusal) const {
-    const std::string name = m_folder + BmpFileName(picturePath, m_extension);
+std::string BmpFolder::target(const std::string& fileName, std::string& refusal) const {
+    const std::string name = m_folder + fileName;
     if (const auto existing = FileIdOf(name)) {
         if (m_pictures.count(*existing) != 0) refusal = name + " is a picture of this run; not replaced";
         if (const auto it = m_written.find(*existing); it != m_written.end())
@@ -58,7 +58,7 @@ void BmpFolder::remember(const std::string& written, const std::string& pictureP
 
 std::string BmpFolder::write(const std::string& picturePath, const Bitmap& bitmap) {
     std::string refusal;
-    const std::string file = target(picturePath, refusal);
+    const std::string file = target(BmpFileName(picturePath, m_extension), refusal);
     if (!refusal.empty()) return refusal;
     if (const std::string error = SaveBmpFile(file, bitmap); !error.empty()) return file + ": " + error;
     remember(file, picturePath);
@@ -66,11 +66,16 @@ std::string BmpFolder::write(const std::string& picturePath, const Bitmap& bitma
 }
 
 std::string BmpFolder::writeXbm(const std::string& picturePath, const Bitmap& bitmap, bool invert) {
+    return writeFile(picturePath, BmpFileName(picturePath, m_extension),
+                     XbmFileText(bitmap, MakeIdentifier(picturePath), invert));
+}
+
+std::string BmpFolder::writeFile(const std::string& picturePath, const std::string& fileName,
+                                 const std::string& bytes) {
     std::string refusal;
-    const std::string file = target(picturePath, refusal);
+    const std::string file = target(fileName, refusal);
     if (!refusal.empty()) return refusal;
-    const std::string text = XbmFileText(bitmap, MakeIdentifier(picturePath), invert);
-    if (const std::string error = WriteWholeFile(file, text); !error.empty()) return file + ": " + error;
+    if (const std::string error = WriteWholeFile(file, bytes); !error.empty()) return file + ": " + error;
     remember(file, picturePath);
     return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
-// --bmp and --xbm: each converted picture saved as DIR/NAME.bmp (or .xbm). A
+// --bmp, --xbm, --png and --gif: each converted picture saved as DIR/NAME.bmp
+// (or .xbm, a sheet NAME_WxH.png, an animated NAME.gif). A
 // run never replaces one of its own pictures, nor a file it wrote for another
 // picture (two pictures called hero.png in different folders, or hero.png and
 // hero.gif).
@@ -28,10 +29,12 @@ public:
     std::string write(const std::string& picturePath, const Bitmap& bitmap);
     // An .xbm file of the picture, its #defines named after its file.
     std::string writeXbm(const std::string& picturePath, const Bitmap& bitmap, bool invert);
+    // The file DIR/`fileName` of the picture, holding `bytes`.
+    std::string writeFile(const std::string& picturePath, const std::string& fileName, const std::string& bytes);
 
 private:
-    // The target's name, or the reason it may not be written.
-    std::string target(const std::string& picturePath, std::string& refusal) const;
+    // The target's name in the folder, or the reason it may not be written.
+    std::string target(const std::string& fileName, std::string& refusal) const;
     void remember(const std::string& target, const std::string& picturePath);
 
     std::string m_extension;

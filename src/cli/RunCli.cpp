@@ -1,5 +1,7 @@
 #include "cli/RunCli.h"
 
+#include <tuple>
+
 #include "cli/BmpFolder.h"
 #include "cli/CommandLine.h"
 #include "cli/ConvertPictures.h"
@@ -42,6 +44,7 @@ int Convert(const CommandLine& line, const Options& settings) {
     job.given = ResolveOptions(line, std::nullopt).conversion;
     job.lineFeeds = line.lineFeeds;
     job.header = line.header;
+    job.gridGiven = line.gave("frame size");
 
     BmpFolder bmpFolder;
     if (line.bmpFolder) {
@@ -53,13 +56,17 @@ int Convert(const CommandLine& line, const Options& settings) {
         job.bmpFolder = &bmpFolder;
     }
     BmpFolder xbmFolder(".xbm");
-    if (line.xbmFolder) {
-        const std::string error = xbmFolder.open(*line.xbmFolder, line.pictures);
-        if (!error.empty()) {
-            Report(*line.xbmFolder, error);
+    BmpFolder pngFolder;
+    BmpFolder gifFolder;
+    for (const auto& [folder, named, given] : {std::tuple{&xbmFolder, &line.xbmFolder, &job.xbmFolder},
+                                               std::tuple{&pngFolder, &line.pngFolder, &job.pngFolder},
+                                               std::tuple{&gifFolder, &line.gifFolder, &job.gifFolder}}) {
+        if (!*named) continue;
+        if (const std::string error = folder->open(**named, line.pictures); !error.empty()) {
+            Report(**named, error);
             return kSomethingFailed;
         }
-        job.xbmFolder = &xbmFolder;
+        *given = folder;
     }
 
     const std::string outputPath = line.output.value_or("-");
@@ -72,6 +79,11 @@ int Convert(const CommandLine& line, const Options& settings) {
     // The decoder is not started beforehand: Magick++ starts with the first
     // picture that needs it, so a run of PNG files never pays for it.
     const ConversionTally tally = ConvertPictures(job, out);
+    if (!tally.gridMisfit.empty()) {
+        out.discard();
+        ReportUsage(tally.gridMisfit);
+        return kUsageError;
+    }
     if (tally.outputIsPicture) {
         out.discard();
         Report(outputPath, "is a picture of this run; not replaced");
