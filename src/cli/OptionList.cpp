@@ -20,6 +20,7 @@ constexpr Section kSections[] = {
     {OptionGroup::Frames, "Frames", ""},
     {OptionGroup::Sprites, "Sprites", ""},
     {OptionGroup::Parsing, "Reading code back", ""},
+    {OptionGroup::Build, "Building from a manifest", "the options and the pictures come from the manifest"},
     {OptionGroup::Program, "", ""},
 };
 

@@ -173,8 +173,7 @@ void AppendFrameArrays(std::string& out, const EncodedArray& array, const std::s
 void AppendSheet(std::string& out, const EncodedSheet& sheet, const std::string& definition, const CodeOptions& options,
                  const OutputSettings& output) {
     const OutputLayout& layout = LayoutOf(output.format);
-    // Compressed frames are arrays of their own, and NAME_frames their table.
-    const bool frameArrays = sheet.compressed && sheet.image.frames.size() > 1;
+    const bool frameArrays = sheet.compressed && sheet.image.frames.size() > 1;  // as FramesInArraysOfTheirOwn says
     out += kLineBreak;
     if (output.constants) {
         const auto constant = [&](const char* what, std::size_t value) {
@@ -211,6 +210,11 @@ void AppendSheet(std::string& out, const EncodedSheet& sheet, const std::string&
 }
 
 }  // namespace
+
+bool FramesInArraysOfTheirOwn(const PictureEntry& entry, const OutputSettings& output) {
+    const OutputLayout& layout = LayoutOf(output.format);
+    return !layout.writesRecord && layout.sprites && output.compress && entry.frames().size() > 1;
+}
 
 std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileList, const std::string& definition,
                              const CodeOptions& options, const OutputSettings& output, ArrayNames& names) {

@@ -8,14 +8,6 @@ namespace dw {
 
 namespace {
 
-bool HasTransparency(const Frame& frame) {
-    if (!frame.mask) return false;
-    for (int y = 0; y < frame.mask->height(); ++y)
-        for (std::uint8_t opaque : frame.mask->row(y))
-            if (opaque == 0) return true;
-    return false;
-}
-
 Bitmap OpaqueMask(const Bitmap& image) {
     Bitmap mask(image.width(), image.height());
     for (int y = 0; y < mask.height(); ++y)
@@ -42,6 +34,21 @@ Bytes Interleaved(const Bytes& image, const Bytes& mask) {
 }
 
 }  // namespace
+
+std::string SheetArrayName(const std::string& entry, const FrameGrid& fields) {
+    // A sheet cut by its file name is named without the size.
+    if (!fields.isSet())
+        if (const std::optional<SheetName> named = ReadSheetName(entry)) return MakeArrayName(named->stem);
+    return MakeArrayName(entry);
+}
+
+bool HasTransparency(const Frame& frame) {
+    if (!frame.mask) return false;
+    for (int y = 0; y < frame.mask->height(); ++y)
+        for (std::uint8_t opaque : frame.mask->row(y))
+            if (opaque == 0) return true;
+    return false;
+}
 
 Record WrittenRecord(const PictureEntry& entry) {
     return entry.typedRecord().empty() ? RecordOf(entry.image()) : entry.typedRecord();
@@ -78,10 +85,7 @@ EncodedSheet EncodeSheet(const PictureEntry& picture, const std::string& entry, 
     const bool blackIsOne = BlackIsOne(switches, output.invert);
 
     EncodedSheet sheet;
-    sheet.name = MakeArrayName(entry);
-    // A sheet cut by its file name is named without the size.
-    if (!output.frames.isSet())
-        if (const std::optional<SheetName> named = ReadSheetName(entry)) sheet.name = MakeArrayName(named->stem);
+    sheet.name = SheetArrayName(entry, output.frames);
     const std::vector<Frame>& frames = picture.frames();
     if (frames.empty()) return sheet;
     sheet.width = frames.front().image.width();

@@ -65,8 +65,8 @@ PictureEntry EntryFor(Case c, int w, int h, OutputSettings& output, Expected& ex
     return PictureEntry::of(pictures);
 }
 
-const CodeArray* ArrayNamed(const CodeFile& file, const std::string& name) {
-    for (const CodeArray& array : file.arrays)
+const dw::test::CodeArray* ArrayNamed(const CodeFile& file, const std::string& name) {
+    for (const dw::test::CodeArray& array : file.arrays)
         if (array.name == name) return &array;
     return nullptr;
 }
@@ -145,7 +145,7 @@ void Arduboy2Test::readsBack() {
         QCOMPARE(file.arrays.size(), (frames + (separate ? 1 : 0)) * (expected.masked ? 2 : 1));
         for (std::size_t f = 0; f < frames; ++f) {
             const std::string suffix = separate ? "_" + std::to_string(f) : std::string();
-            const CodeArray* array = ArrayNamed(file, "Bmp" + suffix);
+            const dw::test::CodeArray* array = ArrayNamed(file, "Bmp" + suffix);
             QVERIFY(array);
             const std::optional<DrawnPicture> image = DrawCompressed(array->values, 0);
             QVERIFY(image);
@@ -158,7 +158,7 @@ void Arduboy2Test::readsBack() {
                     QVERIFY2(image->lit[static_cast<std::size_t>(y * w + x)] == Lit(expected, f, x, y),
                              qPrintable(QStringLiteral("frame %1 pixel %2,%3").arg(f).arg(x).arg(y)));
             if (!expected.masked) continue;
-            const CodeArray* maskArray = ArrayNamed(file, "Bmp_mask" + suffix);
+            const dw::test::CodeArray* maskArray = ArrayNamed(file, "Bmp_mask" + suffix);
             QVERIFY(maskArray);
             const std::optional<DrawnPicture> mask = DrawCompressed(maskArray->values, 0);
             QVERIFY(mask);
@@ -197,7 +197,7 @@ void Arduboy2Test::readsBack() {
                 }
         }
         if (c == Case::External) {
-            const CodeArray& mask = file.arrays[1];
+            const dw::test::CodeArray& mask = file.arrays[1];
             QCOMPARE(mask.name, std::string("Bmp_mask"));
             QCOMPARE(mask.values.size(), pageBytes);
             for (int y = 0; y < Pages(h) * 8; ++y)
