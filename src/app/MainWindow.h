@@ -76,6 +76,7 @@ public:
     DrawingSurface& canvas() override;
     void showCanvas(bool now) override;
     void showStatus(const QString& text) override;
+    void showPlayedFrame(std::size_t frame) override;
     void undoCode() override;
     void redoCode() override;
     void closeView() override;

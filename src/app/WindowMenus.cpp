@@ -40,6 +40,9 @@ void MainWindow::refreshActions() {
 
 QAction* MainWindow::action(const char* name) const { return MenuBar->findChild<QAction*>(QLatin1String(name)); }
 
+// Nothing in the window plays the frames yet.
+void MainWindow::showPlayedFrame(std::size_t) {}
+
 void MainWindow::undoCode() { CodeBox->undo(); }
 
 void MainWindow::redoCode() { CodeBox->redo(); }

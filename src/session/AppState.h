@@ -7,6 +7,7 @@
 #include "bitmap/PictureEntry.h"
 #include "options/Options.h"
 #include "picture/PictureDecoder.h"
+#include "session/FramePlayer.h"
 
 namespace dw {
 
@@ -48,6 +49,10 @@ struct AppState {
     // its size in the status line; empty for nothing, and after a batch or
     // code read back.
     std::string appliedSteps;
+    // The frame of the entry shown that the editing commands act on, and the
+    // play preview, which runs on by itself.
+    std::size_t currentFrame = 0;
+    FramePlayer player;
 };
 
 }  // namespace dw

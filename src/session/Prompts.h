@@ -30,6 +30,8 @@ public:
     virtual QString saveHeaderPath() = 0;
     // The same for an .xbm file.
     virtual QString saveXbmPath() = 0;
+    // "Save picture...": a sheet PNG, or an animated GIF for a name ending in .gif.
+    virtual QString savePicturePath() = 0;
     // The folder FX data is written into; an empty text when cancelled.
     virtual QString fxDataFolder() = 0;
     // The keyboard's commands and keys; the program's name and version.
