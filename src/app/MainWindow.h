@@ -31,6 +31,7 @@ class QSpinBox;
 
 namespace dw {
 
+class FramePreview;
 class SurfaceView;
 
 inline constexpr const char* kMakerAddress = "https://dotwright.example.org";
@@ -158,6 +159,7 @@ private:
 
     std::unique_ptr<Prompts> m_prompts;
     std::unique_ptr<Session> m_session;
+    FramePreview* m_preview = nullptr;  // the play preview, a window of its own
     GrowingLayout m_layout{QSize(kClientWidth, kClientHeight)};
 };
 

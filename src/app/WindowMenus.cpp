@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 
 #include "app/ActionTable.h"
+#include "app/FramePreview.h"
 #include "app/MainWindow.h"
 
 namespace dw {
@@ -40,8 +41,11 @@ void MainWindow::refreshActions() {
 
 QAction* MainWindow::action(const char* name) const { return MenuBar->findChild<QAction*>(QLatin1String(name)); }
 
-// Nothing in the window plays the frames yet.
-void MainWindow::showPlayedFrame(std::size_t) {}
+void MainWindow::showPlayedFrame(std::size_t frame) {
+    if (!m_session || !m_session->showsOneBitmap()) return;
+    const std::vector<Frame>& frames = m_session->state().imageSlots.front().frames();
+    if (frame < frames.size()) m_preview->showFrame(frames[frame].image);
+}
 
 void MainWindow::undoCode() { CodeBox->undo(); }
 
