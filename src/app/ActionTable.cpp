@@ -65,8 +65,9 @@ constexpr ActionRow kRows[] = {
      [](const Session& s) { return s.screenOutlinesApply(); },
      [](const Session& s) { return s.state().showFrames != 0; }, true},
 
-    {"previousFrame", MenuOf::View, "Pre&vious frame", "PgUp", [](Session& s) { s.stepFrame(-1); }, OneBitmap, nullptr,
+    {"frameStrip", MenuOf::View, "&Frames", "Ctrl+Shift+F", [](Session& s) { s.openFrameStrip(); }, OneBitmap, nullptr,
      true},
+    {"previousFrame", MenuOf::View, "Pre&vious frame", "PgUp", [](Session& s) { s.stepFrame(-1); }, OneBitmap},
     {"nextFrame", MenuOf::View, "&Next frame", "PgDown", [](Session& s) { s.stepFrame(1); }, OneBitmap},
     {"addFrame", MenuOf::View, "&Add frame", "", [](Session& s) { s.addFrame(); }, OneBitmap},
     {"duplicateFrame", MenuOf::View, "&Duplicate frame", "", [](Session& s) { s.duplicateFrame(); }, OneBitmap},

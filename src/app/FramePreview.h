@@ -1,11 +1,13 @@
 #pragma once
-// The play preview: the frame the session plays, at 1:1 and x2 (as on the
-// device), in a small window of its own beside the main one; it ticks the
-// session on the window's clock while it plays.
+// The frames window beside the main one: the strip of the entry's frames
+// (a thumbnail each, the current one marked; a click chooses one) and the
+// play preview, the frame the session plays at 1:1 and x2 (as on the
+// device). It ticks the session on the window's clock while it plays.
 #include <QTimer>
 #include <QWidget>
+#include <vector>
 
-#include "bitmap/Bitmap.h"
+#include "bitmap/PictureEntry.h"
 
 class QLabel;
 
@@ -13,16 +15,42 @@ namespace dw {
 
 class Session;
 
+// The thumbnails, left to right; a click chooses that frame.
+class FrameStrip : public QWidget {
+public:
+    FrameStrip(QWidget* parent, Session& session);
+    void showFrames(const std::vector<Frame>& frames, std::size_t current);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    // The frame at x, or the count when none.
+    std::size_t frameAt(int x) const;
+
+    Session& m_session;
+    std::vector<Bitmap> m_frames;
+    std::size_t m_current = 0;
+    int m_zoom = 1;
+};
+
 class FramePreview : public QWidget {
 public:
     FramePreview(QWidget* owner, Session& session);
-    // Shows the frame and keeps ticking until the session stops playing.
+    // The strip anew, when the window is open.
+    void refresh();
+    // Opens the window beside its owner.
+    void open();
+    // Shows the frame played and keeps ticking until the session stops playing.
     void showFrame(const Bitmap& frame);
 
 private:
     void tick();
 
     Session& m_session;
+    FrameStrip* m_strip = nullptr;
     QLabel* m_actual = nullptr;
     QLabel* m_doubled = nullptr;
     QTimer m_timer;

@@ -78,6 +78,7 @@ public:
     void showCanvas(bool now) override;
     void showStatus(const QString& text) override;
     void showPlayedFrame(std::size_t frame) override;
+    void openFrameStrip() override;
     void undoCode() override;
     void redoCode() override;
     void closeView() override;

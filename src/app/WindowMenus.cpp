@@ -47,6 +47,8 @@ void MainWindow::showPlayedFrame(std::size_t frame) {
     if (frame < frames.size()) m_preview->showFrame(frames[frame].image);
 }
 
+void MainWindow::openFrameStrip() { m_preview->open(); }
+
 void MainWindow::undoCode() { CodeBox->undo(); }
 
 void MainWindow::redoCode() { CodeBox->redo(); }

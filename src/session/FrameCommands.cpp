@@ -27,6 +27,8 @@ std::size_t Session::currentFrame() const {
     return std::min(m_state.currentFrame, m_state.imageSlots.front().frames().size() - 1);
 }
 
+void Session::openFrameStrip() { m_view.openFrameStrip(); }
+
 void Session::chooseFrame(std::size_t frame) {
     if (!showsOneBitmap()) return;
     m_state.currentFrame = std::min(frame, m_state.imageSlots.front().frames().size() - 1);

@@ -94,6 +94,8 @@ public:
     // (never the last one) or moved `steps` places. Each edit writes the
     // frames as pictures of their own: the entry is no longer cut.
     std::size_t currentFrame() const;
+    // View > Frames: the strip of the frames, with the play preview.
+    void openFrameStrip();
     void chooseFrame(std::size_t frame);
     void stepFrame(int steps);
     void addFrame();

@@ -117,6 +117,12 @@ std::map<QString, Effect> Effects() {
          {[](AppFixture& app) { app.prompts->saveAnswers << app.path("out.png"); },
           [](AppFixture& app) { return app.readFile("out_4x4.png").startsWith("\x89PNG"); }}},
         {"addFrame", {nothing, framesAre(2)}},
+        {"frameStrip",
+         {nothing,
+          [](AppFixture& app) {
+              const auto* strip = app.window->findChild<QWidget*>(QStringLiteral("FrameStrip"));
+              return strip != nullptr && strip->isVisible();
+          }}},
         {"duplicateFrame", {nothing, framesAre(2)}},
         {"deleteFrame", {duplicate, framesAre(1)}},
         {"previousFrame", {duplicate, currentIs(0)}},
