@@ -64,10 +64,10 @@ std::string RecordFormatKeys() {
 
 }  // namespace
 
-std::string SpriteFormatKeys() {
+std::string SpriteFormatKeys(bool compressing) {
     std::vector<std::string> keys;
     for (const OutputLayout& layout : OutputLayouts())
-        if (layout.sprites) keys.push_back(layout.key);
+        if (layout.sprites && !(compressing && layout.fxImage)) keys.push_back(layout.key);
     return JoinWords(keys);
 }
 

@@ -129,7 +129,9 @@ void AppendBlocks(std::string& out, const EncodedArray& array, const CodeOptions
     }
 }
 
-void AppendSheetArray(std::string& out, const EncodedArray& array, const std::string& declaration, bool header,
+enum class SizeHeader { None, Bytes, BigEndianWords };
+
+void AppendSheetArray(std::string& out, const EncodedArray& array, const std::string& declaration, SizeHeader header,
                       int width, int height, const CodeOptions& options) {
     const std::string rowBreak = options.wrap ? std::string(kLineBreak) + std::string(kIndent) : std::string();
     out += declaration;
@@ -137,8 +139,11 @@ void AppendSheetArray(std::string& out, const EncodedArray& array, const std::st
     if (options.wrap) out += kLineBreak;
     out += '{';
     out += options.wrap ? rowBreak : std::string(" ");
-    if (header) {
+    if (header == SizeHeader::Bytes) {
         out += std::to_string(width) + "," + std::to_string(height) + ",";
+        out += rowBreak;
+    } else if (header == SizeHeader::BigEndianWords) {
+        for (int side : {width, height}) out += std::to_string(side >> 8) + "," + std::to_string(side & 0xFF) + ",";
         out += rowBreak;
     }
     std::string values;
@@ -163,7 +168,7 @@ void AppendFrameArrays(std::string& out, const EncodedArray& array, const std::s
     for (std::size_t f = 0; f < array.frames.size(); ++f) {
         const std::string frameName = name + "_" + std::to_string(f);
         AppendSheetArray(out, EncodedArray{{array.frames[f]}, array.lineValues}, Declaration(definition, frameName),
-                         false, width, height, options);
+                         SizeHeader::None, width, height, options);
         table += (f == 0 ? "" : ", ") + frameName;
     }
     out += table + "};";
@@ -202,10 +207,12 @@ void AppendSheet(std::string& out, const EncodedSheet& sheet, const std::string&
         return;
     }
     // A compressed stream holds its own size.
-    AppendSheetArray(out, sheet.image, Declaration(definition, sheet.name), options.size && !sheet.compressed,
-                     sheet.width, sheet.height, options);
+    const SizeHeader header = !options.size || sheet.compressed ? SizeHeader::None
+                              : LayoutOf(output.format).fxImage ? SizeHeader::BigEndianWords
+                                                                : SizeHeader::Bytes;
+    AppendSheetArray(out, sheet.image, Declaration(definition, sheet.name), header, sheet.width, sheet.height, options);
     if (sheet.mask)
-        AppendSheetArray(out, *sheet.mask, Declaration(definition, sheet.name + "_mask"), false, sheet.width,
+        AppendSheetArray(out, *sheet.mask, Declaration(definition, sheet.name + "_mask"), SizeHeader::None, sheet.width,
                          sheet.height, options);
 }
 
@@ -213,7 +220,7 @@ void AppendSheet(std::string& out, const EncodedSheet& sheet, const std::string&
 
 bool FramesInArraysOfTheirOwn(const PictureEntry& entry, const OutputSettings& output) {
     const OutputLayout& layout = LayoutOf(output.format);
-    return !layout.writesRecord && layout.sprites && output.compress && entry.frames().size() > 1;
+    return !layout.writesRecord && layout.sprites && !layout.fxImage && output.compress && entry.frames().size() > 1;
 }
 
 std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileList, const std::string& definition,

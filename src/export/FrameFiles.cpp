@@ -1,12 +1,11 @@
 #include "export/FrameFiles.h"
 
 #include <gif_lib.h>
-#include <png.h>
 
-#include <csetjmp>
 #include <cstdint>
 
 #include "codec/Frames.h"
+#include "export/PngFile.h"
 
 namespace dw {
 
@@ -28,19 +27,6 @@ bool HasMask(const std::vector<Frame>& frames) {
         if (frame.mask) return true;
     return false;
 }
-
-void AppendPng(png_structp png, png_bytep bytes, png_size_t count) {
-    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(bytes), count);
-}
-
-void FlushNothing(png_structp) {}
-
-void PngFailed(png_structp png, png_const_charp message) {
-    *static_cast<std::string*>(png_get_error_ptr(png)) = message;
-    png_longjmp(png, 1);
-}
-
-void PngWarned(png_structp, png_const_charp) {}
 
 // The file part of a path without its last suffix: "sprites/hero.png" -> "hero".
 std::string Stem(const std::string& picturePath) {
@@ -71,45 +57,29 @@ std::string EncodeSheetPng(const std::vector<Frame>& frames, int spacing, std::s
     }
     const int w = frames.front().image.width();
     const int h = frames.front().image.height();
-    const int count = static_cast<int>(frames.size());
-    const auto width = static_cast<png_uint_32>(count * (w + spacing) + spacing);
-    const auto height = static_cast<png_uint_32>(h + 2 * spacing);
-    const bool alpha = HasMask(frames);
-    const std::size_t channels = alpha ? 2 : 1;
-
-    std::string out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, PngFailed, PngWarned);
-    if (png == nullptr) {
-        error = "out of memory";
+    if (h + 2 * spacing > kLargestBitmapSide) {
+        error = "too tall with its spacing (" + std::to_string(h + 2 * spacing) + " rows)";
         return {};
     }
-    png_infop info = png_create_info_struct(png);
-    // Filled before setjmp: nothing the jump skips changes it.
-    std::vector<std::vector<png_byte>> rows(height, std::vector<png_byte>(width * channels, alpha ? 0 : 255));
-    for (int f = 0; f < count; ++f)
-        for (int y = 0; y < h; ++y)
+    // The frames side by side, each with the spacing above and below it, and
+    // a white gap of the spacing before each and after the last.
+    std::vector<Frame> sideBySide;
+    const Frame gap{Bitmap(spacing, h + 2 * spacing)};
+    for (const Frame& frame : frames) {
+        if (spacing > 0) sideBySide.push_back(gap);
+        Frame tall{Bitmap(w, h + 2 * spacing)};
+        if (frame.mask) tall.mask = Bitmap(w, h + 2 * spacing);
+        for (int y = 0; y < h + 2 * spacing; ++y)
             for (int x = 0; x < w; ++x) {
-                const Shade shade = ShadeAt(frames[static_cast<std::size_t>(f)], x, y);
-                const std::size_t at = static_cast<std::size_t>(spacing + f * (w + spacing) + x) * channels;
-                std::vector<png_byte>& row = rows[static_cast<std::size_t>(spacing + y)];
-                row[at] = shade.grey;
-                if (alpha) row[at + 1] = shade.opaque ? 255 : 0;
+                const bool inside = y >= spacing && y < spacing + h;
+                if (inside && frame.image.pixel(x, y - spacing)) tall.image.setPixel(x, y);
+                if (tall.mask && (!inside || frame.mask->pixel(x, y - spacing))) tall.mask->setPixel(x, y);
             }
-    std::vector<png_bytep> pointers;
-    for (std::vector<png_byte>& row : rows) pointers.push_back(row.data());
-    if (info == nullptr || setjmp(png_jmpbuf(png))) {
-        if (info == nullptr) error = "out of memory";
-        png_destroy_write_struct(&png, &info);
-        return {};
+        sideBySide.push_back(std::move(tall));
     }
-    png_set_write_fn(png, &out, AppendPng, FlushNothing);
-    png_set_IHDR(png, info, width, height, 8, alpha ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_write_image(png, pointers.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    if (spacing > 0) sideBySide.push_back(gap);
+    const std::vector<std::uint8_t> png = EncodePngWithMask(sideBySide);
+    return std::string(png.begin(), png.end());
 }
 
 std::string EncodeAnimatedGif(const std::vector<Frame>& frames, std::string& error) {

@@ -3,8 +3,8 @@
 // frames left to right, `spacing` pixels between and around them, named
 // `name_WxH[_S].png` so that it is cut back into the same frames) and an
 // animated GIF (each frame's delay, looping, transparency kept). Black
-// pixels black, white ones white, masked-out ones transparent. Plain C++
-// over libpng and giflib.
+// pixels black, white ones white, masked-out ones transparent. Plain C++:
+// the PNG through EncodePngWithMask, the GIF over giflib.
 #include <string>
 #include <vector>
 

@@ -102,7 +102,7 @@ void TestMainWindow::startsWithItsDefaults() {
     QVERIFY(!window.BinOption->isChecked());
     QVERIFY(window.SizeCheck->isChecked());
     QVERIFY(window.WrapCheck->isChecked());
-    QCOMPARE(window.FormatCombo->count(), 7);
+    QCOMPARE(window.FormatCombo->count(), 8);
     const QStringList formats{"Gamebuino",  "Arduboy",       "Arduboy2", "Adafruit GFX",
                               "XBM / u8g2", "SSD1306 pages", "Custom"};
     for (int i = 0; i < 7; ++i) QCOMPARE(window.FormatCombo->itemText(i), formats[i]);
