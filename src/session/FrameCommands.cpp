@@ -71,7 +71,8 @@ void Session::deleteFrame() {
     std::vector<Frame> frames = m_state.imageSlots.front().frames();
     const std::size_t at = currentFrame();
     frames.erase(frames.begin() + static_cast<std::ptrdiff_t>(at));
-    replaceFrames(std::move(frames), std::min(at, frames.size() - 1));
+    const std::size_t current = std::min(at, frames.size() - 1);
+    replaceFrames(std::move(frames), current);
 }
 
 void Session::moveFrame(int steps) {
