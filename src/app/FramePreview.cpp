@@ -1,10 +1,12 @@
 #include "app/FramePreview.h"
 
+#include <QCheckBox>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "app/ActionTable.h"
@@ -94,6 +96,23 @@ FramePreview::FramePreview(QWidget* owner, Session& session) : QWidget(owner, Qt
     row->addWidget(m_doubled, 0, Qt::AlignTop);
     row->addStretch();
     column->addLayout(row);
+    // The rate: one for all, or for the frames without a delay of their own.
+    auto* rate = new QHBoxLayout;
+    m_rate = new QSpinBox(this);
+    m_rate->setObjectName(QStringLiteral("FramesPerSecond"));
+    m_rate->setRange(1, 60);
+    m_rate->setValue(session.state().player.framesPerSecond);
+    m_rate->setSuffix(QStringLiteral(" fps"));
+    m_ownDelays = new QCheckBox(QStringLiteral("Each frame's own delay"), this);
+    m_ownDelays->setObjectName(QStringLiteral("OwnDelays"));
+    m_ownDelays->setChecked(session.state().player.ownDelays);
+    rate->addWidget(m_rate);
+    rate->addWidget(m_ownDelays);
+    rate->addStretch();
+    column->addLayout(rate);
+    const auto rateChanged = [this] { m_session.setPlaybackRate(m_rate->value(), m_ownDelays->isChecked()); };
+    connect(m_rate, &QSpinBox::valueChanged, this, rateChanged);
+    connect(m_ownDelays, &QCheckBox::toggled, this, rateChanged);
     column->addStretch();
     m_timer.setInterval(kTickMs);
     connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });

@@ -9,7 +9,9 @@
 
 #include "bitmap/PictureEntry.h"
 
+class QCheckBox;
 class QLabel;
+class QSpinBox;
 
 namespace dw {
 
@@ -51,6 +53,8 @@ private:
 
     Session& m_session;
     FrameStrip* m_strip = nullptr;
+    QSpinBox* m_rate = nullptr;        // frames a second, for frames without a delay or all of them
+    QCheckBox* m_ownDelays = nullptr;  // each frame's own delay where it has one
     QLabel* m_actual = nullptr;
     QLabel* m_doubled = nullptr;
     QTimer m_timer;

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 #include <functional>
 #include <map>
@@ -134,11 +135,17 @@ std::map<QString, Effect> Effects() {
               app.window->action("previousFrame")->trigger();
           },
           currentIs(1)}},
+        // The rate field of the frames window sets the one rate.
         {"play",
-         {nothing,
+         {[](AppFixture& app) {
+              app.window->findChild<QSpinBox*>(QStringLiteral("FramesPerSecond"))->setValue(4);
+              app.window->findChild<QCheckBox*>(QStringLiteral("OwnDelays"))->setChecked(false);
+          },
           [](AppFixture& app) {
               const auto* preview = app.window->findChild<QWidget*>(QStringLiteral("FramePreview"));
-              return app.window->state().player.playing() && preview != nullptr && preview->isVisible();
+              const FramePlayer& player = app.window->state().player;
+              return player.playing() && player.framesPerSecond == 4 && !player.ownDelays && preview != nullptr &&
+                     preview->isVisible();
           }}},
     };
     for (int factor = 1; factor <= 8; ++factor)
