@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include "app/DialogPrompts.h"
+#include "app/FramePreview.h"
 #include "codec/Generator.h"
 #include "dotwright/Version.h"
 #include "options/OptionTable.h"
@@ -104,6 +105,7 @@ MainWindow::MainWindow(std::string fileList, std::unique_ptr<Prompts> prompts, c
     createCanvasMenu();
     if (!m_prompts) m_prompts = std::make_unique<DialogPrompts>(this, CanvasMenu);
     m_session = std::make_unique<Session>(*this, *m_prompts, preferencesPath, std::move(fileList));
+    m_preview = new FramePreview(this, *m_session);
     createMenus();
     connectControls();
     setAcceptDrops(true);

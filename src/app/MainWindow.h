@@ -30,6 +30,7 @@ class QSpinBox;
 
 namespace dw {
 
+class FramePreview;
 class SurfaceView;
 
 inline constexpr const char* kMakerAddress = "https://dotwright.example.org";
@@ -75,6 +76,8 @@ public:
     DrawingSurface& canvas() override;
     void showCanvas(bool now) override;
     void showStatus(const QString& text) override;
+    void showPlayedFrame(std::size_t frame) override;
+    void openFrameStrip() override;
     void undoCode() override;
     void redoCode() override;
     void closeView() override;
@@ -169,6 +172,7 @@ private:
 
     std::unique_ptr<Prompts> m_prompts;
     std::unique_ptr<Session> m_session;
+    FramePreview* m_preview = nullptr;  // the play preview, a window of its own
 };
 
 }  // namespace dw

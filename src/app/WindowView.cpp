@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QTextCursor>
 
+#include "app/FramePreview.h"
 #include "app/MainWindow.h"
 #include "canvas/DrawCanvas.h"
 #include "session/Messages.h"
@@ -141,6 +142,7 @@ void MainWindow::showCanvas(bool now) {
     Canvas->showSurface();
     if (now) Canvas->repaint();
     refreshActions();  // what the commands apply to may have changed
+    if (m_preview) m_preview->refresh();
 }
 
 void MainWindow::showStatus(const QString& text) { StatusLabel->setText(text); }

@@ -14,19 +14,35 @@ Bitmap CutOut(const Bitmap& picture, int left, int top, int width, int height) {
     return part;
 }
 
+// Where the grid's frames lie in a picture of w x h.
+struct GridCells {
+    int fw, fh;  // a frame's size
+    int sx, sy;  // the spacing across and down
+    int across, down;
+};
+
+GridCells CellsOf(const FrameGrid& grid, int w, int h) {
+    GridCells cells{};
+    cells.fw = grid.width > 0 ? grid.width : w;
+    cells.fh = grid.height > 0 ? grid.height : h;
+    cells.sx = grid.width > 0 ? grid.spacing : 0;
+    cells.sy = grid.height > 0 ? grid.spacing : 0;
+    cells.across = (w - cells.sx) / (cells.fw + cells.sx);
+    cells.down = (h - cells.sy) / (cells.fh + cells.sy);
+    return cells;
+}
+
 }  // namespace
 
+bool GridFitsAFrame(const FrameGrid& grid, int width, int height) {
+    if (!grid.isSet()) return true;
+    const GridCells cells = CellsOf(grid, width, height);
+    return cells.across >= 1 && cells.down >= 1;
+}
+
 std::vector<Frame> CutFrames(const Frame& picture, const FrameGrid& grid) {
-    const int w = picture.image.width();
-    const int h = picture.image.height();
     if (!grid.isSet()) return {picture};
-    const int s = grid.spacing;
-    const int fw = grid.width > 0 ? grid.width : w;
-    const int fh = grid.height > 0 ? grid.height : h;
-    const int sx = grid.width > 0 ? s : 0;
-    const int sy = grid.height > 0 ? s : 0;
-    const int across = (w - sx) / (fw + sx);
-    const int down = (h - sy) / (fh + sy);
+    const auto [fw, fh, sx, sy, across, down] = CellsOf(grid, picture.image.width(), picture.image.height());
     if (across < 1 || down < 1) return {picture};
     std::vector<Frame> frames;
     frames.reserve(static_cast<std::size_t>(across * down));

@@ -47,6 +47,10 @@ struct FrameGrid {
 // no frame fits in gives the whole picture.
 std::vector<Frame> CutFrames(const Frame& picture, const FrameGrid& grid);
 
+// Whether a picture of that size holds at least one whole frame of the grid
+// (always, for a grid that is not set).
+bool GridFitsAFrame(const FrameGrid& grid, int width, int height);
+
 class PictureEntry {
 public:
     PictureEntry() = default;

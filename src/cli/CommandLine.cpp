@@ -53,6 +53,18 @@ constexpr RunOption kRunOptions[] = {
               "editors open"},
      [](CommandLine& line, const std::string& v) { return Named(line.xbmFolder, v, "empty folder name for '--xbm'"); }},
     {{.group = OptionGroup::Output,
+      .option = "png",
+      .valueName = "DIR",
+      .help = "also save each converted picture's frames as a sheet PNG DIR/NAME_WxH.png (DIR/NAME_WxH_S.png "
+              "with --spacing S), left to right, which reads back as the same frames"},
+     [](CommandLine& line, const std::string& v) { return Named(line.pngFolder, v, "empty folder name for '--png'"); }},
+    {{.group = OptionGroup::Output,
+      .option = "gif",
+      .valueName = "DIR",
+      .help = "also save each converted picture's frames as an animated GIF DIR/NAME.gif, with their delays (8 "
+              "frames a second when the picture gives none) and their transparency"},
+     [](CommandLine& line, const std::string& v) { return Named(line.gifFolder, v, "empty folder name for '--gif'"); }},
+    {{.group = OptionGroup::Output,
       .option = "fx",
       .valueName = "DIR",
       .help = "write the pictures as Arduboy FX data instead of code: DIR/fxdata.bin (padded to a whole 256-byte "
@@ -225,6 +237,8 @@ std::string Conflicts(CommandLine& line) {
         if (line.bmpFolder) return "--bmp is for pictures; with --parse, -o names the BMP file";
         if (line.header) return "--header is for pictures; with --parse, -o names the BMP file";
         if (line.xbmFolder) return "--xbm is for pictures, not --parse";
+        if (line.pngFolder) return "--png is for pictures, not --parse";
+        if (line.gifFolder) return "--gif is for pictures, not --parse";
         return {};
     }
     if (line.parseArray) return "--array names an array of the code --parse reads";

@@ -8,6 +8,7 @@
 #include "bitmap/PictureEntry.h"
 #include "options/Options.h"
 #include "picture/PictureDecoder.h"
+#include "session/FramePlayer.h"
 
 namespace dw {
 
@@ -51,6 +52,10 @@ struct AppState {
     std::string appliedSteps;
     // The pictures opened last, most recent first (File > Open Recent).
     std::vector<std::string> recentFiles;
+    // The frame of the entry shown that the editing commands act on, and the
+    // play preview, which runs on by itself.
+    std::size_t currentFrame = 0;
+    FramePlayer player;
 };
 
 }  // namespace dw

@@ -3,6 +3,7 @@
 // sets, the code text, the canvas and the status line. The
 // window implements it with its controls, tests with a recording.
 #include <QString>
+#include <cstddef>
 
 #include "canvas/DrawingSurface.h"
 #include "options/Options.h"
@@ -41,6 +42,11 @@ public:
     virtual void showCanvas(bool now = false) = 0;
 
     virtual void showStatus(const QString& text) = 0;
+
+    // The frame of the entry shown that the play preview shows now.
+    virtual void showPlayedFrame(std::size_t frame) = 0;
+    // Opens the strip of the entry's frames.
+    virtual void openFrameStrip() = 0;
 
     // The code box's own undo steps.
     virtual void undoCode() = 0;

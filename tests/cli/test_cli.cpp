@@ -838,8 +838,10 @@ void TestCli::transparentSpriteSheet() {
 
     const CliRun compressed = cli.run({"--format", "arduboy2", "--mask", "auto", "--compress", picture});
     QCOMPARE(compressed.exitCode, 0);
-    QVERIFY(compressed.out.contains("unsigned char hero_mask[] ="));
-    QVERIFY(compressed.out.contains("{\r\n  // frame 0\r\n  0x07,0x07,"));
+    // A compressed frame is an array of its own, reached through the table.
+    QVERIFY(compressed.out.contains("unsigned char hero_0[] = \r\n{\r\n  0x07,0x07,"));
+    QVERIFY(compressed.out.contains("const uint8_t* const hero_frames[] = {hero_0, hero_1};"));
+    QVERIFY(compressed.out.contains("const uint8_t* const hero_mask_frames[] = {hero_mask_0, hero_mask_1};"));
 }
 
 void TestCli::headerlessCodeWithItsSize() {

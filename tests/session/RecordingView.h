@@ -3,6 +3,7 @@
 // starts as the window's controls do.
 #include <QStringList>
 #include <algorithm>
+#include <vector>
 
 #include "codec/Generator.h"
 #include "session/SessionView.h"
@@ -17,7 +18,9 @@ struct RecordingView : SessionView {
     int cursor = 0;                                               // where a paste inserts
     int selectedFrom = -1;                                        // the last selection
     int selectedTo = -1;
-    QStringList statuses;  // every status text, in order
+    QStringList statuses;                   // every status text, in order
+    std::vector<std::size_t> playedFrames;  // every frame the play preview was told to show
+    int frameStripsOpened = 0;
     DrawingSurface surface{QSize(342, 518)};
     int canvasShown = 0;
     int canvasPaintedNow = 0;
@@ -55,6 +58,8 @@ struct RecordingView : SessionView {
         if (now) ++canvasPaintedNow;
     }
     void showStatus(const QString& text) override { statuses << text; }
+    void showPlayedFrame(std::size_t frame) override { playedFrames.push_back(frame); }
+    void openFrameStrip() override { ++frameStripsOpened; }
     void undoCode() override { ++undone; }
     void redoCode() override { ++redone; }
     void closeView() override { closed = true; }

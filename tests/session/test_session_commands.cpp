@@ -197,7 +197,7 @@ void TestSessionCommands::arduboy2SpriteSheet() {
     app.view.controls.output.compress = true;
     app.session->outputOptionChanged();
     QCOMPARE(app.view.status(), QString("16x8 pixels, 36 bytes (32 uncompressed); composed over black"));
-    QVERIFY(app.view.codeText().contains("unsigned char ball_mask[] ="));
+    QVERIFY(app.view.codeText().contains("unsigned char ball_mask_1[] ="));
 
     // Read back: two frames of their own, the same code but for the name.
     const QString compressed = app.view.codeText();
