@@ -16,9 +16,12 @@ public:
     DialogPrompts(QWidget* owner, QMenu* canvasMenu) : m_owner(owner), m_canvasMenu(canvasMenu) {}
 
     void showError(const QString& text) override;
-    QString openPicturePath() override;
+    QStringList openPicturePaths() override;
+    void showKeyboardShortcuts() override;
+    void showAbout() override;
     QString saveBitmapPath() override;
     QString saveHeaderPath() override;
+    QString fxDataFolder() override;
     QString saveXbmPath() override;
     int chooseCanvasMenuItem(QPoint globalPos) override;
     ConvertOutcome convert(const ConvertRequest& request) override;

@@ -19,6 +19,7 @@ constexpr Section kSections[] = {
      "pictures that are pure black and white once turned, scaled and composed are taken as they are"},
     {OptionGroup::Sprites, "Sprites", ""},
     {OptionGroup::Parsing, "Reading code back", ""},
+    {OptionGroup::Build, "Building from a manifest", "the options and the pictures come from the manifest"},
     {OptionGroup::Program, "", ""},
 };
 
@@ -54,10 +55,10 @@ ListedOption Listed(const OptionText& text, std::string defaultWord, std::vector
 
 }  // namespace
 
-std::string SpriteFormatKeys() {
+std::string SpriteFormatKeys(bool compressing) {
     std::vector<std::string> keys;
     for (const OutputLayout& layout : OutputLayouts())
-        if (layout.sprites) keys.push_back(layout.key);
+        if (layout.sprites && !(compressing && layout.fxImage)) keys.push_back(layout.key);
     return JoinWords(keys);
 }
 

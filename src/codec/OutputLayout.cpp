@@ -66,6 +66,16 @@ constexpr std::array kLayouts{
                  .help = "the switches kept in the window's preferences (with --prefs)",
                  .switches = kRowsLightHigh,
                  .switchesFromUser = true},
+    // FX::drawBitmap(x, y, address, frame, mode), from the flash chip.
+    OutputLayout{.format = OutputFormat::ArduboyFx,
+                 .caption = "Arduboy FX",
+                 .key = "arduboyfx",
+                 .help = "an image of Arduboy FX data, as FX::drawBitmap reads it: the size W,H as 16-bit "
+                         "big-endian values, then the pages of the Arduboy2 format, a mask interleaved",
+                 .switches = kPagesLight,
+                 .sprites = true,
+                 .fxImage = true,
+                 .outlines = ScreenOutlines::ConsolesLandscape},
 };
 
 // The row of a format is found by its value.

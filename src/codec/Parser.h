@@ -45,8 +45,10 @@ ParseResult ParseCode(const std::string& code, std::optional<PictureSize> size =
 // a W x H frame takes, which tells a table of decimal numbers with a size
 // header from one without. A table of frames gives each row's size header
 // when the first row has one; every row must then be a whole frame.
+// With `wordHeader` a size header is W and H as 16-bit big-endian values
+// (four values), as the Arduboy FX images hold it.
 ParseResult ReadArrayRecord(std::string_view code, const CodeArray& array, std::optional<PictureSize> size,
-                            ByteAxis axis = ByteAxis::Row);
+                            ByteAxis axis = ByteAxis::Row, bool wordHeader = false);
 
 // The arrays that may hold a picture, in order: those declared of bytes
 // whose values are all numbers and that are no mask of another.

@@ -8,14 +8,6 @@ namespace dw {
 
 namespace {
 
-bool HasTransparency(const Frame& frame) {
-    if (!frame.mask) return false;
-    for (int y = 0; y < frame.mask->height(); ++y)
-        for (std::uint8_t opaque : frame.mask->row(y))
-            if (opaque == 0) return true;
-    return false;
-}
-
 Bitmap OpaqueMask(const Bitmap& image) {
     Bitmap mask(image.width(), image.height());
     for (int y = 0; y < mask.height(); ++y)
@@ -25,6 +17,8 @@ Bitmap OpaqueMask(const Bitmap& image) {
 
 MaskMode EffectiveMask(const OutputSettings& output, const std::vector<Frame>& frames) {
     if (!LayoutOf(output.format).sprites) return MaskMode::None;
+    // The FX library draws its mask only from the image's own bytes.
+    if (LayoutOf(output.format).fxImage && output.mask == MaskMode::External) return MaskMode::Plus;
     if (output.mask != MaskMode::Auto) return output.mask;
     for (const Frame& frame : frames)
         if (HasTransparency(frame)) return MaskMode::Plus;
@@ -42,6 +36,21 @@ Bytes Interleaved(const Bytes& image, const Bytes& mask) {
 }
 
 }  // namespace
+
+std::string SheetArrayName(const std::string& entry, const FrameGrid& fields) {
+    // A sheet cut by its file name is named without the size.
+    if (!fields.isSet())
+        if (const std::optional<SheetName> named = ReadSheetName(entry)) return MakeArrayName(named->stem);
+    return MakeArrayName(entry);
+}
+
+bool HasTransparency(const Frame& frame) {
+    if (!frame.mask) return false;
+    for (int y = 0; y < frame.mask->height(); ++y)
+        for (std::uint8_t opaque : frame.mask->row(y))
+            if (opaque == 0) return true;
+    return false;
+}
 
 Record WrittenRecord(const PictureEntry& entry) {
     return entry.typedRecord().empty() ? RecordOf(entry.image()) : entry.typedRecord();
@@ -78,12 +87,9 @@ EncodedSheet EncodeSheet(const PictureEntry& picture, const std::string& entry, 
     const bool blackIsOne = BlackIsOne(switches, output.invert);
 
     EncodedSheet sheet;
-    sheet.name = MakeArrayName(entry);
+    sheet.name = layout.sprites ? SheetArrayName(entry, output.frames) : MakeArrayName(entry);
     std::vector<Frame> frames;
     if (layout.sprites) {
-        // A sheet cut by its file name is named without the size.
-        if (!output.frames.isSet())
-            if (const std::optional<SheetName> named = ReadSheetName(entry)) sheet.name = MakeArrayName(named->stem);
         frames = picture.frames();
     } else if (picture.hasFrames()) {
         frames.push_back({picture.image(), std::nullopt, 0});
@@ -93,7 +99,7 @@ EncodedSheet EncodeSheet(const PictureEntry& picture, const std::string& entry, 
     sheet.height = frames.front().image.height();
 
     const MaskMode mask = EffectiveMask(output, frames);
-    sheet.compressed = layout.sprites && output.compress;
+    sheet.compressed = layout.sprites && !layout.fxImage && output.compress;
     const bool plus = mask == MaskMode::Plus && !sheet.compressed;
     if (mask != MaskMode::None && !plus) sheet.mask.emplace();
 

@@ -186,7 +186,8 @@ SheetParseResult ReadSheetArray(std::string_view code, const CodeArrays& arrays,
     const OutputLayout& format = LayoutOf(output.format);
     const LayoutSwitches layout = SwitchesOf(output.format, output.custom);
     const bool blackIsOne = BlackIsOne(layout, output.invert);
-    if (format.sprites && output.compress) return ParseCompressed(code, arrays, index, output, layout, blackIsOne);
+    if (format.sprites && !format.fxImage && output.compress)
+        return ParseCompressed(code, arrays, index, output, layout, blackIsOne);
 
     const bool rows = array.rowStarts.size() > 1;
     const std::size_t frameCount =
@@ -198,10 +199,12 @@ SheetParseResult ReadSheetArray(std::string_view code, const CodeArrays& arrays,
     if (!size && array.namedWidth >= 1 && array.namedWidth <= kLargestBitmapSide && array.namedHeight >= 1 &&
         array.namedHeight <= kLargestBitmapSide)
         size = PictureSize{static_cast<int>(array.namedWidth), static_cast<int>(array.namedHeight)};
-    const bool plusAsked = format.sprites && output.mask == MaskMode::Plus;
+    // The FX library has no separate mask: it is interleaved whatever is asked.
+    const bool plusAsked =
+        format.sprites && (output.mask == MaskMode::Plus || (format.fxImage && output.mask == MaskMode::External));
     const bool sizeGiven = size.has_value();
     if (!size && layout.axis == ByteAxis::Column) size = GuessPages(array, frameCount, plusAsked);
-    const ParseResult parsed = ReadArrayRecord(code, array, size, layout.axis);
+    const ParseResult parsed = ReadArrayRecord(code, array, size, layout.axis, format.fxImage);
     if (!parsed.ok) return Failed(parsed);
     std::vector<std::string> notes = ReadingNotes(parsed, !sizeGiven && size.has_value());
 
@@ -211,7 +214,8 @@ SheetParseResult ReadSheetArray(std::string_view code, const CodeArrays& arrays,
     const std::size_t frameBytes = FrameByteCount(w, h, layout.axis);
     const bool hasHeader = parsed.options && parsed.options->size;
     // A mask array named after the image is its mask unless told otherwise.
-    const bool pairedMask = format.sprites && output.mask == MaskMode::Auto && MaskArrayOf(arrays, index);
+    const bool pairedMask =
+        format.sprites && !format.fxImage && output.mask == MaskMode::Auto && MaskArrayOf(arrays, index);
     // Without a header the table's shape cannot tell a plus mask from frames.
     bool plus = plusAsked;
     if (format.sprites && output.mask == MaskMode::Auto && !pairedMask && hasHeader && !rows && frameBytes > 0 &&
@@ -239,7 +243,7 @@ SheetParseResult ReadSheetArray(std::string_view code, const CodeArrays& arrays,
 
     Bytes externalMask;
     bool external = false;
-    if (format.sprites && (output.mask == MaskMode::External || pairedMask)) {
+    if (format.sprites && !format.fxImage && (output.mask == MaskMode::External || pairedMask)) {
         if (const CodeArray* maskArray = MaskArrayFor(arrays, index)) {
             const ParseResult maskRecord = ReadArrayRecord(code, *maskArray, PictureSize{w, h}, layout.axis);
             if (maskRecord.ok) {

@@ -1,12 +1,15 @@
 // The canvas popup menu: saving the bitmap as a 1-bpp BMP file or copying it.
 #include <QFile>
+#include <algorithm>
 
 #include "bitmap/FileList.h"
 #include "codec/ArrayName.h"
 #include "codec/Xbm.h"
+#include "dotwright/Version.h"
 #include "export/BitmapExport.h"
 #include "export/BmpFile.h"
 #include "files/WholeFile.h"
+#include "fxdata/FxPictures.h"
 #include "session/NativePath.h"
 #include "session/Prompts.h"
 #include "session/Session.h"
@@ -14,13 +17,17 @@
 
 namespace dw {
 
+bool Session::showsOneBitmap() const {
+    return m_state.imageSlots.size() == 1 && m_state.imageSlots.front().hasFrames();
+}
+
 void Session::canvasMenu(QPoint globalPos) {
-    if (m_state.imageSlots.size() != 1 || !m_state.imageSlots.front().hasFrames()) return;
+    if (!showsOneBitmap()) return;
     exportBitmap(m_prompts.chooseCanvasMenuItem(globalPos));
 }
 
 void Session::exportBitmap(int choice) {
-    if (m_state.imageSlots.size() != 1 || !m_state.imageSlots.front().hasFrames()) return;
+    if (!showsOneBitmap()) return;
     if (choice != ids::MenuSaveBitmap && choice != ids::MenuCopyToClipboard) return;
     QString path;
     if (choice == ids::MenuSaveBitmap) {
@@ -41,7 +48,7 @@ void Session::exportBitmap(int choice) {
 }
 
 void Session::saveXbm() {
-    if (m_state.imageSlots.size() != 1 || !m_state.imageSlots.front().hasFrames()) return;
+    if (!showsOneBitmap()) return;
     const QString path = m_prompts.saveXbmPath().trimmed();
     if (path.isEmpty()) return;
     // The file's own name names its #defines, as image editors write them.
@@ -49,6 +56,27 @@ void Session::saveXbm() {
     const std::string text = XbmFileText(m_state.imageSlots.front().image(), name, m_view.options().output.invert);
     const std::string error = WriteWholeFile(NativePathOf(path), text);
     showSaveOutcome(path, error);
+}
+
+bool Session::hasPictures() const {
+    return std::any_of(m_state.imageSlots.begin(), m_state.imageSlots.end(),
+                       [](const PictureEntry& slot) { return slot.hasFrames(); });
+}
+
+void Session::exportFxData() {
+    if (!hasPictures()) return;
+    const QString folder = m_prompts.fxDataFolder().trimmed();
+    if (folder.isEmpty()) return;
+    const FxData fx = FxDataOfSlots(m_state.imageSlots, m_state.fileList, m_view.options().output);
+    const std::vector<FxFileError> errors =
+        WriteFxData(NativePathOf(folder), "fxdata", fx, std::string("Dotwright ") + kVersion);
+    if (!errors.empty()) {
+        showSaveFailure(QString::fromStdString(errors.front().path), errors.front().reason);
+        return;
+    }
+    showStatus(QStringLiteral("FX data (%1 bytes) saved in %2")
+                   .arg(fx.data.size())
+                   .arg(QString::fromStdString(ShortenPath(folder.toStdString()))));
 }
 
 }  // namespace dw

@@ -36,7 +36,8 @@ public:
     // pictures named on the command line.
     void start();
 
-    // The commands, as the window's controls send them.
+    // The commands, as the window's actions and controls send them.
+    // "Open picture...": one file loads as a single picture, several as a batch.
     void loadButton();
     void pasteFromClipboard();
     // The clipboard's picture alone, whatever text it holds too.
@@ -52,18 +53,36 @@ public:
     // "Invert", the mask choice, "Compressed", "Constants", the frame size
     // and spacing: they change the canvas as well as the code.
     void outputOptionChanged();
-    // A click on the canvas: frames on or off outside a batch.
-    void canvasClicked();
+    // The screen outlines (and the frames) on or off, outside a batch.
+    void toggleScreenOutlines();
+    // Whether the outlines command applies: not while a batch is listed.
+    bool screenOutlinesApply() const;
     void zoomMoved(int position);
+    // The zoom `steps` factors up or down, stopping at the control's ends.
+    void zoomBy(int steps);
+    // The code box's own undo and redo.
+    void undo();
+    void redo();
+    // Whether one bitmap is shown, for the commands that export it.
+    bool showsOneBitmap() const;
+    // Some slot holds a picture.
+    bool hasPictures() const;
+    void keyboardShortcuts();
+    void about();
+    void quit();
     // A drop of these local paths (as the system spells them), in order.
     void dropFiles(const std::vector<std::string>& paths);
     // "Save .xbm...": the (first) bitmap as an .xbm file, when one is shown.
     void saveXbm();
+    // File > Export FX data...: the pictures as Arduboy FX data files in a folder.
+    void exportFxData();
     // A right click on the canvas: its menu, when one bitmap is shown.
     void canvasMenu(QPoint globalPos);
     // One item of that menu, chosen from the keyboard: ids::MenuSaveBitmap
     // or ids::MenuCopyToClipboard; nothing while no single bitmap is shown.
     void exportBitmap(int choice);
+    // The whole code selected, in the focused code box.
+    void selectAllCode();
     // "Copy code": the code box text on the clipboard.
     void copyCode();
     // "Save .h...": the code box text as a header file.

@@ -41,6 +41,12 @@ public:
     virtual void showCanvas(bool now = false) = 0;
 
     virtual void showStatus(const QString& text) = 0;
+
+    // The code box's own undo steps.
+    virtual void undoCode() = 0;
+    virtual void redoCode() = 0;
+    // Closes the window: the program ends.
+    virtual void closeView() = 0;
 };
 
 }  // namespace dw

@@ -399,7 +399,7 @@ void TestCli::usageErrors_data() {
     QTest::newRow("format") << QStringList{"--format", "pico", "p.png"}
                             << QByteArray(
                                    "invalid format 'pico' (use gamebuino, arduboy, arduboy2, adafruit, xbm, "
-                                   "ssd1306 or custom)");
+                                   "ssd1306, custom or arduboyfx)");
     QTest::newRow("mask") << QStringList{"--mask", "half", "p.png"}
                           << QByteArray("invalid mask 'half' (use none, auto, plus or external)");
     QTest::newRow("frame") << QStringList{"--frame", "8", "p.png"}
@@ -431,10 +431,10 @@ void TestCli::usageErrors_data() {
     // Options a format would ignore, and a batch whose arrays would share a name.
     QTest::newRow("mask with a format without masks")
         << QStringList{"--format", "adafruit", "--mask", "plus", "p.png"}
-        << QByteArray("--mask needs a format with masks (arduboy2); adafruit has none");
+        << QByteArray("--mask needs a format with masks (arduboy2 or arduboyfx); adafruit has none");
     QTest::newRow("mask none with a format without masks")
         << QStringList{"--mask=none", "--format", "ssd1306", "p.png"}
-        << QByteArray("--mask needs a format with masks (arduboy2); ssd1306 has none");
+        << QByteArray("--mask needs a format with masks (arduboy2 or arduboyfx); ssd1306 has none");
     QTest::newRow("compress with the default format")
         << QStringList{"--compress", "p.png"}
         << QByteArray("--compress needs a format with compression (arduboy2); gamebuino has none");
@@ -569,8 +569,9 @@ void TestCli::spriteOptionsFollowTheFormatInForce() {
     QCOMPARE(cli.run({"--prefs", "--mask", "plus", "--compress", "pic.png"}).exitCode, 0);
     const CliRun given = cli.run({"--prefs", "--format", "xbm", "--mask", "plus", "pic.png"});
     QCOMPARE(given.exitCode, 2);
-    QVERIFY2(given.err.startsWith("dotwright-cli: --mask needs a format with masks (arduboy2); xbm has none\n"),
-             given.err.constData());
+    QVERIFY2(
+        given.err.startsWith("dotwright-cli: --mask needs a format with masks (arduboy2 or arduboyfx); xbm has none\n"),
+        given.err.constData());
     cli.writeFile("dotwright.cfg", "[Pref]\r\nRotate_90d=5\r\n");
     QCOMPARE(cli.run({"--prefs", "--compress", "pic.png"}).exitCode, 2);
     // The preferences' own sprite options are the window's, for any format.

@@ -97,6 +97,7 @@ void TestGoldenCli::outputs_data() {
     Row("frames-leave-a-rest", {"--format", "arduboy2", "--frame", "4x4", "ring.png"});
     Row("frames-whole-picture", {"--format", "arduboy2", "--frame", "0x0", "--constants", "ball_8x8.png"});
     Row("spacing-alone", {"--format", "arduboy2", "--spacing", "2", "ring.png"});
+    Row("arduboyfx", {"--format", "arduboyfx", "--constants", "hero_8x6_1.png", "ball_8x8.png", "half.png"});
     Row("sheet-other-formats", {"--format", "ssd1306", "--constants", "hero_8x6_1.png", "ball_8x8.png"});
     Row("animation", {"--format", "arduboy2", "--constants", "blink.gif"});
     Row("mask-auto", {"--format", "arduboy2", "--constants", "ball_8x8.png", "half.png", "ring.png"});

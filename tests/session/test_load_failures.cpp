@@ -139,7 +139,7 @@ void TestLoadFailures::everyReasonHasItsText() {
 
 void TestLoadFailures::savesKeepTheSystemsReason_data() {
     QTest::addColumn<QString>("save");
-    for (const char* save : {"BMP", ".h", ".xbm", "preferences"}) QTest::newRow(save) << save;
+    for (const char* save : {"BMP", ".h", ".xbm", "preferences", "FX data"}) QTest::newRow(save) << save;
 }
 
 // Every save says it alike: "Error: could not save NAME: reason".
@@ -154,12 +154,13 @@ void TestLoadFailures::savesKeepTheSystemsReason() {
     if (save == "BMP") app.session->exportBitmap(ids::MenuSaveBitmap);
     if (save == ".h") app.session->saveHeader();
     if (save == ".xbm") app.session->saveXbm();
+    if (save == "FX data") app.session->exportFxData();
     if (save == "preferences") {
         QVERIFY(QDir().mkpath(app.preferencesPath()));  // a folder where the file would go
         app.session->savePreferences();
     }
     const QString status = app.view.status();
-    const QString name = save == "preferences" ? "dotwright.cfg" : "x";
+    const QString name = save == "preferences" ? "dotwright.cfg" : save == "FX data" ? "fxdata-data.bin" : "x";
     QVERIFY2(status.startsWith("Error: could not save ") && status.contains(name + ": "), qPrintable(status));
     QVERIFY2(status.size() > status.indexOf(name + ": ") + name.size() + 4, qPrintable(status));  // a reason
     if (save == "preferences") QVERIFY(status.endsWith("dotwright.cfg: not a regular file"));
