@@ -30,6 +30,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/ArrayMenuButton.h"
 #include "app/DialogPrompts.h"
 #include "codec/Generator.h"
 #include "dotwright/Version.h"
@@ -194,6 +195,7 @@ void MainWindow::createControls() {
     LoadPrefsButton =
         Place(new QPushButton(QStringLiteral("<- Load prefs"), Body), ids::LoadPrefsButton, 616, 60, 77, 20);
     ParseButton = Place(new QPushButton(QStringLiteral("Bitmap <-- Code"), Body), ids::ParseButton, 616, 83, 95, 20);
+    ArrayList = Place(new ArrayMenuButton(Body), ids::ArrayList, 695, 60, 16, 20);
     CodeBox = Place(new QPlainTextEdit(Body), ids::CodeBox, 366, 112, 344, 437);
     CodeBox->setLineWrapMode(QPlainTextEdit::NoWrap);
     CodeBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -218,12 +220,12 @@ void MainWindow::createControls() {
     // The keyboard walks the controls in the order they were created.
     QWidget* previous = nullptr;
     for (QWidget* w : std::initializer_list<QWidget*>{
-             LoadButton,     PasteButton,     CopyCodeButton,   SaveHeaderButton, CanvasScroll,   ZoomSlider,
-             DefinitionBox,  GoButton,        FormatCombo,      BinOption,        HexOption,      SizeCheck,
-             WrapCheck,      SavePrefsButton, LoadPrefsButton,  ParseButton,      CodeBox,        InvertCheck,
-             FrameWidthSpin, FrameHeightSpin, SpacingSpin,      MaskCombo,        CompressCheck,  ConstantsCheck,
-             ParseWidthSpin, ParseHeightSpin, CustomBytesCombo, CustomBitCombo,   CustomOneCombo, ScreenCombo,
-             SaveXbmButton}) {
+             LoadButton,     PasteButton,     CopyCodeButton,  SaveHeaderButton, CanvasScroll,   ZoomSlider,
+             DefinitionBox,  GoButton,        FormatCombo,     BinOption,        HexOption,      SizeCheck,
+             WrapCheck,      SavePrefsButton, LoadPrefsButton, ArrayList,        ParseButton,    CodeBox,
+             InvertCheck,    FrameWidthSpin,  FrameHeightSpin, SpacingSpin,      MaskCombo,      CompressCheck,
+             ConstantsCheck, ParseWidthSpin,  ParseHeightSpin, CustomBytesCombo, CustomBitCombo, CustomOneCombo,
+             ScreenCombo,    SaveXbmButton}) {
         if (previous) setTabOrder(previous, w);
         previous = w;
     }
@@ -292,6 +294,7 @@ void MainWindow::connectControls() {
                                        std::pair{ParseButton, "parse"}, std::pair{SavePrefsButton, "savePrefs"},
                                        std::pair{LoadPrefsButton, "loadPrefs"}, std::pair{SaveXbmButton, "saveXbm"}})
         connect(button, &QPushButton::clicked, action(name), &QAction::trigger);
+    connect(ArrayList, &ArrayMenuButton::picked, this, [this](int index) { m_session->arrayPicked(index); });
     connect(BinOption, &QRadioButton::clicked, this, [this] { command(ids::BinOption); });
     connect(HexOption, &QRadioButton::clicked, this, [this] { command(ids::HexOption); });
     connect(SizeCheck, &QCheckBox::clicked, this, [this] { command(ids::SizeCheck); });

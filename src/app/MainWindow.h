@@ -15,6 +15,9 @@
 #include "session/SessionView.h"
 
 class QCheckBox;
+namespace dw {
+class ArrayMenuButton;
+}
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -76,6 +79,7 @@ public:
     DrawingSurface& canvas() override;
     void showCanvas(bool now) override;
     void showStatus(const QString& text) override;
+    void showArrays(const std::vector<ArrayChoice>& arrays, int current) override;
     void undoCode() override;
     void redoCode() override;
     void closeView() override;
@@ -108,6 +112,7 @@ public:
     QPushButton* SavePrefsButton = nullptr;
     QPushButton* LoadPrefsButton = nullptr;
     QPushButton* ParseButton = nullptr;
+    ArrayMenuButton* ArrayList = nullptr;  // the code's arrays, when it holds several
     QPlainTextEdit* CodeBox = nullptr;
     QMenu* CanvasMenu = nullptr;
     // The canvas scrolls inside it when the zoomed bitmap is larger.

@@ -48,6 +48,10 @@ struct AppState {
     // its size in the status line; empty for nothing, and after a batch or
     // code read back.
     std::string appliedSteps;
+    // The array picked from the list of the code's arrays, and the code text
+    // it was picked in: the next parse of that very text reads it again.
+    std::string pickedArray;
+    std::string pickedInCode;
 };
 
 }  // namespace dw
