@@ -44,12 +44,12 @@ struct CodeArray {
     long long namedFrames = 0;
     long long namedWidth = 0;
     long long namedHeight = 0;
-    TableLines table;               // the whole table
-    TableLines firstRow;            // the first row of a table of frames, else the whole table
-    bool wrapped = false;           // a line break between the brackets and the closing brace
-    bool byteElements = true;       // declared of a byte type, or of no type we know otherwise
-    std::size_t open = 0;           // offset of the opening brace
-    std::size_t close = 0;          // offset of the closing brace
+    TableLines table;          // the whole table
+    TableLines firstRow;       // the first row of a table of frames, else the whole table
+    bool wrapped = false;      // a line break between the brackets and the closing brace
+    bool byteElements = true;  // declared of a byte type, or of no type we know otherwise
+    std::size_t open = 0;      // offset of the opening brace
+    std::size_t close = 0;     // offset of the closing brace
 };
 
 struct CodeArrays {

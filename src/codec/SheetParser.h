@@ -23,8 +23,8 @@ struct SheetParseResult {
     // When ok and the table fits more than one reading: the one taken and
     // the others that fit ("read as 2 frames; 1 frame with a plus mask also fits").
     std::string note;
-    int k = 0;                           // the value to select on an error
-    TextSelection selection;             // where that value lies in the text as typed
+    int k = 0;                // the value to select on an error
+    TextSelection selection;  // where that value lies in the text as typed
 };
 
 // Reads the array PictureArray picks (else DefaultArray's, for its error). `size` is the width and height of a table
