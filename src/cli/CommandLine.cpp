@@ -282,6 +282,10 @@ CommandLineResult ReadCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string FormatMismatch(const CommandLine& line, const Options& options) {
+    // A fit needs a box to take: without one (given, from the preferences or
+    // the large pictures' fit) it would change nothing.
+    if (line.gave("fit") && options.conversion.scale == ScaleFit::None && !options.scaleLargePictures)
+        return "--fit needs --scale: there is no size to " + FitWord(options.conversion.fit);
     const OutputLayout& layout = LayoutOf(options.output.format);
     // FX data has frames and masks whatever the format, and no compression.
     if (line.fxFolder) return line.gave("compress") ? "--fx writes no compressed data: leave out --compress" : "";

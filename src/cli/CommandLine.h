@@ -63,8 +63,8 @@ struct CommandLineResult {
 // `args` are the arguments after the program name.
 CommandLineResult ReadCommandLine(const std::vector<std::string>& args);
 
-// Why options given here do not go with the format the run writes (given
-// or from the preferences); empty when they do.
+// Why options given here do not go with the format the run writes or with
+// its scale (given or from the preferences); empty when they do.
 std::string FormatMismatch(const CommandLine& line, const Options& options);
 
 }  // namespace dw::cli

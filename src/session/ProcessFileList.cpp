@@ -83,7 +83,8 @@ TakenPicture Session::convertPicture(const DecodedPicture& decoded, const std::s
     return EntryFromPicture(
         decoded, choices,
         [&](const Picture& picture, const ConversionSettings& settings) -> std::optional<ChosenConversion> {
-            ConvertOutcome outcome = m_prompts.convert({picture, settings, batch, m_state.scaleLargePictures});
+            ConvertOutcome outcome = m_prompts.convert(
+                {picture, settings, batch, fromClipboard ? std::string() : entry, m_state.scaleLargePictures});
             if (!outcome.result) return std::nullopt;
             m_state.conversion = outcome.settings;
             m_state.scaleLargePictures = outcome.scaleLargePictures;

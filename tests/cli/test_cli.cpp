@@ -441,6 +441,12 @@ void TestCli::usageErrors_data() {
     QTest::newRow("compress when reading code back")
         << QStringList{"--parse", "code.h", "--format", "xbm", "--compress"}
         << QByteArray("--compress needs a format with compression (arduboy2); xbm has none");
+    QTest::newRow("fit without a scale") << QStringList{"--fit", "stretch", "p.png"}
+                                         << QByteArray("--fit needs --scale: there is no size to stretch");
+    QTest::newRow("brightness past 100") << QStringList{"--brightness", "120", "p.png"}
+                                         << QByteArray("invalid brightness '120' (a whole number from -100 to 100)");
+    QTest::newRow("gamma of 0") << QStringList{"--gamma", "0", "p.png"}
+                                << QByteArray("invalid gamma '0' (a number from 0.1 to 10 with up to two decimals)");
     QTest::newRow("definition without Bmp in a batch")
         << QStringList{"--definition", "const char bmp[] =", "p.png", "p.png", "p.png"}
         << QByteArray("--definition has no \"Bmp\" to name each array: the 3 arrays would have one name");

@@ -126,6 +126,10 @@ void TestGoldenCli::outputs_data() {
     Row("scale-arduboy", {"--scale", "fit-arduboy", "--dither", "fs", "--format", "arduboy", "wide.png"});
     Row("scale-up", {"--scale", "20x30", "ring.png", "bars.png"});
     Row("scale-down-bw", {"--scale", "21x12", "screen.png"});
+    Row("scale-fill", {"--scale", "84x48", "--fit", "fill", "wide.png"});
+    Row("scale-stretch", {"--scale", "40x40", "--fit", "stretch", "--dither", "fs", "wide.png", "ring.png"});
+    Row("tone",
+        QStringList{"--gamma", "1.8", "--contrast", "20", "--brightness", "-10", "--dither", "atkinson"} + grey);
     Row("rotate-90", {"--rotate", "90", "bars.png", "ring.png"});
     Row("rotate-180-flip-h", {"--rotate", "180", "--flip", "h", "bars.png", "ring.png"});
     Row("rotate-270-flip-v", {"--rotate", "270", "--flip", "v", "--format", "arduboy", "bars.png"});

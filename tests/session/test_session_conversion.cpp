@@ -1,6 +1,7 @@
 // How the session converts: the dialog only where the user is needed, the
 // batch's remembered choices, large pictures, and the dialog's choices in
 // the preferences.
+#include <QFile>
 #include <QTest>
 
 #include "import/QtPicture.h"
@@ -62,12 +63,14 @@ void TestSessionConversion::batchTakesTheRememberedThreshold() {
     app.drop({a, b, c});
     SessionFixture::settle();
     QCOMPARE(app.prompts.conversionsShown.size(), tick ? 1 : 3);
-    for (const ConvertRequest& request : app.prompts.conversionsShown) {
+    const QString files[] = {a, b, c};
+    for (qsizetype i = 0; i < app.prompts.conversionsShown.size(); ++i) {
+        const ConvertRequest& request = app.prompts.conversionsShown[i];
         QVERIFY(request.batch);
-        QCOMPARE(request.settings.threshold, 128);  // every dialog starts at 128
+        QCOMPARE(request.settings.threshold, 128);                    // every dialog starts at 128
+        QCOMPARE(QFile::decodeName(request.path.c_str()), files[i]);  // for its title
     }
     const ImageSlots& got = app.state().imageSlots;
-    const QString files[] = {a, b, c};
     for (std::size_t i = 0; i < 3; ++i) {
         const int threshold = i == 0 || tick ? 90 : 128;
         QCOMPARE(got[i],
@@ -234,6 +237,10 @@ void TestSessionConversion::choicesKeptInThePreferences() {
     chosen.rotation = 180;
     chosen.flipHorizontal = true;
     chosen.background = Background::White;
+    chosen.fit = FitMode::Stretch;
+    chosen.gamma = 245;
+    chosen.contrast = -100;
+    chosen.brightness = 3;
     app.state().conversion = chosen;
     app.state().scaleLargePictures = true;
     app.view.controls.definition = definition.toStdString();
