@@ -56,6 +56,10 @@ struct AppState {
     // play preview, which runs on by itself.
     std::size_t currentFrame = 0;
     FramePlayer player;
+    // The array picked from the list of the code's arrays, and the code text
+    // it was picked in: the next parse of that very text reads it again.
+    std::string pickedArray;
+    std::string pickedInCode;
 };
 
 }  // namespace dw
