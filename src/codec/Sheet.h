@@ -56,9 +56,6 @@ struct EncodedSheet {
 // frames the picture was cut into, the others its first picture whole.
 EncodedSheet EncodeSheet(const PictureEntry& picture, const std::string& entry, const OutputSettings& output);
 
-// The bitmap that "Invert" makes: every pixel swapped.
-Bitmap Inverted(const Bitmap& bitmap);
-
 // The picture as the format's 1 bits: a bitmap where a set pixel is a 1 bit
 // of the code, with masked-out pixels clear in the formats with masks.
 Bitmap OnePixels(const Frame& frame, const OutputSettings& output);

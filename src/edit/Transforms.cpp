@@ -48,13 +48,6 @@ Bitmap Turned(const Bitmap& bitmap, int quarterTurns) {
     return out;
 }
 
-Bitmap Inverted(const Bitmap& bitmap) {
-    Bitmap out(bitmap.width(), bitmap.height());
-    for (int y = 0; y < bitmap.height(); ++y)
-        for (int x = 0; x < bitmap.width(); ++x) out.setPixel(x, y, !bitmap.pixel(x, y));
-    return out;
-}
-
 Bitmap Shifted(const Bitmap& bitmap, int dx, int dy) {
     const int w = bitmap.width();
     const int h = bitmap.height();

@@ -1,5 +1,6 @@
 #pragma once
-// The operations of the Image menu on one bitmap, each giving a new one.
+// The operations of the Image menu on one bitmap, each giving a new one
+// (Invert is the bitmap's own, `Inverted`).
 // The frame-level operations (`edit/FrameOperations.h`) run them on a
 // picture and its mask, whole or in the selection.
 #include "bitmap/Bitmap.h"
@@ -14,7 +15,6 @@ Bitmap FlippedVertically(const Bitmap& bitmap);    // top and bottom swapped
 // caller checks first (`TurnedSize`).
 Bitmap Turned(const Bitmap& bitmap, int quarterTurns);
 PictureSize TurnedSize(PictureSize size, int quarterTurns);
-Bitmap Inverted(const Bitmap& bitmap);
 // Every pixel moved by (dx, dy), what leaves one edge coming in at the other.
 Bitmap Shifted(const Bitmap& bitmap, int dx, int dy);
 
