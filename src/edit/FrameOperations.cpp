@@ -124,7 +124,7 @@ std::optional<std::string> ApplyOperation(Frame& frame, Operation operation, con
     return std::nullopt;
 }
 
-std::optional<std::string> ResizeFrame(Frame& frame, PictureSize size, Anchor anchor) {
+std::optional<std::string> ResizeFrame(Frame& frame, PictureSize size, ResizeAnchor anchor) {
     if (size.width < 1 || size.height < 1 || size.width > kLargestBitmapSide || size.height > kLargestBitmapSide)
         return "a side must be 1 to " + std::to_string(kLargestBitmapSide) + " pixels, not " + SizeText(size);
     frame.image = Resized(frame.image, size, anchor);

@@ -37,7 +37,7 @@ std::optional<std::string> ApplyOperation(Frame& frame, Operation operation,
 
 // A new canvas size with the old pixels at the anchor (new room clear and
 // opaque). Refuses a side outside 1 .. kLargestBitmapSide.
-std::optional<std::string> ResizeFrame(Frame& frame, PictureSize size, Anchor anchor);
+std::optional<std::string> ResizeFrame(Frame& frame, PictureSize size, ResizeAnchor anchor);
 // Keeps only `area`; refuses an area with nothing of the frame in it.
 std::optional<std::string> CropFrame(Frame& frame, const PixelRect& area);
 

@@ -58,7 +58,7 @@ Bitmap Shifted(const Bitmap& bitmap, int dx, int dy) {
     return out;
 }
 
-PixelPoint ResizeOffset(PictureSize from, PictureSize to, Anchor anchor) {
+PixelPoint ResizeOffset(PictureSize from, PictureSize to, ResizeAnchor anchor) {
     const auto place = [](int room, int side, int where) {  // where: 0 start, 1 centre, 2 end
         return where == 0 ? 0 : where == 1 ? (room - side) / 2 : room - side;
     };
@@ -66,7 +66,7 @@ PixelPoint ResizeOffset(PictureSize from, PictureSize to, Anchor anchor) {
             place(to.height, from.height, static_cast<int>(anchor.vertical))};
 }
 
-Bitmap Resized(const Bitmap& bitmap, PictureSize size, Anchor anchor) {
+Bitmap Resized(const Bitmap& bitmap, PictureSize size, ResizeAnchor anchor) {
     Bitmap out(size.width, size.height);
     PasteOver(out, bitmap, ResizeOffset({bitmap.width(), bitmap.height()}, {out.width(), out.height()}, anchor));
     return out;

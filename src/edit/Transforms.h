@@ -21,16 +21,16 @@ Bitmap Shifted(const Bitmap& bitmap, int dx, int dy);
 // Where the old picture stays when the canvas is resized.
 enum class HorizontalAnchor { Left, Centre, Right };
 enum class VerticalAnchor { Top, Middle, Bottom };
-struct Anchor {
+struct ResizeAnchor {
     HorizontalAnchor horizontal = HorizontalAnchor::Left;
     VerticalAnchor vertical = VerticalAnchor::Top;
 };
 // The old pixels at the anchor of a size x size canvas (new room clear,
 // pixels beyond it cut); a centred odd difference leaves the extra pixel
 // right and below.
-Bitmap Resized(const Bitmap& bitmap, PictureSize size, Anchor anchor);
+Bitmap Resized(const Bitmap& bitmap, PictureSize size, ResizeAnchor anchor);
 // Where the old picture's top-left corner lands in the resized one.
-PixelPoint ResizeOffset(PictureSize from, PictureSize to, Anchor anchor);
+PixelPoint ResizeOffset(PictureSize from, PictureSize to, ResizeAnchor anchor);
 
 // The pixels of `area` within the bitmap (its part inside the bitmap).
 Bitmap Cropped(const Bitmap& bitmap, const PixelRect& area);

@@ -7,6 +7,7 @@
 #include "bitmap/PictureEntry.h"
 #include "options/Options.h"
 #include "picture/PictureDecoder.h"
+#include "session/EditorState.h"
 
 namespace dw {
 
@@ -48,6 +49,8 @@ struct AppState {
     // its size in the status line; empty for nothing, and after a batch or
     // code read back.
     std::string appliedSteps;
+    // The tools, the selection and the undo history of the bitmap shown.
+    EditorState editor;
 };
 
 }  // namespace dw

@@ -37,7 +37,7 @@ void Session::pastePicture() {
     }
     TakenPicture taken = convertPicture(*pasted, kPlaceholderEntry, IsBatch(m_state.fileList), true);
     if (taken.entry.hasFrames()) replaceFileList(kPlaceholderEntry);
-    takeSingleConversion(std::move(taken), ToQSize(pasted->size));
+    takeSingleConversion(std::move(taken), ToQSize(pasted->size), "Paste picture");
 }
 
 }  // namespace dw

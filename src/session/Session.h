@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bitmap/ConversionSettings.h"
+#include "edit/FrameOperations.h"
 #include "picture/EntryFromPicture.h"
 #include "session/AppState.h"
 
@@ -69,6 +70,42 @@ public:
     // "Save .h...": the code box text as a header file.
     void saveHeader();
 
+    // The editor, on the current frame of the bitmap shown; points are in
+    // that frame's pixels, and may lie outside it (a line is cut at its
+    // edges). Each change is one step of the history, after which the code
+    // is written again; a stroke is one step from the press to the release.
+    void chooseTool(Tool tool);
+    // The tool strip's toggle: the left button paints transparent pixels.
+    void setTransparentInk(bool on);
+    // The picture of an animation the tools change, from 0.
+    void setCurrentFrame(int index);
+    // Left paints the format's lit (or dark) pixels, the ones its code gives
+    // as 1; right the others; middle transparent pixels where the format
+    // writes masks. `shift` fills a rectangle.
+    void pointerPressed(PixelPoint at, PointerButton button, bool shift = false);
+    void pointerMoved(PixelPoint at, bool shift = false);
+    void pointerReleased(PixelPoint at, bool shift = false);
+    // On the selection, else the whole frame; a refusal is shown with its reason.
+    void applyOperation(Operation operation);
+    void resizeCanvas(PictureSize size, ResizeAnchor anchor);
+    void cropToSelection();
+    // The selection, else the whole frame, to the pixels the code gives as 0.
+    void clearBitmap();
+    // A new blank bitmap in place of the one shown.
+    void newBitmap(PictureSize size);
+    // The selection: moved (lifted on its first move), its pixels cleared,
+    // put down, or its move or paste cancelled.
+    void moveSelection(int dx, int dy);
+    void deleteSelection();
+    void placeSelection();
+    void cancelSelection();
+    void undo();
+    void redo();
+    // A single bitmap is shown, which the tools can change.
+    bool canEdit() const;
+    // The bitmap differs from the picture last opened or saved.
+    bool hasUnsavedEdits() const { return m_state.editor.history.isModified(); }
+
     // The steps the commands share.
     void drawCanvas();
     void generateCode();
@@ -83,6 +120,30 @@ public:
 
 private:
     CodeOptions codeOptions() const;
+    // The history's side: the state a step changes, put back, or made a step.
+    EditSnapshot snapshot() const;
+    void restore(EditSnapshot state);
+    // Records the step unless it changed nothing, then writes the code
+    // (not after "Bitmap <-- Code": the box keeps the code as typed). A step
+    // from no bitmap or a batch starts the history anew.
+    void recordStep(std::string name, EditSnapshot before, bool writeCode = true);
+    // A copy of the frame the tools change, and that frame replaced.
+    Frame editedFrame() const;
+    void showEditedFrame(Frame frame);
+    // The frame as `state` held it (a stroke's base).
+    Frame frameOf(const EditSnapshot& state) const;
+    // What a button paints; nothing (said in the status line) for the middle
+    // button of a format without masks.
+    std::optional<Ink> inkOf(PointerButton button);
+    // The pixels the code gives as 1, and the others.
+    Ink litInk() const;
+    Ink unlitInk() const;
+    void paintStroke(PixelPoint at, bool shift);
+    void selectPressed(PixelPoint at);
+    void selectMoved(PixelPoint at);
+    // Lifts the selection off the frame, when it is not floating yet.
+    void liftSelection();
+    void showFloating();
     // The status line for a success, or a failure the next success clears.
     void showStatus(const QString& text);
     void showFailureStatus(const QString& text);
@@ -104,7 +165,7 @@ private:
     void replaceFileList(const std::string& entry);
     // Shows the conversion result as the only slot (after a file or a paste),
     // or the message of a picture too large.
-    void takeSingleConversion(TakenPicture taken, QSize size);
+    void takeSingleConversion(TakenPicture taken, QSize size, const char* stepName);
     // Cuts the entries anew when the frame fields changed since they were cut.
     void followFrameFields();
     // The entry of a decoded picture through the one way to an entry: a pure

@@ -88,7 +88,7 @@ void TestTransforms::resizeKeepsThePictureAtTheAnchor() {
     QFETCH(int, horizontal);
     QFETCH(int, vertical);
     QFETCH(QStringList, rows);
-    const Anchor anchor{static_cast<HorizontalAnchor>(horizontal), static_cast<VerticalAnchor>(vertical)};
+    const ResizeAnchor anchor{static_cast<HorizontalAnchor>(horizontal), static_cast<VerticalAnchor>(vertical)};
     QCOMPARE(Rows(Resized(FromRows(kSample), {w, h}, anchor)), rows);
 }
 
