@@ -36,7 +36,6 @@ inline constexpr int CustomOneCombo = 2119;
 inline constexpr int ScreenCombo = 2120;
 inline constexpr int SaveXbmButton = 2121;
 inline constexpr int CodeBox = 2201;
-inline constexpr int SelectAllCode = 2299;
 // The canvas menu's items are the prompts' (session/Prompts.h).
 
 // Notification codes a command carries.

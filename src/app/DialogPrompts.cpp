@@ -6,6 +6,9 @@
 #include <QMenu>
 #include <QMessageBox>
 
+#include "app/ActionTable.h"
+#include "app/MainWindow.h"
+#include "dotwright/Version.h"
 #include "ui/ConvertDialog.h"
 
 namespace dw {
@@ -81,15 +84,27 @@ void DialogPrompts::showError(const QString& text) {
     box.exec();
 }
 
-QString DialogPrompts::openPicturePath() {
-    QFileDialog dialog(m_owner, QStringLiteral("LoadPic"), QDir::currentPath());
-    dialog.setFileMode(QFileDialog::ExistingFile);
+QStringList DialogPrompts::openPicturePaths() {
+    QFileDialog dialog(m_owner, QStringLiteral("Open picture"), QDir::currentPath());
+    dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilters(OpenPictureFilters());
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setOption(QFileDialog::ReadOnly, false);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().constFirst();
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedFiles();
+}
+
+void DialogPrompts::showKeyboardShortcuts() {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Keyboard shortcuts"), KeyboardShortcutsText(),
+                    QMessageBox::Ok, m_owner);
+    box.exec();
+}
+
+void DialogPrompts::showAbout() {
+    QMessageBox::about(m_owner, QStringLiteral("About Dotwright"),
+                       QStringLiteral("Dotwright %1\n\nPictures to 1-bpp C arrays for small monochrome screens.\n%2")
+                           .arg(QLatin1String(kVersion), QLatin1String(kMakerAddress)));
 }
 
 QString DialogPrompts::saveBitmapPath() {

@@ -16,7 +16,9 @@ public:
     DialogPrompts(QWidget* owner, QMenu* canvasMenu) : m_owner(owner), m_canvasMenu(canvasMenu) {}
 
     void showError(const QString& text) override;
-    QString openPicturePath() override;
+    QStringList openPicturePaths() override;
+    void showKeyboardShortcuts() override;
+    void showAbout() override;
     QString saveBitmapPath() override;
     QString saveHeaderPath() override;
     QString saveXbmPath() override;

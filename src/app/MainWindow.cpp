@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -24,10 +25,10 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QSlider>
 #include <QSpinBox>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "app/DialogPrompts.h"
 #include "codec/Generator.h"
@@ -96,13 +97,6 @@ MainWindow::MainWindow(std::string fileList, std::unique_ptr<Prompts> prompts, c
     setWindowTitle(QStringLiteral("Dotwright (v%1)  %2").arg(QLatin1String(kVersion), QLatin1String(kMakerAddress)));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    // The design size is where the window starts and the least it takes,
-    // unless the screen is smaller (a high-DPI screen at a scale factor of 2).
-    QSize start(kClientWidth, kClientHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        start = start.boundedTo(screen->availableGeometry().size());
-    setMinimumSize(start);
-    resize(start);
     QPalette face = palette();
     face.setColor(QPalette::Window, kFaceGrey);
     face.setColor(QPalette::WindowText, Qt::black);
@@ -114,6 +108,20 @@ MainWindow::MainWindow(std::string fileList, std::unique_ptr<Prompts> prompts, c
         icon.addPixmap(ResourcePng(QStringLiteral(":/dotwright/icons/hicolor/%1x%1/apps/dotwright.png").arg(size)));
     setWindowIcon(icon);
 
+    MenuBar = new QMenuBar(this);
+    Body = new QWidget(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->setMenuBar(MenuBar);
+    column->addWidget(Body);
+    // The design size is where the window starts and the least it takes,
+    // unless the screen is smaller (a high-DPI screen at a scale factor of 2).
+    QSize start(kClientWidth, kClientHeight + MenuBar->sizeHint().height());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        start = start.boundedTo(screen->availableGeometry().size());
+    Body->setMinimumSize(start - QSize(0, MenuBar->sizeHint().height()));
+    resize(start);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(std::max(0, (area.left() + area.right() - width()) / 2),
@@ -125,23 +133,25 @@ MainWindow::MainWindow(std::string fileList, std::unique_ptr<Prompts> prompts, c
     createCanvasMenu();
     if (!m_prompts) m_prompts = std::make_unique<DialogPrompts>(this, CanvasMenu);
     m_session = std::make_unique<Session>(*this, *m_prompts, preferencesPath, std::move(fileList));
+    createMenus();
     connectControls();
     setAcceptDrops(true);
     // The accelerators act before any control sees the key.
     qApp->installEventFilter(this);
     m_session->start();
+    refreshActions();
 }
 
 MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
 
 void MainWindow::createControls() {
-    LoadButton = Place(new QPushButton(QStringLiteral("Load 1-bpp image"), this), ids::LoadButton, 10, 4, 112, 20);
+    LoadButton = Place(new QPushButton(QStringLiteral("&Open picture..."), Body), ids::LoadButton, 10, 4, 112, 20);
     PasteButton =
-        Place(new QPushButton(QStringLiteral("Paste from clipboard"), this), ids::PasteButton, 126, 4, 112, 20);
-    CopyCodeButton = Place(new QPushButton(QStringLiteral("Copy code"), this), ids::CopyCodeButton, 242, 4, 54, 20);
+        Place(new QPushButton(QStringLiteral("Paste from clipboard"), Body), ids::PasteButton, 126, 4, 112, 20);
+    CopyCodeButton = Place(new QPushButton(QStringLiteral("Copy code"), Body), ids::CopyCodeButton, 242, 4, 54, 20);
     SaveHeaderButton =
-        Place(new QPushButton(QStringLiteral("Save .h..."), this), ids::SaveHeaderButton, 300, 4, 54, 20);
-    CanvasScroll = Place(new QScrollArea(this), ids::Canvas, 10, 29, 344, 520);
+        Place(new QPushButton(QStringLiteral("Save .h..."), Body), ids::SaveHeaderButton, 300, 4, 54, 20);
+    CanvasScroll = Place(new QScrollArea(Body), ids::Canvas, 10, 29, 344, 520);
     CanvasScroll->setFrameShape(QFrame::NoFrame);
     CanvasScroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     CanvasScroll->setFocusPolicy(Qt::StrongFocus);  // arrows scroll, the Menu key opens its menu
@@ -151,40 +161,40 @@ void MainWindow::createControls() {
     Canvas->setObjectName(QString::number(ids::Canvas));
     Canvas->setFocusPolicy(Qt::NoFocus);
     CanvasScroll->setWidget(Canvas);
-    ZoomLabel = Place(new QLabel(ZoomLabelText(kDefaultZoom), this), ids::ZoomLabel, 64, 554, 50, 18);
+    ZoomLabel = Place(new QLabel(ZoomLabelText(kDefaultZoom), Body), ids::ZoomLabel, 64, 554, 50, 18);
     ZoomLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    StatusLabel = Place(new QLabel(this), ids::StatusLabel, 220, 554, 486, 18);
+    StatusLabel = Place(new QLabel(Body), ids::StatusLabel, 220, 554, 486, 18);
     StatusLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ZoomSlider = Place(new QSlider(Qt::Horizontal, this), ids::ZoomSlider, 4, 552, 60, 20);
+    ZoomSlider = Place(new QSlider(Qt::Horizontal, Body), ids::ZoomSlider, 4, 552, 60, 20);
     ZoomSlider->setTickPosition(QSlider::NoTicks);
     ZoomSlider->setRange(1, kMaxZoom);
     ZoomSlider->setValue(kDefaultZoom);
     ZoomSlider->setPageStep(1);
-    DefinitionLabel = Place(new QLabel(QStringLiteral("Definition :"), this), 2099, 366, 8, 60, 18);
+    DefinitionLabel = Place(new QLabel(QStringLiteral("Definition :"), Body), 2099, 366, 8, 60, 18);
     DefinitionBox =
-        Place(new QLineEdit(QString::fromLatin1(kDefaultDefinition), this), ids::DefinitionBox, 426, 6, 267, 18);
-    GoButton = Place(new QPushButton(this), ids::GoButton, 693, 6, 18, 18);
+        Place(new QLineEdit(QString::fromLatin1(kDefaultDefinition), Body), ids::DefinitionBox, 426, 6, 267, 18);
+    GoButton = Place(new QPushButton(Body), ids::GoButton, 693, 6, 18, 18);
     GoButton->setIcon(QIcon(ResourcePng(QStringLiteral(":/dotwright/go.png"))));
     GoButton->setIconSize(QSize(13, 13));
-    OutputFormatGroup = Place(new QGroupBox(QStringLiteral("Output format"), this), 2097, 366, 31, 120, 72);
-    FormatCombo = Place(new QComboBox(this), ids::FormatCombo, 380, 51, 92, 22);
+    OutputFormatGroup = Place(new QGroupBox(QStringLiteral("Output format"), Body), 2097, 366, 31, 120, 72);
+    FormatCombo = Place(new QComboBox(Body), ids::FormatCombo, 380, 51, 92, 22);
     for (const OutputLayout& layout : OutputLayouts()) FormatCombo->addItem(QString::fromLatin1(layout.caption));
     FormatCombo->setCurrentIndex(0);
     FormatCombo->setEditable(false);
-    BinOption = Place(new QRadioButton(QStringLiteral("Bin"), this), ids::BinOption, 382, 79, 40, 16);
-    HexOption = Place(new QRadioButton(QStringLiteral("Hex"), this), ids::HexOption, 426, 79, 40, 16);
+    BinOption = Place(new QRadioButton(QStringLiteral("Bin"), Body), ids::BinOption, 382, 79, 40, 16);
+    HexOption = Place(new QRadioButton(QStringLiteral("Hex"), Body), ids::HexOption, 426, 79, 40, 16);
     HexOption->setChecked(true);
-    TableOptionsGroup = Place(new QGroupBox(QStringLiteral("Table options"), this), 2098, 491, 31, 120, 72);
-    SizeCheck = Place(new QCheckBox(QStringLiteral("include size"), this), ids::SizeCheck, 512, 53, 80, 16);
+    TableOptionsGroup = Place(new QGroupBox(QStringLiteral("Table options"), Body), 2098, 491, 31, 120, 72);
+    SizeCheck = Place(new QCheckBox(QStringLiteral("include size"), Body), ids::SizeCheck, 512, 53, 80, 16);
     SizeCheck->setChecked(true);
-    WrapCheck = Place(new QCheckBox(QStringLiteral("wrap lines"), this), ids::WrapCheck, 512, 77, 80, 16);
+    WrapCheck = Place(new QCheckBox(QStringLiteral("wrap lines"), Body), ids::WrapCheck, 512, 77, 80, 16);
     WrapCheck->setChecked(true);
     SavePrefsButton =
-        Place(new QPushButton(QStringLiteral("-> Save prefs"), this), ids::SavePrefsButton, 616, 37, 77, 20);
+        Place(new QPushButton(QStringLiteral("-> Save prefs"), Body), ids::SavePrefsButton, 616, 37, 77, 20);
     LoadPrefsButton =
-        Place(new QPushButton(QStringLiteral("<- Load prefs"), this), ids::LoadPrefsButton, 616, 60, 77, 20);
-    ParseButton = Place(new QPushButton(QStringLiteral("Bitmap <-- Code"), this), ids::ParseButton, 616, 83, 95, 20);
-    CodeBox = Place(new QPlainTextEdit(this), ids::CodeBox, 366, 112, 344, 437);
+        Place(new QPushButton(QStringLiteral("<- Load prefs"), Body), ids::LoadPrefsButton, 616, 60, 77, 20);
+    ParseButton = Place(new QPushButton(QStringLiteral("Bitmap <-- Code"), Body), ids::ParseButton, 616, 83, 95, 20);
+    CodeBox = Place(new QPlainTextEdit(Body), ids::CodeBox, 366, 112, 344, 437);
     CodeBox->setLineWrapMode(QPlainTextEdit::NoWrap);
     CodeBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     CodeBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -223,17 +233,17 @@ void MainWindow::createSpriteControls() {
     constexpr int kTop = 580;
     constexpr int kSecond = 604;
     const auto label = [this](const char* text, int x, int y, int width) {
-        auto* caption = new QLabel(QString::fromLatin1(text), this);
+        auto* caption = new QLabel(QString::fromLatin1(text), Body);
         caption->setGeometry(x, y, width, 18);
         return caption;
     };
     const auto spin = [this](int id, int x, int y, int width, int maximum, const char* empty) {
-        auto* box = Place(new QSpinBox(this), id, x, y, width, 20);
+        auto* box = Place(new QSpinBox(Body), id, x, y, width, 20);
         box->setRange(0, maximum);
         box->setSpecialValueText(QString::fromLatin1(empty));  // 0 shows as this word
         return box;
     };
-    InvertCheck = Place(new QCheckBox(QStringLiteral("Invert"), this), ids::InvertCheck, 10, kTop + 1, 56, 16);
+    InvertCheck = Place(new QCheckBox(QStringLiteral("Invert"), Body), ids::InvertCheck, 10, kTop + 1, 56, 16);
     label("Frame", 70, kTop, 34);
     FrameWidthSpin = spin(ids::FrameWidthSpin, 104, kTop, 52, 255, "whole");
     label("x", 159, kTop, 8);
@@ -241,19 +251,19 @@ void MainWindow::createSpriteControls() {
     label("spacing", 226, kTop, 42);
     SpacingSpin = spin(ids::SpacingSpin, 268, kTop, 44, 64, "");
     label("Mask", 322, kTop, 28);
-    MaskCombo = Place(new QComboBox(this), ids::MaskCombo, 352, kTop - 1, 76, 22);
+    MaskCombo = Place(new QComboBox(Body), ids::MaskCombo, 352, kTop - 1, 76, 22);
     for (const char* mode : MaskWords()) MaskCombo->addItem(QString::fromLatin1(mode));
     MaskCombo->setCurrentIndex(static_cast<int>(MaskMode::Auto));
-    CompressCheck = Place(new QCheckBox(QStringLiteral("Compressed"), this), ids::CompressCheck, 440, kTop + 1, 84, 16);
+    CompressCheck = Place(new QCheckBox(QStringLiteral("Compressed"), Body), ids::CompressCheck, 440, kTop + 1, 84, 16);
     ConstantsCheck =
-        Place(new QCheckBox(QStringLiteral("Constants"), this), ids::ConstantsCheck, 528, kTop + 1, 76, 16);
+        Place(new QCheckBox(QStringLiteral("Constants"), Body), ids::ConstantsCheck, 528, kTop + 1, 76, 16);
     label("Size of code without header:", 366, kSecond, 150);
     ParseWidthSpin = spin(ids::ParseWidthSpin, 520, kSecond, 60, 255, "width");
     label("/", 584, kSecond, 8);
     ParseHeightSpin = spin(ids::ParseHeightSpin, 594, kSecond, 60, 255, "height");
     constexpr int kThird = 628;
     const auto combo = [this](int id, int x, int width, QStringList items) {
-        auto* box = Place(new QComboBox(this), id, x, kThird - 1, width, 22);
+        auto* box = Place(new QComboBox(Body), id, x, kThird - 1, width, 22);
         box->addItems(items);
         return box;
     };
@@ -270,19 +280,18 @@ void MainWindow::createSpriteControls() {
         screens << QStringLiteral("%1x%2").arg(screen.width).arg(screen.height);
     ScreenCombo = combo(ids::ScreenCombo, 370, 76, screens);
     SaveXbmButton =
-        Place(new QPushButton(QStringLiteral("Save .xbm..."), this), ids::SaveXbmButton, 616, kThird - 1, 95, 22);
+        Place(new QPushButton(QStringLiteral("Save .xbm..."), Body), ids::SaveXbmButton, 616, kThird - 1, 95, 22);
     for (QSpinBox* box : {ParseWidthSpin, ParseHeightSpin})
         box->setToolTip(QStringLiteral("Width and height for \"Bitmap <-- Code\" when the array has no size header"));
 }
 
 void MainWindow::connectControls() {
-    connect(LoadButton, &QPushButton::clicked, this, [this] { command(ids::LoadButton); });
-    connect(PasteButton, &QPushButton::clicked, this, [this] { command(ids::PasteButton); });
-    connect(CopyCodeButton, &QPushButton::clicked, this, [this] { m_session->copyCode(); });
-    connect(SaveHeaderButton, &QPushButton::clicked, this, [this] { m_session->saveHeader(); });
-    connect(ParseButton, &QPushButton::clicked, this, [this] { command(ids::ParseButton); });
-    connect(SavePrefsButton, &QPushButton::clicked, this, [this] { command(ids::SavePrefsButton); });
-    connect(LoadPrefsButton, &QPushButton::clicked, this, [this] { command(ids::LoadPrefsButton); });
+    // The buttons run the menu bar's commands.
+    for (const auto& [button, name] : {std::pair{LoadButton, "open"}, std::pair{PasteButton, "paste"},
+                                       std::pair{CopyCodeButton, "copyCode"}, std::pair{SaveHeaderButton, "saveHeader"},
+                                       std::pair{ParseButton, "parse"}, std::pair{SavePrefsButton, "savePrefs"},
+                                       std::pair{LoadPrefsButton, "loadPrefs"}, std::pair{SaveXbmButton, "saveXbm"}})
+        connect(button, &QPushButton::clicked, action(name), &QAction::trigger);
     connect(BinOption, &QRadioButton::clicked, this, [this] { command(ids::BinOption); });
     connect(HexOption, &QRadioButton::clicked, this, [this] { command(ids::HexOption); });
     connect(SizeCheck, &QCheckBox::clicked, this, [this] { command(ids::SizeCheck); });
@@ -299,16 +308,13 @@ void MainWindow::connectControls() {
     for (QComboBox* box : {CustomBytesCombo, CustomBitCombo, CustomOneCombo, ScreenCombo})
         connect(box, &QComboBox::activated, this,
                 [this, box] { command(box->objectName().toInt(), ids::NotifySelectionConfirmed); });
-    connect(SaveXbmButton, &QPushButton::clicked, this, [this] { command(ids::SaveXbmButton); });
     for (QSpinBox* box : {FrameWidthSpin, FrameHeightSpin, SpacingSpin})
         connect(box, &QSpinBox::valueChanged, this, [this, box] { command(box->objectName().toInt()); });
     connect(ZoomSlider, &QSlider::valueChanged, this, [this](int position) { m_session->zoomMoved(position); });
-    connect(Canvas, &SurfaceView::clicked, this, [this] { command(ids::Canvas, ids::NotifyClick); });
-    connect(Canvas, &SurfaceView::doubleClicked, this, [this] { command(ids::Canvas, ids::NotifyAccelerator); });
 }
 
 void MainWindow::createLayout() {
-    m_layout.take(this);
+    m_layout.take(Body);
     using Anchor = GrowingLayout::Anchor;
     m_layout.anchor(CanvasScroll, Anchor{.growsWithCanvas = true, .growsDown = true});
     m_layout.anchor(CodeBox, Anchor{.afterCanvas = true, .growsWithCode = true, .growsDown = true});
@@ -324,7 +330,7 @@ void MainWindow::createLayout() {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    m_layout.apply(size());
+    m_layout.apply(Body->size());
     // The canvas fills its new room.
     if (m_session) m_session->drawCanvas();
 }
@@ -335,14 +341,10 @@ void MainWindow::createCanvasMenu() {
     save->setData(ids::MenuSaveBitmap);
     QAction* copy = CanvasMenu->addAction(QStringLiteral("Copy to clipboard"));
     copy->setData(ids::MenuCopyToClipboard);
-    // The two export commands without the mouse; the menu shows their keys.
+    // The menu shows the keys of the menu bar's same two commands, which act on them.
     save->setShortcut(QKeySequence(kSaveBitmapKey));
     copy->setShortcut(QKeySequence(kCopyBitmapKey));
-    for (QAction* item : {save, copy}) item->setShortcutContext(Qt::WidgetShortcut);  // shown; the QShortcuts act
-    for (const auto& [key, choice] :
-         {std::pair{kSaveBitmapKey, ids::MenuSaveBitmap}, std::pair{kCopyBitmapKey, ids::MenuCopyToClipboard}})
-        connect(new QShortcut(key, this), &QShortcut::activated, this,
-                [this, choice = choice] { m_session->exportBitmap(choice); });
+    for (QAction* item : {save, copy}) item->setShortcutContext(Qt::WidgetShortcut);
 }
 
 void MainWindow::openCanvasMenuFromKeyboard() {
@@ -359,26 +361,14 @@ bool MainWindow::zoomByWheel(QWheelEvent* wheel) {
 }
 
 bool MainWindow::handleAccelerator(QKeyEvent* key) {
-    if (key->modifiers() != Qt::ControlModifier) return false;
-    switch (key->key()) {
-        case Qt::Key_O:
-            command(ids::LoadButton, ids::NotifyAccelerator);
-            return true;
-        case Qt::Key_V: {
-            // Outside the text boxes a picture on the clipboard wins over its text.
-            const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
-            if (clipboard && clipboard->hasImage())
-                m_session->pastePicture();
-            else
-                command(ids::PasteButton, ids::NotifyAccelerator);
-            return true;
-        }
-        case Qt::Key_A:
-            command(ids::SelectAllCode, ids::NotifyAccelerator);
-            return true;
-        default:
-            return false;
-    }
+    if (key->modifiers() != Qt::ControlModifier || key->key() != Qt::Key_V) return false;
+    // Outside the text boxes a picture on the clipboard wins over its text.
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    if (clipboard && clipboard->hasImage())
+        m_session->pastePicture();
+    else
+        action("paste")->trigger();
+    return true;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -401,18 +391,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         event->accept();
         return true;
     }
-    if (key->modifiers() != Qt::ControlModifier ||
-        (key->key() != Qt::Key_O && key->key() != Qt::Key_V && key->key() != Qt::Key_A))
-        return false;
-    if (key->key() != Qt::Key_O && isTextField(widget)) {
-        // A text field keeps its own select-all, and its paste while the
-        // clipboard holds text; a picture alone is pasted as a picture.
-        if (key->key() == Qt::Key_A) return false;
+    if (key->modifiers() != Qt::ControlModifier || key->key() != Qt::Key_V) return false;
+    if (isTextField(widget)) {
+        // A text field keeps its paste while the clipboard holds text; a
+        // picture alone is pasted as a picture.
         const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
         if (clipboard && clipboard->hasText()) return false;
     }
     if (type == QEvent::ShortcutOverride) {
-        // Claim the key so no text box's own paste or select-all runs.
+        // Claim the key so no text box's own paste runs.
         event->accept();
         return true;
     }
@@ -420,7 +407,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool MainWindow::isTextField(const QWidget* widget) const {
-    return widget == DefinitionBox || widget == CodeBox || widget == CodeBox->viewport();
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+           widget == CodeBox || widget == CodeBox->viewport();
 }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) { contextMenuAt(event->globalPos()); }

@@ -19,7 +19,9 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QAction;
 class QMenu;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -74,7 +76,17 @@ public:
     DrawingSurface& canvas() override;
     void showCanvas(bool now) override;
     void showStatus(const QString& text) override;
+    bool codeHasFocus() const override;
+    void undoCode() override;
+    void redoCode() override;
+    void closeView() override;
 
+    // The command of that row of the action table (app/ActionTable.h).
+    QAction* action(const char* name) const;
+
+    // The menu bar over the controls, made from the action table.
+    QMenuBar* MenuBar = nullptr;
+    QWidget* Body = nullptr;
     // Controls, by the names the design gives them.
     QPushButton* LoadButton = nullptr;
     QPushButton* PasteButton = nullptr;
@@ -131,6 +143,9 @@ private:
     void createSpriteControls();
     void connectControls();
     void createCanvasMenu();
+    void createMenus();
+    // The actions' enabled and checked states, after a command.
+    void refreshActions();
     void createLayout();
     // The canvas menu from the keyboard, at the middle of the canvas in view.
     void openCanvasMenuFromKeyboard();

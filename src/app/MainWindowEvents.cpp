@@ -1,5 +1,5 @@
 // Which session command each control, accelerator and notification runs.
-#include <QPlainTextEdit>
+#include <QPushButton>
 
 #include "app/MainWindow.h"
 
@@ -15,19 +15,15 @@ void MainWindow::command(int id, int notification) {
     Session& session = *m_session;
     switch (id) {
         case ids::LoadButton:
-            if (IsClickOrAccelerator(notification)) session.loadButton();
-            break;
         case ids::PasteButton:
-            if (IsClickOrAccelerator(notification)) session.pasteFromClipboard();
-            break;
         case ids::ParseButton:
-            if (IsClickOrAccelerator(notification)) session.parseCode();
-            break;
         case ids::SavePrefsButton:
-            if (IsClickOrAccelerator(notification)) session.savePreferences();
-            break;
         case ids::LoadPrefsButton:
-            if (IsClickOrAccelerator(notification)) session.loadPreferencesButton();
+        case ids::CopyCodeButton:
+        case ids::SaveHeaderButton:
+        case ids::SaveXbmButton:
+            // The button runs its action, as a click does.
+            if (IsClickOrAccelerator(notification)) Body->findChild<QPushButton*>(QString::number(id))->click();
             break;
         case ids::BinOption:
         case ids::HexOption:
@@ -47,21 +43,12 @@ void MainWindow::command(int id, int notification) {
         case ids::SpacingSpin:
             if (notification == ids::NotifyClick) session.outputOptionChanged();
             break;
-        case ids::SaveXbmButton:
-            if (IsClickOrAccelerator(notification)) session.saveXbm();
-            break;
         case ids::CustomBytesCombo:
         case ids::CustomBitCombo:
         case ids::CustomOneCombo:
         case ids::ScreenCombo:
         case ids::MaskCombo:
             if (notification == ids::NotifySelectionConfirmed) session.outputOptionChanged();
-            break;
-        case ids::SelectAllCode:
-            CodeBox->selectAll();
-            break;
-        case ids::Canvas:
-            if (IsClickOrAccelerator(notification)) session.canvasClicked();
             break;
         default:
             break;

@@ -135,6 +135,7 @@ DrawingSurface& MainWindow::canvas() {
 void MainWindow::showCanvas(bool now) {
     Canvas->showSurface();
     if (now) Canvas->repaint();
+    refreshActions();  // what the commands apply to may have changed
 }
 
 void MainWindow::showStatus(const QString& text) { StatusLabel->setText(text); }

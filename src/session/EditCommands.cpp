@@ -247,12 +247,20 @@ void Session::newBitmap(PictureSize size) {
 }
 
 void Session::undo() {
+    if (m_view.codeHasFocus()) {
+        m_view.undoCode();
+        return;
+    }
     placeSelection();
     if (m_state.editor.stroke) return;
     if (std::optional<EditSnapshot> state = m_state.editor.history.undo(snapshot())) restore(std::move(*state));
 }
 
 void Session::redo() {
+    if (m_view.codeHasFocus()) {
+        m_view.redoCode();
+        return;
+    }
     placeSelection();
     if (m_state.editor.stroke) return;
     if (std::optional<EditSnapshot> state = m_state.editor.history.redo(snapshot())) restore(std::move(*state));

@@ -14,13 +14,17 @@
 
 namespace dw {
 
+bool Session::showsOneBitmap() const {
+    return m_state.imageSlots.size() == 1 && m_state.imageSlots.front().hasFrames();
+}
+
 void Session::canvasMenu(QPoint globalPos) {
-    if (m_state.imageSlots.size() != 1 || !m_state.imageSlots.front().hasFrames()) return;
+    if (!showsOneBitmap()) return;
     exportBitmap(m_prompts.chooseCanvasMenuItem(globalPos));
 }
 
 void Session::exportBitmap(int choice) {
-    if (m_state.imageSlots.size() != 1 || !m_state.imageSlots.front().hasFrames()) return;
+    if (!showsOneBitmap()) return;
     if (choice != ids::MenuSaveBitmap && choice != ids::MenuCopyToClipboard) return;
     QString path;
     if (choice == ids::MenuSaveBitmap) {
@@ -41,7 +45,7 @@ void Session::exportBitmap(int choice) {
 }
 
 void Session::saveXbm() {
-    if (m_state.imageSlots.size() != 1 || !m_state.imageSlots.front().hasFrames()) return;
+    if (!showsOneBitmap()) return;
     const QString path = m_prompts.saveXbmPath().trimmed();
     if (path.isEmpty()) return;
     // The file's own name names its #defines, as image editors write them.

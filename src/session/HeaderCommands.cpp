@@ -23,6 +23,8 @@ void Session::copyCode() {
     showStatus(QStringLiteral("Code copied to clipboard."));
 }
 
+void Session::selectAllCode() { m_view.selectCode(0, static_cast<int>(m_view.codeBoxText().size())); }
+
 void Session::saveHeader() {
     const QString path = m_prompts.saveHeaderPath().trimmed();
     if (path.isEmpty()) return;

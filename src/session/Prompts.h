@@ -5,6 +5,7 @@
 // tests with scripted answers.
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include "import/ConvertRequest.h"
 
@@ -21,14 +22,17 @@ public:
     virtual ~Prompts() = default;
     // Caption "Error", warning icon, one OK button.
     virtual void showError(const QString& text) = 0;
-    // The chosen existing file, or an empty text when cancelled.
-    virtual QString openPicturePath() = 0;
+    // The chosen existing files, none when cancelled.
+    virtual QStringList openPicturePaths() = 0;
     // The chosen path, or an empty text when cancelled.
     virtual QString saveBitmapPath() = 0;
     // The header file "Save .h..." writes; an empty text when cancelled.
     virtual QString saveHeaderPath() = 0;
     // The same for an .xbm file.
     virtual QString saveXbmPath() = 0;
+    // The keyboard's commands and keys; the program's name and version.
+    virtual void showKeyboardShortcuts() = 0;
+    virtual void showAbout() = 0;
     // The canvas menu at a global position: the chosen item, 0 when dismissed.
     virtual int chooseCanvasMenuItem(QPoint globalPos) = 0;
     // The picture through the conversion dialog: the bitmap, or nullopt

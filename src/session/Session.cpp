@@ -51,8 +51,15 @@ void Session::start() {
 }
 
 void Session::loadButton() {
+    const QStringList paths = m_prompts.openPicturePaths();
+    if (paths.size() > 1) {
+        std::vector<std::string> entries;
+        for (const QString& path : paths) entries.push_back(NativePathOf(path));
+        dropFiles(entries);
+        return;
+    }
     replaceFileList(kPlaceholderEntry);
-    const QString path = m_prompts.openPicturePath();
+    const QString path = paths.isEmpty() ? QString() : paths.constFirst();
     if (path.isEmpty()) {
         m_state.currentPicture = {};
         m_state.currentPicture.state = CurrentPicture::State::DialogCancelled;
@@ -90,17 +97,30 @@ void Session::outputOptionChanged() {
     generateCode();
 }
 
-void Session::canvasClicked() {
-    if (EntryCount(m_state.fileList) > 1) return;
+void Session::toggleScreenOutlines() {
+    if (!screenOutlinesApply()) return;
     m_state.showFrames = 1 - m_state.showFrames;
     drawCanvas();
 }
+
+bool Session::screenOutlinesApply() const { return EntryCount(m_state.fileList) <= 1; }
 
 void Session::zoomMoved(int position) {
     m_state.zoomFactor = position;
     m_view.showZoom(m_state.zoomFactor);
     drawCanvas();
 }
+
+void Session::zoomBy(int steps) {
+    m_view.showZoom(m_state.zoomFactor + steps);  // the control stops at its ends
+    zoomMoved(m_view.zoomPosition());
+}
+
+void Session::keyboardShortcuts() { m_prompts.showKeyboardShortcuts(); }
+
+void Session::about() { m_prompts.showAbout(); }
+
+void Session::quit() { m_view.closeView(); }
 
 void Session::dropFiles(const std::vector<std::string>& paths) {
     m_state.fileList.clear();

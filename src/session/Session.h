@@ -37,7 +37,8 @@ public:
     // pictures named on the command line.
     void start();
 
-    // The commands, as the window's controls send them.
+    // The commands, as the window's actions and controls send them.
+    // "Open picture...": one file loads as a single picture, several as a batch.
     void loadButton();
     void pasteFromClipboard();
     // The clipboard's picture alone, whatever text it holds too.
@@ -53,9 +54,18 @@ public:
     // "Invert", the mask choice, "Compressed", "Constants", the frame size
     // and spacing: they change the canvas as well as the code.
     void outputOptionChanged();
-    // A click on the canvas: frames on or off outside a batch.
-    void canvasClicked();
+    // The screen outlines (and the frames) on or off, outside a batch.
+    void toggleScreenOutlines();
+    // Whether the outlines command applies: not while a batch is listed.
+    bool screenOutlinesApply() const;
     void zoomMoved(int position);
+    // The zoom `steps` factors up or down, stopping at the control's ends.
+    void zoomBy(int steps);
+    // Whether one bitmap is shown, for the commands that export it.
+    bool showsOneBitmap() const;
+    void keyboardShortcuts();
+    void about();
+    void quit();
     // A drop of these local paths (as the system spells them), in order.
     void dropFiles(const std::vector<std::string>& paths);
     // "Save .xbm...": the (first) bitmap as an .xbm file, when one is shown.
@@ -65,6 +75,8 @@ public:
     // One item of that menu, chosen from the keyboard: ids::MenuSaveBitmap
     // or ids::MenuCopyToClipboard; nothing while no single bitmap is shown.
     void exportBitmap(int choice);
+    // The whole code selected, in the focused code box.
+    void selectAllCode();
     // "Copy code": the code box text on the clipboard.
     void copyCode();
     // "Save .h...": the code box text as a header file.
@@ -99,8 +111,13 @@ public:
     void deleteSelection();
     void placeSelection();
     void cancelSelection();
+    // Edit > Undo and Redo: the code box's own while it has the focus, else
+    // the steps of the bitmap shown.
     void undo();
     void redo();
+    // The names of the steps they would undo and redo; empty for none.
+    std::string undoName() const { return m_state.editor.history.undoName(); }
+    std::string redoName() const { return m_state.editor.history.redoName(); }
     // A single bitmap is shown, which the tools can change.
     bool canEdit() const;
     // The bitmap differs from the picture last opened or saved.

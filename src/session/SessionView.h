@@ -41,6 +41,14 @@ public:
     virtual void showCanvas(bool now = false) = 0;
 
     virtual void showStatus(const QString& text) = 0;
+
+    // The code box's own undo steps, which Edit > Undo and Redo take while
+    // it has the focus.
+    virtual bool codeHasFocus() const = 0;
+    virtual void undoCode() = 0;
+    virtual void redoCode() = 0;
+    // Closes the window: the program ends.
+    virtual void closeView() = 0;
 };
 
 }  // namespace dw

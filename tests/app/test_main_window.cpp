@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -38,7 +39,7 @@ private slots:
     void pasteOutsideTheTextBoxesIsThePasteCommand();
     void enterInTheDefinitionAppliesIt();
     void ctrlAWithFocusOnAButtonSelectsTheCode();
-    void canvasClickTogglesTheFrames();
+    void outlinesToggleFromTheViewMenuOnly();
     void dropsTakeOnlyLocalFiles();
     void droppedNamesAreBytes();
 };
@@ -47,7 +48,7 @@ void TestMainWindow::controlsStandWhereTheyBelong_data() {
     QTest::addColumn<int>("id");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("LoadButton") << ids::LoadButton << QRect(10, 4, 112, 20) << "Load 1-bpp image";
+    QTest::newRow("LoadButton") << ids::LoadButton << QRect(10, 4, 112, 20) << "&Open picture...";
     QTest::newRow("PasteButton") << ids::PasteButton << QRect(126, 4, 112, 20) << "Paste from clipboard";
     QTest::newRow("CopyCodeButton") << ids::CopyCodeButton << QRect(242, 4, 54, 20) << "Copy code";
     QTest::newRow("SaveHeaderButton") << ids::SaveHeaderButton << QRect(300, 4, 54, 20) << "Save .h...";
@@ -77,7 +78,7 @@ void TestMainWindow::controlsStandWhereTheyBelong() {
     QFETCH(QString, caption);
     AppFixture app;
     MainWindow& window = app.open();
-    QWidget* control = window.findChild<QWidget*>(QString::number(id), Qt::FindDirectChildrenOnly);
+    QWidget* control = window.Body->findChild<QWidget*>(QString::number(id), Qt::FindDirectChildrenOnly);
     QVERIFY(control);
     QCOMPARE(control->geometry(), geometry);
     QString text;
@@ -91,8 +92,9 @@ void TestMainWindow::controlsStandWhereTheyBelong() {
 void TestMainWindow::startsWithItsDefaults() {
     AppFixture app;
     MainWindow& window = app.open();
-    QCOMPARE(window.size(), QSize(720, 652));         // the design's 576 and the strip of sprite and display options
-    QCOMPARE(window.minimumSize(), QSize(720, 652));  // it grows, never shrinks below its start
+    // The design's 576 and the strip of sprite and display options, below the menu bar.
+    QCOMPARE(window.Body->size(), QSize(720, 652));
+    QCOMPARE(window.minimumSize(), QSize(720, 652 + window.MenuBar->height()));  // it grows, never shrinks
     QVERIFY(window.maximumSize().width() > 2000 && window.maximumSize().height() > 2000);
     QVERIFY(window.windowTitle().startsWith(QStringLiteral("Dotwright (v%1)  ").arg(kVersion)));
     QCOMPARE(window.codeText(), QString("\r\n/* --resulting code-- */"));
@@ -218,13 +220,24 @@ void TestMainWindow::ctrlAWithFocusOnAButtonSelectsTheCode() {
     QCOMPARE(window.CodeBox->textCursor().selectedText().size(), window.CodeBox->toPlainText().size());
 }
 
-void TestMainWindow::canvasClickTogglesTheFrames() {
+// A click on the canvas leaves the outlines alone (it is for drawing); the
+// View menu's switch and its key turn them off and on.
+void TestMainWindow::outlinesToggleFromTheViewMenuOnly() {
     AppFixture app;
     MainWindow& window = app.open();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     QTest::mouseClick(window.Canvas, Qt::LeftButton);
-    QCOMPARE(window.state().showFrames, 0);
-    QTest::mouseClick(window.Canvas, Qt::LeftButton);
+    QTest::mouseDClick(window.Canvas, Qt::LeftButton);
     QCOMPARE(window.state().showFrames, 1);
+    QAction* outlines = window.action("screenOutlines");
+    QVERIFY(outlines->isChecked());
+    outlines->trigger();
+    QCOMPARE(window.state().showFrames, 0);
+    QVERIFY(!outlines->isChecked());
+    window.LoadButton->setFocus();
+    QTest::keyClick(window.LoadButton, Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(window.state().showFrames, 1);
+    QVERIFY(outlines->isChecked());
 }
 
 void TestMainWindow::dropsTakeOnlyLocalFiles() {

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -74,14 +76,15 @@ void TestWindowSize::grownWindowGivesItsRoomToCanvasAndCode() {
     MainWindow& window = app.open();
     const QRect canvas = window.CanvasScroll->geometry();
     const QRect code = window.CodeBox->geometry();
-    const QSet<QString> overlapping = Overlaps(window);
-    window.resize(size);
-    QCOMPARE(window.size(), size);
-    QCOMPARE(Overlaps(window), overlapping);
+    const QSet<QString> overlapping = Overlaps(*window.Body);
+    const QSize bar(0, window.MenuBar->height());
+    window.resize(size + bar);
+    QCOMPARE(window.Body->size(), size);
+    QCOMPARE(Overlaps(*window.Body), overlapping);
 
     // Every control inside the window, none over another's column.
     const QRect inside(QPoint(0, 0), size);
-    for (QWidget* control : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (QWidget* control : window.Body->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (control->isWindow() || !control->isVisible()) continue;
         QVERIFY2(inside.contains(control->geometry()), qPrintable(control->objectName()));
     }
@@ -98,7 +101,7 @@ void TestWindowSize::grownWindowGivesItsRoomToCanvasAndCode() {
     QCOMPARE(window.Canvas->size(), window.CanvasScroll->maximumViewportSize());
 
     window.resize(400, 300);  // no smaller than its start
-    QCOMPARE(window.size(), QSize(kClientWidth, kClientHeight));
+    QCOMPARE(window.Body->size(), QSize(kClientWidth, kClientHeight));
 }
 
 // A screen smaller than the design size (1280 x 1024 at a scale factor of
@@ -106,12 +109,13 @@ void TestWindowSize::grownWindowGivesItsRoomToCanvasAndCode() {
 void TestWindowSize::smallScreenTakesWidthFromTheCanvas() {
     AppFixture app;
     MainWindow& window = app.open();
-    const QSet<QString> overlapping = Overlaps(window);  // a group box and its options, by design
-    window.setMinimumSize(640, 512);
-    window.resize(640, 512);
-    QCOMPARE(window.size(), QSize(640, 512));
+    const QSet<QString> overlapping = Overlaps(*window.Body);  // a group box and its options, by design
+    window.Body->setMinimumSize(640, 512);
+    window.layout()->activate();
+    window.resize(640, 512 + window.MenuBar->height());
+    QCOMPARE(window.Body->size(), QSize(640, 512));
     const QRect inside(0, 0, 640, 512);
-    for (QWidget* control : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (QWidget* control : window.Body->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (control->isWindow() || !control->isVisible()) continue;
         QVERIFY2(inside.contains(control->geometry()), qPrintable(control->objectName()));
     }
@@ -120,7 +124,7 @@ void TestWindowSize::smallScreenTakesWidthFromTheCanvas() {
     QCOMPARE(window.CanvasScroll->height(), 520 - 24 - (kClientHeight - 512));  // the code buttons above it
     QVERIFY(window.CanvasScroll->geometry().right() < window.CodeBox->geometry().left());
     QVERIFY(window.PasteButton->geometry().right() <= window.CanvasScroll->geometry().right());
-    const QSet<QString> now = Overlaps(window);
+    const QSet<QString> now = Overlaps(*window.Body);
     QVERIFY2(now == overlapping, qPrintable(QStringList((now - overlapping).values()).join(' ')));
 }
 

@@ -21,6 +21,10 @@ struct RecordingView : SessionView {
     DrawingSurface surface{QSize(342, 518)};
     int canvasShown = 0;
     int canvasPaintedNow = 0;
+    bool codeFocused = false;  // the code box has the focus
+    int undone = 0;
+    int redone = 0;
+    bool closed = false;
 
     Options options() const override { return controls; }
     void showOptions(const Options& options) override { controls = options; }
@@ -52,6 +56,10 @@ struct RecordingView : SessionView {
         if (now) ++canvasPaintedNow;
     }
     void showStatus(const QString& text) override { statuses << text; }
+    bool codeHasFocus() const override { return codeFocused; }
+    void undoCode() override { ++undone; }
+    void redoCode() override { ++redone; }
+    void closeView() override { closed = true; }
 
     QString status() const { return statuses.isEmpty() ? QString() : statuses.constLast(); }
     QString selectedText() const { return code.mid(selectedFrom, selectedTo - selectedFrom); }

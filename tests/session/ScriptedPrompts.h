@@ -16,8 +16,11 @@ struct ConvertAnswer {
 };
 
 struct ScriptedPrompts : Prompts {
-    QStringList errors;       // every message box text shown
-    QStringList openAnswers;  // paths the open dialog returns; empty = cancelled
+    QStringList errors;                  // every message box text shown
+    QStringList openAnswers;             // paths the open dialog returns, one a time; empty = cancelled
+    QList<QStringList> openManyAnswers;  // several files chosen at once, before openAnswers
+    int shortcutsShown = 0;
+    int aboutShown = 0;
     QStringList saveAnswers;  // paths the save dialog returns; empty = cancelled
     QList<int> menuAnswers;   // menu item ids chosen; 0 = dismissed
     int menusShown = 0;
@@ -27,7 +30,13 @@ struct ScriptedPrompts : Prompts {
     QList<ConvertRequest> conversionsShown;  // the requests the dialog waited on
 
     void showError(const QString& text) override { errors << text; }
-    QString openPicturePath() override { return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst(); }
+    QStringList openPicturePaths() override {
+        if (!openManyAnswers.isEmpty()) return openManyAnswers.takeFirst();
+        const QString answer = openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
+        return answer.isEmpty() ? QStringList() : QStringList{answer};
+    }
+    void showKeyboardShortcuts() override { ++shortcutsShown; }
+    void showAbout() override { ++aboutShown; }
     QString saveBitmapPath() override { return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst(); }
     QString saveHeaderPath() override { return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst(); }
     QString saveXbmPath() override { return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst(); }

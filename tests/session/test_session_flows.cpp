@@ -43,7 +43,7 @@ private slots:
     void droppedPictureIsConvertedAndNamedAfterItsFile();
     void batchListsItsFailures();
     void batchInTheArduboyFormatKeepsItsFailureTexts();
-    void canvasClickTogglesFramesOnlyOutsideABatch();
+    void screenOutlinesToggleOnlyOutsideABatch();
     void formatComboOnItsCurrentIndexDoesNothing();
     void formatComboTurnsTheCode();
     void singlePictureErrors_data();
@@ -111,18 +111,18 @@ void TestSessionFlows::batchInTheArduboyFormatKeepsItsFailureTexts() {
     QVERIFY(app.view.codeText().contains("  2,3,\r\n"));
 }
 
-void TestSessionFlows::canvasClickTogglesFramesOnlyOutsideABatch() {
+void TestSessionFlows::screenOutlinesToggleOnlyOutsideABatch() {
     SessionFixture app;
     app.open();
     app.drop({app.writePicture("a.png", 2, 2, Black), app.writePicture("b.png", 2, 2, Black)});
     SessionFixture::settle();
-    app.session->canvasClicked();
+    app.session->toggleScreenOutlines();
     QCOMPARE(app.state().showFrames, 1);
 
     app.session->loadButton();  // the scripted dialog is cancelled
     SessionFixture::settle();
     QCOMPARE(app.state().fileList, std::string("Bmp\r"));
-    app.session->canvasClicked();
+    app.session->toggleScreenOutlines();
     QCOMPARE(app.state().showFrames, 0);
 }
 
@@ -252,6 +252,15 @@ void TestSessionFlows::loadButtonTakesTheChosenFile() {
              QStringList{"Error loading image: " + app.path("junk.png") + ": not a picture Dotwright reads"});
     QCOMPARE(app.state().fileList, std::string("Bmp\r"));
     QVERIFY(app.view.codeText().contains("unsigned char Logofinal[]"));  // the bitmap stays
+
+    // Several files chosen at once are a batch, in the order chosen.
+    const QString second = app.writePicture("second.png", 2, 2, Black);
+    app.prompts.openManyAnswers << QStringList{second, file};
+    app.session->loadButton();
+    SessionFixture::settle();
+    QCOMPARE(app.state().fileList, second.toStdString() + "\r" + file.toStdString() + "\r");
+    QCOMPARE(app.state().imageSlots.size(), std::size_t(2));
+    QVERIFY(app.view.codeText().indexOf("second[]") < app.view.codeText().indexOf("Logofinal[]"));
 }
 
 // The dialog shows "caf\xe9" as "caf\uFFFD"; the file opens by its bytes,

@@ -1,0 +1,103 @@
+#include "app/ActionTable.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstring>
+
+#include "session/Prompts.h"
+#include "session/Session.h"
+
+namespace dw {
+
+namespace {
+
+// The canvas menu's two commands, from the menu bar.
+void SaveBitmap(Session& s) { s.exportBitmap(ids::MenuSaveBitmap); }
+void CopyBitmap(Session& s) { s.exportBitmap(ids::MenuCopyToClipboard); }
+bool OneBitmap(const Session& s) { return s.showsOneBitmap(); }
+
+constexpr ActionRow kRows[] = {
+    {"open", MenuOf::File, "&Open picture...", "Ctrl+O", [](Session& s) { s.loadButton(); }},
+    {"pastePicture", MenuOf::File, "Paste p&icture", "", [](Session& s) { s.pastePicture(); }},
+    // "Save picture..." goes here, with the editor.
+    {"saveBitmap", MenuOf::File, "Save &bitmap...", "Ctrl+S", SaveBitmap, OneBitmap, nullptr, true},
+    {"saveHeader", MenuOf::File, "Save .&h...", "", [](Session& s) { s.saveHeader(); }},
+    {"saveXbm", MenuOf::File, "Save .&xbm...", "", [](Session& s) { s.saveXbm(); }, OneBitmap},
+    {"quit", MenuOf::File, "&Quit", "Ctrl+Q", [](Session& s) { s.quit(); }, nullptr, nullptr, true},
+
+    {"undo", MenuOf::Edit, "&Undo", "Ctrl+Z", [](Session& s) { s.undo(); }},
+    {"redo", MenuOf::Edit, "&Redo", "Ctrl+Shift+Z; Ctrl+Y", [](Session& s) { s.redo(); }},
+    // Ctrl+V outside the text fields is the window's own (a picture wins over text).
+    {"paste", MenuOf::Edit, "&Paste from clipboard", "Ctrl+V", [](Session& s) { s.pasteFromClipboard(); }, nullptr,
+     nullptr, true},
+    {"copyCode", MenuOf::Edit, "&Copy code", "", [](Session& s) { s.copyCode(); }},
+    {"copyBitmap", MenuOf::Edit, "Copy bi&tmap", "Ctrl+Shift+C", CopyBitmap, OneBitmap},
+    {"selectAllCode", MenuOf::Edit, "Select &all code", "Ctrl+A", [](Session& s) { s.selectAllCode(); }},
+    {"parse", MenuOf::Edit, "Bitmap <-- C&ode", "", [](Session& s) { s.parseCode(); }},
+    {"savePrefs", MenuOf::Edit, "&Save preferences", "", [](Session& s) { s.savePreferences(); }, nullptr, nullptr,
+     true},
+    {"loadPrefs", MenuOf::Edit, "&Load preferences", "", [](Session& s) { s.loadPreferencesButton(); }},
+
+    {"zoomIn", MenuOf::View, "Zoom &in", "Ctrl++; Ctrl+=", [](Session& s) { s.zoomBy(1); }},
+    {"zoomOut", MenuOf::View, "Zoom &out", "Ctrl+-", [](Session& s) { s.zoomBy(-1); }},
+    {"zoom1", MenuOf::View, "Zoom x&1", "Ctrl+1", [](Session& s) { s.zoomMoved(1); }, nullptr, nullptr, true},
+    {"zoom2", MenuOf::View, "Zoom x&2", "Ctrl+2", [](Session& s) { s.zoomMoved(2); }},
+    {"zoom3", MenuOf::View, "Zoom x&3", "Ctrl+3", [](Session& s) { s.zoomMoved(3); }},
+    {"zoom4", MenuOf::View, "Zoom x&4", "Ctrl+4", [](Session& s) { s.zoomMoved(4); }},
+    {"zoom5", MenuOf::View, "Zoom x&5", "Ctrl+5", [](Session& s) { s.zoomMoved(5); }},
+    {"zoom6", MenuOf::View, "Zoom x&6", "Ctrl+6", [](Session& s) { s.zoomMoved(6); }},
+    {"zoom7", MenuOf::View, "Zoom x&7", "Ctrl+7", [](Session& s) { s.zoomMoved(7); }},
+    {"zoom8", MenuOf::View, "Zoom x&8", "Ctrl+8", [](Session& s) { s.zoomMoved(8); }},
+    // "Grid" and "Show transparency" go after the outlines, with the editor.
+    {"screenOutlines", MenuOf::View, "&Screen outlines", "Ctrl+L", [](Session& s) { s.toggleScreenOutlines(); },
+     [](const Session& s) { return s.screenOutlinesApply(); },
+     [](const Session& s) { return s.state().showFrames != 0; }, true},
+
+    {"keyboardShortcuts", MenuOf::Help, "&Keyboard shortcuts", "F1", [](Session& s) { s.keyboardShortcuts(); }},
+    {"about", MenuOf::Help, "&About Dotwright", "", [](Session& s) { s.about(); }},
+};
+
+}  // namespace
+
+std::span<const ActionRow> ActionRows() { return kRows; }
+
+const ActionRow* FindActionRow(const char* name) {
+    for (const ActionRow& row : kRows)
+        if (std::strcmp(row.name, name) == 0) return &row;
+    return nullptr;
+}
+
+QList<QKeySequence> ActionKeys(const ActionRow& row) {
+    return QKeySequence::listFromString(QLatin1String(row.keys), QKeySequence::PortableText);
+}
+
+QString PlainCaption(const ActionRow& row) { return QString::fromLatin1(row.caption).remove(u'&'); }
+
+QString MenuCaption(MenuOf menu) {
+    switch (menu) {
+        case MenuOf::File:
+            return QStringLiteral("&File");
+        case MenuOf::Edit:
+            return QStringLiteral("&Edit");
+        case MenuOf::View:
+            return QStringLiteral("&View");
+        case MenuOf::Help:
+            return QStringLiteral("&Help");
+    }
+    return {};
+}
+
+QString KeyboardShortcutsText() {
+    QStringList lines;
+    for (const ActionRow& row : kRows) {
+        QStringList keys;
+        for (const QKeySequence& key : ActionKeys(row)) keys << key.toString(QKeySequence::NativeText);
+        if (!keys.isEmpty()) lines << QStringLiteral("%1: %2").arg(PlainCaption(row), keys.join(QStringLiteral(", ")));
+    }
+    lines << QStringLiteral("Canvas menu: Menu, Shift+F10") << QStringLiteral("Zoom about the pointer: Ctrl+wheel")
+          << QStringLiteral("Scroll sideways: Shift+wheel") << QStringLiteral("A tab in the code: Ctrl+Tab")
+          << QStringLiteral("Apply the definition: Enter");
+    return lines.join(u'\n');
+}
+
+}  // namespace dw

@@ -1,0 +1,51 @@
+// The menu bar: one QAction for each row of the action table, in the menu
+// the row names, running the row's session command.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+
+#include "app/ActionTable.h"
+#include "app/MainWindow.h"
+
+namespace dw {
+
+void MainWindow::createMenus() {
+    QMenu* menus[] = {MenuBar->addMenu(MenuCaption(MenuOf::File)), MenuBar->addMenu(MenuCaption(MenuOf::Edit)),
+                      MenuBar->addMenu(MenuCaption(MenuOf::View)), MenuBar->addMenu(MenuCaption(MenuOf::Help))};
+    for (const ActionRow& row : ActionRows()) {
+        QMenu* menu = menus[static_cast<int>(row.menu)];
+        if (row.separatorBefore && !menu->isEmpty()) menu->addSeparator();
+        QAction* item = menu->addAction(QString::fromLatin1(row.caption));
+        item->setObjectName(QLatin1String(row.name));
+        item->setShortcuts(ActionKeys(row));
+        item->setCheckable(row.isOn != nullptr);
+        addAction(item);  // its keys act wherever the focus is in the window
+        connect(item, &QAction::triggered, this, [this, run = row.run] {
+            run(*m_session);
+            refreshActions();
+        });
+    }
+    for (QMenu* menu : menus) connect(menu, &QMenu::aboutToShow, this, [this] { refreshActions(); });
+}
+
+void MainWindow::refreshActions() {
+    if (!m_session) return;
+    for (const ActionRow& row : ActionRows()) {
+        QAction* item = action(row.name);
+        if (row.applies) item->setEnabled(row.applies(*m_session));
+        if (row.isOn) item->setChecked(row.isOn(*m_session));
+    }
+}
+
+QAction* MainWindow::action(const char* name) const { return MenuBar->findChild<QAction*>(QLatin1String(name)); }
+
+bool MainWindow::codeHasFocus() const { return CodeBox->hasFocus(); }
+
+void MainWindow::undoCode() { CodeBox->undo(); }
+
+void MainWindow::redoCode() { CodeBox->redo(); }
+
+void MainWindow::closeView() { close(); }
+
+}  // namespace dw

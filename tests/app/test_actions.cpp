@@ -1,0 +1,222 @@
+// The action table behind the menu bar: every command has a caption, keeps
+// the keys the window had, runs its session command, and the buttons run
+// the same actions.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <functional>
+#include <map>
+
+#include "AppFixture.h"
+#include "app/ActionTable.h"
+
+using namespace dw;
+using namespace dw::test;
+
+namespace {
+
+bool Checker(int x, int y) { return (x + y) % 2 == 0; }
+
+// What a command must have done, seen from outside: set up before, checked after.
+struct Effect {
+    std::function<void(AppFixture&)> before;
+    std::function<bool(AppFixture&)> after;
+};
+
+std::map<QString, Effect> Effects() {
+    const auto nothing = [](AppFixture&) {};
+    const auto zoomIs = [](int factor) {
+        return [factor](AppFixture& app) {
+            return app.window->state().zoomFactor == factor &&
+                   app.window->ZoomLabel->text() == QStringLiteral("zoom x%1").arg(factor);
+        };
+    };
+    const auto saves = [](const char* name, const char* part) {
+        return Effect{[name](AppFixture& app) { app.prompts->saveAnswers << app.path(name); },
+                      [name, part](AppFixture& app) { return app.readFile(name).contains(part); }};
+    };
+    std::map<QString, Effect> effects{
+        {"open",
+         {[](AppFixture& app) { app.prompts->openAnswers << app.writePicture("other.png", 3, 3, Checker); },
+          [](AppFixture& app) { return app.window->codeText().contains("other[]"); }}},
+        {"pastePicture",
+         {[](AppFixture&) {
+              QImage picture(2, 2, QImage::Format_RGB32);
+              picture.fill(Qt::black);
+              QGuiApplication::clipboard()->setImage(picture);
+          },
+          [](AppFixture& app) { return app.window->state().fileList == "Bmp\r"; }}},
+        {"saveBitmap", saves("out.bmp", "BM")},
+        {"saveHeader", saves("out.h", "#pragma once")},
+        {"saveXbm", saves("out.xbm", "#define")},
+        {"quit", {nothing, [](AppFixture& app) { return !app.window->isVisible(); }}},
+        // With the code box's focus its text; the bitmap's steps in the editor's tests.
+        {"undo",
+         {[](AppFixture& app) {
+              app.focusCode();
+              app.window->CodeBox->insertPlainText("typed");
+          },
+          [](AppFixture& app) { return !app.window->CodeBox->toPlainText().contains("typed"); }}},
+        {"redo",
+         {[](AppFixture& app) {
+              app.focusCode();
+              app.window->CodeBox->insertPlainText("typed");
+              app.window->CodeBox->undo();
+          },
+          [](AppFixture& app) { return app.window->CodeBox->toPlainText().contains("typed"); }}},
+        {"paste",
+         {[](AppFixture&) { QGuiApplication::clipboard()->setText("pasted"); },
+          [](AppFixture& app) { return app.window->CodeBox->toPlainText().contains("pasted"); }}},
+        {"copyCode",
+         {[](AppFixture&) { QGuiApplication::clipboard()->clear(); },
+          [](AppFixture& app) { return QGuiApplication::clipboard()->text() == app.window->codeText(); }}},
+        {"copyBitmap",
+         {[](AppFixture&) { QGuiApplication::clipboard()->clear(); },
+          [](AppFixture&) { return QGuiApplication::clipboard()->image().size() == QSize(4, 4); }}},
+        {"selectAllCode",
+         {nothing,
+          [](AppFixture& app) {
+              return app.window->CodeBox->textCursor().selectedText().size() ==
+                     app.window->CodeBox->toPlainText().size();
+          }}},
+        {"parse",
+         {[](AppFixture& app) {
+              app.window->CodeBox->setPlainText(
+                  "const char x[] = {\n  B10100000,B11000000,\n  B01000000,B00000001\n};");
+          },
+          [](AppFixture& app) { return app.window->StatusLabel->text() == "16x2 pixels, 4 bytes"; }}},
+        {"savePrefs", {nothing, [](AppFixture& app) { return QFile::exists(app.preferencesPath()); }}},
+        {"loadPrefs",
+         {[](AppFixture& app) {
+              app.window->action("savePrefs")->trigger();
+              app.window->WrapCheck->setChecked(false);
+          },
+          [](AppFixture& app) { return app.window->WrapCheck->isChecked(); }}},
+        {"zoomIn", {nothing, zoomIs(3)}},
+        {"zoomOut", {nothing, zoomIs(1)}},
+        {"screenOutlines", {nothing, [](AppFixture& app) { return app.window->state().showFrames == 0; }}},
+        {"keyboardShortcuts", {nothing, [](AppFixture& app) { return app.prompts->shortcutsShown == 1; }}},
+        {"about", {nothing, [](AppFixture& app) { return app.prompts->aboutShown == 1; }}},
+    };
+    for (int factor = 1; factor <= 8; ++factor)
+        effects[QStringLiteral("zoom%1").arg(factor)] = {nothing, zoomIs(factor)};
+    return effects;
+}
+
+}  // namespace
+
+class TestActions : public QObject {
+    Q_OBJECT
+private slots:
+    void everyActionRunsItsCommand_data();
+    void everyActionRunsItsCommand();
+    void keysTheWindowHad_data();
+    void keysTheWindowHad();
+    void menusHoldEveryRowInOrder();
+    void buttonsRunTheSameActions();
+    void bitmapCommandsApplyToOneBitmap();
+};
+
+void TestActions::everyActionRunsItsCommand_data() {
+    QTest::addColumn<QString>("name");
+    for (const ActionRow& row : ActionRows()) QTest::newRow(row.name) << QString::fromLatin1(row.name);
+}
+
+// Each from a window showing one 4x4 sprite, its code written.
+void TestActions::everyActionRunsItsCommand() {
+    QFETCH(QString, name);
+    const std::map<QString, Effect> effects = Effects();
+    const auto effect = effects.find(name);
+    QVERIFY2(effect != effects.end(), "a new action needs its effect here");
+    const ActionRow& row = *FindActionRow(name.toLatin1().constData());
+    QVERIFY(!PlainCaption(row).isEmpty());
+    QVERIFY(row.run);
+
+    AppFixture app;
+    MainWindow& window = app.open(Entries({app.writePicture("sprite.png", 4, 4, Checker)}));
+    AppFixture::settle();
+    effect->second.before(app);
+    window.action(row.name)->trigger();
+    AppFixture::settle();
+    QVERIFY(effect->second.after(app));
+    QVERIFY(app.prompts->errors.isEmpty());
+}
+
+void TestActions::keysTheWindowHad_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::newRow("open") << "open" << QKeySequence(Qt::CTRL | Qt::Key_O);
+    QTest::newRow("paste") << "paste" << QKeySequence(Qt::CTRL | Qt::Key_V);
+    QTest::newRow("select all") << "selectAllCode" << QKeySequence(Qt::CTRL | Qt::Key_A);
+    QTest::newRow("save bitmap") << "saveBitmap" << QKeySequence(kSaveBitmapKey);
+    QTest::newRow("copy bitmap") << "copyBitmap" << QKeySequence(kCopyBitmapKey);
+}
+
+void TestActions::keysTheWindowHad() {
+    QFETCH(QString, name);
+    QFETCH(QKeySequence, key);
+    AppFixture app;
+    MainWindow& window = app.open();
+    QCOMPARE(window.action(name.toLatin1().constData())->shortcut(), key);
+}
+
+void TestActions::menusHoldEveryRowInOrder() {
+    AppFixture app;
+    MainWindow& window = app.open();
+    const QList<QAction*> menus = window.MenuBar->actions();
+    QStringList titles;
+    for (const QAction* menu : menus) titles << menu->text();
+    QCOMPARE(titles, QStringList({"&File", "&Edit", "&View", "&Help"}));
+    QStringList expected, shown;
+    for (const ActionRow& row : ActionRows())
+        expected << MenuCaption(row.menu) + " > " + QString::fromLatin1(row.caption);
+    for (const QAction* menu : menus)
+        for (const QAction* item : menu->menu()->actions())
+            if (!item->isSeparator()) shown << menu->text() + " > " + item->text();
+    QCOMPARE(shown, expected);
+}
+
+void TestActions::buttonsRunTheSameActions() {
+    AppFixture app;
+    MainWindow& window = app.open();
+    const std::pair<QPushButton*, const char*> buttons[] = {
+        {window.LoadButton, "open"},           {window.PasteButton, "paste"},
+        {window.CopyCodeButton, "copyCode"},   {window.SaveHeaderButton, "saveHeader"},
+        {window.ParseButton, "parse"},         {window.SavePrefsButton, "savePrefs"},
+        {window.LoadPrefsButton, "loadPrefs"}, {window.SaveXbmButton, "saveXbm"}};
+    for (const auto& [button, name] : buttons) {
+        QSignalSpy triggered(window.action(name), &QAction::triggered);
+        button->click();
+        AppFixture::settle();
+        QVERIFY2(triggered.count() == 1, name);
+    }
+}
+
+// The bitmap's commands stand greyed while no single bitmap is shown, and
+// their keys do nothing then.
+void TestActions::bitmapCommandsApplyToOneBitmap() {
+    AppFixture app;
+    MainWindow& window = app.open();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    for (const char* name : {"saveBitmap", "copyBitmap", "saveXbm"}) QVERIFY2(!window.action(name)->isEnabled(), name);
+    window.dropFiles({app.writePicture("a.png", 2, 2, Checker)});
+    AppFixture::settle();
+    for (const char* name : {"saveBitmap", "copyBitmap", "saveXbm"}) QVERIFY2(window.action(name)->isEnabled(), name);
+    QVERIFY(window.action("screenOutlines")->isEnabled());
+    window.dropFiles({app.writePicture("b.png", 2, 2, Checker), app.writePicture("c.png", 2, 2, Checker)});
+    AppFixture::settle();
+    for (const char* name : {"saveBitmap", "copyBitmap", "saveXbm", "screenOutlines"})
+        QVERIFY2(!window.action(name)->isEnabled(), name);
+}
+
+QTEST_MAIN(TestActions)
+#include "test_actions.moc"
