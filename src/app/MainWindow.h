@@ -75,6 +75,7 @@ public:
     void selectCode(int from, int to) override;
     DrawingSurface& canvas() override;
     void showCanvas(bool now) override;
+    void showCanvasArea(QRect area) override;
     void showStatus(const QString& text) override;
     bool codeHasFocus() const override;
     void undoCode() override;

@@ -138,6 +138,8 @@ void MainWindow::showCanvas(bool now) {
     refreshActions();  // what the commands apply to may have changed
 }
 
+void MainWindow::showCanvasArea(QRect area) { Canvas->showSurfaceArea(area); }
+
 void MainWindow::showStatus(const QString& text) { StatusLabel->setText(text); }
 
 }  // namespace dw

@@ -27,6 +27,13 @@ struct CanvasState {
 // take in single mode; a batch listing asks for none.
 QSize CanvasContentSize(const CanvasState& state);
 
+// The surface pixels that show `pixels` (in bitmap pixels) of picture
+// `picture` of the first entry in single mode: what to redraw, with the
+// surface clipped to it, when only those pixels changed. Null when the
+// picture is not drawn on its own there (a batch, a picture the format does
+// not show): then the whole surface.
+QRect CanvasPixelArea(const CanvasState& state, int picture, QRect pixels);
+
 // Draws on the surface only; the caller shows it (SurfaceView::showSurface).
 // Returns the size summary for the status label when a bitmap was drawn in
 // single mode, nullopt when the label keeps its text.

@@ -59,12 +59,12 @@ Frame Session::frameOf(const EditSnapshot& state) const {
 
 Frame Session::editedFrame() const { return frameOf({{}, m_state.imageSlots, {}}); }
 
-void Session::showEditedFrame(Frame frame) {
+void Session::showEditedFrame(Frame frame, QRect changed) {
     PictureEntry& entry = m_state.imageSlots.front();
     std::vector<Frame> pictures = entry.pictures();
     pictures[static_cast<std::size_t>(m_state.editor.currentFrame)] = std::move(frame);
     entry = PictureEntry::of(std::move(pictures), entry.grid());
-    drawCanvas();
+    drawCanvasPixels(changed);
 }
 
 Ink Session::litInk() const {
@@ -148,6 +148,17 @@ void Session::pointerReleased(PixelPoint at, bool shift) {
 // are drawn anew over the picture the stroke began on.
 void Session::paintStroke(PixelPoint at, bool shift) {
     EditorState::Stroke& stroke = *m_state.editor.stroke;
+    // What changed: the pencil's new line, or the old and the new shape.
+    PixelRect changed = PixelRect::spanning(stroke.last, at);
+    if (m_state.editor.tool != Tool::Pencil) {
+        const PixelRect shapes = PixelRect::spanning(stroke.start, at);
+        const int right = std::max(changed.x + changed.width, shapes.x + shapes.width);
+        const int bottom = std::max(changed.y + changed.height, shapes.y + shapes.height);
+        changed.x = std::min(changed.x, shapes.x);
+        changed.y = std::min(changed.y, shapes.y);
+        changed.width = right - changed.x;
+        changed.height = bottom - changed.y;
+    }
     Frame frame;
     if (m_state.editor.tool == Tool::Pencil) {
         frame = editedFrame();
@@ -160,7 +171,7 @@ void Session::paintStroke(PixelPoint at, bool shift) {
             stroke.ink);
     }
     stroke.last = at;
-    showEditedFrame(std::move(frame));
+    showEditedFrame(std::move(frame), QRect(changed.x, changed.y, changed.width, changed.height));
 }
 
 void Session::applyOperation(Operation operation) {

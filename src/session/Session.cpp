@@ -137,11 +137,24 @@ void Session::followFrameFields() {
         m_state.imageSlots[static_cast<std::size_t>(i) - 1].cut(GridFor(fields, Entry(m_state.fileList, i)));
 }
 
-void Session::drawCanvas() {
+void Session::drawCanvas() { drawCanvasPixels({}); }
+
+void Session::drawCanvasPixels(QRect pixels) {
     followFrameFields();
-    std::optional<std::string> status =
-        DrawCanvas(m_view.canvas(), CanvasFor(m_state, outputSettings(), m_view.options().screen));
-    m_view.showCanvas();
+    const CanvasState canvas = CanvasFor(m_state, outputSettings(), m_view.options().screen);
+    DrawingSurface& surface = m_view.canvas();
+    // Only a surface drawn whole before, at its present size, is redrawn in part.
+    QRect area;
+    if (!pixels.isNull() && surface.surfaceSize() == m_drawnSize)
+        area = CanvasPixelArea(canvas, m_state.editor.currentFrame, pixels);
+    surface.setClip(area);
+    std::optional<std::string> status = DrawCanvas(surface, canvas);
+    surface.setClip({});
+    m_drawnSize = surface.surfaceSize();
+    if (area.isNull())
+        m_view.showCanvas();
+    else
+        m_view.showCanvasArea(area);
     if (!status) return;
     if (!m_state.appliedSteps.empty()) *status += "; " + m_state.appliedSteps;
     showStatus(QString::fromStdString(*status));

@@ -6,6 +6,8 @@
 // prompts.
 #include <QObject>
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <optional>
 #include <string>
@@ -125,6 +127,10 @@ public:
 
     // The steps the commands share.
     void drawCanvas();
+    // Redraws only what shows these pixels of the current frame (a stroke
+    // as the pointer moves); the whole canvas when they are null or the
+    // surface was not drawn whole at its size.
+    void drawCanvasPixels(QRect pixels);
     void generateCode();
     // Runs processFileList from the event loop, once the current handler has
     // returned.
@@ -146,7 +152,8 @@ private:
     void recordStep(std::string name, EditSnapshot before, bool writeCode = true);
     // A copy of the frame the tools change, and that frame replaced.
     Frame editedFrame() const;
-    void showEditedFrame(Frame frame);
+    // `changed`: the pixels that may differ, redrawn alone; null: all.
+    void showEditedFrame(Frame frame, QRect changed = {});
     // The frame as `state` held it (a stroke's base).
     Frame frameOf(const EditSnapshot& state) const;
     // What a button paints; nothing (said in the status line) for the middle
@@ -199,6 +206,7 @@ private:
     QString m_preferencesPath;
     AppState m_state;
     bool m_failureShown = false;  // the status line holds a failure
+    QSize m_drawnSize;            // the canvas surface's size when it was last drawn
     std::string m_failedPath;     // the last file that gave no picture, for its message
     QObject m_queue;              // the context of posted work: it goes with the session
 };

@@ -2,6 +2,7 @@
 // What the session needs from whatever shows it: the options it reads and
 // sets, the code text, the canvas and the status line. The
 // window implements it with its controls, tests with a recording.
+#include <QRect>
 #include <QString>
 
 #include "canvas/DrawingSurface.h"
@@ -39,6 +40,8 @@ public:
     // `now` (the batch listing is the progress display).
     virtual DrawingSurface& canvas() = 0;
     virtual void showCanvas(bool now = false) = 0;
+    // Puts only this area of the surface on the screen, redrawn alone.
+    virtual void showCanvasArea(QRect area) = 0;
 
     virtual void showStatus(const QString& text) = 0;
 

@@ -25,6 +25,8 @@ SurfaceView::SurfaceView(QSize outerSize, QWidget* parent) : QFrame(parent), m_s
 
 void SurfaceView::showSurface() { update(); }
 
+void SurfaceView::showSurfaceArea(QRect area) { update(area.translated(contentsRect().topLeft())); }
+
 void SurfaceView::setOuterSize(QSize outerSize) {
     if (outerSize == size()) return;
     setFixedSize(outerSize);

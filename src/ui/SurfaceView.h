@@ -17,6 +17,8 @@ public:
     DrawingSurface& surface() { return m_surface; }
     const DrawingSurface& surface() const { return m_surface; }
     void showSurface();
+    // Repaints only this area of the surface.
+    void showSurfaceArea(QRect area);
     // Grows or shrinks to `outerSize`, the surface with it (blank until drawn).
     void setOuterSize(QSize outerSize);
 

@@ -51,7 +51,13 @@ struct RecordingView : SessionView {
         selectedTo = to;
     }
     DrawingSurface& canvas() override { return surface; }
+    QRect lastArea;  // the area of the last redraw in part
+    void showCanvasArea(QRect area) override {
+        ++canvasShown;
+        lastArea = area;
+    }
     void showCanvas(bool now) override {
+        lastArea = {};
         ++canvasShown;
         if (now) ++canvasPaintedNow;
     }

@@ -62,8 +62,8 @@ void TestSessionEditing::strokeIsOneStepAndTheCodeFollowsIt() {
     const QString blankCode = app.view.code;
     app.session->pointerPressed({0, 0}, PointerButton::Left);
     app.session->pointerMoved({7, 2});
-    QCOMPARE(app.view.code, blankCode);  // the code waits for the end of the stroke
-    QVERIFY(app.view.canvasShown > 0);
+    QCOMPARE(app.view.code, blankCode);    // the code waits for the end of the stroke
+    QVERIFY(!app.view.lastArea.isNull());  // only where the line shows is redrawn
     app.session->pointerReleased({7, 2});
     // A fast drag is a connected line, not two dots.
     QCOMPARE(ShownRows(app), (QStringList{"11000000", "00111100", "00000011"}));
