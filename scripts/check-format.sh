@@ -3,7 +3,7 @@
 # makes of it under the project's .clang-format.
 set -eu
 cd "$(dirname "$0")/.."
-files=$(find src tests bench fuzz -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+files=$(find src tests bench fuzz examples -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
 differ=""
 for f in $files; do
   clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || differ="$differ $f"

@@ -4,12 +4,13 @@
 set -eu
 
 packages="cmake ninja-build g++ pkg-config dpkg-dev qt6-base-dev qt6-image-formats-plugins
-libgl-dev libpng-dev zlib1g-dev libmagick++-6.q16-dev fonts-dejavu-core fonts-liberation2"
+libgl-dev libpng-dev zlib1g-dev libtomlplusplus-dev libmagick++-6.q16-dev fonts-dejavu-core fonts-liberation2"
 if [ "${1:-}" = "--tests" ]; then
   # valgrind for the decoder corpus, Xvfb/ImageMagick for screenshots and fixtures,
   # groff and appstream for the checks of the manual page and the package,
-  # clang-format for the formatting check.
-  packages="$packages valgrind xvfb xauth groff-base appstream clang-format"
+  # clang-format for the formatting check; clang and the AVR compiler (gcc-avr,
+  # avr-libc) for the headers that must compile alone.
+  packages="$packages valgrind xvfb xauth groff-base appstream clang-format clang gcc-avr avr-libc"
 fi
 if [ "${1:-}" = "--bench" ]; then
   # netpbm: the pipeline bench/cli times dotwright-cli against.

@@ -23,6 +23,8 @@ constexpr ActionRow kRows[] = {
     {"saveBitmap", MenuOf::File, "Save &bitmap...", "Ctrl+S", SaveBitmap, OneBitmap, nullptr, true},
     {"saveHeader", MenuOf::File, "Save .&h...", "", [](Session& s) { s.saveHeader(); }},
     {"saveXbm", MenuOf::File, "Save .&xbm...", "", [](Session& s) { s.saveXbm(); }, OneBitmap},
+    {"exportFx", MenuOf::File, "Export &FX data...", "", [](Session& s) { s.exportFxData(); },
+     [](const Session& s) { return s.hasPictures(); }},
     {"quit", MenuOf::File, "&Quit", "Ctrl+Q", [](Session& s) { s.quit(); }, nullptr, nullptr, true},
 
     {"undo", MenuOf::Edit, "&Undo", "Ctrl+Z", [](Session& s) { s.undo(); }},

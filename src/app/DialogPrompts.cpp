@@ -118,6 +118,10 @@ QString DialogPrompts::saveHeaderPath() {
 
 QString DialogPrompts::saveXbmPath() { return savePath({"Save .xbm", "X BitMap (*.xbm)", "xbm", "bitmap.xbm", true}); }
 
+QString DialogPrompts::fxDataFolder() {
+    return QFileDialog::getExistingDirectory(m_owner, QStringLiteral("Export FX data into"), QDir::currentPath());
+}
+
 QString DialogPrompts::savePath(const SaveDialog& kind) {
     QFileDialog dialog(m_owner, QString::fromLatin1(kind.caption), QDir::currentPath());
     dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -21,6 +21,7 @@ public:
     void showAbout() override;
     QString saveBitmapPath() override;
     QString saveHeaderPath() override;
+    QString fxDataFolder() override;
     QString saveXbmPath() override;
     int chooseCanvasMenuItem(QPoint globalPos) override;
     ConvertOutcome convert(const ConvertRequest& request) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/Manifest.h"
 #include "cli/OptionList.h"
 
 namespace dw::cli {
@@ -51,6 +52,24 @@ constexpr RunOption kRunOptions[] = {
       .help = "also save each converted picture as an X BitMap file DIR/NAME.xbm (black pixels 1), which image "
               "editors open"},
      [](CommandLine& line, const std::string& v) { return Named(line.xbmFolder, v, "empty folder name for '--xbm'"); }},
+    {{.group = OptionGroup::Output,
+      .option = "fx",
+      .valueName = "DIR",
+      .help = "write the pictures as Arduboy FX data instead of code: DIR/fxdata.bin (padded to a whole 256-byte "
+              "page), DIR/fxdata-data.bin and DIR/fxdata.h, which names each picture's offset, size, frames and "
+              "draw mode",
+      .details = "A picture with transparent pixels gets a mask (dbmMasked) unless --mask says otherwise."},
+     [](CommandLine& line, const std::string& v) { return Named(line.fxFolder, v, "empty folder name for '--fx'"); }},
+    {{.group = OptionGroup::Output,
+      .option = "fxdata",
+      .valueName = "FILE",
+      .help = "build the Arduboy FX data description FILE (fxdata.txt) as the community's builder does: "
+              "NAME.bin, NAME-data.bin, NAME-save.bin (with a save section) and NAME.h beside it, or in the "
+              "folder -o names",
+      .details = "A mistake stops the build with the file, the line and the reason; nothing is written then."},
+     [](CommandLine& line, const std::string& v) {
+         return Named(line.fxDescription, v, "empty file name for '--fxdata'");
+     }},
     {{.group = OptionGroup::Settings,
       .option = "prefs",
       .help = "take the options the window's preferences file keeps (the output settings, the conversion "
@@ -66,6 +85,32 @@ constexpr RunOption kRunOptions[] = {
      [](CommandLine& line, const std::string& v) {
          return Named(line.parseInput, v, "empty file name for '--parse'");
      }},
+    {{.group = OptionGroup::Build,
+      .option = "build",
+      .help = "write the headers the manifest names (the one argument, else dotwright.toml), each whole "
+              "and only when its bytes change",
+      .details = "A manifest holds [defaults] with options by their names here without the dashes, then one "
+                 "[[header]] for each header, with its path and its pictures, each a file or a table { file = "
+                 "..., name = ..., options }. Paths are taken from the manifest's folder. An unknown key, a wrong "
+                 "value or a picture that gives no bitmap stops the build with the manifest's line and writes "
+                 "nothing."},
+     Set<&CommandLine::build>},
+    {{.group = OptionGroup::Build,
+      .option = "depfile",
+      .valueName = "FILE",
+      .help = "with --build, also write the outputs' dependencies (the manifest and the pictures) to FILE in "
+              "make's syntax"},
+     [](CommandLine& line, const std::string& v) { return Named(line.depfile, v, "empty file name for '--depfile'"); }},
+    {{.group = OptionGroup::Build,
+      .option = "outdir",
+      .valueName = "DIR",
+      .help = "take the outputs' paths from DIR (a build tree) instead of the manifest's folder, making the "
+              "folders that are missing"},
+     [](CommandLine& line, const std::string& v) { return Named(line.outdir, v, "empty folder name for '--outdir'"); }},
+    {{.group = OptionGroup::Build,
+      .option = "list-outputs",
+      .help = "print the files the manifest makes, one a line, and build nothing"},
+     Set<&CommandLine::listOutputs>},
     {{.group = OptionGroup::Program, .option = "help", .shortOption = 'h', .help = "show this help and exit"},
      Set<&CommandLine::helpAsked>},
     {{.group = OptionGroup::Program, .option = "version", .help = "show the version and exit"},
@@ -143,6 +188,25 @@ std::string Conflicts(CommandLine& line) {
     const OutputLayout& format = LayoutOf(line.given.output.format);
     if (line.gave("format") && format.switchesFromUser && !line.usePreferences)
         return std::string("--format ") + format.key + " takes its switches from the window's preferences: add --prefs";
+    if (line.build || line.listOutputs) {
+        line.mode = CommandLine::Mode::Build;
+        if (line.pictures.size() > 1) return "--build reads one manifest";
+        line.manifest = line.pictures.empty() ? kDefaultManifest : line.pictures.front();
+        if (!line.givenRows.empty() || line.usePreferences || line.output || line.header || line.bmpFolder ||
+            line.xbmFolder || line.parseInput || line.lineFeeds || line.fxFolder || line.fxDescription)
+            return "--build takes its options from the manifest";
+        return {};
+    }
+    if (line.depfile || line.outdir) return std::string(line.depfile ? "--depfile" : "--outdir") + " goes with --build";
+    if (line.fxDescription) {
+        line.mode = CommandLine::Mode::FxData;
+        if (!line.pictures.empty()) return "--fxdata reads a data description, not pictures";
+        if (line.parseInput || line.fxFolder || line.bmpFolder || line.xbmFolder || line.header)
+            return "--fxdata goes with no other output than -o DIR";
+        return {};
+    }
+    if (line.fxFolder && (line.output || line.header))
+        return "--fx writes FX data, not code: leave out -o and --header";
     if (line.parseInput) {
         line.mode = CommandLine::Mode::Parse;
         if (!line.pictures.empty()) return "--parse reads code, not pictures";
@@ -205,7 +269,8 @@ CommandLineResult ReadCommandLine(const std::vector<std::string>& args) {
 
 std::string FormatMismatch(const CommandLine& line, const Options& options) {
     const OutputLayout& layout = LayoutOf(options.output.format);
-    if (layout.sprites) return {};
+    // FX data has frames and masks whatever the format.
+    if (layout.sprites || line.fxFolder) return {};
     for (const auto& [rowName, what] : {std::pair{"mask", "masks"}, std::pair{"compress", "compression"}})
         if (line.gave(rowName))
             return std::string("--") + rowName + " needs a format with " + what + " (" + SpriteFormatKeys() + "); " +

@@ -15,7 +15,7 @@
 namespace dw::cli {
 
 struct CommandLine {
-    enum class Mode { Convert, Parse, Help, Version };
+    enum class Mode { Convert, Parse, FxData, Build, Help, Version };
     Mode mode = Mode::Convert;
 
     // The table's options given here, over the defaults, and their rows in
@@ -28,12 +28,19 @@ struct CommandLine {
     bool helpAsked = false;
     bool versionAsked = false;
     bool usePreferences = false;
-    bool lineFeeds = false;                 // LF instead of CR LF
-    bool header = false;                    // --header: the code as a header file
-    std::optional<std::string> bmpFolder;   // --bmp
-    std::optional<std::string> xbmFolder;   // --xbm
-    std::optional<std::string> parseInput;  // --parse: a file, or "-" for standard input
-    std::optional<std::string> output;      // -o: a file, or "-" for standard output
+    bool lineFeeds = false;                    // LF instead of CR LF
+    bool header = false;                       // --header: the code as a header file
+    std::optional<std::string> bmpFolder;      // --bmp
+    std::optional<std::string> xbmFolder;      // --xbm
+    std::optional<std::string> parseInput;     // --parse: a file, or "-" for standard input
+    std::optional<std::string> output;         // -o: a file, or "-" for standard output
+    std::optional<std::string> fxFolder;       // --fx: the pictures as FX data in that folder
+    std::optional<std::string> fxDescription;  // --fxdata: a data description to build
+    bool build = false;                        // --build: the headers of a manifest
+    bool listOutputs = false;                  // --list-outputs: the files a manifest makes
+    std::optional<std::string> depfile;        // --depfile
+    std::optional<std::string> outdir;         // --outdir
+    std::string manifest;                      // with --build or --list-outputs
 
     std::vector<std::string> pictures;  // the bytes as given
 };

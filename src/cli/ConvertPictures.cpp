@@ -14,6 +14,7 @@
 #include "cli/OutputStream.h"
 #include "codec/Frames.h"
 #include "export/HeaderFile.h"
+#include "fxdata/FxPictures.h"
 #include "picture/EntryFromPicture.h"
 #include "picture/PictureDecoder.h"
 
@@ -24,31 +25,22 @@ namespace {
 // What a picture too large for a bitmap, but not for the decoder, can do.
 constexpr const char* kScaleHint = ": use --scale to fit it";
 
-// The pictures decoded and converted at once hold at most about this much,
-// one picture larger than it alone.
-constexpr std::uint64_t kBatchMemory = 512 * 1024 * 1024;
-
 // One picture's share of the run, worked out on any thread.
-struct ConvertedPicture {
-    // The one entry, in the natural layout: the window's batch would hold the
-    // same; --bmp writes its picture.
-    ImageSlots entry{PictureEntry{}};
+struct ConvertedPicture : ConvertedFile {
     std::string code;  // its arrays under the names the picture alone gives them
     std::vector<std::string> names;
-    std::optional<FileId> file;  // the file its name led to, as it was read
-    bool scaleWouldFit = false;  // refused as too large for a bitmap, which --scale mends
 };
 
-// The entry in the natural layout, or its failure with the reason. The name
-// is opened by its bytes as given. The share of the budget outlives the
-// decoded picture.
-void ConvertOne(const std::string& path, const ConversionJob& job, MemoryBudget& budget, ConvertedPicture& converted) {
-    const Options& settings = job.settings;
+}  // namespace
+
+// The share of the budget outlives the decoded picture.
+void ConvertPictureFile(const std::string& path, const Options& settings, const ConversionSettings& given,
+                        MemoryBudget& budget, ConvertedFile& converted) {
     MemoryBudget::Share share(budget);
     const DecodedPicture decoded = DecodePictureFile(path, [&share](std::uint64_t bytes) { share.hold(bytes); });
     EntryChoices choices;
     choices.settings = settings.conversion;
-    choices.given = job.given;
+    choices.given = given;
     choices.scaleLargePictures = settings.scaleLargePictures;
     choices.largeFit = LayoutOf(settings.output.format).largeFit;
     choices.grid = GridFor(settings.output.frames, path);
@@ -62,9 +54,11 @@ void ConvertOne(const std::string& path, const ConversionJob& job, MemoryBudget&
     converted.scaleWouldFit = failure && failure->what == kTooLarge && !decoded.picture.isNull();
 }
 
+namespace {
+
 ConvertedPicture Convert(const ConversionJob& job, const std::string& path, MemoryBudget& budget) {
     ConvertedPicture converted;
-    ConvertOne(path, job, budget, converted);
+    ConvertPictureFile(path, job.settings, job.given, budget, converted);
     if (!converted.entry.front().isFailure()) {
         std::string entry;
         AppendEntry(entry, path);
@@ -76,8 +70,8 @@ ConvertedPicture Convert(const ConversionJob& job, const std::string& path, Memo
     return converted;
 }
 
-// Threads besides this one, which works too: together one for each CPU
-// this process may use, and none for a single picture.
+}  // namespace
+
 int HelperThreads(std::size_t pictures) {
     cpu_set_t allowed;
     std::size_t cpus = std::max(1u, std::thread::hardware_concurrency());
@@ -85,8 +79,6 @@ int HelperThreads(std::size_t pictures) {
         cpus = static_cast<std::size_t>(std::max(1, CPU_COUNT(&allowed)));
     return static_cast<int>(std::min(cpus, pictures)) - 1;
 }
-
-}  // namespace
 
 std::string ToLineFeeds(std::string text) {
     std::size_t to = 0;
@@ -144,6 +136,11 @@ ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out) {
         }
         std::string entry;
         AppendEntry(entry, path);
+        if (job.fx != nullptr) {
+            AddFxPicture(*job.fx, names.claim(SheetArrayName(entry, job.settings.output.frames)), picture,
+                         job.settings.output.mask);
+            continue;
+        }
         // The code made ahead holds, unless an earlier picture took one of its names.
         std::string code = names.takeAll(converted.names)
                                ? converted.code

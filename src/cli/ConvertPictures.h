@@ -4,15 +4,46 @@
 // The code is streamed array by array, which gives the same text as
 // generating it for all slots at once. Several pictures are decoded and
 // converted on one thread per CPU; everything written keeps their order.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "bitmap/PictureEntry.h"
+#include "files/RegularFile.h"
 #include "options/Options.h"
 
-namespace dw::cli {
+namespace dw {
+
+struct FxData;
+
+namespace cli {
 
 class BmpFolder;
+class MemoryBudget;
 class OutputStream;
+
+// The pictures decoded and converted at once hold at most about this much,
+// one picture larger than it alone.
+inline constexpr std::uint64_t kBatchMemory = 512 * 1024 * 1024;
+
+// One picture file as a run converts it, on any thread.
+struct ConvertedFile {
+    // The one entry, in the natural layout: the window's batch would hold the
+    // same; --bmp writes its picture. Or its failure with the reason.
+    ImageSlots entry{PictureEntry{}};
+    std::optional<FileId> file;  // the file its name led to, as it was read
+    bool scaleWouldFit = false;  // refused as too large for a bitmap, which --scale mends
+};
+
+// The name is opened by its bytes as given; `given` is what a pure black
+// and white picture is converted with.
+void ConvertPictureFile(const std::string& path, const Options& settings, const ConversionSettings& given,
+                        MemoryBudget& budget, ConvertedFile& converted);
+
+// Threads besides this one, which works too: together one for each CPU
+// this process may use, and none for a single picture.
+int HelperThreads(std::size_t pictures);
 
 struct ConversionJob {
     std::vector<std::string> pictures;  // FileList entries, the bytes as given
@@ -24,6 +55,7 @@ struct ConversionJob {
     bool header = false;             // the whole code as a header file, as the window's "Save .h..." writes it
     BmpFolder* bmpFolder = nullptr;  // --bmp, or null
     BmpFolder* xbmFolder = nullptr;  // --xbm, or null
+    FxData* fx = nullptr;            // --fx: the pictures go there instead of the code, or null
 };
 
 struct ConversionTally {
@@ -42,4 +74,5 @@ ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out);
 // CR LF line breaks to LF.
 std::string ToLineFeeds(std::string text);
 
-}  // namespace dw::cli
+}  // namespace cli
+}  // namespace dw

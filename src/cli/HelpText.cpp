@@ -69,6 +69,7 @@ std::string HelpText() {
     std::string out =
         "Usage: dotwright-cli [OPTION]... PICTURE...\n"
         "  or:  dotwright-cli --parse FILE [-o PICTURE.bmp] [--format FORMAT]\n"
+        "  or:  dotwright-cli --build [MANIFEST] [--depfile FILE]\n"
         "Convert pictures into 1-bpp C arrays for the Gamebuino and the Arduboy,\n"
         "byte for byte the code the Dotwright window writes for them. One picture\n"
         "is a single conversion; two or more are a batch, one array per picture,\n"

@@ -19,6 +19,7 @@ constexpr Section kSections[] = {
      "pictures that are pure black and white once turned, scaled and composed are taken as they are"},
     {OptionGroup::Sprites, "Sprites", ""},
     {OptionGroup::Parsing, "Reading code back", ""},
+    {OptionGroup::Build, "Building from a manifest", "the options and the pictures come from the manifest"},
     {OptionGroup::Program, "", ""},
 };
 

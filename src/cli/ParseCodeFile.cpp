@@ -78,7 +78,7 @@ bool ParseCodeFile(const ParseJob& job) {
             Report(name, result.message);
         } else {
             // The compiler form, so that editors jump to the faulty value.
-            const TextPosition at = PositionOf(code, SelectValueRange(code, result.k).start);
+            const TextPosition at = PositionOf(code, result.selection.start);
             const std::string where = name + ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
             Report(where, result.message);
         }

@@ -1,13 +1,17 @@
 #include "cli/RunCli.h"
 
 #include "cli/BmpFolder.h"
+#include "cli/BuildManifest.h"
 #include "cli/CommandLine.h"
 #include "cli/ConvertPictures.h"
 #include "cli/Diagnostics.h"
+#include "cli/FxDataBuild.h"
 #include "cli/HelpText.h"
 #include "cli/OutputStream.h"
 #include "cli/ParseCodeFile.h"
 #include "cli/Settings.h"
+#include "dotwright/Version.h"
+#include "fxdata/FxDataFiles.h"
 
 namespace dw::cli {
 
@@ -62,9 +66,20 @@ int Convert(const CommandLine& line, const Options& settings) {
         job.xbmFolder = &xbmFolder;
     }
 
+    FxData fx;
+    if (line.fxFolder) {
+        // Only the folder is checked: the data's names are its own.
+        if (const std::string error = BmpFolder().open(*line.fxFolder, {}); !error.empty()) {
+            Report(*line.fxFolder, error);
+            return kSomethingFailed;
+        }
+        job.fx = &fx;
+    }
     const std::string outputPath = line.output.value_or("-");
     OutputStream out;
-    if (const std::string error = out.open(outputPath); !error.empty()) {
+    if (line.fxFolder) {
+        // Nothing goes to standard output: the data is written once every picture is in.
+    } else if (const std::string error = out.open(outputPath); !error.empty()) {
         Report(outputPath, error);
         return kSomethingFailed;
     }
@@ -84,7 +99,14 @@ int Convert(const CommandLine& line, const Options& settings) {
         out.discard();
         return kSomethingFailed;
     }
-    if (const std::string error = out.commit(); !error.empty()) {
+    if (line.fxFolder) {
+        bool written = true;
+        for (const FxFileError& error : WriteFxData(*line.fxFolder, "fxdata", fx, FxGenerator())) {
+            Report(error.path, error.reason);
+            written = false;
+        }
+        if (!written) return kSomethingFailed;
+    } else if (const std::string error = out.commit(); !error.empty()) {
         Report(out.isStandardOutput() ? "standard output" : outputPath, error);
         return kSomethingFailed;
     }
@@ -92,6 +114,8 @@ int Convert(const CommandLine& line, const Options& settings) {
 }
 
 }  // namespace
+
+std::string FxGenerator() { return std::string(kProgramName) + " " + kVersion; }
 
 int RunCli(const std::vector<std::string>& args) {
     const CommandLineResult read = ReadCommandLine(args);
@@ -102,6 +126,8 @@ int RunCli(const std::vector<std::string>& args) {
     const CommandLine& line = read.commandLine;
     if (line.mode == CommandLine::Mode::Help) return PrintAndSucceed(HelpText());
     if (line.mode == CommandLine::Mode::Version) return PrintAndSucceed(VersionText());
+    if (line.mode == CommandLine::Mode::Build)
+        return BuildManifest({line.manifest, line.outdir.value_or(""), line.depfile, line.listOutputs});
 
     const std::optional<Options> options = OptionsOfTheRun(line);
     if (!options) return kSomethingFailed;
@@ -110,6 +136,8 @@ int RunCli(const std::vector<std::string>& args) {
         ReportUsage(mismatch);
         return kUsageError;
     }
+    if (line.mode == CommandLine::Mode::FxData)
+        return BuildFxDataFile(*line.fxDescription, line.output, FxGenerator()) ? kAllConverted : kSomethingFailed;
     if (line.mode == CommandLine::Mode::Parse)
         return ParseCodeFile({*line.parseInput, line.output.value_or(""), options->output, GivenParseSize(*options)})
                    ? kAllConverted

@@ -1,33 +1,54 @@
 #pragma once
-// Reads the first C array of a code text back: its size and its values as a record.
+// Reads a C array of a code text back: its size and its values as a record.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "bitmap/Bitmap.h"
+#include "codec/CodeArrays.h"
 #include "codec/Generator.h"
+#include "codec/OutputLayout.h"
 #include "codec/Record.h"
 
 namespace dw {
-
-struct ParseResult {
-    bool ok = false;
-    Record record;                       // when ok: the size and the values as typed
-    std::optional<CodeOptions> options;  // set once the table's shape is known, also for value errors
-    std::string message;                 // the size summary when ok, else the error message
-    int k = 0;                           // the value to select on an error: 0, or its index from 1
-};
-
-// `code` may use CR LF or LF line breaks. A table without a size header takes
-// `size` when given, instead of the size its shape suggests.
-ParseResult ParseCode(const std::string& code, std::optional<PictureSize> size = std::nullopt);
 
 struct TextSelection {
     std::size_t start = 0;   // 0-based byte offset into the text
     std::size_t length = 0;  // 0 for a bare caret
 };
 
-// Where value k of the first array lies in `code`: k = 0 gives the caret at
-// the start. Offsets are bytes of `code` as given.
+struct ParseResult {
+    bool ok = false;
+    // When ok: the size and the values as typed; a table of frames holds the
+    // frames' data one after another, `rows` of them.
+    Record record;
+    std::size_t rows = 1;
+    std::optional<CodeOptions> options;  // set once the table's shape is known, also for value errors
+    std::string message;                 // the size summary when ok, else the error message
+    int k = 0;                           // the value to select on an error: 0, or its index from 1
+    TextSelection selection;             // where value k lies in the text as typed (the caret at 0 for k = 0)
+};
+
+// `code` may use CR LF or LF line breaks. Reads the array DefaultArray picks.
+// A table without a size header takes `size` when given, instead of the size
+// its shape suggests.
+ParseResult ParseCode(const std::string& code, std::optional<PictureSize> size = std::nullopt);
+
+// The same for one array FindArrays found in `code`; cheap enough to call
+// once per setting tried (no copy of the text). `axis` tells how many bytes
+// a W x H frame takes, which tells a table of decimal numbers with a size
+// header from one without. A table of frames gives each row's size header
+// when the first row has one; every row must then be a whole frame.
+ParseResult ReadArrayRecord(std::string_view code, const CodeArray& array, std::optional<PictureSize> size,
+                            ByteAxis axis = ByteAxis::Row);
+
+// The array read when none is named: the first whose values are all numbers
+// and that is no mask of another; else the first declared of bytes; else
+// the first one (index 0).
+std::size_t DefaultArray(const CodeArrays& arrays);
+
+// Where value k of the array ParseCode reads lies in `code`: k = 0 gives the
+// caret at the start. Offsets are bytes of `code` as given.
 TextSelection SelectValueRange(const std::string& code, int k);
 
 }  // namespace dw

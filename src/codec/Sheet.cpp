@@ -8,14 +8,6 @@ namespace dw {
 
 namespace {
 
-bool HasTransparency(const Frame& frame) {
-    if (!frame.mask) return false;
-    for (int y = 0; y < frame.mask->height(); ++y)
-        for (std::uint8_t opaque : frame.mask->row(y))
-            if (opaque == 0) return true;
-    return false;
-}
-
 Bitmap OpaqueMask(const Bitmap& image) {
     Bitmap mask(image.width(), image.height());
     for (int y = 0; y < mask.height(); ++y)
@@ -42,6 +34,21 @@ Bytes Interleaved(const Bytes& image, const Bytes& mask) {
 }
 
 }  // namespace
+
+std::string SheetArrayName(const std::string& entry, const FrameGrid& fields) {
+    // A sheet cut by its file name is named without the size.
+    if (!fields.isSet())
+        if (const std::optional<SheetName> named = ReadSheetName(entry)) return MakeArrayName(named->stem);
+    return MakeArrayName(entry);
+}
+
+bool HasTransparency(const Frame& frame) {
+    if (!frame.mask) return false;
+    for (int y = 0; y < frame.mask->height(); ++y)
+        for (std::uint8_t opaque : frame.mask->row(y))
+            if (opaque == 0) return true;
+    return false;
+}
 
 Record WrittenRecord(const PictureEntry& entry) {
     return entry.typedRecord().empty() ? RecordOf(entry.image()) : entry.typedRecord();
@@ -70,12 +77,9 @@ EncodedSheet EncodeSheet(const PictureEntry& picture, const std::string& entry, 
     const bool blackIsOne = BlackIsOne(switches, output.invert);
 
     EncodedSheet sheet;
-    sheet.name = MakeArrayName(entry);
+    sheet.name = layout.sprites ? SheetArrayName(entry, output.frames) : MakeArrayName(entry);
     std::vector<Frame> frames;
     if (layout.sprites) {
-        // A sheet cut by its file name is named without the size.
-        if (!output.frames.isSet())
-            if (const std::optional<SheetName> named = ReadSheetName(entry)) sheet.name = MakeArrayName(named->stem);
         frames = picture.frames();
     } else if (picture.hasFrames()) {
         frames.push_back({picture.image(), std::nullopt, 0});

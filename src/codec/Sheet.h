@@ -56,6 +56,13 @@ struct EncodedSheet {
 // frames the picture was cut into, the others its first picture whole.
 EncodedSheet EncodeSheet(const PictureEntry& picture, const std::string& entry, const OutputSettings& output);
 
+// The array name of a sheet's frames: without the size of a name that cuts it
+// (unless the frame fields do).
+std::string SheetArrayName(const std::string& entry, const FrameGrid& fields);
+
+// Whether the frame has a transparent pixel.
+bool HasTransparency(const Frame& frame);
+
 // The picture as the format's 1 bits: a bitmap where a set pixel is a 1 bit
 // of the code, with masked-out pixels clear in the formats with masks.
 Bitmap OnePixels(const Frame& frame, const OutputSettings& output);

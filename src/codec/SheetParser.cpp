@@ -13,91 +13,15 @@ namespace {
 
 constexpr const char* kBadStream = "Error: compressed data ends early or runs past the picture";
 constexpr const char* kMixedStreams = "Error: compressed frames of different sizes";
-constexpr const char* kFrameComment = "// frame";
-
-struct Uncommented {
-    std::string text;
-    std::size_t frameComments = 0;
-};
-
-// Drops every "//" comment; a line that held only a comment goes whole, so
-// the table keeps one line per row of values.
-Uncommented WithoutComments(const std::string& code) {
-    Uncommented out;
-    std::string_view rest(code);
-    while (!rest.empty()) {
-        const std::size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        const std::size_t comment = line.find("//");
-        if (comment == std::string_view::npos) {
-            out.text.append(line);
-            if (end != std::string_view::npos) out.text += '\n';
-            continue;
-        }
-        if (line.substr(comment).starts_with(kFrameComment)) ++out.frameComments;
-        std::string_view kept = line.substr(0, comment);
-        const bool onlyComment = kept.find_first_not_of(" \t\r") == std::string_view::npos;
-        if (onlyComment) continue;
-        out.text.append(kept);
-        if (end != std::string_view::npos) out.text += '\n';
-    }
-    return out;
-}
-
-// The table of the first array, as ParseCode finds it; empty when there is none.
-std::string_view TableOf(std::string_view text) {
-    const std::size_t brackets = text.find("[]");
-    if (brackets == std::string_view::npos) return {};
-    const std::size_t brace = text.find('{', brackets + 2);
-    if (brace == std::string_view::npos) return {};
-    const std::size_t closing = text.find("};", brace + 1);
-    if (closing == std::string_view::npos) return {};
-    std::string_view table = text.substr(brace + 1, closing - brace - 1);
-    const auto blankOrComma = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ','; };
-    while (!table.empty() && blankOrComma(table.front())) table.remove_prefix(1);
-    while (!table.empty() && blankOrComma(table.back())) table.remove_suffix(1);
-    return table;
-}
-
-// "wrap lines" wrote a line break somewhere between the brackets and the
-// end of the table, even when all the values fit on one line.
-bool Wrapped(std::string_view text) {
-    const std::size_t brackets = text.find("[]");
-    if (brackets == std::string_view::npos) return false;
-    const std::size_t closing = text.find("};", brackets);
-    return text.substr(brackets, closing == std::string_view::npos ? std::string_view::npos : closing - brackets)
-               .find('\n') != std::string_view::npos;
-}
-
-// The text after the first array's "};" (where an external mask follows).
-std::string AfterFirstArray(const std::string& text) {
-    const std::size_t brackets = text.find("[]");
-    if (brackets == std::string::npos) return {};
-    const std::size_t brace = text.find('{', brackets + 2);
-    if (brace == std::string::npos) return {};
-    const std::size_t closing = text.find("};", brace + 1);
-    return closing == std::string::npos ? std::string() : text.substr(closing + 2);
-}
-
-bool StartsWithByteValue(std::string_view table) {
-    const std::size_t first = table.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return false;
-    const char c = table[first];
-    return c == 'b' || c == 'B' || (c == '0' && first + 1 < table.size() && (table[first + 1] | 0x20) == 'x');
-}
-
-// Pages without a size header: a line of values is one page, W values long.
-std::optional<PictureSize> GuessPages(std::string_view table, std::size_t frames, bool plus) {
-    if (table.find('\n') == std::string_view::npos || !StartsWithByteValue(table)) return std::nullopt;
-    std::string_view firstLine = table.substr(0, table.find('\n'));
-    while (!firstLine.empty() && (firstLine.back() == ',' || firstLine.back() == ' ' || firstLine.back() == '\r'))
-        firstLine.remove_suffix(1);
-    const auto values = static_cast<std::size_t>(std::count(firstLine.begin(), firstLine.end(), ',')) + 1;
-    const auto lines = static_cast<std::size_t>(std::count(table.begin(), table.end(), '\n')) + 1;
-    const std::size_t width = plus ? values / 2 : values;
-    const std::size_t height = 8 * (lines / std::max<std::size_t>(frames, 1));
-    // Out of range sizes are left to ParseCode's own shape checks.
+// Pages without a size header: a line of values is one page, W values long
+// (a row of a table of frames on one line is one page too).
+std::optional<PictureSize> GuessPages(const CodeArray& array, std::size_t frames, bool plus) {
+    const bool rows = array.rowStarts.size() > 1;
+    const TableLines& lines = rows ? array.firstRow : array.table;
+    if ((!lines.broken && !rows) || array.values.empty() || !array.values[0].prefixed) return std::nullopt;
+    const std::size_t width = plus ? lines.firstLineValues / 2 : lines.firstLineValues;
+    const std::size_t height = 8 * (lines.lines / std::max<std::size_t>(rows ? 1 : frames, 1));
+    // Out of range sizes are left to the table reader's own shape checks.
     if (width < 1 || width > 255 || height < 1 || height > 255) return std::nullopt;
     return PictureSize{static_cast<int>(width), static_cast<int>(height)};
 }
@@ -117,6 +41,7 @@ SheetParseResult Failed(const ParseResult& parsed) {
     result.options = parsed.options;
     result.message = parsed.message;
     result.k = parsed.k;
+    result.selection = parsed.selection;
     return result;
 }
 
@@ -143,43 +68,59 @@ std::optional<std::vector<DecompressedPages>> Streams(std::span<const std::uint8
     return streams;
 }
 
-SheetParseResult ParseRecordFormat(const std::string& code, const OutputSettings& output,
+// The array that holds the mask of arrays[image]: the one its name pairs
+// with, else the array right after it.
+const CodeArray* MaskArrayFor(const CodeArrays& arrays, std::size_t image) {
+    if (const std::optional<std::size_t> paired = MaskArrayOf(arrays, image)) return &arrays.arrays[*paired];
+    return image + 1 < arrays.arrays.size() ? &arrays.arrays[image + 1] : nullptr;
+}
+
+SheetParseResult ParseRecordFormat(std::string_view code, const CodeArray& array, const OutputSettings& output,
                                    std::optional<PictureSize> size) {
     const bool turned = LayoutOf(output.format).turned;
     if (turned && size) size = PictureSize{size->height, size->width};
-    const ParseResult parsed = ParseCode(code, size);
+    const ParseResult parsed = ReadArrayRecord(code, array, size);
     if (!parsed.ok) return Failed(parsed);
-    Bitmap picture = BitmapOf(turned ? RotateRecord(parsed.record, kToNatural) : parsed.record);
     SheetParseResult result;
-    if (output.invert)
-        picture = Inverted(picture);
-    else if (!turned && RecordOf(picture) != parsed.record)
-        result.typedRecord = parsed.record;
+    const std::size_t frameBytes =
+        FrameByteCount(RecordWidth(parsed.record), RecordHeight(parsed.record), ByteAxis::Row);
+    for (std::size_t f = 0; f < parsed.rows; ++f) {
+        const Record record = parsed.rows == 1
+                                  ? parsed.record
+                                  : parsed.record.substr(0, 2) + parsed.record.substr(2 + f * frameBytes, frameBytes);
+        Bitmap picture = BitmapOf(turned ? RotateRecord(record, kToNatural) : record);
+        if (output.invert)
+            picture = Inverted(picture);
+        else if (!turned && parsed.rows == 1 && RecordOf(picture) != parsed.record)
+            result.typedRecord = parsed.record;
+        result.frames.push_back({std::move(picture), std::nullopt, 0});
+    }
     result.ok = true;
-    result.frames.push_back({std::move(picture), std::nullopt, 0});
     result.options = parsed.options;
     result.message = parsed.message;
     return result;
 }
 
-SheetParseResult ParseCompressed(const Uncommented& code, const OutputSettings& output, const LayoutSwitches& layout,
-                                 bool blackIsOne) {
+SheetParseResult ParseCompressed(std::string_view code, const CodeArrays& arrays, std::size_t index,
+                                 const OutputSettings& output, const LayoutSwitches& layout, bool blackIsOne) {
+    const CodeArray& array = arrays.arrays[index];
     const PictureSize any{1, 1};  // the streams hold their own size
-    const ParseResult parsed = ParseCode(code.text, any);
+    const ParseResult parsed = ReadArrayRecord(code, array, any, layout.axis);
     if (!parsed.ok) return Failed(parsed);
     std::optional<CodeOptions> options = parsed.options;
     if (options) {
         options->size = false;
-        options->wrap = Wrapped(code.text);
+        options->wrap = array.wrapped;
     }
     const std::optional<std::vector<DecompressedPages>> images = Streams(DataOf(parsed.record));
     if (!images) return Failed(kBadStream, options);
 
     std::optional<std::vector<DecompressedPages>> masks;
-    if (output.mask != MaskMode::None) {
-        const ParseResult maskArray = ParseCode(AfterFirstArray(code.text), any);
-        if (maskArray.ok) {
-            masks = Streams(DataOf(maskArray.record));
+    const CodeArray* maskArray = output.mask != MaskMode::None ? MaskArrayFor(arrays, index) : nullptr;
+    if (maskArray) {
+        const ParseResult maskRecord = ReadArrayRecord(code, *maskArray, any, layout.axis);
+        if (maskRecord.ok) {
+            masks = Streams(DataOf(maskRecord.record));
             if (!masks || masks->size() != images->size() || (*masks)[0].width != (*images)[0].width ||
                 (*masks)[0].height != (*images)[0].height)
                 return Failed(kMixedStreams, options);
@@ -205,20 +146,26 @@ SheetParseResult ParseCompressed(const Uncommented& code, const OutputSettings& 
 
 }  // namespace
 
-SheetParseResult ParseSheet(const std::string& code, const OutputSettings& output, std::optional<PictureSize> size) {
-    if (LayoutOf(output.format).writesRecord) return ParseRecordFormat(code, output, size);
+SheetParseResult ReadSheetArray(std::string_view code, const CodeArrays& arrays, std::size_t index,
+                                const OutputSettings& output, std::optional<PictureSize> size) {
+    if (index >= arrays.arrays.size()) {
+        SheetParseResult result;
+        result.message = arrays.syntaxError.empty() ? "Error: no such array" : arrays.syntaxError;
+        return result;
+    }
+    const CodeArray& array = arrays.arrays[index];
+    if (LayoutOf(output.format).writesRecord) return ParseRecordFormat(code, array, output, size);
 
     const OutputLayout& format = LayoutOf(output.format);
     const LayoutSwitches layout = SwitchesOf(output.format, output.custom);
     const bool blackIsOne = BlackIsOne(layout, output.invert);
-    const Uncommented uncommented = WithoutComments(code);
-    if (format.sprites && output.compress) return ParseCompressed(uncommented, output, layout, blackIsOne);
+    if (format.sprites && output.compress) return ParseCompressed(code, arrays, index, output, layout, blackIsOne);
 
-    const std::size_t frameCount = format.sprites ? std::max<std::size_t>(uncommented.frameComments, 1) : 1;
+    const bool rows = array.rowStarts.size() > 1;
+    const std::size_t frameCount = format.sprites && !rows ? std::max<std::size_t>(array.frameComments, 1) : 1;
     const bool plusAsked = format.sprites && output.mask == MaskMode::Plus;
-    const std::string_view table = TableOf(uncommented.text);
-    if (!size && layout.axis == ByteAxis::Column) size = GuessPages(table, frameCount, plusAsked);
-    const ParseResult parsed = ParseCode(uncommented.text, size);
+    if (!size && layout.axis == ByteAxis::Column) size = GuessPages(array, frameCount, plusAsked);
+    const ParseResult parsed = ReadArrayRecord(code, array, size, layout.axis);
     if (!parsed.ok) return Failed(parsed);
 
     const int w = RecordWidth(parsed.record);
@@ -227,20 +174,22 @@ SheetParseResult ParseSheet(const std::string& code, const OutputSettings& outpu
     const std::size_t frameBytes = FrameByteCount(w, h, layout.axis);
     const bool hasHeader = parsed.options && parsed.options->size;
     // Without a header the table's shape cannot tell a plus mask from frames.
-    const bool plus = plusAsked || (format.sprites && output.mask == MaskMode::Auto && hasHeader &&
+    const bool plus = plusAsked || (format.sprites && output.mask == MaskMode::Auto && hasHeader && !rows &&
                                     data.size() == 2 * frameCount * frameBytes);
     const std::size_t step = plus ? 2 * frameBytes : frameBytes;
-    const std::size_t frames = format.sprites ? std::max<std::size_t>((data.size() + step - 1) / step, 1) : 1;
+    const std::size_t frames =
+        rows ? parsed.rows : (format.sprites ? std::max<std::size_t>((data.size() + step - 1) / step, 1) : 1);
 
     Bytes externalMask;
     bool external = false;
     if (format.sprites && output.mask == MaskMode::External) {
-        const ParseResult maskArray =
-            ParseCode(WithoutComments(AfterFirstArray(uncommented.text)).text, PictureSize{w, h});
-        if (maskArray.ok) {
-            external = true;
-            const std::span<const std::uint8_t> maskData = DataOf(maskArray.record);
-            externalMask.assign(maskData.begin(), maskData.end());
+        if (const CodeArray* maskArray = MaskArrayFor(arrays, index)) {
+            const ParseResult maskRecord = ReadArrayRecord(code, *maskArray, PictureSize{w, h}, layout.axis);
+            if (maskRecord.ok) {
+                external = true;
+                const std::span<const std::uint8_t> maskData = DataOf(maskRecord.record);
+                externalMask.assign(maskData.begin(), maskData.end());
+            }
         }
     }
 
@@ -265,9 +214,14 @@ SheetParseResult ParseSheet(const std::string& code, const OutputSettings& outpu
     }
     result.ok = true;
     result.options = parsed.options;
-    if (result.options) result.options->wrap = Wrapped(uncommented.text);
+    if (result.options) result.options->wrap = array.wrapped;
     result.message = parsed.message;
     return result;
+}
+
+SheetParseResult ParseSheet(const std::string& code, const OutputSettings& output, std::optional<PictureSize> size) {
+    const CodeArrays arrays = FindArrays(code);
+    return ReadSheetArray(code, arrays, arrays.arrays.empty() ? 0 : DefaultArray(arrays), output, size);
 }
 
 }  // namespace dw

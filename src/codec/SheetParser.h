@@ -3,6 +3,7 @@
 // of the generator, on top of the table reading of ParseCode.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bitmap/PictureEntry.h"
@@ -20,11 +21,19 @@ struct SheetParseResult {
     std::optional<CodeOptions> options;  // as ParseCode gives them
     std::string message;                 // the size summary when ok, else the error message
     int k = 0;                           // the value to select on an error
+    TextSelection selection;             // where that value lies in the text as typed
 };
 
-// `size` is the width and height of a table without a size header (the
+// Reads the array DefaultArray picks. `size` is the width and height of a table without a size header (the
 // "width / height" fields); a header wins over it.
 SheetParseResult ParseSheet(const std::string& code, const OutputSettings& output,
                             std::optional<PictureSize> size = std::nullopt);
+
+// The same for arrays[index] of the arrays FindArrays found in `code`: what
+// a caller trying many settings on one text calls, once per setting (no copy
+// of the text, no file, any text). An index past the arrays fails with the
+// text's syntax error.
+SheetParseResult ReadSheetArray(std::string_view code, const CodeArrays& arrays, std::size_t index,
+                                const OutputSettings& output, std::optional<PictureSize> size);
 
 }  // namespace dw

@@ -18,7 +18,10 @@ std::string HeaderSettings(OutputFormat format, const CodeOptions& options, cons
 std::vector<std::string> HeaderPictureNames(const std::string& fileList, const ImageSlots& slots);
 
 // One comment line naming the pictures and the settings, "#pragma once",
-// then the code, every line ended by LF alone and without blanks at its end.
+// what the code needs to compile alone in C, C++ and on the AVR (<stdint.h>
+// for its types, PROGMEM from <avr/pgmspace.h> or defined empty, constexpr
+// for C before C23), then the code with its "B01010101" values as
+// "0b01010101", every line ended by LF alone and without blanks at its end.
 std::string HeaderText(const std::string& code, const std::vector<std::string>& pictures, const std::string& settings);
 
 }  // namespace dw

@@ -66,7 +66,7 @@ void Session::parseCode() {
     if (!result.ok) {
         // The controls keep the settings of the code they made.
         showFailureStatus(QString::fromStdString(result.message));
-        selectValue(code, result.k);
+        selectValue(code, result.selection);
         return;
     }
     if (result.options) {
@@ -93,8 +93,7 @@ void Session::parseCode() {
     recordStep("Bitmap <-- Code", shownBefore, false);
 }
 
-void Session::selectValue(const std::string& code, int k) {
-    const TextSelection selection = SelectValueRange(code, k);
+void Session::selectValue(const std::string& code, const TextSelection& selection) {
     const std::size_t start = std::min(selection.start, code.size());
     const std::size_t end = std::min(start + selection.length, code.size());
     // Byte offsets of the UTF-8 text to positions in the box's characters.

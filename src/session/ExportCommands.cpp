@@ -1,12 +1,15 @@
 // The canvas popup menu: saving the bitmap as a 1-bpp BMP file or copying it.
 #include <QFile>
+#include <algorithm>
 
 #include "bitmap/FileList.h"
 #include "codec/ArrayName.h"
 #include "codec/Xbm.h"
+#include "dotwright/Version.h"
 #include "export/BitmapExport.h"
 #include "export/BmpFile.h"
 #include "files/WholeFile.h"
+#include "fxdata/FxPictures.h"
 #include "session/NativePath.h"
 #include "session/Prompts.h"
 #include "session/Session.h"
@@ -53,6 +56,27 @@ void Session::saveXbm() {
     const std::string text = XbmFileText(m_state.imageSlots.front().image(), name, m_view.options().output.invert);
     const std::string error = WriteWholeFile(NativePathOf(path), text);
     showSaveOutcome(path, error);
+}
+
+bool Session::hasPictures() const {
+    return std::any_of(m_state.imageSlots.begin(), m_state.imageSlots.end(),
+                       [](const PictureEntry& slot) { return slot.hasFrames(); });
+}
+
+void Session::exportFxData() {
+    if (!hasPictures()) return;
+    const QString folder = m_prompts.fxDataFolder().trimmed();
+    if (folder.isEmpty()) return;
+    const FxData fx = FxDataOfSlots(m_state.imageSlots, m_state.fileList, m_view.options().output);
+    const std::vector<FxFileError> errors =
+        WriteFxData(NativePathOf(folder), "fxdata", fx, std::string("Dotwright ") + kVersion);
+    if (!errors.empty()) {
+        showSaveFailure(QString::fromStdString(errors.front().path), errors.front().reason);
+        return;
+    }
+    showStatus(QStringLiteral("FX data (%1 bytes) saved in %2")
+                   .arg(fx.data.size())
+                   .arg(QString::fromStdString(ShortenPath(folder.toStdString()))));
 }
 
 }  // namespace dw

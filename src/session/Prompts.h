@@ -30,6 +30,8 @@ public:
     virtual QString saveHeaderPath() = 0;
     // The same for an .xbm file.
     virtual QString saveXbmPath() = 0;
+    // The folder FX data is written into; an empty text when cancelled.
+    virtual QString fxDataFolder() = 0;
     // The keyboard's commands and keys; the program's name and version.
     virtual void showKeyboardShortcuts() = 0;
     virtual void showAbout() = 0;

@@ -65,6 +65,8 @@ public:
     void zoomBy(int steps);
     // Whether one bitmap is shown, for the commands that export it.
     bool showsOneBitmap() const;
+    // Some slot holds a picture.
+    bool hasPictures() const;
     void keyboardShortcuts();
     void about();
     void quit();
@@ -72,6 +74,8 @@ public:
     void dropFiles(const std::vector<std::string>& paths);
     // "Save .xbm...": the (first) bitmap as an .xbm file, when one is shown.
     void saveXbm();
+    // File > Export FX data...: the pictures as Arduboy FX data files in a folder.
+    void exportFxData();
     // A right click on the canvas: its menu, when one bitmap is shown.
     void canvasMenu(QPoint globalPos);
     // One item of that menu, chosen from the keyboard: ids::MenuSaveBitmap
@@ -177,7 +181,7 @@ private:
     void showSaveOutcome(const QString& path, const std::string& error);
     // "Error: could not load NAME: reason", the name shortened.
     void showLoadFailure(const QString& path, const std::string& reason);
-    void selectValue(const std::string& code, int k);
+    void selectValue(const std::string& code, const TextSelection& selection);
     // Regenerates the code when the combo's format differs from the last
     // one written, and redraws the canvas when it shows the two differently
     // (the format change and the preferences button).

@@ -58,6 +58,9 @@ std::map<QString, Effect> Effects() {
         {"saveBitmap", saves("out.bmp", "BM")},
         {"saveHeader", saves("out.h", "#pragma once")},
         {"saveXbm", saves("out.xbm", "#define")},
+        {"exportFx",
+         {[](AppFixture& app) { app.prompts->saveAnswers << app.path("."); },
+          [](AppFixture& app) { return app.readFile("fxdata.h").contains("constexpr uint24_t FX_DATA_BYTES"); }}},
         {"quit", {nothing, [](AppFixture& app) { return !app.window->isVisible(); }}},
         // With the code box's focus its text; the bitmap's steps in the editor's tests.
         {"undo",

@@ -99,7 +99,9 @@ void TestWindowEditing::copyCodeAndSaveHeader() {
     QCOMPARE(app.readFile("dot.h"),
              QByteArray("// Dotwright: dot.png; Gamebuino, hex, size, wrap, "
                         "\"PROGMEM const unsigned char Bmp[] =\"\n"
-                        "#pragma once\n\n"
+                        "#pragma once\n"
+                        "#if defined(__AVR__)\n#include <avr/pgmspace.h>\n#endif\n"
+                        "#ifndef PROGMEM\n#define PROGMEM\n#endif\n\n"
                         "PROGMEM const unsigned char dot[] =\n{\n  3,2,\n  0x80,\n  0x80,\n};\n"));
     window.SaveHeaderButton->click();  // cancelled: nothing changes
     QVERIFY(window.StatusLabel->text().startsWith("Saved as "));

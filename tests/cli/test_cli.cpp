@@ -726,7 +726,7 @@ void TestCli::parseSummaryAndErrors_data() {
     QTest::newRow("empty value") << QByteArray("x[] = { 8,1,,0x01 };") << 1 << QByteArray()
                                  << QByteArray("dotwright-cli: CODE:1:13: Error, empty value\n");
     QTest::newRow("no position for a syntax error")
-        << QByteArray("x[8] = { 0x01, 0x02 };") << 1 << QByteArray()
+        << QByteArray("x = { 0x01, 0x02 };") << 1 << QByteArray()
         << QByteArray("dotwright-cli: CODE: Syntax Error: '[]' not found\n");
     QTest::newRow("width 0") << QByteArray("x[] = {\n  0,2,0x01 };") << 1 << QByteArray()
                              << QByteArray("dotwright-cli: CODE:2:3: Error: first dimension (W) must be positive\n");

@@ -31,6 +31,17 @@ void TestHeaderFile::text_data() {
     QTest::newRow("control characters in a name stay on the line")
         << QByteArray("x") << QStringList{"a\nb\r.png", "c.png"}
         << QByteArray("// Dotwright: a?b?.png, c.png; Gamebuino, hex, size, wrap, \"Bmp[] =\"\n#pragma once\nx\n");
+    QTest::newRow("binary values inside braces, not names declared outside them, nor comments")
+        << QByteArray(
+               "B00000001[] = { B00000010, B00000001, B0000001, B000000012 }; // B00000011 uint8_t\n/* PROGMEM */")
+        << QStringList{"a.png"}
+        << first +
+               "B00000001[] = { 0b00000010, B00000001, B0000001, B000000012 }; // B00000011 uint8_t\n/* PROGMEM */\n";
+    QTest::newRow("stdint types and PROGMEM need their headers")
+        << QByteArray("const uint_fast8_t x[] PROGMEM = { 0x00 };") << QStringList{"a.png"}
+        << first +
+               "#include <stdint.h>\n#if defined(__AVR__)\n#include <avr/pgmspace.h>\n#endif\n"
+               "#ifndef PROGMEM\n#define PROGMEM\n#endif\nconst uint_fast8_t x[] PROGMEM = { 0x00 };\n";
     QTest::newRow("no picture") << QByteArray() << QStringList{}
                                 << QByteArray(
                                        "// Dotwright: no picture; Gamebuino, hex, size, wrap, \"Bmp[] =\"\n"

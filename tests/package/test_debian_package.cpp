@@ -92,6 +92,9 @@ void TestDebianPackage::holdsTheProgramsAndTheirDesktopFiles() {
 #ifdef DOTWRIGHT_WITH_MAGICK
     expected << "/usr/" DOTWRIGHT_LIBDIR "/dotwright/libdotwright-magick.so";
 #endif
+    // find_package(Dotwright) and its dotwright_add_assets().
+    for (const char* file : {"DotwrightConfig.cmake", "DotwrightConfigVersion.cmake", "DotwrightAssets.cmake"})
+        expected << QString("/usr/" DOTWRIGHT_LIBDIR "/cmake/Dotwright/") + file;
     expected.sort();
     QCOMPARE(files, expected);
 

@@ -40,6 +40,7 @@ struct ScriptedPrompts : Prompts {
     QString saveBitmapPath() override { return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst(); }
     QString saveHeaderPath() override { return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst(); }
     QString saveXbmPath() override { return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst(); }
+    QString fxDataFolder() override { return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst(); }
     int chooseCanvasMenuItem(QPoint) override {
         ++menusShown;
         return menuAnswers.isEmpty() ? 0 : menuAnswers.takeFirst();

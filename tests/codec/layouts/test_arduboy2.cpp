@@ -173,7 +173,7 @@ void Arduboy2Test::readsBack() {
                 }
         }
         if (c == Case::External) {
-            const CodeArray& mask = file.arrays[1];
+            const dw::test::CodeArray& mask = file.arrays[1];
             QCOMPARE(mask.name, std::string("Bmp_mask"));
             QCOMPARE(mask.values.size(), pageBytes);
             for (int y = 0; y < Pages(h) * 8; ++y)

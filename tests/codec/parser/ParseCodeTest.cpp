@@ -49,9 +49,20 @@ void ParseCodeTest::byteValues_data() {
     QTest::newRow("B100000000 above 255") << QByteArray("B100000000") << -1;
     QTest::newRow("0xG1") << QByteArray("0xG1") << -1;
     QTest::newRow("B102") << QByteArray("B102") << -1;
-    QTest::newRow("decimal 255") << QByteArray("255") << -1;
+    QTest::newRow("decimal 255") << QByteArray("255") << 255;
+    QTest::newRow("decimal 0") << QByteArray("0") << 0;
+    QTest::newRow("octal 017") << QByteArray("017") << 15;
+    QTest::newRow("0b1 prefix") << QByteArray("0b1") << 1;
+    QTest::newRow("0B upper prefix") << QByteArray("0B00111100") << 0x3C;
+    QTest::newRow("bare 0b") << QByteArray("0b") << 0;
+    QTest::newRow("unsigned suffix") << QByteArray("0x3Fu") << 0x3F;
+    QTest::newRow("long suffixes") << QByteArray("12UL") << 12;
+    QTest::newRow("suffix on binary") << QByteArray("0b101U") << 5;
+    QTest::newRow("decimal 256") << QByteArray("256") << -1;
+    QTest::newRow("8 is no octal digit") << QByteArray("08") << -1;
+    QTest::newRow("negative") << QByteArray("-1") << -1;
+    QTest::newRow("suffix alone") << QByteArray("u") << -1;
     QTest::newRow("1F") << QByteArray("1F") << -1;
-    QTest::newRow("0b1 prefix") << QByteArray("0b1") << -1;
     QTest::newRow("0x-1 sign") << QByteArray("0x-1") << -1;
     QTest::newRow("0x1h suffix") << QByteArray("0x1h") << -1;
 }
@@ -70,8 +81,7 @@ void ParseCodeTest::byteValues() {
         QVERIFY(!r.ok);
         QCOMPARE(r.message, "Error, invalid value: " + value.toStdString());
         QCOMPARE(r.k, 4);
-        // The last value has no comma after it: selected to the end of the text.
-        QCOMPARE(SelectedText(code, r.k), value + " };\r\n");
+        QCOMPARE(SelectedText(code, r.k), value);
     }
 }
 
@@ -140,8 +150,8 @@ void ParseCodeTest::errors_data() {
     for (int i = 0; i < 255; ++i) tallTable += ",\n0x00";
     tallTable += "\n};";
 
-    QTest::newRow("number in brackets") << QByteArray("Bmp[8] = { 0x01,0x02 };") << "Syntax Error: '[]' not found" << 0
-                                        << QByteArray() << false;
+    QTest::newRow("no brackets") << QByteArray("Bmp = { 0x01,0x02 };") << "Syntax Error: '[]' not found" << 0
+                                 << QByteArray() << false;
     QTest::newRow("no brace") << QByteArray("Bmp[] = 0x01,0x02 };") << "Syntax Error: '{' not found" << 0
                               << QByteArray() << false;
     QTest::newRow("brace only before brackets")
@@ -161,7 +171,7 @@ void ParseCodeTest::errors_data() {
     QTest::newRow("W too large") << QByteArray("Bmp[] = {\n  256,8,\n  0x01\n};")
                                  << "Error: first dimension (W) must be 255 or less" << 1 << QByteArray("256") << false;
     QTest::newRow("H missing") << QByteArray("Bmp[] = { 8,0x01 };") << "Error: second dimension (H) is missing" << 2
-                               << QByteArray("0x01 };") << false;
+                               << QByteArray("0x01") << false;
     QTest::newRow("H missing binary") << QByteArray("Bmp[] = { 8,b0,b1 };") << "Error: second dimension (H) is missing"
                                       << 2 << QByteArray("b0") << false;
     QTest::newRow("H zero") << QByteArray("Bmp[] = { 8,0,0x01 };") << "Error: second dimension (H) must be positive"
@@ -169,7 +179,7 @@ void ParseCodeTest::errors_data() {
     QTest::newRow("H empty") << QByteArray("Bmp[] = { 8,,0x01 };") << "Error: second dimension (H) must be positive"
                              << 2 << QByteArray(",") << false;
     QTest::newRow("H too large") << QByteArray("Bmp[] = { 8, 300 ,0x01 };")
-                                 << "Error: second dimension (H) must be 255 or less" << 2 << QByteArray("300 ")
+                                 << "Error: second dimension (H) must be 255 or less" << 2 << QByteArray("300")
                                  << false;
     QTest::newRow("one line no header") << QByteArray("Bmp[] = { 0xA0,0x40 };") << "Error: unknown dimensions (WxH)"
                                         << 0 << QByteArray() << false;
@@ -182,16 +192,15 @@ void ParseCodeTest::errors_data() {
         << "Error: second dimension (H) must be 255 or less" << 0 << QByteArray() << false;
     QTest::newRow("invalid value") << QByteArray("Bmp[] = { 8,2,0xG1,0x02 };") << "Error, invalid value: 0xG1" << 3
                                    << QByteArray("0xG1") << true;
-    QTest::newRow("decimal value") << QByteArray("Bmp[] = {\n  0x01,\n  255,\n};") << "Error, invalid value: 255" << 2
-                                   << QByteArray("255") << true;
+    QTest::newRow("decimal above a byte") << QByteArray("Bmp[] = {\n  0x01,\n  256,\n};") << "Error, invalid value: 256"
+                                          << 2 << QByteArray("256") << true;
     QTest::newRow("invalid shown without blanks, case kept")
         << QByteArray("Bmp[] = { 8,2,0x01, 0XG\t1\n ,0x02 };") << "Error, invalid value: 0XG1" << 4
-        << QByteArray("0XG\t1\n ") << true;
+        << QByteArray("0XG\t1") << true;
     QTest::newRow("empty value selects second comma")
         << QByteArray("Bmp[] = { 8,2,0x01,,0x02 };") << "Error, empty value" << 4 << QByteArray(",") << true;
-    QTest::newRow("last value to end of text")
-        << QByteArray("Bmp[] = { 8,2,0x01,0xZZ };\n\n") << "Error, invalid value: 0xZZ" << 4
-        << QByteArray("0xZZ };\n\n") << true;
+    QTest::newRow("last value before the brace") << QByteArray("Bmp[] = { 8,2,0x01,0xZZ };\n\n")
+                                                 << "Error, invalid value: 0xZZ" << 4 << QByteArray("0xZZ") << true;
     QTest::newRow("CR LF code") << QByteArray("Bmp[] =\r\n{\r\n  8,1,\r\n  0xZZ,\r\n};\r\n")
                                 << "Error, invalid value: 0xZZ" << 3 << QByteArray("0xZZ") << true;
     QTest::newRow("leading commas not counted") << QByteArray("Bmp[] = { ,, 8,1,0xZZ,0x01 };")
@@ -238,8 +247,8 @@ void ParseCodeTest::successes_data() {
         << Options(false, false, true) << "16x2 pixels, 4 bytes";
     QTest::newRow("empty line counts as a row") << QByteArray("x[]={\n0x01,\n\n0x02\n};") << QByteArray("08030102")
                                                 << Options(false, false, true) << "8x3 pixels, 2 bytes";
-    QTest::newRow("comma and blank end the first line") << QByteArray("x[]={ b1, \nb0 };") << QByteArray("10020100")
-                                                        << Options(true, false, true) << "16x2 pixels, 2 bytes";
+    QTest::newRow("comma and blank end the first line") << QByteArray("x[]={ b1, \nb0 };") << QByteArray("08020100")
+                                                        << Options(true, false, true) << "8x2 pixels, 2 bytes";
     QTest::newRow("31 values is 248 wide")
         << "x[]={\n" + QByteArray("0x00,").repeated(31) + "\n0x01\n};"
         << "f802" + QByteArray("00").repeated(31) + "01" << Options(false, false, true) << "248x2 pixels, 32 bytes";
@@ -279,11 +288,11 @@ void ParseCodeTest::selectionOffsets_data() {
     QTest::newRow("negative k") << twoCommas << -4 << 0 << 0;
     QTest::newRow("first value") << twoCommas << 1 << 10 << 4;
     QTest::newRow("empty value is its comma") << twoCommas << 2 << 15 << 1;
-    QTest::newRow("last value to the end") << twoCommas << 3 << 16 << 7;
-    QTest::newRow("past the last comma") << twoCommas << 9 << 23 << 0;
+    QTest::newRow("last value") << twoCommas << 3 << 16 << 4;
+    QTest::newRow("past the last value: the closing brace") << twoCommas << 9 << 21 << 0;
     QTest::newRow("no brackets") << QByteArray("Bmp = { 0x01,0x02 };") << 2 << 0 << 0;
     QTest::newRow("no brace") << QByteArray("Bmp[] = 0x01,0x02") << 2 << 0 << 0;
-    QTest::newRow("blanks after the last comma") << QByteArray("a[]={1,  \n") << 2 << 10 << 0;
+    QTest::newRow("unclosed table") << QByteArray("a[]={1,  \n") << 2 << 0 << 0;
 }
 
 void ParseCodeTest::selectionOffsets() {

@@ -50,11 +50,11 @@ void ParserRobustnessTest::hostileText_data() {
                                          << "Error, invalid value: 0x" + QByteArray(mega, 'g') << 3;
 
     QTest::newRow("extra opening braces")
-        << QByteArray("Bmp[] = {{{ 8,1,0x01 };") << QByteArray("Error: first dimension (W) must be positive") << 1;
+        << QByteArray("Bmp[] = {{{ 8,1,0x01 };") << QByteArray("Syntax Error: '};' not found") << 0;
     QTest::newRow("extra closing brace") << QByteArray("Bmp[] = { 8,1,0x01 }};")
-                                         << QByteArray("Error, invalid value: 0x01}") << 3;
-    QTest::newRow("nested array") << QByteArray("Bmp[] = { 8,1,{0x01,0x02} };")
-                                  << QByteArray("Error, invalid value: {0x01") << 3;
+                                         << QByteArray("Syntax Error: '};' not found") << 0;
+    QTest::newRow("rows beside loose values read as one table")
+        << QByteArray("Bmp[] = { 8,1,{0x01,0x02} };") << QByteArray("8x1 pixels, 2 bytes") << 0;
 
     QTest::newRow("NUL before the array") << Raw("\0\0Bmp[] = { 8,1,0x01 };") << QByteArray("8x1 pixels, 1 bytes") << 0;
     QTest::newRow("NUL ends a header number")

@@ -1,0 +1,33 @@
+#include "cli/FxDataBuild.h"
+
+#include "cli/BmpFolder.h"
+#include "cli/Diagnostics.h"
+#include "files/WholeFile.h"
+#include "fxdata/FxDescription.h"
+
+namespace dw::cli {
+
+bool BuildFxDataFile(const std::string& description, const std::optional<std::string>& folder,
+                     const std::string& generator) {
+    if (folder)
+        if (const std::string error = BmpFolder().open(*folder, {}); !error.empty()) {
+            Report(*folder, error);
+            return false;
+        }
+    const FxBuild build = BuildFxDescription(description);
+    for (const FxBuildMessage& warning : build.warnings) Report(warning.where(), "warning: " + warning.text);
+    if (build.error) {
+        Report(build.error->where(), build.error->text + "; nothing written");
+        return false;
+    }
+    // The files are named as the builder names them: fxdata.txt gives fxdata.bin, fxdata.h...
+    std::string stem = BmpFileName(description, "");
+    bool written = true;
+    for (const FxFileError& error : WriteFxData(folder.value_or(FolderOf(description)), stem, build.fx, generator)) {
+        Report(error.path, error.reason);
+        written = false;
+    }
+    return written;
+}
+
+}  // namespace dw::cli

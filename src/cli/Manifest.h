@@ -1,0 +1,48 @@
+#pragma once
+// The manifest of a build, dotwright.toml: [defaults] with options by their
+// command-line names without the dashes, then one [[header]] for every
+// header to write, with its path and its pictures, each a file or a table
+// { file = ..., name = ..., <options> }. Paths are taken from the
+// manifest's folder.
+#include <string>
+#include <vector>
+
+#include "options/Options.h"
+
+namespace dw::cli {
+
+struct ManifestPicture {
+    std::string file;  // from the manifest's folder
+    std::string name;  // the array's name, or empty for the one made from the file
+    // The defaults with the picture's own options over them; a build reads
+    // no preferences, so a pure black and white picture takes these too.
+    Options options;
+    int line = 0;
+};
+
+struct ManifestHeader {
+    std::string path;  // from the manifest's folder
+    Options options;   // the defaults: the settings its first line names
+    std::vector<ManifestPicture> pictures;
+    int line = 0;
+};
+
+struct Manifest {
+    std::string path;
+    std::vector<ManifestHeader> headers;
+};
+
+struct ManifestReading {
+    Manifest manifest;
+    std::string error;  // empty when the manifest is fine
+    int errorLine = 0;  // the line of the error, or 0 for the file as a whole
+};
+
+// "dotwright.toml".
+extern const char* const kDefaultManifest;
+
+// The outputs' paths are taken from `outputFolder` when it is not empty
+// (a build tree), else from the manifest's folder as the pictures' are.
+ManifestReading ReadManifest(const std::string& path, const std::string& outputFolder = {});
+
+}  // namespace dw::cli

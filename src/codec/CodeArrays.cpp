@@ -1,0 +1,468 @@
+#include "codec/CodeArrays.h"
+
+#include <unordered_map>
+
+#include "bitmap/Text.h"
+#include "codec/CComments.h"
+#include "codec/CLiterals.h"
+
+namespace dw {
+namespace {
+
+constexpr const char* kNoBrackets = "Syntax Error: '[]' not found";
+constexpr const char* kNoOpeningBrace = "Syntax Error: '{' not found";
+constexpr const char* kNoClosing = "Syntax Error: '};' not found";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsIdentifierStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool IsIdentifierChar(char c) { return IsIdentifierStart(c) || (c >= '0' && c <= '9'); }
+
+using Constants = std::unordered_map<std::string, long long>;
+
+// A small constant expression as sizes are written in brackets: numbers,
+// names of constants, + - * / and parentheses. Nullopt for anything else.
+class SizeExpression {
+public:
+    SizeExpression(std::string_view text, const Constants& constants) : m_text(text), m_constants(constants) {}
+
+    std::optional<long long> value() {
+        std::optional<long long> v = sum(0);
+        skipBlanks();
+        if (m_at != m_text.size()) return std::nullopt;
+        return v;
+    }
+
+private:
+    static constexpr long long kCap = 1'000'000'000LL;  // far above any size; no overflow below it
+    static constexpr int kDepthLimit = 64;
+
+    void skipBlanks() {
+        while (m_at < m_text.size() && IsBlank(m_text[m_at])) ++m_at;
+    }
+    bool take(char c) {
+        skipBlanks();
+        if (m_at < m_text.size() && m_text[m_at] == c) {
+            ++m_at;
+            return true;
+        }
+        return false;
+    }
+    static std::optional<long long> Capped(long long v) {
+        if (v > kCap || v < -kCap) return std::nullopt;
+        return v;
+    }
+    std::optional<long long> sum(int depth) {
+        std::optional<long long> left = product(depth);
+        while (left) {
+            if (take('+')) {
+                const std::optional<long long> right = product(depth);
+                left = right ? Capped(*left + *right) : std::nullopt;
+            } else if (take('-')) {
+                const std::optional<long long> right = product(depth);
+                left = right ? Capped(*left - *right) : std::nullopt;
+            } else {
+                break;
+            }
+        }
+        return left;
+    }
+    std::optional<long long> product(int depth) {
+        std::optional<long long> left = factor(depth);
+        while (left) {
+            if (take('*')) {
+                const std::optional<long long> right = factor(depth);
+                left = right ? Capped(*left * *right) : std::nullopt;
+            } else if (take('/')) {
+                const std::optional<long long> right = factor(depth);
+                left = right && *right != 0 ? std::optional<long long>(*left / *right) : std::nullopt;
+            } else {
+                break;
+            }
+        }
+        return left;
+    }
+    std::optional<long long> factor(int depth) {
+        if (depth > kDepthLimit) return std::nullopt;
+        if (take('(')) {
+            std::optional<long long> inner = sum(depth + 1);
+            return take(')') ? inner : std::nullopt;
+        }
+        if (take('-')) {
+            const std::optional<long long> inner = factor(depth + 1);
+            return inner ? std::optional<long long>(-*inner) : std::nullopt;
+        }
+        skipBlanks();
+        const std::size_t start = m_at;
+        while (m_at < m_text.size() && IsIdentifierChar(m_text[m_at])) ++m_at;
+        const std::string_view word = m_text.substr(start, m_at - start);
+        if (word.empty()) return std::nullopt;
+        if (!IsIdentifierStart(word.front())) {
+            const std::optional<long long> number = ReadIntegerLiteral(word);
+            return number ? Capped(*number) : std::nullopt;
+        }
+        const auto found = m_constants.find(std::string(word));
+        if (found == m_constants.end()) return std::nullopt;
+        return found->second;
+    }
+
+    std::string_view m_text;
+    const Constants& m_constants;
+    std::size_t m_at = 0;
+};
+
+std::size_t SkipBlanks(std::string_view text, std::size_t at) {
+    while (at < text.size() && IsBlank(text[at])) ++at;
+    return at;
+}
+
+std::size_t WordEnd(std::string_view text, std::size_t at) {
+    while (at < text.size() && IsIdentifierChar(text[at])) ++at;
+    return at;
+}
+
+// After `open` (a '('), the offset just past its matching ')', or npos.
+std::size_t PastParentheses(std::string_view text, std::size_t open) {
+    int depth = 0;
+    for (std::size_t i = open; i < text.size(); ++i) {
+        if (text[i] == '(') ++depth;
+        if (text[i] == ')' && --depth == 0) return i + 1;
+        if (text[i] == ';' || text[i] == '{' || text[i] == '}') return std::string_view::npos;
+    }
+    return std::string_view::npos;
+}
+
+// "#define NAME value" lines and "NAME = value;" declarations, in the order
+// they come, so that a constant may use those before it.
+Constants ReadConstants(std::string_view text) {
+    Constants constants;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t lineEnd = std::min(text.find('\n', at), text.size());
+        std::string_view line = text.substr(at, lineEnd - at);
+        const std::size_t first = SkipBlanks(line, 0);
+        if (first < line.size() && line[first] == '#') {
+            const std::size_t directive = SkipBlanks(line, first + 1);
+            if (line.substr(directive).starts_with("define")) {
+                const std::size_t nameStart = SkipBlanks(line, directive + 6);
+                const std::size_t nameEnd = WordEnd(line, nameStart);
+                if (nameEnd > nameStart && nameEnd < line.size() && IsBlank(line[nameEnd])) {
+                    const std::string name(line.substr(nameStart, nameEnd - nameStart));
+                    if (auto v = SizeExpression(line.substr(nameEnd), constants).value()) constants[name] = *v;
+                }
+            }
+        } else {
+            // NAME = value; anywhere on the line (a const or constexpr declaration).
+            std::size_t eq = line.find('=');
+            while (eq != std::string_view::npos) {
+                std::size_t nameEnd = eq;
+                while (nameEnd > 0 && IsBlank(line[nameEnd - 1])) --nameEnd;
+                std::size_t nameStart = nameEnd;
+                while (nameStart > 0 && IsIdentifierChar(line[nameStart - 1])) --nameStart;
+                const std::size_t semicolon = line.find(';', eq);
+                const bool comparison = eq + 1 < line.size() && line[eq + 1] == '=';
+                if (!comparison && nameEnd > nameStart && IsIdentifierStart(line[nameStart]) &&
+                    semicolon != std::string_view::npos) {
+                    const std::string name(line.substr(nameStart, nameEnd - nameStart));
+                    if (auto v = SizeExpression(line.substr(eq + 1, semicolon - eq - 1), constants).value())
+                        constants[name] = *v;
+                }
+                eq = line.find('=', comparison ? eq + 2 : eq + 1);
+            }
+        }
+        at = lineEnd + 1;
+    }
+    return constants;
+}
+
+// Offsets of the comments whose text begins with "frame" (any case). The
+// comments are told as BlankComments tells them.
+std::vector<std::size_t> FrameCommentOffsets(std::string_view typed) {
+    std::vector<std::size_t> offsets;
+    std::size_t i = 0;
+    while (i + 1 < typed.size()) {
+        if (typed[i] != '/' || (typed[i + 1] != '/' && typed[i + 1] != '*')) {
+            ++i;
+            continue;
+        }
+        const bool toLineEnd = typed[i + 1] == '/';
+        const std::size_t end = toLineEnd ? typed.find('\n', i) : typed.find("*/", i + 2);
+        const std::size_t stop = end == std::string_view::npos ? typed.size() : (toLineEnd ? end : end + 2);
+        std::size_t text = i + 2;
+        while (text < stop && (IsBlank(typed[text]) || typed[text] == '*' || typed[text] == '/')) ++text;
+        static constexpr std::string_view kFrame = "frame";
+        bool frame = text + kFrame.size() <= stop;
+        for (std::size_t n = 0; frame && n < kFrame.size(); ++n) frame = AsciiLower(typed[text + n]) == kFrame[n];
+        if (frame) offsets.push_back(i);
+        i = stop;
+    }
+    return offsets;
+}
+
+bool AllBlanks(std::string_view text) {
+    for (char c : text)
+        if (!IsBlank(c)) return false;
+    return true;
+}
+
+// The lines of the table between `from` and `to` (the values of one pair of
+// braces), after the blanks and commas around them.
+TableLines LinesOf(std::string_view blanked, std::string_view typed, std::size_t from, std::size_t to) {
+    auto blankOrComma = [](char c) { return IsBlank(c) || c == ','; };
+    while (from < to && blankOrComma(blanked[from])) ++from;
+    while (to > from && blankOrComma(blanked[to - 1])) --to;
+    TableLines lines;
+    const std::string_view table = blanked.substr(from, to - from);
+    const std::string_view typedTable = typed.substr(from, to - from);
+    std::string_view firstLine = table.substr(0, table.find('\n'));
+    while (!firstLine.empty() && blankOrComma(firstLine.back())) firstLine.remove_suffix(1);
+    lines.firstLineValues = 1;
+    for (char c : firstLine)
+        if (c == ',') ++lines.firstLineValues;
+    lines.broken = table.find('\n') != std::string_view::npos;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = table.find('\n', start);
+        const std::size_t length = end == std::string_view::npos ? std::string_view::npos : end - start;
+        if (!AllBlanks(table.substr(start, length)) || AllBlanks(typedTable.substr(start, length))) ++lines.lines;
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool IsWiderTypeWord(std::string_view word) {
+    return word == "int" || word == "short" || word == "long" || word == "uint16_t" || word == "int16_t" ||
+           word == "uint32_t" || word == "int32_t" || word == "word" || word == "float" || word == "double" ||
+           word == "uint64_t" || word == "int64_t" || word == "size_t" || word == "bool" || word == "auto";
+}
+
+// Whether the declaration words before the name (back to the last ';', '{',
+// '}' or '#' line) say the elements are bytes.
+bool DeclaredOfBytes(std::string_view text, std::size_t nameStart) {
+    std::size_t start = nameStart;
+    while (start > 0 && text[start - 1] != ';' && text[start - 1] != '{' && text[start - 1] != '}' &&
+           text[start - 1] != '>')
+        --start;
+    const std::string_view words = text.substr(start, nameStart - start);
+    bool wider = false;
+    bool bytes = false;
+    for (std::size_t at = 0; at < words.size();) {
+        if (!IsIdentifierChar(words[at])) {
+            if (words[at] == '*') return false;  // pointers: a table of names or strings
+            ++at;
+            continue;
+        }
+        const std::size_t end = WordEnd(words, at);
+        const std::string_view word = words.substr(at, end - at);
+        if (word == "char" || word == "uint8_t" || word == "int8_t" || word == "byte") bytes = true;
+        if (IsWiderTypeWord(word) && !(word == "long" && bytes)) wider = true;
+        at = end;
+    }
+    return bytes || !wider;
+}
+
+int LineOf(std::string_view text, std::size_t offset, std::size_t& countedTo, int& countedLines) {
+    for (; countedTo < offset && countedTo < text.size(); ++countedTo)
+        if (text[countedTo] == '\n') ++countedLines;
+    return countedLines;
+}
+
+// The values between the braces at `open` and `close` into `array`.
+void ReadValues(std::string_view typed, std::string_view blanked, std::size_t open, std::size_t close,
+                CodeArray& array) {
+    struct Group {
+        bool hasValue = false;
+        std::size_t pendingEmpties = 0;  // empty values not yet known to lie between two values
+        std::vector<std::size_t> emptyOffsets;
+    };
+    std::vector<Group> groups(1);
+    bool valuesOutsideRows = false;
+    std::size_t tokenStart = std::string_view::npos;
+    std::size_t tokenEnd = 0;
+    char lastSeparator = '{';
+
+    auto endToken = [&](std::size_t at, char separator) {
+        Group& group = groups.back();
+        if (tokenStart == std::string_view::npos) {
+            if (separator == ',' && lastSeparator == ',' && group.hasValue) {
+                ++group.pendingEmpties;
+                group.emptyOffsets.push_back(at);
+            }
+        } else {
+            for (std::size_t e = 0; e < group.pendingEmpties; ++e) {
+                CodeValue empty;
+                empty.offset = group.emptyOffsets[e];
+                array.values.push_back(empty);
+            }
+            group.pendingEmpties = 0;
+            group.emptyOffsets.clear();
+            const std::string_view value = blanked.substr(tokenStart, tokenEnd - tokenStart);
+            CodeValue v;
+            v.offset = tokenStart;
+            v.length = tokenEnd - tokenStart;
+            const std::string compact = WithoutBlanks(value);
+            const Literal literal = ReadByteLiteral(compact);
+            v.byte = literal.byte;
+            v.prefixed = literal.prefixed;
+            v.binary = literal.binary;
+            v.dimension = ReadDimension(compact);
+            array.values.push_back(v);
+            group.hasValue = true;
+            if (groups.size() == 1) valuesOutsideRows = true;
+        }
+        tokenStart = std::string_view::npos;
+        lastSeparator = separator;
+    };
+
+    for (std::size_t i = open + 1; i < close; ++i) {
+        const char c = blanked[i];
+        if (c == '{') {
+            endToken(i, '{');
+            if (groups.size() == 1) array.rowStarts.push_back(array.values.size());
+            groups.emplace_back();
+            lastSeparator = '{';
+        } else if (c == '}') {
+            endToken(i, '}');
+            if (groups.size() > 1) groups.pop_back();
+            lastSeparator = '}';
+        } else if (c == ',') {
+            endToken(i, ',');
+        } else if (!IsBlank(c)) {
+            if (tokenStart == std::string_view::npos) tokenStart = i;
+            tokenEnd = i + 1;
+        }
+    }
+    endToken(close, '}');
+    // Rows beside loose values are no table of frames: the values read as one.
+    if (valuesOutsideRows) array.rowStarts.clear();
+    array.table = LinesOf(blanked, typed, open + 1, close);
+    array.firstRow = array.table;
+    if (!array.rowStarts.empty()) {
+        const std::size_t rowOpen = blanked.find('{', open + 1);
+        std::size_t rowClose = rowOpen;
+        int depth = 0;
+        for (; rowClose < close; ++rowClose) {
+            if (blanked[rowClose] == '{') ++depth;
+            if (blanked[rowClose] == '}' && --depth == 0) break;
+        }
+        array.firstRow = LinesOf(blanked, typed, rowOpen + 1, rowClose);
+    }
+}
+
+}  // namespace
+
+CodeArrays FindArrays(std::string_view typed) {
+    CodeArrays found;
+    const std::string blankedText = BlankComments(std::string(typed));
+    const std::string_view text(blankedText);
+    const Constants constants = ReadConstants(text);
+    const std::vector<std::size_t> frameComments = FrameCommentOffsets(typed);
+
+    std::size_t countedTo = 0;
+    int countedLines = 1;
+    bool anyBrackets = false;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t bracket = text.find('[', at);
+        if (bracket == std::string_view::npos) break;
+        anyBrackets = true;
+
+        // The name before the brackets (none for a bare "[]").
+        std::size_t nameEnd = bracket;
+        while (nameEnd > 0 && IsBlank(text[nameEnd - 1])) --nameEnd;
+        std::size_t nameStart = nameEnd;
+        while (nameStart > 0 && IsIdentifierChar(text[nameStart - 1])) --nameStart;
+
+        CodeArray array;
+        array.name = std::string(text.substr(nameStart, nameEnd - nameStart));
+        std::size_t p = bracket;
+        bool declaration = true;
+        while (p < text.size() && text[p] == '[') {
+            const std::size_t end = text.find_first_of("]{};", p + 1);
+            if (end == std::string_view::npos || text[end] != ']') {
+                declaration = false;
+                break;
+            }
+            const std::string_view inside = text.substr(p + 1, end - p - 1);
+            array.dimensions.push_back(AllBlanks(inside) ? std::nullopt : SizeExpression(inside, constants).value());
+            p = SkipBlanks(text, end + 1);
+        }
+        if (!declaration) {
+            at = bracket + 1;
+            continue;
+        }
+        // Qualifiers after the brackets: PROGMEM, U8X8_PROGMEM, __attribute__((...)) and the like.
+        for (;;) {
+            if (p < text.size() && IsIdentifierStart(text[p])) {
+                p = SkipBlanks(text, WordEnd(text, p));
+            } else if (p < text.size() && text[p] == '(') {
+                const std::size_t past = PastParentheses(text, p);
+                if (past == std::string_view::npos) break;
+                p = SkipBlanks(text, past);
+            } else {
+                break;
+            }
+        }
+        const bool assigned = p < text.size() && text[p] == '=';
+        if (assigned) p = SkipBlanks(text, p + 1);
+        if (p >= text.size() || text[p] != '{') {
+            if (assigned && found.syntaxError.empty()) found.syntaxError = kNoOpeningBrace;
+            at = std::max(p, bracket + 1);
+            continue;
+        }
+        const std::size_t open = p;
+        std::size_t close = open;
+        int depth = 0;
+        for (; close < text.size(); ++close) {
+            if (text[close] == '{') ++depth;
+            if (text[close] == '}' && --depth == 0) break;
+        }
+        const std::size_t semicolon = close < text.size() ? SkipBlanks(text, close + 1) : text.size();
+        if (semicolon >= text.size() || text[semicolon] != ';') {
+            if (found.syntaxError.empty()) found.syntaxError = kNoClosing;
+            // An unclosed table swallows the rest of the text; a closed one
+            // without its ';' lets the search go on after it.
+            if (close >= text.size()) break;
+            at = close + 1;
+            continue;
+        }
+
+        array.line = LineOf(typed, nameStart, countedTo, countedLines);
+        array.byteElements = DeclaredOfBytes(text, nameStart);
+        array.open = open;
+        array.close = close;
+        array.wrapped = text.substr(bracket, close - bracket).find('\n') != std::string_view::npos;
+        ReadValues(typed, text, open, close, array);
+        for (std::size_t offset : frameComments)
+            if (offset > open && offset < close) ++array.frameComments;
+        found.arrays.push_back(std::move(array));
+        at = semicolon + 1;
+    }
+    if (found.arrays.empty() && found.syntaxError.empty())
+        found.syntaxError = anyBrackets ? kNoOpeningBrace : kNoBrackets;
+    if (!found.arrays.empty()) found.syntaxError.clear();
+    return found;
+}
+
+std::optional<std::size_t> FindArray(const CodeArrays& arrays, std::string_view name) {
+    for (std::size_t i = 0; i < arrays.arrays.size(); ++i)
+        if (arrays.arrays[i].name == name) return i;
+    return std::nullopt;
+}
+
+bool NamesAMask(std::string_view name) { return AsciiLower(std::string(name)).find("mask") != std::string::npos; }
+
+std::optional<std::size_t> MaskArrayOf(const CodeArrays& arrays, std::size_t image) {
+    if (image >= arrays.arrays.size()) return std::nullopt;
+    const std::string& name = arrays.arrays[image].name;
+    if (name.empty() || NamesAMask(name)) return std::nullopt;
+    const std::string underscore = AsciiLower(name + "_mask");
+    const std::string joined = AsciiLower(name + "mask");
+    for (std::size_t i = 0; i < arrays.arrays.size(); ++i) {
+        const std::string other = AsciiLower(arrays.arrays[i].name);
+        if (i != image && (other == underscore || other == joined)) return i;
+    }
+    return std::nullopt;
+}
+
+}  // namespace dw

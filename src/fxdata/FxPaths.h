@@ -1,0 +1,18 @@
+#pragma once
+// Finding the files a data description names: descriptions written where
+// names ignore the letter case often spell a file otherwise than on disk.
+#include <string>
+
+namespace dw {
+
+struct FxPath {
+    std::string path;  // empty when nothing is there
+    bool otherCase = false;
+};
+
+// `folder` (ending in '/') joined with `name`, or, when no such file is
+// there, the one whose every part differs from it only in the case of
+// ASCII letters (the first such in each folder).
+FxPath FindFxPath(const std::string& folder, const std::string& name);
+
+}  // namespace dw

@@ -1,0 +1,179 @@
+// Code as people write it for the consoles' libraries and the display
+// drivers, read back in its format: declarations, sizes in brackets, tables
+// of frames, notations and comments. The pictures are worked out by hand
+// from the bytes, a set pixel being a 1 bit (the formats where a lit pixel is
+// 1 are read with "Invert" for that).
+#include <QStringList>
+#include <QTest>
+
+#include "BitmapRows.h"
+#include "bitmap/Text.h"
+#include "codec/SheetParser.h"
+
+namespace {
+
+const QStringList kRing{"00111100", "01000010", "10000001", "01000010", "00111100"};
+const QStringList kDiamond{"00011000", "00100100", "01000010", "00100100", "00011000"};
+// 8x16 outline: columns FF 01 01 01 01 01 01 FF over FF 80 .. 80 FF in pages.
+const QStringList kBox = [] {
+    QStringList rows{"11111111"};
+    for (int i = 0; i < 14; ++i) rows << "10000001";
+    rows << "11111111";
+    return rows;
+}();
+
+dw::OutputSettings Settings(const QString& format, bool invert) {
+    dw::OutputSettings output;
+    output.format = *dw::FormatFromKey(format.toStdString());
+    output.invert = invert;
+    output.mask = dw::MaskMode::None;
+    return output;
+}
+
+}  // namespace
+
+class CodeSyntaxTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void variants_data();
+    void variants();
+    void valueErrorAtItsPlace_data();
+    void valueErrorAtItsPlace();
+};
+
+void CodeSyntaxTest::variants_data() {
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("invert");
+    QTest::addColumn<QString>("size");  // "" when none is given
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("last");
+
+    QTest::newRow("one size in brackets, one line, size given")
+        << QByteArray("static const uint8_t image_data_Feed[5] = {\n    0x3c, 0x42, 0x81, 0x42, 0x3c\n};\n")
+        << "gamebuino" << false << "8x5" << 1 << kRing << kRing;
+    QTest::newRow("qualifiers before the type and a size header")
+        << QByteArray("PROGMEM static const uint8_t imgRing[7] = {\n  8, 5,\n  0x3C, 0x42, 0x81, 0x42, 0x3C,\n};")
+        << "gamebuino" << false << "" << 1 << kRing << kRing;
+    QTest::newRow("table of frames, two sizes in brackets") << QByteArray(
+                                                                   "const byte PROGMEM ghost[2][5] = {\n"
+                                                                   "  { 0x3C, 0x42, 0x81, 0x42, 0x3C },\n"
+                                                                   "  { 0x18, 0x24, 0x42, 0x24, 0x18 }\n"
+                                                                   "};\n")
+                                                            << "adafruit" << true << "8x5" << 2 << kRing << kDiamond;
+    QTest::newRow("table of frames, first size empty, rows of lines")
+        << QByteArray(
+               "const unsigned char PROGMEM imgButtons[][5] = {\n"
+               "  { B00111100,\n    B01000010,\n    B10000001,\n    B01000010,\n    B00111100 },\n"
+               "  { B00011000,\n    B00100100,\n    B01000010,\n    B00100100,\n    B00011000 },\n"
+               "};\n")
+        << "gamebuino" << false << "" << 2 << kRing << kDiamond;
+    QTest::newRow("table of frames, each row with its size header")
+        << QByteArray(
+               "const uint8_t PROGMEM frames[][7] = {\n"
+               "  { 8, 5, 0x3C, 0x42, 0x81, 0x42, 0x3C },\n"
+               "  { 8, 5, 0x18, 0x24, 0x42, 0x24, 0x18 },\n"
+               "};\n")
+        << "gamebuino" << false << "" << 2 << kRing << kDiamond;
+    QTest::newRow("three dimensions: frames of two pages")
+        << QByteArray(
+               "const uint8_t PROGMEM imgPlayer[][2][8] = {\n"
+               "  { { 0xFF, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0xFF },\n"
+               "    { 0xFF, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0xFF } },\n"
+               "  { { 0xFF, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0xFF },\n"
+               "    { 0xFF, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0xFF } },\n"
+               "};\n")
+        << "arduboy2" << true << "" << 2 << kBox << kBox;
+    QTest::newRow("0b literals, sizes named by constants")
+        << QByteArray(
+               "#define LOGO_HEIGHT 5\n#define LOGO_WIDTH  8\n"
+               "static const unsigned char PROGMEM logo_bmp[LOGO_HEIGHT * LOGO_WIDTH / 8] =\n"
+               "{ 0b00111100,\n  0b01000010,\n  0B10000001,\n  0b01000010,\n  0b00111100 };\n")
+        << "adafruit" << true << "" << 1 << kRing << kRing;
+    QTest::newRow("decimal data with a decimal size header")
+        << QByteArray("const uint8_t PROGMEM heart[] = {\n  8, 5,\n  60, 66, 129, 66, 60\n};\n") << "gamebuino" << false
+        << "" << 1 << kRing << kRing;
+    QTest::newRow("decimal data without a header, one line a row")
+        << QByteArray("const char ring[] = {\n  60,\n  66,\n  129,\n  66,\n  60\n};\n") << "gamebuino" << false << ""
+        << 1 << kRing << kRing;
+    QTest::newRow("octal and suffixes, u8g2 style") << QByteArray(
+                                                           "static const unsigned char ring_bits[] U8X8_PROGMEM = {\n"
+                                                           "  0x3cu, 0102U, 0201ul, 0x42UL, 074u };\n")
+                                                    << "gamebuino" << false << "8x5" << 1 << kRing << kRing;
+    QTest::newRow("comments anywhere")
+        << QByteArray(
+               "/* ring.png */ const /* sprite */ byte // the picture\n"
+               "ring /* name */ [] /* size */ PROGMEM = // no size\n"
+               "{ 8, /* W */ 5, // H\n"
+               "  0x3C, /* top */ 0x42, 0x81,\n  // middle\n  0x42, 0x3C // bottom\n}; // end\n")
+        << "gamebuino" << false << "" << 1 << kRing << kRing;
+    QTest::newRow("attributes and constexpr in any place")
+        << QByteArray(
+               "static constexpr uint8_t __attribute__((section(\".progmem.data\"))) ring[] "
+               "__attribute__((aligned(2))) = { 8, 5, 0x3C, 0x42, 0x81, 0x42, 0x3C };\n")
+        << "gamebuino" << false << "" << 1 << kRing << kRing;
+    QTest::newRow("int8_t elements, image2cpp style, no header")
+        << QByteArray(
+               "// 'ring', 8x5px\nconst int8_t epd_bitmap_ring [] PROGMEM = {\n"
+               "\t0x3c, \n\t0x42, \n\t0x81, \n\t0x42, \n\t0x3c\n};\n")
+        << "adafruit" << true << "" << 1 << kRing << kRing;
+    QTest::newRow("FRAME comments count frames, any case")
+        << QByteArray(
+               "const unsigned char PROGMEM box[] = {\n  8, 16,\n"
+               "  // FRAME 00\n  0xFF, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0xFF,\n"
+               "  0xFF, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0xFF,\n"
+               "  // Frame 01\n  0xFF, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0xFF,\n"
+               "  0xFF, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0xFF,\n};\n")
+        << "arduboy2" << true << "" << 2 << kBox << kBox;
+}
+
+void CodeSyntaxTest::variants() {
+    QFETCH(QByteArray, code);
+    QFETCH(QString, format);
+    QFETCH(bool, invert);
+    QFETCH(QString, size);
+    QFETCH(int, frames);
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, last);
+
+    std::optional<dw::PictureSize> given;
+    if (!size.isEmpty()) given = dw::ReadSizeText(size.toStdString(), 1);
+    const dw::SheetParseResult r = dw::ParseSheet(code.toStdString(), Settings(format, invert), given);
+    QVERIFY2(r.ok, r.message.c_str());
+    QCOMPARE(int(r.frames.size()), frames);
+    QCOMPARE(dw::test::Rows(r.frames.front().image), first);
+    QCOMPARE(dw::test::Rows(r.frames.back().image), last);
+}
+
+void CodeSyntaxTest::valueErrorAtItsPlace_data() {
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QByteArray>("selected");
+
+    QTest::newRow("in the second row of a table of frames")
+        << QByteArray("const byte ghost[][2] = {\n  { 0x3C, 0x42 },\n  { 0x18, 0xZ4 }\n};")
+        << "Error, invalid value: 0xZ4" << QByteArray("0xZ4");
+    QTest::newRow("in the array after a sound table")
+        << QByteArray("const uint16_t song[] = { 262, 294, 330 };\nconst uint8_t ring[] = { 8, 2, 0x3C, -1 };")
+        << "Error, invalid value: -1" << QByteArray("-1");
+    QTest::newRow("a row short of a frame")
+        << QByteArray("const byte ghost[][2] = {\n  { 0x3C, 0x42 },\n  { 0x18 }\n};")
+        << "Error: frame 2 has 1 values, 2 needed" << QByteArray("0x18");
+}
+
+void CodeSyntaxTest::valueErrorAtItsPlace() {
+    QFETCH(QByteArray, code);
+    QFETCH(QString, message);
+    QFETCH(QByteArray, selected);
+
+    const std::string text = code.toStdString();
+    const dw::SheetParseResult r = dw::ParseSheet(text, Settings("gamebuino", false), dw::PictureSize{8, 2});
+    QVERIFY(!r.ok);
+    QCOMPARE(QString::fromStdString(r.message), message);
+    QCOMPARE(QByteArray::fromStdString(text.substr(r.selection.start, r.selection.length)), selected);
+}
+
+QTEST_APPLESS_MAIN(CodeSyntaxTest)
+#include "CodeSyntaxTest.moc"
