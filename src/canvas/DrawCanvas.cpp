@@ -68,6 +68,27 @@ void DrawBitmap(DrawingSurface& surface, const Bitmap& bitmap, std::int64_t z) {
     DrawPixels(surface, bitmap, 0, z, look);
 }
 
+// Lines between the pixels of a w x h picture at (left, 0), in a grey that
+// shows on white and on black.
+void DrawPixelGrid(DrawingSurface& surface, std::int64_t left, int w, int h, std::int64_t z) {
+    if (z < 4) return;
+    surface.setPenStyle(PenStyle::Solid);
+    const QColor grey(128, 128, 128);
+    for (int x = 1; x < w; ++x)
+        surface.drawBox(Pin(z * (left + x + 1)), Pin(z), Pin(z * (left + x + 1) + 1), Pin(z * (h + 1)), grey,
+                        std::nullopt);
+    for (int y = 1; y < h; ++y)
+        surface.drawBox(Pin(z * (left + 1)), Pin(z * (y + 1)), Pin(z * (left + w + 1)), Pin(z * (y + 1) + 1), grey,
+                        std::nullopt);
+}
+
+// The pixels the mask leaves out, as a checkerboard of two greys.
+void DrawTransparent(DrawingSurface& surface, const Frame& picture, std::int64_t left, std::int64_t z) {
+    if (!picture.mask) return;
+    Bitmap transparent = Inverted(*picture.mask);
+    surface.drawScaledChecker(transparent, z * (left + 1), z, z, QColor(204, 204, 204), QColor(153, 153, 153));
+}
+
 // Lines between the frames: pictures side by side, each cut by the grid.
 void DrawFrameLines(DrawingSurface& surface, const std::vector<Frame>& pictures, const FrameGrid& grid,
                     std::int64_t z) {
@@ -105,12 +126,37 @@ void DrawFormatted(DrawingSurface& surface, const PictureEntry& entry, const Out
     Look look;
     if (light) look = {kBlack, kWhite, false};
     DrawOutline(surface, DrawnWidth(entry, false), entry.image().height(), z, look);
+    const bool masks = LayoutOf(output.format).sprites && output.mask != MaskMode::None;
     std::int64_t left = 0;
     for (const Frame& picture : pictures) {
         DrawPixels(surface, OnePixels(picture, output), left, z, look);
+        if (masks) DrawTransparent(surface, picture, left, z);
         left += picture.image.width();
     }
     if (LayoutOf(output.format).sprites) DrawFrameLines(surface, pictures, entry.grid(), z);
+}
+
+// The grid and the selection over the picture the editor changes.
+void DrawEditorMarks(DrawingSurface& surface, const CanvasState& state, bool asItIs, std::int64_t z) {
+    if (z < 1) return;
+    const std::vector<Frame>& pictures = state.imageSlots.front().pictures();
+    const int edited = std::clamp(state.editedPicture, 0, static_cast<int>(pictures.size()) - 1);
+    std::int64_t left = 0;
+    for (int i = 0; i < edited && !asItIs; ++i) left += pictures[static_cast<std::size_t>(i)].image.width();
+    if (state.pixelGrid) {
+        std::int64_t gridLeft = 0;
+        for (const Frame& picture : pictures) {
+            DrawPixelGrid(surface, gridLeft, picture.image.width(), picture.image.height(), z);
+            if (asItIs) break;
+            gridLeft += picture.image.width();
+        }
+    }
+    if (state.selection.isEmpty()) return;
+    const QRect s = state.selection;
+    surface.setPenStyle(PenStyle::Dotted);
+    surface.drawBox(Pin(z * (left + s.x() + 1)), Pin(z * (s.y() + 1)), Pin(z * (left + s.x() + s.width() + 1)),
+                    Pin(z * (s.y() + s.height() + 1)), kFrameLine, std::nullopt);
+    surface.setPenStyle(PenStyle::Solid);
 }
 
 void Label(DrawingSurface& surface, std::int64_t x, std::int64_t y, const char* text) {
@@ -175,6 +221,7 @@ std::optional<std::string> DrawSingle(DrawingSurface& surface, const CanvasState
             DrawBitmap(surface, first.image(), z);
         else
             DrawFormatted(surface, first, state.output, z);
+        DrawEditorMarks(surface, state, asItIs, z);
         const CodeByteCount count = CountCodeBytes(first, entry, state.output);
         status = SizeSummary(first.image().width(), first.image().height(), static_cast<int>(count.bytes));
         if (count.uncompressed) *status += " (" + std::to_string(*count.uncompressed) + " uncompressed)";
@@ -232,6 +279,26 @@ std::optional<std::string> DrawCanvas(DrawingSurface& surface, CanvasState state
     if (state.imageSlots.empty()) return std::nullopt;
     DrawBatchListing(surface, state, entries);
     return std::nullopt;
+}
+
+std::optional<CanvasPixel> CanvasPixelAt(const CanvasState& state, QPoint surfacePixel) {
+    const std::int64_t z = state.zoom;
+    if (EntryCount(state.fileList) > 1 || z < 1 || state.imageSlots.empty() || !state.imageSlots.front().hasFrames())
+        return std::nullopt;
+    const auto cell = [z](int v) { return static_cast<int>((v >= 0 ? v / z : (v - z + 1) / z) - 1); };
+    int x = cell(surfacePixel.x());
+    const int y = cell(surfacePixel.y());
+    const PictureEntry& first = state.imageSlots.front();
+    const std::vector<Frame>& pictures = first.pictures();
+    if (LayoutOf(state.output.format).writesRecord && !state.output.invert) return CanvasPixel{0, x, y};
+    // Pictures side by side: the one under the pointer, the last past the right.
+    int picture = 0;
+    while (picture + 1 < static_cast<int>(pictures.size()) &&
+           x >= pictures[static_cast<std::size_t>(picture)].image.width()) {
+        x -= pictures[static_cast<std::size_t>(picture)].image.width();
+        ++picture;
+    }
+    return CanvasPixel{picture, x, y};
 }
 
 QRect CanvasPixelArea(const CanvasState& state, int picture, QRect pixels) {

@@ -192,6 +192,32 @@ void DrawingSurface::drawScaledPixels(const Bitmap& bitmap, std::int64_t left, s
     }
 }
 
+void DrawingSurface::drawScaledChecker(const Bitmap& bitmap, std::int64_t left, std::int64_t top, std::int64_t scale,
+                                       QColor a, QColor b) {
+    if (m_image.isNull() || scale < 1) return;
+    const quint32 first = Rgb(a);
+    const quint32 second = Rgb(b);
+    const std::int64_t half = std::max<std::int64_t>(1, scale / 2);
+    for (int y = 0; y < bitmap.height(); ++y) {
+        const std::int64_t cellTop = top + y * scale;
+        const Span rows = Rows(cellTop, cellTop + scale, m_clip);
+        if (rows.empty()) continue;
+        for (int x = 0; x < bitmap.width(); ++x) {
+            if (!bitmap.pixel(x, y)) continue;
+            const std::int64_t cellLeft = left + x * scale;
+            const Span leftHalf = Columns(cellLeft, cellLeft + half, m_clip);
+            const Span rightHalf = Columns(cellLeft + half, cellLeft + scale, m_clip);
+            for (int line = rows.begin; line < rows.end; ++line) {
+                const bool upper = line - cellTop < half;
+                quint32* row = reinterpret_cast<quint32*>(m_image.scanLine(line));
+                std::fill(row + leftHalf.begin, row + std::max(leftHalf.begin, leftHalf.end), upper ? first : second);
+                std::fill(row + rightHalf.begin, row + std::max(rightHalf.begin, rightHalf.end),
+                          scale == 1 || !upper ? first : second);
+            }
+        }
+    }
+}
+
 void DrawingSurface::setPixel(int x, int y, QColor colour) {
     if (!m_clip.contains(x, y)) return;
     reinterpret_cast<quint32*>(m_image.scanLine(y))[x] = Rgb(colour);

@@ -53,6 +53,11 @@ public:
     // Dotted outlines light the pixels whose x + y is even.
     void drawBox(int x1, int y1, int x2, int y2, QColor outline, std::optional<QColor> fill);
     void setPixel(int x, int y, QColor colour);
+    // The same squares for the set pixels, each a checkerboard of four
+    // quarters: `a` top left and bottom right, `b` the others (all `a` at a
+    // scale of 1).
+    void drawScaledChecker(const Bitmap& bitmap, std::int64_t left, std::int64_t top, std::int64_t scale, QColor a,
+                           QColor b);
     // Each set pixel (x, y) of the bitmap as the square of `scale` x `scale`
     // surface pixels at (left + x * scale, top + y * scale), clipped; the
     // clear pixels leave the surface as it is. One fill a run of set pixels

@@ -17,6 +17,8 @@ struct EditorState {
     Tool tool = Tool::Pencil;
     // The tool strip's toggle: the left button paints transparent pixels.
     bool transparentInk = false;
+    // View > Grid: lines between the pixels at zoom x4 and above.
+    bool pixelGrid = false;
     // The picture of the shown entry that the tools change (an animation's
     // frame; a sheet is one picture).
     int currentFrame = 0;

@@ -29,8 +29,11 @@ bool ShownAlike(int a, int b) {
 CanvasState CanvasFor(const AppState& state, const OutputSettings& output, int screen) {
     const int last = static_cast<int>(std::size(kScreenOutlines)) - 1;
     const ScreenOutline outline = kScreenOutlines[static_cast<std::size_t>(std::clamp(screen, 0, last))];
-    return {state.fileList, state.imageSlots, state.zoomFactor, state.showFrames != 0,
-            output,         outline.width,    outline.height};
+    const EditorState& editor = state.editor;
+    const std::optional<PixelRect> selected = editor.selection;
+    const QRect selection = selected ? QRect(selected->x, selected->y, selected->width, selected->height) : QRect();
+    return {state.fileList, state.imageSlots, state.zoomFactor, state.showFrames != 0, output,
+            outline.width,  outline.height,   selection,        editor.currentFrame,   editor.pixelGrid};
 }
 }  // namespace
 
