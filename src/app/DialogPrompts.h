@@ -25,6 +25,8 @@ public:
     QString saveXbmPath() override;
     int chooseCanvasMenuItem(QPoint globalPos) override;
     ConvertOutcome convert(const ConvertRequest& request) override;
+    std::optional<PictureSize> askBitmapSize(PictureSize size) override;
+    std::optional<std::pair<PictureSize, ResizeAnchor>> askCanvasSize(PictureSize size) override;
 
 private:
     // One save dialog: its caption, its one filter, the suffix it adds, the

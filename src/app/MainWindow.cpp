@@ -160,7 +160,11 @@ void MainWindow::createControls() {
     Canvas = new SurfaceView(QSize(344, 520));
     Canvas->setObjectName(QString::number(ids::Canvas));
     Canvas->setFocusPolicy(Qt::NoFocus);
+    // Every button draws: the canvas menu opens from the keyboard.
+    Canvas->setContextMenuPolicy(Qt::PreventContextMenu);
+    Canvas->setMouseTracking(true);  // the status line says the pixel under the pointer
     CanvasScroll->setWidget(Canvas);
+    connectCanvasPointer();
     ZoomLabel = Place(new QLabel(ZoomLabelText(kDefaultZoom), Body), ids::ZoomLabel, 64, 554, 50, 18);
     ZoomLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     StatusLabel = Place(new QLabel(Body), ids::StatusLabel, 220, 554, 486, 18);
@@ -383,6 +387,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this || !isActiveWindow()) return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    // On the canvas the arrows, Enter, Escape and Delete act on the selection.
+    if (type == QEvent::KeyPress && (widget == CanvasScroll || CanvasScroll->isAncestorOf(widget)) &&
+        key->modifiers() == (key->modifiers() & (Qt::ShiftModifier | Qt::KeypadModifier)) &&
+        m_session->canvasKey(key->key(), key->modifiers() & Qt::ShiftModifier))
+        return true;
     // The Menu key and Shift+F10 open the canvas menu; a text box keeps its own.
     const bool menuKey =
         key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);

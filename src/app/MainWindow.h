@@ -145,6 +145,8 @@ private:
     void connectControls();
     void createCanvasMenu();
     void createMenus();
+    // The canvas's mouse events to the session's editor commands.
+    void connectCanvasPointer();
     // The actions' enabled and checked states, after a command.
     void refreshActions();
     void createLayout();

@@ -6,7 +6,10 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <utility>
 
+#include "edit/Transforms.h"
 #include "import/ConvertRequest.h"
 
 namespace dw {
@@ -40,6 +43,10 @@ public:
     // The picture through the conversion dialog: the bitmap, or nullopt
     // when cancelled, and the threshold the batch remembers.
     virtual ConvertOutcome convert(const ConvertRequest& request) = 0;
+    // The size of a new bitmap, starting from `size`; nullopt when cancelled.
+    virtual std::optional<PictureSize> askBitmapSize(PictureSize size) = 0;
+    // A new canvas size and where the picture stays; nullopt when cancelled.
+    virtual std::optional<std::pair<PictureSize, ResizeAnchor>> askCanvasSize(PictureSize size) = 0;
 };
 
 }  // namespace dw

@@ -160,7 +160,8 @@ void Session::drawCanvasPixels(QRect pixels) {
         m_view.showCanvasArea(area);
     if (!status) return;
     if (!m_state.appliedSteps.empty()) *status += "; " + m_state.appliedSteps;
-    showStatus(QString::fromStdString(*status));
+    m_canvasStatus = *status;
+    showCanvasStatus();
 }
 
 void Session::postProcessFileList() {

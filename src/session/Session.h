@@ -119,6 +119,25 @@ public:
     void cancelSelection();
     // Edit > Undo and Redo: the code box's own while it has the focus, else
     // the steps of the bitmap shown.
+    // The canvas's own events, in surface pixels: the pixel under the
+    // pointer (whose picture becomes the current frame at a press), then the
+    // commands above; a move also says the pixel in the status line.
+    void canvasPressed(QPoint surfacePixel, PointerButton button, bool shift);
+    void canvasMoved(QPoint surfacePixel, bool shift);
+    void canvasReleased(QPoint surfacePixel, bool shift);
+    void canvasLeft();
+    // A key on the canvas: the arrows move the selection (8 pixels with
+    // Shift), Enter places it, Escape cancels it, Delete clears it. Whether
+    // the key was the editor's.
+    bool canvasKey(int qtKey, bool shift);
+    // File > New bitmap... and Image > Resize canvas...: the size asked first.
+    void newBitmapCommand();
+    void resizeCanvasCommand();
+    void toggleGrid();
+    bool gridShown() const { return m_state.editor.pixelGrid; }
+    Tool tool() const { return m_state.editor.tool; }
+    bool transparentInk() const { return m_state.editor.transparentInk; }
+    bool hasSelection() const { return m_state.editor.selection.has_value(); }
     void undo();
     void redo();
     // The names of the steps they would undo and redo; empty for none.
@@ -172,6 +191,11 @@ private:
     // Lifts the selection off the frame, when it is not floating yet.
     void liftSelection();
     void showFloating();
+    // The pixel under the pointer, or nothing off the picture.
+    std::optional<PixelPoint> pixelAt(QPoint surfacePixel, bool takeFrame);
+    // The canvas's status text with the pixel under the pointer and the
+    // selection's size after it.
+    void showCanvasStatus();
     // The status line for a success, or a failure the next success clears.
     void showStatus(const QString& text);
     void showFailureStatus(const QString& text);
@@ -209,10 +233,12 @@ private:
     Prompts& m_prompts;
     QString m_preferencesPath;
     AppState m_state;
-    bool m_failureShown = false;  // the status line holds a failure
-    QSize m_drawnSize;            // the canvas surface's size when it was last drawn
-    std::string m_failedPath;     // the last file that gave no picture, for its message
-    QObject m_queue;              // the context of posted work: it goes with the session
+    bool m_failureShown = false;        // the status line holds a failure
+    std::string m_canvasStatus;         // what the canvas last said of the bitmap
+    std::optional<PixelPoint> m_hover;  // the pixel under the pointer
+    QSize m_drawnSize;                  // the canvas surface's size when it was last drawn
+    std::string m_failedPath;           // the last file that gave no picture, for its message
+    QObject m_queue;                    // the context of posted work: it goes with the session
 };
 
 }  // namespace dw

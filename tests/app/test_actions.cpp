@@ -17,6 +17,7 @@
 #include <map>
 
 #include "AppFixture.h"
+#include "BitmapRows.h"
 #include "app/ActionTable.h"
 
 using namespace dw;
@@ -112,6 +113,54 @@ std::map<QString, Effect> Effects() {
     };
     for (int factor = 1; factor <= 8; ++factor)
         effects[QStringLiteral("zoom%1").arg(factor)] = {nothing, zoomIs(factor)};
+
+    // The Image menu on a 3x2 bitmap with its top-left pixel set.
+    const auto drawn = [](AppFixture& app) {
+        Session& session = app.window->session();
+        session.newBitmap({3, 2});
+        session.pointerPressed({0, 0}, PointerButton::Left);
+        session.pointerReleased({0, 0});
+    };
+    const auto becomes = [](QStringList rows) {
+        return [rows](AppFixture& app) { return Rows(app.window->state().imageSlots.front().image()) == rows; };
+    };
+    const std::pair<const char*, QStringList> operations[] = {
+        {"flipHorizontally", {"001", "000"}}, {"flipVertically", {"000", "100"}}, {"rotate90", {"01", "00", "00"}},
+        {"rotate180", {"000", "001"}},        {"rotate270", {"00", "00", "10"}},  {"invert", {"011", "111"}},
+        {"shiftLeft", {"001", "000"}},        {"shiftRight", {"010", "000"}},     {"shiftUp", {"000", "100"}},
+        {"shiftDown", {"000", "100"}},        {"clear", {"000", "000"}},
+    };
+    for (const auto& [name, rows] : operations) effects[QLatin1String(name)] = {drawn, becomes(rows)};
+    effects["resizeCanvas"] = {[drawn](AppFixture& app) {
+                                   drawn(app);
+                                   app.prompts->canvasSizeAnswers.push_back(std::pair{
+                                       PictureSize{4, 1}, ResizeAnchor{HorizontalAnchor::Right, VerticalAnchor::Top}});
+                               },
+                               becomes({"0100"})};
+    effects["crop"] = {[drawn](AppFixture& app) {
+                           drawn(app);
+                           app.window->session().chooseTool(Tool::Select);
+                           app.window->session().pointerPressed({0, 0}, PointerButton::Left);
+                           app.window->session().pointerReleased({1, 0});
+                       },
+                       becomes({"10"})};
+    effects["newBitmap"] = {[](AppFixture& app) {
+                                app.prompts->sizeAnswers.push_back(PictureSize{5, 1});
+                            },
+                            becomes({"00000"})};
+    effects["grid"] = {nothing, [](AppFixture& app) { return app.window->session().gridShown(); }};
+    effects["transparentInk"] = {nothing, [](AppFixture& app) { return app.window->session().transparentInk(); }};
+    const std::pair<const char*, Tool> tools[] = {{"pencil", Tool::Pencil},
+                                                  {"line", Tool::Line},
+                                                  {"rectangle", Tool::Rectangle},
+                                                  {"fill", Tool::Fill},
+                                                  {"select", Tool::Select}};
+    for (const auto& [name, tool] : tools)
+        effects[QLatin1String(name)] = {
+            [tool](AppFixture& app) {
+                app.window->session().chooseTool(tool == Tool::Pencil ? Tool::Fill : Tool::Pencil);
+            },
+            [tool](AppFixture& app) { return app.window->session().tool() == tool; }};
     return effects;
 }
 
@@ -178,10 +227,10 @@ void TestActions::menusHoldEveryRowInOrder() {
     const QList<QAction*> menus = window.MenuBar->actions();
     QStringList titles;
     for (const QAction* menu : menus) titles << menu->text();
-    QCOMPARE(titles, QStringList({"&File", "&Edit", "&View", "&Help"}));
+    QCOMPARE(titles, QStringList({"&File", "&Edit", "&View", "&Image", "&Tools", "&Help"}));
     QStringList expected, shown;
     for (const ActionRow& row : ActionRows())
-        expected << MenuCaption(row.menu) + " > " + QString::fromLatin1(row.caption);
+        expected << MenuCaption(row.menu) + " > " + QString::fromUtf8(row.caption);
     for (const QAction* menu : menus)
         for (const QAction* item : menu->menu()->actions())
             if (!item->isSeparator()) shown << menu->text() + " > " + item->text();
