@@ -31,8 +31,8 @@ constexpr ActionRow kRows[] = {
     {"newBitmap", MenuOf::File, "&New bitmap...", "Ctrl+N", [](Session& s) { s.newBitmapCommand(); }},
     {"open", MenuOf::File, "&Open picture...", "Ctrl+O", [](Session& s) { s.loadButton(); }},
     {"pastePicture", MenuOf::File, "Paste p&icture", "", [](Session& s) { s.pastePicture(); }},
-    // "Save picture..." goes here, with the editor.
     {"saveBitmap", MenuOf::File, "Save &bitmap...", "Ctrl+S", SaveBitmap, OneBitmap, nullptr, true},
+    {"savePicture", MenuOf::File, "Save &picture...", "Ctrl+Shift+S", [](Session& s) { s.savePicture(); }, Editable},
     {"saveHeader", MenuOf::File, "Save .&h...", "", [](Session& s) { s.saveHeader(); }},
     {"saveXbm", MenuOf::File, "Save .&xbm...", "", [](Session& s) { s.saveXbm(); }, OneBitmap},
     {"exportFx", MenuOf::File, "Export &FX data...", "", [](Session& s) { s.exportFxData(); },

@@ -118,6 +118,10 @@ QString DialogPrompts::saveHeaderPath() {
 
 QString DialogPrompts::saveXbmPath() { return savePath({"Save .xbm", "X BitMap (*.xbm)", "xbm", "bitmap.xbm", true}); }
 
+QString DialogPrompts::savePicturePath() {
+    return savePath({"Save picture", "PNG picture (*.png)", "png", "picture.png", true});
+}
+
 QString DialogPrompts::fxDataFolder() {
     return QFileDialog::getExistingDirectory(m_owner, QStringLiteral("Export FX data into"), QDir::currentPath());
 }

@@ -23,6 +23,7 @@ public:
     QString saveHeaderPath() override;
     QString fxDataFolder() override;
     QString saveXbmPath() override;
+    QString savePicturePath() override;
     int chooseCanvasMenuItem(QPoint globalPos) override;
     ConvertOutcome convert(const ConvertRequest& request) override;
     std::optional<PictureSize> askBitmapSize(PictureSize size) override;

@@ -8,6 +8,7 @@
 #include "dotwright/Version.h"
 #include "export/BitmapExport.h"
 #include "export/BmpFile.h"
+#include "export/PictureFile.h"
 #include "files/WholeFile.h"
 #include "fxdata/FxPictures.h"
 #include "session/NativePath.h"
@@ -44,6 +45,16 @@ void Session::exportBitmap(int choice) {
         return;
     }
     const std::string error = SaveBmpFile(NativePathOf(path.trimmed()), natural);
+    showSaveOutcome(path, error);
+}
+
+void Session::savePicture() {
+    if (!canEdit()) return;
+    placeSelection();
+    const QString path = m_prompts.savePicturePath().trimmed();
+    if (path.isEmpty()) return;
+    const std::string error = SavePngFile(NativePathOf(path), m_state.imageSlots.front().pictures());
+    if (error.empty()) m_state.editor.history.markSaved();
     showSaveOutcome(path, error);
 }
 

@@ -31,6 +31,8 @@ public:
     virtual QString saveBitmapPath() = 0;
     // The header file "Save .h..." writes; an empty text when cancelled.
     virtual QString saveHeaderPath() = 0;
+    // The PNG file "Save picture..." writes; an empty text when cancelled.
+    virtual QString savePicturePath() = 0;
     // The same for an .xbm file.
     virtual QString saveXbmPath() = 0;
     // The folder FX data is written into; an empty text when cancelled.

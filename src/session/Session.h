@@ -72,6 +72,9 @@ public:
     void quit();
     // A drop of these local paths (as the system spells them), in order.
     void dropFiles(const std::vector<std::string>& paths);
+    // "Save picture...": the bitmap shown (every picture of it side by side)
+    // as a PNG at 1:1, transparent pixels with alpha 0.
+    void savePicture();
     // "Save .xbm...": the (first) bitmap as an .xbm file, when one is shown.
     void saveXbm();
     // File > Export FX data...: the pictures as Arduboy FX data files in a folder.

@@ -58,6 +58,7 @@ std::map<QString, Effect> Effects() {
           [](AppFixture& app) { return app.window->state().fileList == "Bmp\r"; }}},
         {"saveBitmap", saves("out.bmp", "BM")},
         {"saveHeader", saves("out.h", "#pragma once")},
+        {"savePicture", saves("out.png", "PNG")},
         {"saveXbm", saves("out.xbm", "#define")},
         {"exportFx",
          {[](AppFixture& app) { app.prompts->saveAnswers << app.path("."); },

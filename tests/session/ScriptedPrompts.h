@@ -44,6 +44,7 @@ struct ScriptedPrompts : Prompts {
     QString saveBitmapPath() override { return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst(); }
     QString saveHeaderPath() override { return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst(); }
     QString saveXbmPath() override { return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst(); }
+    QString savePicturePath() override { return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst(); }
     QString fxDataFolder() override { return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst(); }
     int chooseCanvasMenuItem(QPoint) override {
         ++menusShown;

@@ -1,0 +1,44 @@
+#include "export/PictureFile.h"
+
+#include <QBuffer>
+#include <algorithm>
+
+#include "files/WholeFile.h"
+
+namespace dw {
+
+QImage PictureWithAlpha(const std::vector<Frame>& pictures) {
+    int width = 0;
+    int height = 0;
+    for (const Frame& picture : pictures) {
+        width += picture.image.width();
+        height = std::max(height, picture.image.height());
+    }
+    if (width == 0 || height == 0) return {};
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    int left = 0;
+    for (const Frame& picture : pictures) {
+        for (int y = 0; y < picture.image.height(); ++y) {
+            QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y)) + left;
+            for (int x = 0; x < picture.image.width(); ++x) {
+                if (picture.mask && !picture.mask->pixel(x, y)) continue;
+                line[x] = picture.image.pixel(x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+            }
+        }
+        left += picture.image.width();
+    }
+    return image;
+}
+
+std::string SavePngFile(const std::string& path, const std::vector<Frame>& pictures) {
+    const QImage image = PictureWithAlpha(pictures);
+    if (image.isNull()) return "there is no picture to save";
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) return "the picture could not be made into a PNG";
+    return WriteWholeFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+}  // namespace dw

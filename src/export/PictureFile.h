@@ -1,0 +1,19 @@
+#pragma once
+// The pictures of an entry as a PNG file at 1:1, for the game's asset
+// folder: set pixels black, clear ones white, transparent ones with alpha 0.
+#include <QImage>
+#include <string>
+#include <vector>
+
+#include "bitmap/PictureEntry.h"
+
+namespace dw {
+
+// The pictures side by side, top-aligned (an animation's frames as a strip;
+// room below a shorter one transparent).
+QImage PictureWithAlpha(const std::vector<Frame>& pictures);
+
+// Written whole or not at all; the reason of a failure, empty on success.
+std::string SavePngFile(const std::string& path, const std::vector<Frame>& pictures);
+
+}  // namespace dw
