@@ -3,9 +3,11 @@
 // formats' descriptions: Gamebuino, rows of bytes with the leftmost pixel
 // in bit 7, 1 for black; Arduboy2, pages of 8 rows, a byte a column with
 // the top pixel in bit 0, 1 for lit (white), after the width and height.
+#include <QCursor>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTest>
 #include <set>
@@ -60,9 +62,15 @@ Pixels Arduboy2Transparent(const QString& code, bool plus, int w, int h) {
 
 struct EditorWindow : AppFixture {
     MainWindow& start(int w, int h) {
+        // Under a display server the real pointer stays clear of the window,
+        // so that none of its moves joins a stroke.
+        QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
         MainWindow& shown = open();
         prompts->sizeAnswers.push_back(PictureSize{w, h});
         shown.action("newBitmap")->trigger();
+        // The keys go to the active window only.
+        shown.activateWindow();
+        [&] { QVERIFY(QTest::qWaitForWindowActive(&shown)); }();
         return shown;
     }
     // Where pixel (x, y) of the bitmap shows in the canvas widget.
