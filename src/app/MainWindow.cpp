@@ -450,6 +450,10 @@ void MainWindow::dropEvent(QDropEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!m_session->settleUnsavedEdits()) {
+        event->ignore();
+        return;
+    }
     setAcceptDrops(false);  // no more dropped files once the window goes
     QWidget::closeEvent(event);
 }

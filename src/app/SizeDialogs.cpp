@@ -1,9 +1,10 @@
-// The two size dialogs of the editor: a new bitmap's width and height, and
-// a canvas's new size with the anchor its picture keeps.
+// The editor's dialogs: a new bitmap's width and height, a canvas's new
+// size with the anchor its picture keeps, and what to do with unsaved edits.
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QMessageBox>
 #include <QSpinBox>
 
 #include "app/DialogPrompts.h"
@@ -32,6 +33,16 @@ bool RunSizeDialog(const QString& title, QFormLayout* form, QDialog& dialog) {
 }
 
 }  // namespace
+
+UnsavedEdits DialogPrompts::askUnsavedEdits() {
+    const QMessageBox::StandardButton answer =
+        QMessageBox::warning(m_owner, QStringLiteral("Unsaved edits"),
+                             QStringLiteral("The bitmap has edits that are not saved. Save them as a picture?"),
+                             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Save) return UnsavedEdits::Save;
+    if (answer == QMessageBox::Discard) return UnsavedEdits::Discard;
+    return UnsavedEdits::Cancel;
+}
 
 std::optional<PictureSize> DialogPrompts::askBitmapSize(PictureSize size) {
     QDialog dialog(m_owner);

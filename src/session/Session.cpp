@@ -54,11 +54,12 @@ void Session::start() {
 }
 
 void Session::loadButton() {
+    if (!settleUnsavedEdits()) return;
     const QStringList paths = m_prompts.openPicturePaths();
     if (paths.size() > 1) {
         std::vector<std::string> entries;
         for (const QString& path : paths) entries.push_back(NativePathOf(path));
-        dropFiles(entries);
+        openFiles(entries);
         return;
     }
     replaceFileList(kPlaceholderEntry);
@@ -126,6 +127,24 @@ void Session::about() { m_prompts.showAbout(); }
 void Session::quit() { m_view.closeView(); }
 
 void Session::dropFiles(const std::vector<std::string>& paths) {
+    if (settleUnsavedEdits()) openFiles(paths);
+}
+
+bool Session::settleUnsavedEdits() {
+    if (!hasUnsavedEdits() || !canEdit()) return true;
+    switch (m_prompts.askUnsavedEdits()) {
+        case UnsavedEdits::Save:
+            savePicture();
+            return !hasUnsavedEdits();  // a cancelled or failed save keeps the bitmap
+        case UnsavedEdits::Discard:
+            return true;
+        case UnsavedEdits::Cancel:
+            return false;
+    }
+    return false;
+}
+
+void Session::openFiles(const std::vector<std::string>& paths) {
     m_state.fileList.clear();
     for (const std::string& path : paths) AppendEntry(m_state.fileList, path);  // kept whole, however long
     if (paths.size() == 1) loadPicture(SinglePath(m_state.fileList));

@@ -70,6 +70,10 @@ public:
     void keyboardShortcuts();
     void about();
     void quit();
+    // Before the bitmap shown goes (another picture opened, the window
+    // closed): with unsaved edits the user saves them as a picture,
+    // discards them or cancels. Whether to go on.
+    bool settleUnsavedEdits();
     // A drop of these local paths (as the system spells them), in order.
     void dropFiles(const std::vector<std::string>& paths);
     // "Save picture...": the bitmap shown (every picture of it side by side)
@@ -169,6 +173,8 @@ public:
 
 private:
     CodeOptions codeOptions() const;
+    // The drop's work, once the unsaved edits are settled.
+    void openFiles(const std::vector<std::string>& paths);
     // The history's side: the state a step changes, put back, or made a step.
     EditSnapshot snapshot() const;
     void restore(EditSnapshot state);

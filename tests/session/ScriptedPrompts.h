@@ -51,6 +51,13 @@ struct ScriptedPrompts : Prompts {
         return menuAnswers.isEmpty() ? 0 : menuAnswers.takeFirst();
     }
 
+    // The unsaved edits' answers in turn; Discard once they run out.
+    QList<UnsavedEdits> unsavedAnswers;
+    int unsavedAsked = 0;
+    UnsavedEdits askUnsavedEdits() override {
+        ++unsavedAsked;
+        return unsavedAnswers.isEmpty() ? UnsavedEdits::Discard : unsavedAnswers.takeFirst();
+    }
     std::optional<PictureSize> askBitmapSize(PictureSize size) override {
         sizesAsked << size;
         return sizeAnswers.isEmpty() ? std::nullopt : sizeAnswers.takeFirst();

@@ -1,5 +1,6 @@
 // The editor driven through the session as the canvas drives it: pointer
 // events in bitmap pixels, the Image menu, the selection and the history.
+#include <QImage>
 #include <QTest>
 
 #include "BitmapRows.h"
@@ -297,6 +298,29 @@ void TestSessionEditing::unsavedEditsAreTold() {
     QVERIFY(!app.session->hasUnsavedEdits());
     app.session->redo();
     QVERIFY(app.session->hasUnsavedEdits());
+
+    // Another picture asks first: Cancel keeps the bitmap, Save writes it
+    // as a picture (a cancelled save is a Cancel), Discard lets it go.
+    const QString other = app.writePicture("other.png", 3, 1, [](int, int) { return true; });
+    app.prompts.unsavedAnswers = {UnsavedEdits::Cancel, UnsavedEdits::Save};
+    app.drop({other});
+    app.drop({other});  // Save, its dialog cancelled
+    SessionFixture::settle();
+    QCOMPARE(app.prompts.unsavedAsked, 2);
+    QCOMPARE(ShownRows(app), (QStringList{"10", "00"}));
+    app.prompts.unsavedAnswers = {UnsavedEdits::Save};
+    app.prompts.saveAnswers = {app.path("fixed.png")};
+    app.drop({other});
+    SessionFixture::settle();
+    QCOMPARE(QImage(app.path("fixed.png")).size(), QSize(2, 2));
+    QCOMPARE(ShownRows(app), QStringList{"111"});
+    QVERIFY(!app.session->hasUnsavedEdits());
+    Click(app, {1, 0}, PointerButton::Right);
+    app.prompts.openAnswers = {other};
+    app.session->loadButton();  // Discard, as the scripted prompts answer
+    SessionFixture::settle();
+    QCOMPARE(app.prompts.unsavedAsked, 4);
+    QCOMPARE(ShownRows(app), QStringList{"111"});
 }
 
 QTEST_MAIN(TestSessionEditing)
