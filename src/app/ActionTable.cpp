@@ -48,6 +48,7 @@ constexpr ActionRow kRows[] = {
      nullptr, true},
     {"copyCode", MenuOf::Edit, "&Copy code", "", [](Session& s) { s.copyCode(); }},
     {"copyBitmap", MenuOf::Edit, "Copy bi&tmap", "Ctrl+Shift+C", CopyBitmap, OneBitmap},
+    {"copySelection", MenuOf::Edit, "Copy s&election", "Ctrl+C", [](Session& s) { s.copySelection(); }, Selected},
     {"selectAllCode", MenuOf::Edit, "Select &all code", "Ctrl+A", [](Session& s) { s.selectAllCode(); }},
     {"parse", MenuOf::Edit, "Bitmap <-- C&ode", "", [](Session& s) { s.parseCode(); }},
     {"savePrefs", MenuOf::Edit, "&Save preferences", "", [](Session& s) { s.savePreferences(); }, nullptr, nullptr,

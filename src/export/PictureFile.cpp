@@ -1,8 +1,12 @@
 #include "export/PictureFile.h"
 
 #include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <algorithm>
 
+#include "export/BmpFile.h"
 #include "files/WholeFile.h"
 
 namespace dw {
@@ -29,6 +33,17 @@ QImage PictureWithAlpha(const std::vector<Frame>& pictures) {
         left += picture.image.width();
     }
     return image;
+}
+
+void CopyPictureToClipboard(const std::vector<Frame>& pictures) {
+    auto* data = new QMimeData;
+    data->setImageData(PictureWithAlpha(pictures));
+    std::vector<Bitmap> images;
+    for (const Frame& picture : pictures) images.push_back(picture.image);
+    const std::vector<std::uint8_t> bmp = EncodeBmp1bpp(images);
+    data->setData(QStringLiteral("image/bmp"),
+                  QByteArray(reinterpret_cast<const char*>(bmp.data()), static_cast<qsizetype>(bmp.size())));
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 std::string SavePngFile(const std::string& path, const std::vector<Frame>& pictures) {

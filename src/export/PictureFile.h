@@ -13,6 +13,10 @@ namespace dw {
 // room below a shorter one transparent).
 QImage PictureWithAlpha(const std::vector<Frame>& pictures);
 
+// The clipboard holds the pictures with their alpha, and as a 1-bpp BMP
+// ("image/bmp") for the programs that take bitmaps.
+void CopyPictureToClipboard(const std::vector<Frame>& pictures);
+
 // Written whole or not at all; the reason of a failure, empty on success.
 std::string SavePngFile(const std::string& path, const std::vector<Frame>& pictures);
 

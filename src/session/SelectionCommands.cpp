@@ -1,6 +1,7 @@
 // The selection: a rectangle drawn with the Select tool, lifted off the
 // picture and moved by dragging or the arrow keys, put down as one step.
 #include "edit/Shapes.h"
+#include "export/PictureFile.h"
 #include "session/Session.h"
 
 namespace dw {
@@ -95,6 +96,15 @@ void Session::cancelSelection() {
     EditSnapshot before = std::move(editor.floating->before);
     editor.floating.reset();
     restore(std::move(before));
+}
+
+void Session::copySelection() {
+    const EditorState& editor = m_state.editor;
+    if (!canEdit() || !editor.selection) return;
+    const Frame piece =
+        editor.floating ? editor.floating->piece.piece : CopySelection(editedFrame(), *editor.selection).piece;
+    CopyPictureToClipboard({piece});
+    showStatus(QStringLiteral("Selection copied to clipboard."));
 }
 
 void Session::deleteSelection() {

@@ -124,6 +124,8 @@ public:
     void deleteSelection();
     void placeSelection();
     void cancelSelection();
+    // Edit > Copy selection: its pixels on the clipboard as a picture and a bitmap.
+    void copySelection();
     // Edit > Undo and Redo: the code box's own while it has the focus, else
     // the steps of the bitmap shown.
     // The canvas's own events, in surface pixels: the pixel under the

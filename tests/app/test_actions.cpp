@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -145,6 +146,17 @@ std::map<QString, Effect> Effects() {
                            app.window->session().pointerReleased({1, 0});
                        },
                        becomes({"10"})};
+    effects["copySelection"] = {[drawn](AppFixture& app) {
+                                    drawn(app);
+                                    app.window->session().chooseTool(Tool::Select);
+                                    app.window->session().pointerPressed({0, 0}, PointerButton::Left);
+                                    app.window->session().pointerReleased({1, 1});
+                                },
+                                [](AppFixture&) {
+                                    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+                                    return data->hasFormat("image/bmp") &&
+                                           QGuiApplication::clipboard()->image().size() == QSize(2, 2);
+                                }};
     effects["newBitmap"] = {[](AppFixture& app) {
                                 app.prompts->sizeAnswers.push_back(PictureSize{5, 1});
                             },

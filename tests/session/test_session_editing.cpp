@@ -51,6 +51,7 @@ private slots:
     void aNewStepAfterUndoDropsTheRedoSteps();
     void aHundredStepsAndMoreAreKept();
     void selectionMovedIsOneStepAndCancelPutsItBack();
+    void copiedSelectionPastesAsAFloatingPiece();
     void selectionOperationsAndRefusals();
     void conversionsAndCodeAreSteps();
     void toolsChangeTheCurrentFrameOnly();
@@ -208,6 +209,27 @@ void TestSessionEditing::selectionMovedIsOneStepAndCancelPutsItBack() {
 
     app.session->undo();
     QCOMPARE(ShownRows(app), (QStringList{"11000", "00000", "00000"}));
+}
+
+void TestSessionEditing::copiedSelectionPastesAsAFloatingPiece() {
+    SessionFixture app;
+    Blank(app, 4, 2);
+    Drag(app, {{0, 0}, {0, 1}});
+    app.session->chooseTool(Tool::Select);
+    Drag(app, {{0, 0}, {1, 1}});
+    app.session->copySelection();
+    Drag(app, {{2, 0}, {3, 1}});  // a new selection: where the paste lands
+    app.session->pastePicture();  // black and white: taken as it is
+    QCOMPARE(ShownRows(app), (QStringList{"1010", "1010"}));
+    app.session->moveSelection(0, 1);
+    QCOMPARE(ShownRows(app), (QStringList{"1000", "1010"}));
+    app.session->placeSelection();
+    QCOMPARE(app.state().editor.history.undoName(), std::string("Paste"));
+    app.session->undo();
+    QCOMPARE(ShownRows(app), (QStringList{"1000", "1000"}));
+    app.session->pastePicture();
+    app.session->cancelSelection();  // Escape: no paste
+    QCOMPARE(ShownRows(app), (QStringList{"1000", "1000"}));
 }
 
 void TestSessionEditing::selectionOperationsAndRefusals() {
