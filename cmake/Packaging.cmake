@@ -10,6 +10,7 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Dotwright turns pictures into 1-bit-per-pixel bitmaps for small monochrome screens and writes
 them as C array source, reads such source back, saves 1-bpp BMP files and converts batches.
 dotwright-cli writes the same code from build scripts.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

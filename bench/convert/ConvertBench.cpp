@@ -19,7 +19,7 @@
 #include "picture/Conversion.h"
 #include "picture/PictureDecoder.h"
 #include "ui/ConvertDialog.h"
-#include "ui/SurfaceView.h"
+#include "ui/PreviewBox.h"
 
 namespace {}  // namespace
 
@@ -37,6 +37,16 @@ int main(int argc, char** argv) {
         settings.dither = dither;
         const double ms = MedianMs(runs, [&] { (void)dw::Convert(plainPhoto, settings); });
         std::printf("Convert 255x255 photo, %-15s %7.2f ms\n", name, ms);
+    }
+    {
+        // The tone is one more pass over the prepared picture, within the same goal.
+        dw::ConversionSettings toned;
+        toned.dither = dw::Dither::FloydSteinberg;
+        toned.gamma = 180;
+        toned.contrast = 20;
+        toned.brightness = -10;
+        const double ms = MedianMs(runs, [&] { (void)dw::Convert(plainPhoto, toned); });
+        std::printf("Convert 255x255 photo, Floyd-Steinberg with tone %7.2f ms\n", ms);
     }
 
     {

@@ -28,9 +28,10 @@ bool Chosen(const Session& s) {
 }
 
 constexpr ActionRow kRows[] = {
-    {"newBitmap", MenuOf::File, "&New bitmap...", "Ctrl+N", [](Session& s) { s.newBitmapCommand(); }},
+    // "Open Recent" follows, its items the session's recent files.
     {"open", MenuOf::File, "&Open picture...", "Ctrl+O", [](Session& s) { s.loadButton(); }},
     {"pastePicture", MenuOf::File, "Paste p&icture", "", [](Session& s) { s.pastePicture(); }},
+    {"newBitmap", MenuOf::File, "&New bitmap...", "Ctrl+N", [](Session& s) { s.newBitmapCommand(); }},
     {"saveBitmap", MenuOf::File, "Save &bitmap...", "Ctrl+S", SaveBitmap, OneBitmap, nullptr, true},
     {"savePicture", MenuOf::File, "Save &picture...", "Ctrl+Shift+S", [](Session& s) { s.savePicture(); }, Editable},
     {"saveHeader", MenuOf::File, "Save .&h...", "", [](Session& s) { s.saveHeader(); }},
@@ -138,9 +139,9 @@ QString MenuCaption(MenuOf menu) {
         case MenuOf::Help:
             return QStringLiteral("&Help");
         case MenuOf::Image:
-            return QStringLiteral("&Image");
+            return QStringLiteral("Ima&ge");
         case MenuOf::Tools:
-            return QStringLiteral("&Tools");
+            return QStringLiteral("Tools");  // t, o, l and s are taken
     }
     return {};
 }

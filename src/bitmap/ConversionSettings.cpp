@@ -28,11 +28,31 @@ std::optional<PictureSize> ScaleTarget(const ConversionSettings& settings) {
                        std::clamp(settings.scaleHeight, 1, kLargestBitmapSide)};
 }
 
+bool ChangesTone(const ConversionSettings& settings) {
+    return settings.gamma != kNeutralGamma || settings.contrast != 0 || settings.brightness != 0;
+}
+
+CropArea FillCrop(int width, int height, PictureSize box) {
+    const long long w = width;
+    const long long h = height;
+    CropArea area{0, 0, width, height};
+    if (w * box.height > h * box.width) {
+        // Wider than the box: the height kept, the width cut to its share.
+        area.width = static_cast<int>(std::clamp((2 * h * box.width + box.height) / (2LL * box.height), 1LL, w));
+        area.x = (width - area.width) / 2;
+    } else {
+        area.height = static_cast<int>(std::clamp((2 * w * box.height + box.width) / (2LL * box.width), 1LL, h));
+        area.y = (height - area.height) / 2;
+    }
+    return area;
+}
+
 std::optional<PictureSize> ConvertedSize(int width, int height, const ConversionSettings& settings) {
     if (width < 1 || height < 1) return std::nullopt;
     if (settings.rotation == 90 || settings.rotation == 270) std::swap(width, height);
     const std::optional<PictureSize> box = ScaleTarget(settings);
     if (!box) return PictureSize{width, height};
+    if (settings.fit != FitMode::Fit) return *box;
     const long long w = width;
     const long long h = height;
     const long long boxW = box->width;
@@ -139,6 +159,47 @@ std::optional<int> ReadRotation(const std::string& word) {
     for (const int degrees : {0, 90, 180, 270})
         if (word == std::to_string(degrees)) return degrees;
     return std::nullopt;
+}
+
+std::string FitWord(FitMode fit) {
+    switch (fit) {
+        case FitMode::Fit:
+            return "fit";
+        case FitMode::Fill:
+            return "fill";
+        case FitMode::Stretch:
+            return "stretch";
+    }
+    return "fit";
+}
+
+std::optional<FitMode> ReadFit(const std::string& word) {
+    for (const FitMode f : {FitMode::Fit, FitMode::Fill, FitMode::Stretch})
+        if (AsciiLower(word) == FitWord(f)) return f;
+    return std::nullopt;
+}
+
+std::string GammaWord(int gamma) {
+    std::string word = std::to_string(gamma / 100);
+    const int hundredths = gamma % 100;
+    if (hundredths != 0) {
+        word += '.' + std::to_string(hundredths / 10);
+        if (hundredths % 10 != 0) word += std::to_string(hundredths % 10);
+    }
+    return word;
+}
+
+std::optional<int> ReadGamma(const std::string& word) {
+    const std::size_t point = word.find('.');
+    const std::string whole = word.substr(0, point);
+    const std::string decimals = point == std::string::npos ? std::string() : word.substr(point + 1);
+    if (whole.size() > 2 || decimals.size() > 2 || (whole.empty() && decimals.empty())) return std::nullopt;
+    const std::optional<int> units = whole.empty() ? 0 : ReadSmallNumber(whole);
+    const std::optional<int> parts = decimals.empty() ? 0 : ReadSmallNumber(decimals);
+    if (!units || !parts || (point != std::string::npos && decimals.empty())) return std::nullopt;
+    const int gamma = *units * 100 + (decimals.size() == 1 ? *parts * 10 : *parts);
+    if (gamma < kSmallestGamma || gamma > kLargestGamma) return std::nullopt;
+    return gamma;
 }
 
 }  // namespace dw

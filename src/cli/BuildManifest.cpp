@@ -1,5 +1,6 @@
 #include "cli/BuildManifest.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "bitmap/FileList.h"
@@ -12,13 +13,19 @@
 #include "cli/RunCli.h"
 #include "codec/ArrayName.h"
 #include "codec/Generator.h"
+#include "codec/Sheet.h"
 #include "export/HeaderFile.h"
 #include "files/RegularFile.h"
 #include "files/WholeFile.h"
+#include "fxdata/FxDataFiles.h"
+#include "fxdata/FxPictures.h"
 
 namespace dw::cli {
 
 namespace {
+
+// The FX data files a [[fx]] writes into its folder: fxdata.bin, fxdata.h, ...
+constexpr const char* kFxStem = "fxdata";
 
 // Headers are source: far below this.
 constexpr std::uint64_t kLargestOutput = 256 * 1024 * 1024;
@@ -45,66 +52,123 @@ struct Output {
     std::string path;
     std::string text;
     DepfileRule rule;
+    FileContent now;  // the file as it is
 };
 
-// Every header's text, or nothing when a picture gives no bitmap (each such
-// picture said with its line).
-std::optional<std::vector<Output>> MakeHeaders(const Manifest& manifest) {
-    std::vector<const ManifestPicture*> pictures;
+// What the build's pictures were read into, taken in the manifest's order.
+struct Pictures {
+    OrderedWork<ConvertedFile>& work;
+    std::size_t next = 0;
+    std::vector<FileId>& inputs;  // the files they were read from
+};
+
+// The next picture's entry; nothing when it gave no bitmap (said with its line).
+std::optional<ImageSlots> TakePicture(const Manifest& manifest, const ManifestPicture& picture, Pictures& pictures) {
+    ConvertedFile converted = pictures.work.take(pictures.next++);
+    if (converted.file) pictures.inputs.push_back(*converted.file);
+    const PictureEntry& entry = converted.entry.front();
+    if (entry.isFailure()) {
+        Report(Where(manifest, picture.line), picture.file + ": " + entry.failure()->text());
+        return std::nullopt;
+    }
+    return std::move(converted.entry);
+}
+
+// A [[fx]]'s files: its pictures as FX data.
+std::optional<std::vector<Output>> MakeFxFiles(const Manifest& manifest, const ManifestHeader& fx, Pictures& pictures) {
+    FxData data;
+    ArrayNames names;
+    bool failed = false;
+    std::vector<std::string> inputs{manifest.path};
+    for (const ManifestPicture& picture : fx.pictures) {
+        inputs.push_back(picture.file);
+        const std::optional<ImageSlots> entry = TakePicture(manifest, picture, pictures);
+        if (!entry) {
+            failed = true;
+            continue;
+        }
+        const OutputSettings& output = picture.options.output;
+        const std::string name = picture.name.empty() ? SheetArrayName(picture.file, output.frames) : picture.name;
+        AddFxPicture(data, names.claim(name), entry->front(), output.mask);
+    }
+    if (failed) return std::nullopt;
+    std::vector<Output> outputs;
+    for (FxFile& file : FxDataFiles(fx.path, kFxStem, data, FxGenerator()))
+        outputs.push_back({file.path, std::move(file.content), {file.path, inputs}, {}});
+    return outputs;
+}
+
+// A [[header]]: every picture's arrays, then the index table.
+std::optional<Output> MakeHeader(const Manifest& manifest, const ManifestHeader& header, Pictures& pictures) {
+    Output output{header.path, {}, {header.path, {manifest.path}}, {}};
+    ArrayNames names;
+    // Taken first, so that a picture of the same name gives way.
+    const std::string stem = MakeIdentifier(header.path);
+    const std::string all = names.claim(stem + "_all");
+    const std::string count = names.claim(stem + "_count");
+    std::string code;
+    std::vector<std::string> files;
+    std::vector<std::string> arrays;
+    bool failed = false;
+    for (const ManifestPicture& picture : header.pictures) {
+        output.rule.inputs.push_back(picture.file);
+        const std::optional<ImageSlots> entry = TakePicture(manifest, picture, pictures);
+        if (!entry) {
+            failed = true;
+            continue;
+        }
+        std::string fileList;
+        AppendEntry(fileList, picture.name.empty() ? picture.file : picture.name);
+        const std::size_t before = names.given().size();
+        const Options& o = picture.options;
+        code += GenerateCodeText(*entry, fileList, o.definition, o.code, o.output, names);
+        if (names.given().size() > before) arrays.push_back(names.given()[before]);
+        std::string path;
+        AppendEntry(path, picture.file);
+        files.push_back(HeaderPictureNames(path, *entry).front());
+    }
+    if (failed) return std::nullopt;
+    code += IndexTable(all, count, arrays, header.options);
+    const Options& o = header.options;
+    output.text = HeaderText(code, files, HeaderSettings(o.output.format, o.code, o.definition));
+    return output;
+}
+
+// Every output's content, or nothing when a picture gives no bitmap (each such
+// picture said with its line). `inputs` gets the files the pictures were read from.
+std::optional<std::vector<Output>> MakeOutputs(const Manifest& manifest, std::vector<FileId>& inputs) {
+    std::vector<const ManifestPicture*> all;
     for (const ManifestHeader& header : manifest.headers)
-        for (const ManifestPicture& picture : header.pictures) pictures.push_back(&picture);
+        for (const ManifestPicture& picture : header.pictures) all.push_back(&picture);
     MemoryBudget budget(kBatchMemory);
-    OrderedWork<ConvertedFile> work(pictures.size(), HelperThreads(pictures.size()), [&](std::size_t i) {
+    OrderedWork<ConvertedFile> work(all.size(), HelperThreads(all.size()), [&](std::size_t i) {
         ConvertedFile converted;
-        ConvertPictureFile(pictures[i]->file, pictures[i]->options, pictures[i]->options.conversion, budget, converted);
+        ConvertPictureFile(all[i]->file, all[i]->options, all[i]->options.conversion, budget, converted);
         return converted;
     });
-
+    Pictures pictures{work, 0, inputs};
     std::vector<Output> outputs;
     bool failed = false;
-    std::size_t next = 0;
     for (const ManifestHeader& header : manifest.headers) {
-        Output output{header.path, {}, {header.path, {manifest.path}}};
-        ArrayNames names;
-        // Taken first, so that a picture of the same name gives way.
-        const std::string stem = MakeIdentifier(header.path);
-        const std::string all = names.claim(stem + "_all");
-        const std::string count = names.claim(stem + "_count");
-        std::string code;
-        std::vector<std::string> files;
-        std::vector<std::string> arrays;
-        for (const ManifestPicture& picture : header.pictures) {
-            const ConvertedFile converted = work.take(next++);
-            output.rule.inputs.push_back(picture.file);
-            const PictureEntry& entry = converted.entry.front();
-            if (entry.isFailure()) {
-                Report(Where(manifest, picture.line), picture.file + ": " + entry.failure()->text());
-                failed = true;
-                continue;
-            }
-            std::string fileList;
-            AppendEntry(fileList, picture.name.empty() ? picture.file : picture.name);
-            const std::size_t before = names.given().size();
-            const Options& o = picture.options;
-            code += GenerateCodeText(converted.entry, fileList, o.definition, o.code, o.output, names);
-            if (names.given().size() > before) arrays.push_back(names.given()[before]);
-            std::string path;
-            AppendEntry(path, picture.file);
-            files.push_back(HeaderPictureNames(path, converted.entry).front());
+        if (header.fx) {
+            std::optional<std::vector<Output>> files = MakeFxFiles(manifest, header, pictures);
+            failed = failed || !files;
+            if (files) outputs.insert(outputs.end(), files->begin(), files->end());
+        } else {
+            std::optional<Output> file = MakeHeader(manifest, header, pictures);
+            failed = failed || !file;
+            if (file) outputs.push_back(std::move(*file));
         }
-        code += IndexTable(all, count, arrays, header.options);
-        const Options& o = header.options;
-        output.text = HeaderText(code, files, HeaderSettings(o.output.format, o.code, o.definition));
-        outputs.push_back(std::move(output));
     }
     if (failed) return std::nullopt;
     return outputs;
 }
 
-// Writes `text` unless the file holds it already, making its folder when
-// it is missing (a build tree's, say); the reason of a failure.
-std::string WriteIfChanged(const std::string& path, const std::string& text) {
-    const FileContent now = ReadRegularFile(path, {.maxBytes = kLargestOutput});
+FileContent ReadOutput(const std::string& path) { return ReadRegularFile(path, {.maxBytes = kLargestOutput}); }
+
+// Writes `text` unless the file holds it already (`now`), making its folder
+// when it is missing (a build tree's, say); the reason of a failure.
+std::string WriteIfChanged(const std::string& path, const std::string& text, const FileContent& now) {
     if (now.ok() && now.bytes == text) return {};
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::error_code error;
@@ -145,15 +209,30 @@ int BuildManifest(const BuildRequest& request) {
     }
     if (request.listOutputs) {
         OutputStream out;
-        for (const ManifestHeader& header : manifest.headers) out.write(header.path + "\n");
+        for (const ManifestHeader& header : manifest.headers) {
+            if (!header.fx) out.write(header.path + "\n");
+            // The names alone: no picture is read.
+            if (header.fx)
+                for (const FxFile& file : FxDataFiles(header.path, kFxStem, {}, {})) out.write(file.path + "\n");
+        }
         if (const std::string error = out.commit(); !error.empty()) {
             Report("standard output", error);
             return kSomethingFailed;
         }
         return kAllConverted;
     }
-    const std::optional<std::vector<Output>> outputs = MakeHeaders(manifest);
+    std::vector<FileId> inputs;
+    if (manifest.file) inputs.push_back(*manifest.file);
+    std::optional<std::vector<Output>> outputs = MakeOutputs(manifest, inputs);
     if (!outputs) return kSomethingFailed;
+    // Told by the files themselves, whatever names led there; before anything is written.
+    for (Output& output : *outputs) {
+        output.now = ReadOutput(output.path);
+        if (output.now.id && std::find(inputs.begin(), inputs.end(), *output.now.id) != inputs.end()) {
+            Report(output.path, "is an input of this build; not replaced");
+            return kSomethingFailed;
+        }
+    }
     std::vector<DepfileRule> rules;
     for (const Output& output : *outputs) rules.push_back(output.rule);
     if (request.depfile)
@@ -165,12 +244,14 @@ int BuildManifest(const BuildRequest& request) {
                 }
     int status = kAllConverted;
     for (const Output& output : *outputs)
-        if (const std::string error = WriteIfChanged(output.path, output.text); !error.empty()) {
+        if (const std::string error = WriteIfChanged(output.path, output.text, output.now); !error.empty()) {
             Report(output.path, error);
             status = kSomethingFailed;
         }
     if (request.depfile && status == kAllConverted)
-        if (const std::string error = WriteIfChanged(*request.depfile, DepfileText(rules)); !error.empty()) {
+        if (const std::string error =
+                WriteIfChanged(*request.depfile, DepfileText(rules), ReadOutput(*request.depfile));
+            !error.empty()) {
             Report(*request.depfile, error);
             status = kSomethingFailed;
         }

@@ -79,11 +79,22 @@ constexpr RunOption kRunOptions[] = {
     {{.group = OptionGroup::Parsing,
       .option = "parse",
       .valueName = "FILE",
-      .help = "read the first C array of FILE ('-': standard input), as \"Bitmap <-- Code\" does; with -o write it "
-              "as a 1-bpp BMP file (the table taken in the layout --format names), else print its size",
+      .help = "read the first C array of FILE that holds a picture ('-': standard input), as \"Bitmap <-- Code\" "
+              "does; with -o write it as a 1-bpp BMP file (the table taken in the layout --format names), else "
+              "print its size",
       .details = "C comments are skipped."},
      [](CommandLine& line, const std::string& v) {
          return Named(line.parseInput, v, "empty file name for '--parse'");
+     }},
+    {{.group = OptionGroup::Parsing,
+      .option = "array",
+      .valueName = "NAME",
+      .help = "with --parse, read the array called NAME instead of the first that holds a picture; 'all' reads "
+              "every array, each into DIR/NAME.bmp (DIR/NAME.png when it has a mask) with -o DIR, else lists them "
+              "(name, values, line and what they read as)",
+      .details = "A mask array called NAME_mask or NAMEMask is read with its image."},
+     [](CommandLine& line, const std::string& v) {
+         return Named(line.parseArray, v, "empty array name for '--array'");
      }},
     {{.group = OptionGroup::Build,
       .option = "build",
@@ -91,7 +102,8 @@ constexpr RunOption kRunOptions[] = {
               "and only when its bytes change",
       .details = "A manifest holds [defaults] with options by their names here without the dashes, then one "
                  "[[header]] for each header, with its path and its pictures, each a file or a table { file = "
-                 "..., name = ..., options }. Paths are taken from the manifest's folder. An unknown key, a wrong "
+                 "..., name = ..., options }, and one [[fx]] for each folder of FX data, with its folder and its "
+                 "pictures. Paths are taken from the manifest's folder. An unknown key, a wrong "
                  "value or a picture that gives no bitmap stops the build with the manifest's line and writes "
                  "nothing."},
      Set<&CommandLine::build>},
@@ -215,6 +227,7 @@ std::string Conflicts(CommandLine& line) {
         if (line.xbmFolder) return "--xbm is for pictures, not --parse";
         return {};
     }
+    if (line.parseArray) return "--array names an array of the code --parse reads";
     if (line.pictures.empty()) return "no picture given";
     // The name goes where "Bmp" is: without one every array would have the same.
     if (line.gave("definition") && line.pictures.size() > 1 && line.given.definition.find("Bmp") == std::string::npos)
@@ -268,13 +281,20 @@ CommandLineResult ReadCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string FormatMismatch(const CommandLine& line, const Options& options) {
+    // A fit needs a box to take: without one (given, from the preferences or
+    // the large pictures' fit) it would change nothing.
+    if (line.gave("fit") && options.conversion.scale == ScaleFit::None && !options.scaleLargePictures)
+        return "--fit needs --scale: there is no size to " + FitWord(options.conversion.fit);
     const OutputLayout& layout = LayoutOf(options.output.format);
-    // FX data has frames and masks whatever the format.
-    if (layout.sprites || line.fxFolder) return {};
+    // FX data has frames and masks whatever the format, and no compression.
+    if (line.fxFolder) return line.gave("compress") ? "--fx writes no compressed data: leave out --compress" : "";
+    if (layout.fxImage && line.gave("compress"))
+        return std::string("--compress: ") + layout.key + " has no compression (FX::drawBitmap reads none)";
+    if (layout.sprites) return {};
     for (const auto& [rowName, what] : {std::pair{"mask", "masks"}, std::pair{"compress", "compression"}})
         if (line.gave(rowName))
-            return std::string("--") + rowName + " needs a format with " + what + " (" + SpriteFormatKeys() + "); " +
-                   layout.key + " has none";
+            return std::string("--") + rowName + " needs a format with " + what + " (" +
+                   SpriteFormatKeys(what == std::string_view("compression")) + "); " + layout.key + " has none";
     return {};
 }
 

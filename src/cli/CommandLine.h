@@ -33,6 +33,7 @@ struct CommandLine {
     std::optional<std::string> bmpFolder;      // --bmp
     std::optional<std::string> xbmFolder;      // --xbm
     std::optional<std::string> parseInput;     // --parse: a file, or "-" for standard input
+    std::optional<std::string> parseArray;     // --array: a name, or "all"
     std::optional<std::string> output;         // -o: a file, or "-" for standard output
     std::optional<std::string> fxFolder;       // --fx: the pictures as FX data in that folder
     std::optional<std::string> fxDescription;  // --fxdata: a data description to build
@@ -62,8 +63,8 @@ struct CommandLineResult {
 // `args` are the arguments after the program name.
 CommandLineResult ReadCommandLine(const std::vector<std::string>& args);
 
-// Why options given here do not go with the format the run writes (given
-// or from the preferences); empty when they do.
+// Why options given here do not go with the format the run writes or with
+// its scale (given or from the preferences); empty when they do.
 std::string FormatMismatch(const CommandLine& line, const Options& options);
 
 }  // namespace dw::cli

@@ -56,16 +56,28 @@ std::string OptionValue(const OptionRow& row, const std::string& key, const toml
     Fail(value.source(), Quoted(key) + " takes a word or a number (" + OptionRange(row) + ")");
 }
 
+void Gave(CommandLine& line, const OptionRow* row) {
+    if (std::find(line.givenRows.begin(), line.givenRows.end(), row) == line.givenRows.end())
+        line.givenRows.push_back(row);
+}
+
 // One option of the table, by its command-line name without the dashes, over
-// `line`; false when `key` names no option.
+// `line`; false when `key` names no option. A list gives the option once
+// for each value, as the command line takes it several times (flip = ["h", "v"]).
 bool ApplyOption(CommandLine& line, const std::string& key, const toml::node& value) {
     const OptionRow* row = FindOptionRow(key);
     if (row == nullptr || row->read == nullptr) return false;
-    const std::string word = OptionValue(*row, key, value);
-    if (!row->read(line.given, word))
-        Fail(value.source(), "invalid " + std::string(row->name) + " " + Quoted(word) + " (" + OptionRange(*row) + ")");
-    if (std::find(line.givenRows.begin(), line.givenRows.end(), row) == line.givenRows.end())
-        line.givenRows.push_back(row);
+    const auto apply = [&](const toml::node& one) {
+        const std::string word = OptionValue(*row, key, one);
+        if (!row->read(line.given, word))
+            Fail(one.source(),
+                 "invalid " + std::string(row->name) + " " + Quoted(word) + " (" + OptionRange(*row) + ")");
+    };
+    if (const auto* list = value.as_array())
+        for (const toml::node& one : *list) apply(one);
+    else
+        apply(value);
+    Gave(line, row);
     return true;
 }
 
@@ -98,7 +110,7 @@ const std::string& StringOf(const toml::node& value, const std::string& key) {
 ManifestPicture ReadPicture(const toml::node& node, const CommandLine& defaults, const std::string& folder) {
     ManifestPicture picture;
     picture.line = LineOf(node.source());
-    CommandLine line = defaults;
+    CommandLine own;  // the picture's options, each over its default whole
     if (const auto* file = node.as_string()) {
         if (file->get().empty()) Fail(node.source(), "empty picture file name");
         picture.file = FromFolder(folder, file->get());
@@ -111,13 +123,18 @@ ManifestPicture ReadPicture(const toml::node& node, const CommandLine& defaults,
                 picture.name = StringOf(value, name);
                 if (!IsIdentifier(picture.name))
                     Fail(value.source(), "name " + Quoted(picture.name) + " is not a C identifier");
-            } else if (!ApplyOption(line, name, value)) {
+            } else if (!ApplyOption(own, name, value)) {
                 Fail(key.source(), "unknown key " + Quoted(name) + " in a picture");
             }
         }
         if (picture.file.empty()) Fail(node.source(), "a picture without 'file'");
     } else {
         Fail(node.source(), "a picture is a file name or a table { file = ... }");
+    }
+    CommandLine line = defaults;
+    for (const OptionRow* row : own.givenRows) {
+        row->take(line.given, own.given);
+        Gave(line, row);
     }
     picture.options = Resolved(line, node.source());
     // The name goes where "Bmp" is: without one the header's arrays would share a name.
@@ -127,23 +144,26 @@ ManifestPicture ReadPicture(const toml::node& node, const CommandLine& defaults,
 }
 
 ManifestHeader ReadHeader(const toml::table& table, const CommandLine& defaults, const std::string& folder,
-                          const std::string& outputFolder) {
+                          const std::string& outputFolder, bool fx) {
     ManifestHeader header;
+    header.fx = fx;
     header.line = LineOf(table.source());
+    const char* const pathKey = fx ? "folder" : "path";
+    const std::string kind = fx ? "[[fx]]" : "[[header]]";
     const toml::array* pictures = nullptr;
     for (const auto& [key, value] : table) {
         const std::string name(key.str());
-        if (name == "path") {
+        if (name == pathKey) {
             header.path = FromFolder(outputFolder, StringOf(value, name));
         } else if (name == "pictures") {
             pictures = value.as_array();
             if (pictures == nullptr) Fail(value.source(), "'pictures' is a list");
         } else {
-            Fail(key.source(), "unknown key " + Quoted(name) + " in a [[header]]");
+            Fail(key.source(), "unknown key " + Quoted(name) + " in a " + kind);
         }
     }
-    if (header.path.empty()) Fail(table.source(), "a [[header]] without 'path'");
-    if (pictures == nullptr || pictures->empty()) Fail(table.source(), "a [[header]] without pictures");
+    if (header.path.empty()) Fail(table.source(), "a " + kind + " without " + Quoted(pathKey));
+    if (pictures == nullptr || pictures->empty()) Fail(table.source(), "a " + kind + " without pictures");
     header.options = Resolved(defaults, table.source());
     for (const toml::node& picture : *pictures) header.pictures.push_back(ReadPicture(picture, defaults, folder));
     return header;
@@ -166,17 +186,19 @@ Manifest ReadTables(const toml::table& root, const std::string& path, const std:
     for (const auto& [key, value] : root) {
         const std::string name(key.str());
         if (name == "defaults") continue;
-        if (name != "header") Fail(key.source(), "unknown key " + Quoted(name));
+        if (name != "header" && name != "fx") Fail(key.source(), "unknown key " + Quoted(name));
+        const bool fx = name == "fx";
         const auto* headers = value.as_array();
-        if (headers == nullptr || !headers->is_array_of_tables()) Fail(value.source(), "'header' is [[header]] tables");
+        if (headers == nullptr || !headers->is_array_of_tables())
+            Fail(value.source(), Quoted(name) + " is [[" + name + "]] tables");
         for (const toml::node& header : *headers) {
             manifest.headers.push_back(
-                ReadHeader(*header.as_table(), defaults, folder, outputFolder.empty() ? folder : outputFolder));
+                ReadHeader(*header.as_table(), defaults, folder, outputFolder.empty() ? folder : outputFolder, fx));
             if (!outputs.insert(manifest.headers.back().path).second)
-                Fail(header.source(), "a second [[header]] writes " + manifest.headers.back().path);
+                Fail(header.source(), "a second [[" + name + "]] writes " + manifest.headers.back().path);
         }
     }
-    if (manifest.headers.empty()) Fail({}, "no [[header]] to write");
+    if (manifest.headers.empty()) Fail({}, "no [[header]] or [[fx]] to write");
     return manifest;
 }
 
@@ -186,12 +208,14 @@ ManifestReading ReadManifest(const std::string& path, const std::string& outputF
     ManifestReading reading;
     reading.manifest.path = path;
     const FileContent content = ReadRegularFile(path, {.maxBytes = kLargestManifest});
+    reading.manifest.file = content.id;
     if (!content.ok()) {
         reading.error = DescribeFileProblem(content, kLargestManifest);
         return reading;
     }
     try {
         reading.manifest = ReadTables(toml::parse(content.bytes, path), path, outputFolder);
+        reading.manifest.file = content.id;
     } catch (const toml::parse_error& error) {
         reading.errorLine = LineOf(error.source());
         reading.error = std::string(error.description());

@@ -2,11 +2,14 @@
 // The manifest of a build, dotwright.toml: [defaults] with options by their
 // command-line names without the dashes, then one [[header]] for every
 // header to write, with its path and its pictures, each a file or a table
-// { file = ..., name = ..., <options> }. Paths are taken from the
-// manifest's folder.
+// { file = ..., name = ..., <options> }, and one [[fx]] for every folder of
+// Arduboy FX data, with its folder and its pictures. Paths are taken from
+// the manifest's folder.
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "files/RegularFile.h"
 #include "options/Options.h"
 
 namespace dw::cli {
@@ -21,6 +24,7 @@ struct ManifestPicture {
 };
 
 struct ManifestHeader {
+    bool fx = false;   // a [[fx]]: the FX data files in the folder `path`
     std::string path;  // from the manifest's folder
     Options options;   // the defaults: the settings its first line names
     std::vector<ManifestPicture> pictures;
@@ -29,6 +33,7 @@ struct ManifestHeader {
 
 struct Manifest {
     std::string path;
+    std::optional<FileId> file;  // the file the path led to
     std::vector<ManifestHeader> headers;
 };
 

@@ -55,10 +55,10 @@ ListedOption Listed(const OptionText& text, std::string defaultWord, std::vector
 
 }  // namespace
 
-std::string SpriteFormatKeys() {
+std::string SpriteFormatKeys(bool compressing) {
     std::vector<std::string> keys;
     for (const OutputLayout& layout : OutputLayouts())
-        if (layout.sprites) keys.push_back(layout.key);
+        if (compressing ? layout.compresses() : layout.sprites) keys.push_back(layout.key);
     return JoinWords(keys);
 }
 

@@ -33,6 +33,7 @@ struct OptionSection {
 std::vector<OptionSection> OptionSections();
 
 // The keys of the formats with sprite options ("arduboy2"), as a list says them.
-std::string SpriteFormatKeys();
+// With `compressing` only those that compress.
+std::string SpriteFormatKeys(bool compressing = false);
 
 }  // namespace dw::cli

@@ -1,13 +1,17 @@
 #include "cli/ParseCodeFile.h"
 
+#include <algorithm>
 #include <optional>
+#include <set>
 
 #include "bitmap/Text.h"
 #include "cli/Diagnostics.h"
 #include "cli/OutputStream.h"
+#include "codec/CodeArrays.h"
 #include "codec/Parser.h"
 #include "codec/SheetParser.h"
 #include "export/BmpFile.h"
+#include "export/PngFile.h"
 #include "files/RegularFile.h"
 
 namespace dw::cli {
@@ -27,9 +31,10 @@ FileContent ReadAll(const std::string& path) {
 
 // `output` is a file name, "-" or empty (standard output); never the
 // file `input` is.
-bool WriteOutput(const std::optional<FileId>& input, const std::string& output, std::string_view bytes) {
+bool WriteOutput(const std::optional<FileId>& input, const std::string& output, std::string_view bytes,
+                 std::string_view writing = "the BMP file") {
     OutputStream out;
-    std::string error = out.open(output.empty() ? "-" : output, "the BMP file");
+    std::string error = out.open(output.empty() ? "-" : output, writing);
     if (error.empty() && out.replaces(input)) {
         out.discard();
         error = "is the input of this run; not replaced";
@@ -42,9 +47,89 @@ bool WriteOutput(const std::optional<FileId>& input, const std::string& output, 
     return error.empty();
 }
 
-bool WriteBmp(const std::optional<FileId>& input, const std::string& output, const std::vector<Bitmap>& sideBySide) {
-    const std::vector<std::uint8_t> bytes = EncodeBmp1bpp(sideBySide);
-    return WriteOutput(input, output, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// A sheet's BMP file holds its frames side by side, as the window shows
+// them, so that the picture converts back into the same code.
+bool WriteBmp(const std::optional<FileId>& input, const std::string& output, const std::vector<Frame>& frames) {
+    std::vector<Bitmap> sideBySide;
+    for (const Frame& frame : frames) sideBySide.push_back(frame.image);
+    return WriteOutput(input, output, AsText(EncodeBmp1bpp(sideBySide)));
+}
+
+bool HasMask(const std::vector<Frame>& frames) {
+    return std::any_of(frames.begin(), frames.end(), [](const Frame& frame) { return frame.mask.has_value(); });
+}
+
+// Where a failed read is told: the value in the compiler form, so that
+// editors jump to it, else the file (or the array's line).
+void ReportFailure(const std::string& name, const std::string& code, const SheetParseResult& result,
+                   const std::string& prefix = {}, int line = 0) {
+    std::string where = name;
+    if (result.k != 0) {
+        const TextPosition at = PositionOf(code, result.selection.start);
+        where += ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
+    } else if (line > 0) {
+        where += ":" + std::to_string(line);
+    }
+    Report(where, prefix + result.message);
+}
+
+std::string ArrayNamesOf(const CodeArrays& arrays) {
+    std::string names;
+    for (const CodeArray& array : arrays.arrays) names += (names.empty() ? "" : ", ") + array.name;
+    return names;
+}
+
+// A file name for each array: its own (a C identifier), made distinct.
+std::string FileStem(const CodeArray& array, std::size_t index, std::set<std::string>& used) {
+    std::string stem = array.name.empty() ? "array_" + std::to_string(index + 1) : array.name;
+    for (int n = 2; !used.insert(stem).second; ++n)
+        stem = (array.name.empty() ? "array_" + std::to_string(index + 1) : array.name) + "_" + std::to_string(n);
+    return stem;
+}
+
+// --array all: each array listed, or written into the folder `job.output`;
+// a mask array goes into its image's file.
+bool ParseEveryArray(const ParseJob& job, const std::string& name, const FileContent& input, const CodeArrays& arrays) {
+    const std::string& code = input.bytes;
+    if (arrays.arrays.empty()) {
+        Report(name, arrays.syntaxError);
+        return false;
+    }
+    std::set<std::size_t> pairedMasks;
+    for (std::size_t i = 0; i < arrays.arrays.size(); ++i)
+        if (const std::optional<std::size_t> mask = MaskArrayOf(arrays, i)) pairedMasks.insert(*mask);
+
+    bool allRead = true;
+    std::string listing;
+    std::set<std::string> used;
+    for (std::size_t i = 0; i < arrays.arrays.size(); ++i) {
+        const CodeArray& array = arrays.arrays[i];
+        const SheetParseResult result = ReadSheetArray(code, arrays, i, job.settings, job.size);
+        if (job.output.empty()) {
+            listing += (array.name.empty() ? "-" : array.name) + "\t" + std::to_string(array.values.size()) +
+                       " values\tline " + std::to_string(array.line) + "\t" +
+                       (pairedMasks.count(i) != 0 ? "the mask of its image" : result.message) + "\n";
+            continue;
+        }
+        if (pairedMasks.count(i) != 0) continue;
+        if (!result.ok) {
+            ReportFailure(name, code, result, (array.name.empty() ? "" : array.name + ": "), array.line);
+            allRead = false;
+            continue;
+        }
+        const std::string path = job.output + "/" + FileStem(array, i, used);
+        if (HasMask(result.frames))
+            allRead = WriteOutput(input.id, path + ".png", AsText(EncodePngWithMask(result.frames)), "the PNG file") &&
+                      allRead;
+        else
+            allRead = WriteBmp(input.id, path + ".bmp", result.frames) && allRead;
+    }
+    if (job.output.empty()) return WriteOutput(input.id, {}, listing);
+    return allRead;
 }
 
 }  // namespace
@@ -71,26 +156,28 @@ bool ParseCodeFile(const ParseJob& job) {
         return false;
     }
     const std::string& code = input.bytes;
+    const CodeArrays arrays = FindArrays(code);
+    if (job.array && *job.array == "all") return ParseEveryArray(job, name, input, arrays);
 
-    const SheetParseResult result = ParseSheet(code, job.settings, job.size);
-    if (!result.ok) {
-        if (result.k == 0) {
-            Report(name, result.message);
-        } else {
-            // The compiler form, so that editors jump to the faulty value.
-            const TextPosition at = PositionOf(code, result.selection.start);
-            const std::string where = name + ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
-            Report(where, result.message);
+    std::size_t index =
+        arrays.arrays.empty() ? 0 : PictureArray(code, arrays, job.settings, job.size).value_or(DefaultArray(arrays));
+    if (job.array && !arrays.arrays.empty()) {
+        const std::optional<std::size_t> found = FindArray(arrays, *job.array);
+        if (!found) {
+            Report(name, "no array called " + *job.array + " (the arrays: " + ArrayNamesOf(arrays) + ")");
+            return false;
         }
+        index = *found;
+    }
+    const SheetParseResult result = ReadSheetArray(code, arrays, index, job.settings, job.size);
+    if (!result.ok) {
+        ReportFailure(name, code, result);
         return false;
     }
-
     if (job.output.empty()) return WriteOutput(input.id, {}, result.message + "\n");
-    // A sheet's BMP file holds its frames side by side, as the window shows
-    // them, so that the picture converts back into the same code.
-    std::vector<Bitmap> frames;
-    for (const Frame& frame : result.frames) frames.push_back(frame.image);
-    return WriteBmp(input.id, job.output, frames);
+    // The reading taken is told when others fit too.
+    if (!result.note.empty()) Report(name, result.note);
+    return WriteBmp(input.id, job.output, result.frames);
 }
 
 }  // namespace dw::cli

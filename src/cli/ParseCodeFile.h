@@ -1,6 +1,6 @@
 #pragma once
-// --parse: the first C array of a code file back into a bitmap, as the
-// window's "Bitmap <-- Code" reads its code box.
+// --parse: a C array of a code file back into a bitmap, as the window's
+// "Bitmap <-- Code" reads its code box, or every array into a folder.
 #include <optional>
 #include <string>
 
@@ -10,10 +10,11 @@
 namespace dw::cli {
 
 struct ParseJob {
-    std::string input;                // a file, or "-" for standard input
-    std::string output;               // the BMP file ("-": standard output); empty: print the size summary
-    OutputSettings settings;          // the format the table is in
-    std::optional<PictureSize> size;  // of a table without a size header
+    std::string input;                 // a file, or "-" for standard input
+    std::string output;                // the BMP file ("-": standard output); empty: print the size summary
+    OutputSettings settings;           // the format the table is in
+    std::optional<PictureSize> size;   // of a table without a size header
+    std::optional<std::string> array;  // the array's name, or "all" (then `output` is a folder); none: the default
 };
 
 // True when the code parsed and its result was written.

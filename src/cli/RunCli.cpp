@@ -139,7 +139,8 @@ int RunCli(const std::vector<std::string>& args) {
     if (line.mode == CommandLine::Mode::FxData)
         return BuildFxDataFile(*line.fxDescription, line.output, FxGenerator()) ? kAllConverted : kSomethingFailed;
     if (line.mode == CommandLine::Mode::Parse)
-        return ParseCodeFile({*line.parseInput, line.output.value_or(""), options->output, GivenParseSize(*options)})
+        return ParseCodeFile({*line.parseInput, line.output.value_or(""), options->output, GivenParseSize(*options),
+                              line.parseArray})
                    ? kAllConverted
                    : kSomethingFailed;
     return Convert(line, *options);

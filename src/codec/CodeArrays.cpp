@@ -435,6 +435,15 @@ CodeArrays FindArrays(std::string_view typed) {
         ReadValues(typed, text, open, close, array);
         for (std::size_t offset : frameComments)
             if (offset > open && offset < close) ++array.frameComments;
+        std::string stem = array.name;
+        if (stem.ends_with("_bits")) stem.resize(stem.size() - 5);
+        const auto named = [&](const char* suffix) {
+            const auto constant = constants.find(stem + suffix);
+            return constant == constants.end() ? 0 : constant->second;
+        };
+        array.namedFrames = named("_frames");
+        array.namedWidth = named("_width");
+        array.namedHeight = named("_height");
         found.arrays.push_back(std::move(array));
         at = semicolon + 1;
     }

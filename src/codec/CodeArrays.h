@@ -39,12 +39,17 @@ struct CodeArray {
     // each row just inside the outer braces. Empty for a flat table.
     std::vector<std::size_t> rowStarts;
     std::size_t frameComments = 0;  // comments in the table starting with "frame", any case
-    TableLines table;               // the whole table
-    TableLines firstRow;            // the first row of a table of frames, else the whole table
-    bool wrapped = false;           // a line break between the brackets and the closing brace
-    bool byteElements = true;       // declared of a byte type, or of no type we know otherwise
-    std::size_t open = 0;           // offset of the opening brace
-    std::size_t close = 0;          // offset of the closing brace
+    // The constants NAME_frames, NAME_width and NAME_height the text defines
+    // (for NAME_bits, those of NAME: the X BitMap's names), 0 when not.
+    long long namedFrames = 0;
+    long long namedWidth = 0;
+    long long namedHeight = 0;
+    TableLines table;          // the whole table
+    TableLines firstRow;       // the first row of a table of frames, else the whole table
+    bool wrapped = false;      // a line break between the brackets and the closing brace
+    bool byteElements = true;  // declared of a byte type, or of no type we know otherwise
+    std::size_t open = 0;      // offset of the opening brace
+    std::size_t close = 0;     // offset of the closing brace
 };
 
 struct CodeArrays {

@@ -129,7 +129,9 @@ void AppendBlocks(std::string& out, const EncodedArray& array, const CodeOptions
     }
 }
 
-void AppendSheetArray(std::string& out, const EncodedArray& array, const std::string& declaration, bool header,
+enum class SizeHeader { None, Bytes, BigEndianWords };
+
+void AppendSheetArray(std::string& out, const EncodedArray& array, const std::string& declaration, SizeHeader header,
                       int width, int height, const CodeOptions& options) {
     const std::string rowBreak = options.wrap ? std::string(kLineBreak) + std::string(kIndent) : std::string();
     out += declaration;
@@ -137,8 +139,11 @@ void AppendSheetArray(std::string& out, const EncodedArray& array, const std::st
     if (options.wrap) out += kLineBreak;
     out += '{';
     out += options.wrap ? rowBreak : std::string(" ");
-    if (header) {
+    if (header == SizeHeader::Bytes) {
         out += std::to_string(width) + "," + std::to_string(height) + ",";
+        out += rowBreak;
+    } else if (header == SizeHeader::BigEndianWords) {
+        for (int side : {width, height}) out += std::to_string(side >> 8) + "," + std::to_string(side & 0xFF) + ",";
         out += rowBreak;
     }
     std::string values;
@@ -171,10 +176,12 @@ void AppendSheet(std::string& out, const EncodedSheet& sheet, const std::string&
         constant("frames", sheet.image.frames.size());
     }
     // A compressed stream holds its own size.
-    AppendSheetArray(out, sheet.image, Declaration(definition, sheet.name), options.size && !sheet.compressed,
-                     sheet.width, sheet.height, options);
+    const SizeHeader header = !options.size || sheet.compressed ? SizeHeader::None
+                              : LayoutOf(output.format).fxImage ? SizeHeader::BigEndianWords
+                                                                : SizeHeader::Bytes;
+    AppendSheetArray(out, sheet.image, Declaration(definition, sheet.name), header, sheet.width, sheet.height, options);
     if (sheet.mask)
-        AppendSheetArray(out, *sheet.mask, Declaration(definition, sheet.name + "_mask"), false, sheet.width,
+        AppendSheetArray(out, *sheet.mask, Declaration(definition, sheet.name + "_mask"), SizeHeader::None, sheet.width,
                          sheet.height, options);
 }
 

@@ -13,7 +13,7 @@ namespace dw {
 
 // In the order of the format list; the first two are the stored index 0 and 1
 // of the preferences, so new formats only ever go at the end.
-enum class OutputFormat { Gamebuino, Arduboy, Arduboy2, Adafruit, Xbm, Ssd1306, Custom };
+enum class OutputFormat { Gamebuino, Arduboy, Arduboy2, Adafruit, Xbm, Ssd1306, Custom, ArduboyFx };
 
 enum class ByteAxis {
     Row,     // a byte holds 8 pixels of a row; ceil(W / 8) bytes a row
@@ -59,12 +59,21 @@ struct OutputLayout {
     bool sizeAsArguments = false;
     // Frames of a sprite sheet, masks from transparency and compression.
     bool sprites = false;
+    // The image FX::drawBitmap reads from the flash chip: the size header is
+    // two 16-bit big-endian values, a mask is only interleaved, nothing is
+    // compressed. The same bytes as the image in the FX data files.
+    bool fxImage = false;
     ScreenOutlines outlines = ScreenOutlines::ChosenScreen;
     // The box a picture above 255x255 is fitted into when large pictures are scaled.
     ScaleFit largeFit = ScaleFit::Arduboy;
+
+    // Whether its sprites can be written as drawCompressed streams.
+    constexpr bool compresses() const { return sprites && !fxImage; }
 };
 
 std::span<const OutputLayout> OutputLayouts();
+// The formats in the order the window lists them (the table's order is the stored index's).
+std::span<const OutputFormat> FormatsInListOrder();
 const OutputLayout& LayoutOf(OutputFormat format);
 std::optional<OutputFormat> FormatFromKey(const std::string& key);
 // The format of a stored index (nullopt for an index no format has).

@@ -45,18 +45,34 @@ struct Span {
     std::size_t size() const { return to - from; }
 };
 
+// How a size header is written: W, H, or each as two values, the high byte
+// first (the Arduboy FX images).
+struct HeaderShape {
+    bool words = false;
+    std::size_t values() const { return words ? 4 : 2; }
+    // Side 0 (the width) or 1 of a header at `from`; -1 for no side.
+    int side(const CodeArray& array, std::size_t from, int which) const {
+        if (!words) return array.values[from + static_cast<std::size_t>(which)].dimension;
+        const CodeValue& high = array.values[from + 2 * static_cast<std::size_t>(which)];
+        const CodeValue& low = array.values[from + 2 * static_cast<std::size_t>(which) + 1];
+        if (high.prefixed || low.prefixed || high.dimension < 0 || low.dimension < 0 || low.dimension > 255) return -1;
+        return high.dimension * 256 + low.dimension;
+    }
+};
+
 // A size header is written in decimal. A table of decimal values has one
-// when its first two values are a size the rest fills whole frames of.
-bool HasHeader(const CodeArray& array, Span span, ByteAxis axis) {
+// when its first values are a size the rest fills whole frames of.
+bool HasHeader(const CodeArray& array, Span span, ByteAxis axis, HeaderShape header, bool row) {
     const std::vector<CodeValue>& values = array.values;
-    if (span.size() < 2 || values[span.from].prefixed) return false;
+    if (span.size() < header.values() || values[span.from].prefixed) return false;
     for (std::size_t i = span.from + 1; i < span.to; ++i)
-        if (values[i].prefixed) return true;
-    const int w = values[span.from].dimension;
-    const int h = values[span.from + 1].dimension;
+        if (values[i].prefixed) return !header.words || i >= span.from + header.values();
+    const int w = header.side(array, span.from, 0);
+    const int h = header.side(array, span.from, 1);
     if (w < 1 || w > kLargestBitmapSide || h < 1 || h > kLargestBitmapSide) return false;
-    const std::size_t rest = span.size() - 2;
-    return rest == 0 || rest % FrameByteCount(w, h, axis) == 0;
+    const std::size_t rest = span.size() - header.values();
+    // A header alone is a picture of no bytes, but never a frame of a table.
+    return rest == 0 ? !row : rest % FrameByteCount(w, h, axis) == 0;
 }
 
 struct Dimensions {
@@ -64,16 +80,15 @@ struct Dimensions {
     int height = 0;
 };
 
-std::optional<ParseResult> ReadSizeHeader(const CodeArray& array, Span span, Dimensions& dims) {
-    const CodeValue& w = array.values[span.from];
-    const CodeValue& h = array.values[span.from + 1];
-    dims.width = w.dimension;
+std::optional<ParseResult> ReadSizeHeader(const CodeArray& array, Span span, Dimensions& dims, HeaderShape header) {
+    const std::size_t heightAt = span.from + header.values() / 2;
+    dims.width = header.side(array, span.from, 0);
     if (dims.width <= 0) return Refusal(kWidthNotPositive, array, span.from + 1);
     if (dims.width > kLargestBitmapSide) return Refusal(kWidthTooLarge, array, span.from + 1);
-    if (h.prefixed) return Refusal(kHeightMissing, array, span.from + 2);
-    dims.height = h.dimension;
-    if (dims.height <= 0) return Refusal(kHeightNotPositive, array, span.from + 2);
-    if (dims.height > kLargestBitmapSide) return Refusal(kHeightTooLarge, array, span.from + 2);
+    if (array.values[heightAt].prefixed) return Refusal(kHeightMissing, array, heightAt + 1);
+    dims.height = header.side(array, span.from, 1);
+    if (dims.height <= 0) return Refusal(kHeightNotPositive, array, heightAt + 1);
+    if (dims.height > kLargestBitmapSide) return Refusal(kHeightTooLarge, array, heightAt + 1);
     return std::nullopt;
 }
 
@@ -105,23 +120,24 @@ std::optional<ParseResult> ReadData(std::string_view code, const CodeArray& arra
 }
 
 ParseResult ReadTable(std::string_view code, const CodeArray& array, Span span, const TableLines& lines,
-                      std::optional<PictureSize> size, ByteAxis axis) {
+                      std::optional<PictureSize> size, ByteAxis axis, HeaderShape header) {
     // A single value is a whole table only when the size is given.
     if (span.size() == 0 || (span.size() == 1 && !(size && array.values[span.from].prefixed)))
         return Refusal(kNoComma, array, 0);
-    const bool hasHeader = HasHeader(array, span, axis);
+    const bool hasHeader = HasHeader(array, span, axis, header, array.rowStarts.size() > 1);
 
     Dimensions dims;
     if (!hasHeader && size) {
         dims = {size->width, size->height};
-    } else if (auto error = hasHeader ? ReadSizeHeader(array, span, dims) : ReadTableShape(array, lines, dims)) {
+    } else if (auto error =
+                   hasHeader ? ReadSizeHeader(array, span, dims, header) : ReadTableShape(array, lines, dims)) {
         return *error;
     }
 
     ParseResult result;
     result.record += static_cast<char>(dims.width);
     result.record += static_cast<char>(dims.height);
-    const Span data{span.from + (hasHeader ? 2 : 0), span.to};
+    const Span data{span.from + (hasHeader ? header.values() : 0), span.to};
     CodeOptions options;
     options.binary = data.from < data.to && array.values[data.from].binary;
     options.size = hasHeader;
@@ -135,6 +151,14 @@ ParseResult ReadTable(std::string_view code, const CodeArray& array, Span span, 
     }
     result.ok = true;
     result.message = SizeSummary(dims.width, dims.height, RecordDataBytes(result.record));
+    result.shapeGuessed = !hasHeader && !size;
+    // Decimal values with a header that fits: they read as data too when a
+    // shape is there for them.
+    if (hasHeader && !array.values[span.from + 1].prefixed && !array.values[span.from].prefixed) {
+        bool anyPrefixed = false;
+        for (std::size_t i = span.from; i < span.to && !anyPrefixed; ++i) anyPrefixed = array.values[i].prefixed;
+        result.headerOrData = !anyPrefixed && (size || lines.broken);
+    }
     return result;
 }
 
@@ -150,25 +174,27 @@ bool ReadsAsNumbers(const CodeArray& array) {
 }  // namespace
 
 ParseResult ReadArrayRecord(std::string_view code, const CodeArray& array, std::optional<PictureSize> size,
-                            ByteAxis axis) {
-    if (array.rowStarts.size() < 2) return ReadTable(code, array, {0, array.values.size()}, array.table, size, axis);
+                            ByteAxis axis, bool wordHeader) {
+    const HeaderShape shape{wordHeader};
+    if (array.rowStarts.size() < 2)
+        return ReadTable(code, array, {0, array.values.size()}, array.table, size, axis, shape);
 
     std::vector<Span> rows;
     for (std::size_t r = 0; r < array.rowStarts.size(); ++r)
         rows.push_back(
             {array.rowStarts[r], r + 1 < array.rowStarts.size() ? array.rowStarts[r + 1] : array.values.size()});
-    ParseResult result = ReadTable(code, array, rows[0], array.firstRow, size, axis);
+    ParseResult result = ReadTable(code, array, rows[0], array.firstRow, size, axis, shape);
     if (!result.ok) return result;
     const bool hasHeader = result.options && result.options->size;
     const int w = RecordWidth(result.record);
     const int h = RecordHeight(result.record);
     const std::size_t frameBytes = FrameByteCount(w, h, axis);
-    const std::size_t header = hasHeader ? 2 : 0;
+    const std::size_t header = hasHeader ? shape.values() : 0;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const Span row = rows[r];
         const std::string frame = "Error: frame " + std::to_string(r + 1) + " ";
         if (hasHeader && r > 0) {
-            if (row.size() < 2 || array.values[row.from].dimension != w || array.values[row.from + 1].dimension != h) {
+            if (row.size() < header || shape.side(array, row.from, 0) != w || shape.side(array, row.from, 1) != h) {
                 ParseResult error =
                     Refusal(frame + "is not " + std::to_string(w) + "x" + std::to_string(h) + " as the first one",
                             array, row.from + 1);
@@ -195,14 +221,21 @@ ParseResult ReadArrayRecord(std::string_view code, const CodeArray& array, std::
     return result;
 }
 
-std::size_t DefaultArray(const CodeArrays& arrays) {
+std::vector<std::size_t> CandidateArrays(const CodeArrays& arrays) {
     const std::size_t count = arrays.arrays.size();
     std::vector<bool> pairedMask(count, false);
     for (std::size_t i = 0; i < count; ++i)
         if (const std::optional<std::size_t> mask = MaskArrayOf(arrays, i)) pairedMask[*mask] = true;
+    std::vector<std::size_t> candidates;
     for (std::size_t i = 0; i < count; ++i)
-        if (!pairedMask[i] && ReadsAsNumbers(arrays.arrays[i])) return i;
-    for (std::size_t i = 0; i < count; ++i)
+        if (!pairedMask[i] && ReadsAsNumbers(arrays.arrays[i])) candidates.push_back(i);
+    return candidates;
+}
+
+std::size_t DefaultArray(const CodeArrays& arrays) {
+    const std::vector<std::size_t> candidates = CandidateArrays(arrays);
+    if (!candidates.empty()) return candidates.front();
+    for (std::size_t i = 0; i < arrays.arrays.size(); ++i)
         if (arrays.arrays[i].byteElements) return i;
     return 0;
 }

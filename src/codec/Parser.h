@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bitmap/Bitmap.h"
 #include "codec/CodeArrays.h"
@@ -27,6 +28,11 @@ struct ParseResult {
     std::string message;                 // the size summary when ok, else the error message
     int k = 0;                           // the value to select on an error: 0, or its index from 1
     TextSelection selection;             // where value k lies in the text as typed (the caret at 0 for k = 0)
+    // When ok, how far the reading is the table's own: the shape was guessed
+    // from its lines (no header, no size given), or its decimal values read
+    // as well without the size header taken.
+    bool shapeGuessed = false;
+    bool headerOrData = false;
 };
 
 // `code` may use CR LF or LF line breaks. Reads the array DefaultArray picks.
@@ -39,12 +45,17 @@ ParseResult ParseCode(const std::string& code, std::optional<PictureSize> size =
 // a W x H frame takes, which tells a table of decimal numbers with a size
 // header from one without. A table of frames gives each row's size header
 // when the first row has one; every row must then be a whole frame.
+// With `wordHeader` a size header is W and H as 16-bit big-endian values
+// (four values), as the Arduboy FX images hold it.
 ParseResult ReadArrayRecord(std::string_view code, const CodeArray& array, std::optional<PictureSize> size,
-                            ByteAxis axis = ByteAxis::Row);
+                            ByteAxis axis = ByteAxis::Row, bool wordHeader = false);
 
-// The array read when none is named: the first whose values are all numbers
-// and that is no mask of another; else the first declared of bytes; else
-// the first one (index 0).
+// The arrays that may hold a picture, in order: those declared of bytes
+// whose values are all numbers and that are no mask of another.
+std::vector<std::size_t> CandidateArrays(const CodeArrays& arrays);
+
+// The array read when none is named and no reading is tried: the first
+// candidate; else the first declared of bytes; else the first (index 0).
 std::size_t DefaultArray(const CodeArrays& arrays);
 
 // Where value k of the array ParseCode reads lies in `code`: k = 0 gives the

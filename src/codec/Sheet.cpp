@@ -17,6 +17,8 @@ Bitmap OpaqueMask(const Bitmap& image) {
 
 MaskMode EffectiveMask(const OutputSettings& output, const std::vector<Frame>& frames) {
     if (!LayoutOf(output.format).sprites) return MaskMode::None;
+    // The FX library draws its mask only from the image's own bytes.
+    if (LayoutOf(output.format).fxImage && output.mask == MaskMode::External) return MaskMode::Plus;
     if (output.mask != MaskMode::Auto) return output.mask;
     for (const Frame& frame : frames)
         if (HasTransparency(frame)) return MaskMode::Plus;
@@ -89,7 +91,7 @@ EncodedSheet EncodeSheet(const PictureEntry& picture, const std::string& entry, 
     sheet.height = frames.front().image.height();
 
     const MaskMode mask = EffectiveMask(output, frames);
-    sheet.compressed = layout.sprites && output.compress;
+    sheet.compressed = layout.sprites && !layout.fxImage && output.compress;
     const bool plus = mask == MaskMode::Plus && !sheet.compressed;
     if (mask != MaskMode::None && !plus) sheet.mask.emplace();
 

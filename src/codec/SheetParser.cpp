@@ -36,6 +36,33 @@ Bytes Slice(std::span<const std::uint8_t> data, std::size_t from, std::size_t co
     return out;
 }
 
+std::string Frames(std::size_t count) { return std::to_string(count) + (count == 1 ? " frame" : " frames"); }
+
+// What the reader had to choose: the shape of code without a header and
+// without a size, a header of decimal values.
+std::vector<std::string> ReadingNotes(const ParseResult& parsed, bool pagesGuessed) {
+    std::vector<std::string> notes;
+    if (parsed.shapeGuessed || pagesGuessed)
+        notes.push_back("shape guessed from the lines of the table, as no size is given");
+    if (parsed.headerOrData) notes.push_back("read with a size header; the values also fit without one");
+    return notes;
+}
+
+void Noted(SheetParseResult& result, const std::string& summary, const std::vector<std::string>& notes) {
+    for (const std::string& note : notes) result.note += (result.note.empty() ? "" : "; ") + note;
+    result.message = result.note.empty() ? summary : summary + " (" + result.note + ")";
+}
+
+// "Error: 8 values, too few for 16x16: 32 needed"
+std::string LengthError(std::size_t values, int w, int h, std::size_t step, bool plus, bool extra) {
+    const std::string size = std::to_string(w) + "x" + std::to_string(h) + (plus ? " with a plus mask" : "");
+    if (!extra)
+        return "Error: " + std::to_string(values) + " values, too few for " + size + ": " + std::to_string(step) +
+               " needed";
+    return "Error: " + std::to_string(values) + " values, not whole frames of " + size + " (" + std::to_string(step) +
+           " values each): " + std::to_string(values % step) + " left over";
+}
+
 SheetParseResult Failed(const ParseResult& parsed) {
     SheetParseResult result;
     result.options = parsed.options;
@@ -97,7 +124,7 @@ SheetParseResult ParseRecordFormat(std::string_view code, const CodeArray& array
     }
     result.ok = true;
     result.options = parsed.options;
-    result.message = parsed.message;
+    Noted(result, parsed.message, ReadingNotes(parsed, false));
     return result;
 }
 
@@ -159,30 +186,63 @@ SheetParseResult ReadSheetArray(std::string_view code, const CodeArrays& arrays,
     const OutputLayout& format = LayoutOf(output.format);
     const LayoutSwitches layout = SwitchesOf(output.format, output.custom);
     const bool blackIsOne = BlackIsOne(layout, output.invert);
-    if (format.sprites && output.compress) return ParseCompressed(code, arrays, index, output, layout, blackIsOne);
+    if (format.sprites && !format.fxImage && output.compress)
+        return ParseCompressed(code, arrays, index, output, layout, blackIsOne);
 
     const bool rows = array.rowStarts.size() > 1;
-    const std::size_t frameCount = format.sprites && !rows ? std::max<std::size_t>(array.frameComments, 1) : 1;
-    const bool plusAsked = format.sprites && output.mask == MaskMode::Plus;
+    const std::size_t frameCount =
+        format.sprites && !rows
+            ? std::max<std::size_t>(
+                  array.namedFrames > 0 ? static_cast<std::size_t>(array.namedFrames) : array.frameComments, 1)
+            : 1;
+    // The size the text names for a table without a header.
+    if (!size && array.namedWidth >= 1 && array.namedWidth <= kLargestBitmapSide && array.namedHeight >= 1 &&
+        array.namedHeight <= kLargestBitmapSide)
+        size = PictureSize{static_cast<int>(array.namedWidth), static_cast<int>(array.namedHeight)};
+    // The FX library has no separate mask: it is interleaved whatever is asked.
+    const bool plusAsked =
+        format.sprites && (output.mask == MaskMode::Plus || (format.fxImage && output.mask == MaskMode::External));
+    const bool sizeGiven = size.has_value();
     if (!size && layout.axis == ByteAxis::Column) size = GuessPages(array, frameCount, plusAsked);
-    const ParseResult parsed = ReadArrayRecord(code, array, size, layout.axis);
+    const ParseResult parsed = ReadArrayRecord(code, array, size, layout.axis, format.fxImage);
     if (!parsed.ok) return Failed(parsed);
+    std::vector<std::string> notes = ReadingNotes(parsed, !sizeGiven && size.has_value());
 
     const int w = RecordWidth(parsed.record);
     const int h = RecordHeight(parsed.record);
     const std::span<const std::uint8_t> data = DataOf(parsed.record);
     const std::size_t frameBytes = FrameByteCount(w, h, layout.axis);
     const bool hasHeader = parsed.options && parsed.options->size;
+    // A mask array named after the image is its mask unless told otherwise.
+    const bool pairedMask = format.sprites && output.mask == MaskMode::Auto && MaskArrayOf(arrays, index);
     // Without a header the table's shape cannot tell a plus mask from frames.
-    const bool plus = plusAsked || (format.sprites && output.mask == MaskMode::Auto && hasHeader && !rows &&
-                                    data.size() == 2 * frameCount * frameBytes);
+    bool plus = plusAsked;
+    if (format.sprites && output.mask == MaskMode::Auto && !pairedMask && hasHeader && !rows && frameBytes > 0 &&
+        !data.empty() && data.size() % (2 * frameBytes) == 0) {
+        const std::size_t pairs = data.size() / (2 * frameBytes);
+        const std::size_t comments =
+            array.namedFrames > 0 ? static_cast<std::size_t>(array.namedFrames) : array.frameComments;
+        plus =
+            comments == pairs || (comments != 2 * pairs && (NamesAMask(array.name) || (comments <= 1 && pairs == 1)));
+        notes.push_back(plus ? "read as " + Frames(pairs) + " with a plus mask; " + Frames(2 * pairs) +
+                                   " without a mask also fit"
+                             : "read as " + Frames(2 * pairs) + "; " + Frames(pairs) + " with a plus mask also fit");
+    }
     const std::size_t step = plus ? 2 * frameBytes : frameBytes;
-    const std::size_t frames =
-        rows ? parsed.rows : (format.sprites ? std::max<std::size_t>((data.size() + step - 1) / step, 1) : 1);
+    // The values must make whole frames of the size.
+    if (!rows && (data.size() < step || data.size() % step != 0)) {
+        SheetParseResult refused;
+        refused.options = parsed.options;
+        refused.message = LengthError(data.size(), w, h, step, plus, data.size() > step);
+        refused.k = static_cast<int>(array.values.size() + 1);
+        refused.selection = {array.close, 0};
+        return refused;
+    }
+    const std::size_t frames = rows ? parsed.rows : data.size() / step;
 
     Bytes externalMask;
     bool external = false;
-    if (format.sprites && output.mask == MaskMode::External) {
+    if (format.sprites && !format.fxImage && (output.mask == MaskMode::External || pairedMask)) {
         if (const CodeArray* maskArray = MaskArrayFor(arrays, index)) {
             const ParseResult maskRecord = ReadArrayRecord(code, *maskArray, PictureSize{w, h}, layout.axis);
             if (maskRecord.ok) {
@@ -215,13 +275,24 @@ SheetParseResult ReadSheetArray(std::string_view code, const CodeArrays& arrays,
     result.ok = true;
     result.options = parsed.options;
     if (result.options) result.options->wrap = array.wrapped;
-    result.message = parsed.message;
+    Noted(result, parsed.message, notes);
     return result;
+}
+
+std::optional<std::size_t> PictureArray(std::string_view code, const CodeArrays& arrays, const OutputSettings& output,
+                                        std::optional<PictureSize> size) {
+    const std::vector<std::size_t> candidates = CandidateArrays(arrays);
+    if (candidates.size() == 1) return candidates.front();
+    for (std::size_t index : candidates)
+        if (ReadSheetArray(code, arrays, index, output, size).ok) return index;
+    return std::nullopt;
 }
 
 SheetParseResult ParseSheet(const std::string& code, const OutputSettings& output, std::optional<PictureSize> size) {
     const CodeArrays arrays = FindArrays(code);
-    return ReadSheetArray(code, arrays, arrays.arrays.empty() ? 0 : DefaultArray(arrays), output, size);
+    if (arrays.arrays.empty()) return ReadSheetArray(code, arrays, 0, output, size);
+    const std::size_t index = PictureArray(code, arrays, output, size).value_or(DefaultArray(arrays));
+    return ReadSheetArray(code, arrays, index, output, size);
 }
 
 }  // namespace dw

@@ -19,15 +19,23 @@ struct SheetParseResult {
     // of its pixels (see PictureEntry::typedRecord).
     Record typedRecord;
     std::optional<CodeOptions> options;  // as ParseCode gives them
-    std::string message;                 // the size summary when ok, else the error message
-    int k = 0;                           // the value to select on an error
-    TextSelection selection;             // where that value lies in the text as typed
+    std::string message;                 // the size summary when ok (with the note), else the error message
+    // When ok and the table fits more than one reading: the one taken and
+    // the others that fit ("read as 2 frames; 1 frame with a plus mask also fits").
+    std::string note;
+    int k = 0;                // the value to select on an error
+    TextSelection selection;  // where that value lies in the text as typed
 };
 
-// Reads the array DefaultArray picks. `size` is the width and height of a table without a size header (the
-// "width / height" fields); a header wins over it.
+// Reads the array PictureArray picks (else DefaultArray's, for its error). `size` is the width and height of a table
+// without a size header (the "width / height" fields); a header wins over it.
 SheetParseResult ParseSheet(const std::string& code, const OutputSettings& output,
                             std::optional<PictureSize> size = std::nullopt);
+
+// The array ParseSheet reads: the first candidate (CandidateArrays) that
+// reads in these settings; nullopt when none does.
+std::optional<std::size_t> PictureArray(std::string_view code, const CodeArrays& arrays, const OutputSettings& output,
+                                        std::optional<PictureSize> size);
 
 // The same for arrays[index] of the arrays FindArrays found in `code`: what
 // a caller trying many settings on one text calls, once per setting (no copy

@@ -84,18 +84,23 @@ std::string FxLabelLine(const std::string& indent, const std::string& label, std
     return indent + "constexpr uint24_t " + label + " = 0x" + Hex(static_cast<unsigned>(offset), 6, true) + ";\n";
 }
 
+std::vector<FxFile> FxDataFiles(const std::string& folder, const std::string& stem, const FxData& fx,
+                                std::string_view generator) {
+    const std::string base = folder.empty() || folder.back() == '/' ? folder + stem : folder + "/" + stem;
+    std::vector<FxFile> files;
+    files.push_back({base + "-data.bin", std::string(AsText(fx.data))});
+    if (!fx.save.empty()) files.push_back({base + "-save.bin", std::string(AsText(fx.save))});
+    files.push_back({base + ".bin", std::string(AsText(FxDevelopmentFile(fx)))});
+    files.push_back({base + ".h", FxHeaderText(fx, generator)});
+    return files;
+}
+
 std::vector<FxFileError> WriteFxData(const std::string& folder, const std::string& stem, const FxData& fx,
                                      std::string_view generator) {
-    const std::string base = folder.empty() || folder.back() == '/' ? folder + stem : folder + "/" + stem;
     std::vector<FxFileError> errors;
-    const auto write = [&errors](const std::string& path, std::string_view content) {
-        if (std::string reason = WriteWholeFile(path, content); !reason.empty())
-            errors.push_back({path, std::move(reason)});
-    };
-    write(base + "-data.bin", AsText(fx.data));
-    if (!fx.save.empty()) write(base + "-save.bin", AsText(fx.save));
-    write(base + ".bin", AsText(FxDevelopmentFile(fx)));
-    write(base + ".h", FxHeaderText(fx, generator));
+    for (const FxFile& file : FxDataFiles(folder, stem, fx, generator))
+        if (std::string reason = WriteWholeFile(file.path, file.content); !reason.empty())
+            errors.push_back({file.path, std::move(reason)});
     return errors;
 }
 

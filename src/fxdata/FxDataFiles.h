@@ -58,8 +58,17 @@ struct FxFileError {
     std::string reason;
 };
 
-// Writes `folder`/`stem`-data.bin, -save.bin (only with a save area), .bin
-// and .h, each whole or not at all; the failures, each naming its file.
+struct FxFile {
+    std::string path;
+    std::string content;
+};
+
+// `folder`/`stem`-data.bin, -save.bin (only with a save area), .bin and .h
+// with their content.
+std::vector<FxFile> FxDataFiles(const std::string& folder, const std::string& stem, const FxData& fx,
+                                std::string_view generator);
+
+// Writes FxDataFiles, each whole or not at all; the failures, each naming its file.
 std::vector<FxFileError> WriteFxData(const std::string& folder, const std::string& stem, const FxData& fx,
                                      std::string_view generator);
 

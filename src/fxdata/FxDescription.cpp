@@ -574,7 +574,9 @@ private:
         if (found.path.empty()) fail(name + ": no such file");
         if (found.otherCase)
             warn(name + " is found as " + found.path.substr(m_folder.size()) +
-                 ", in another letter case: the builder finds it only where names ignore the case");
+                 " (spelt otherwise on disk): the builder finds it only on Windows, where names ignore the case and "
+                 "'\\' "
+                 "parts folders");
         return found.path;
     }
 

@@ -37,8 +37,9 @@ std::string OtherCase(const std::string& folder, const std::string& name) {
 FxPath FindFxPath(const std::string& folder, const std::string& name) {
     if (Exists(folder + name)) return {folder + name, false};
     FxPath found{folder, false};
+    // A description written on Windows may part its folders with '\\'.
     for (std::size_t start = 0; start <= name.size();) {
-        std::size_t end = name.find('/', start);
+        std::size_t end = name.find_first_of("/\\", start);
         if (end == std::string::npos) end = name.size();
         const std::string part = name.substr(start, end - start);
         const bool last = end == name.size();

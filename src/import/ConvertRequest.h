@@ -4,6 +4,7 @@
 // the picture needs the user: a pure black-and-white picture, or a batch
 // picture with a remembered threshold, is converted without asking.
 #include <optional>
+#include <string>
 
 #include "bitmap/ConversionSettings.h"
 #include "picture/Conversion.h"
@@ -17,6 +18,7 @@ struct ConvertRequest {
     // The choices the dialog opens with; the trackbar starts at the threshold.
     ConversionSettings settings;
     bool batch = false;  // the FileList holds two or more entries: "Apply to next images too"
+    std::string path;    // the entry of the FileList, whose name a batch's dialog shows
     bool scaleLargePictures = false;
 };
 

@@ -67,6 +67,31 @@ constexpr OptionRow Count(const char* name, OptionText text, const char* key) {
             .store = [](const Options& o) { return std::to_string(Field{}(o)); }};
 }
 
+// A level from -kToneRange to kToneRange, signed on the command line; the
+// file's value is clamped to that range.
+template <class Field>
+constexpr OptionRow Level(const char* name, OptionText text, const char* key) {
+    return {
+        .name = name,
+        .text = text,
+        .read =
+            [](Options& o, const std::string& v) {
+                const bool negative = !v.empty() && v.front() == '-';
+                const bool sign = negative || (!v.empty() && v.front() == '+');
+                const std::optional<int> n = ReadSmallNumber(std::string_view(v).substr(sign ? 1 : 0));
+                if (!n || *n > kToneRange) return false;
+                Field{}(o) = negative ? -*n : *n;
+                return true;
+            },
+        .word = [](const Options& o) { return std::to_string(Field{}(o)); },
+        .take = CopyField<Field>,
+        .range =
+            [] { return "a whole number from -" + std::to_string(kToneRange) + " to " + std::to_string(kToneRange); },
+        .key = key,
+        .load = [](Options& o, const std::string& v) { Field{}(o) = std::clamp(Number(v), -kToneRange, kToneRange); },
+        .store = [](const Options& o) { return std::to_string(Field{}(o)); }};
+}
+
 // One of some words, on the command line and in the file alike: `Read`
 // gives the value of a word (nullopt for none), `Word` the word of a value.
 template <class Field, auto Read, auto Word>
@@ -340,7 +365,7 @@ constexpr OptionRow kRows[] = {
               .option = "scale",
               .valueName = "SIZE",
               .help = "fit the picture into 84x48 (or fit-gamebuino), 128x64 (or fit-arduboy) or WxH, each 1 to "
-                      "255, keeping its shape: reduced by averaging in linear light, enlarged by whole pixels; "
+                      "255, as --fit says: reduced by averaging in linear light, enlarged by whole pixels; "
                       "without it a picture above 255x255 is refused"},
      .read = [](Options& o, const std::string& v) { return ReadScale(v, o.conversion); },
      .word = [](const Options& o) { return ScaleWord(o.conversion); },
@@ -355,6 +380,19 @@ constexpr OptionRow kRows[] = {
      .stored = StoredAs::Word,
      .load = [](Options& o, const std::string& v) { ReadScale(v, o.conversion); },
      .store = [](const Options& o) { return ScaleWord(o.conversion); }},
+    Choice<decltype([](auto& o) -> auto& { return o.conversion.fit; }), ReadFit, FitWord>(
+        "fit",
+        {.group = OptionGroup::Conversion,
+         .option = "fit",
+         .valueName = "MODE",
+         .help = "how a scaled picture takes the size --scale gives",
+         .valuesOnLines = true},
+        [] {
+            return Listed({{FitWord(FitMode::Fit), "whole inside it, keeping its shape"},
+                           {FitWord(FitMode::Fill), "covering it, keeping its shape, cut around the centre"},
+                           {FitWord(FitMode::Stretch), "stretched to it"}});
+        },
+        "Fit"),
     Choice<decltype([](auto& o) -> auto& { return o.conversion.rotation; }), ReadRotation, TurnWord>(
         "rotation",
         {.group = OptionGroup::Conversion,
@@ -411,6 +449,45 @@ constexpr OptionRow kRows[] = {
                            {BackgroundWord(Background::Black), {}}});
         },
         "Background"),
+    Level<decltype([](auto& o) -> auto& { return o.conversion.brightness; })>(
+        "brightness",
+        {.group = OptionGroup::Conversion,
+         .option = "brightness",
+         .valueName = "N",
+         .help = "hundredths of white added to the light, before the threshold or dither",
+         .details = "Gamma, contrast and brightness act in that order, in linear light, on the picture as it is "
+                    "once turned and scaled; one that is pure black and white by then is taken as it is."},
+        "Brightness"),
+    Level<decltype([](auto& o) -> auto& { return o.conversion.contrast; })>(
+        "contrast",
+        {.group = OptionGroup::Conversion,
+         .option = "contrast",
+         .valueName = "N",
+         .help = "the light's distance from middle grey (the default threshold's) times 2 to the power N/20, "
+                 "before the brightness"},
+        "Contrast"),
+    {.name = "gamma",
+     .text = {.group = OptionGroup::Conversion,
+              .option = "gamma",
+              .valueName = "G",
+              .help = "the light raised to the power 1/G before the contrast: above 1 the greys lighten, below 1 "
+                      "they darken"},
+     .read =
+         [](Options& o, const std::string& v) {
+             const std::optional<int> gamma = ReadGamma(v);
+             if (gamma) o.conversion.gamma = *gamma;
+             return gamma.has_value();
+         },
+     .word = [](const Options& o) { return GammaWord(o.conversion.gamma); },
+     .take = CopyField<decltype([](auto& o) -> auto& { return o.conversion.gamma; })>,
+     .range = [] { return std::string("a number from 0.1 to 10 with up to two decimals"); },
+     .key = "Gamma",
+     .stored = StoredAs::Word,
+     .load =
+         [](Options& o, const std::string& v) {
+             if (const std::optional<int> gamma = ReadGamma(v)) o.conversion.gamma = *gamma;
+         },
+     .store = [](const Options& o) { return GammaWord(o.conversion.gamma); }},
     Switch<decltype([](auto& o) -> auto& { return o.scaleLargePictures; })>("scale large pictures", {}, "Scale_large"),
 
     // Not kept: the window's fields are empty at every start.

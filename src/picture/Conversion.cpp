@@ -5,6 +5,7 @@
 
 #include "picture/Dithering.h"
 #include "picture/PictureGeometry.h"
+#include "picture/Tone.h"
 
 namespace dw {
 
@@ -68,6 +69,10 @@ bool Turns(const ConversionSettings& settings) {
     return settings.rotation != 0 || settings.flipHorizontal || settings.flipVertical;
 }
 
+bool Crops(const ConversionSettings& settings) {
+    return settings.fit == FitMode::Fill && settings.scale != ScaleFit::None;
+}
+
 // The prepared picture: the picture itself when it needs no step (an
 // opaque picture at its own size is never copied), else `held`. Null for a
 // picture with no pixels.
@@ -78,6 +83,11 @@ const Picture* Prepare(const Picture& picture, const ConversionSettings& setting
     if (!IsOpaque(picture)) current = &(held = ComposeOverBackground(picture, settings.background));
     if (Turns(settings))
         current = &(held = TurnPicture(*current, settings.rotation, settings.flipHorizontal, settings.flipVertical));
+    if (const std::optional<PictureSize> box = ScaleTarget(settings); box && settings.fit == FitMode::Fill) {
+        const CropArea area = FillCrop(current->width, current->height, *box);
+        if (area != CropArea{0, 0, current->width, current->height})
+            current = &(held = CropPicture(*current, area.x, area.y, area.width, area.height));
+    }
     if (current->width != size->width || current->height != size->height)
         current = &(held = ScalePicture(*current, size->width, size->height));
     return current;
@@ -127,7 +137,7 @@ bool IsBlackAndWhite(const Picture& picture, Background background) {
 
 std::uint64_t ConversionMemory(const Picture& picture, const std::vector<AnimationFrame>& laterFrames,
                                const ConversionSettings& settings) {
-    const std::uint64_t copies = (picture.opaque ? 0u : 1u) + (Turns(settings) ? 1u : 0u);
+    const std::uint64_t copies = (picture.opaque ? 0u : 1u) + (Turns(settings) ? 1u : 0u) + (Crops(settings) ? 1u : 0u);
     std::uint64_t bytes = (1 + copies) * picture.pixels.size() * sizeof(std::uint32_t);
     for (const AnimationFrame& frame : laterFrames) bytes += frame.picture.pixels.size() * sizeof(std::uint32_t);
     return bytes;
@@ -159,7 +169,8 @@ ConversionRecord TakePrepared(const Picture& prepared, const ConversionSettings&
         record.alreadyMono = true;
         return record;
     }
-    record.bitmap = Dithered(prepared, settings.threshold, settings.dither);
+    record.bitmap = ChangesTone(settings) ? Dithered(ApplyTone(prepared, settings), settings.threshold, settings.dither)
+                                          : Dithered(prepared, settings.threshold, settings.dither);
     return record;
 }
 

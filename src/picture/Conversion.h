@@ -35,13 +35,13 @@ bool IsOpaque(const Picture& picture);
 // and pure white: a picture that needs no conversion.
 bool IsBlackAndWhite(const Picture& picture, Background background);
 
-// The picture composed over the background, turned, flipped and scaled:
-// what the dialog's "original" box shows, opaque. Null for a picture with
+// The picture composed over the background, turned, flipped, cut to a
+// fill's box and scaled: what the dialog's "original" box shows, opaque. Null for a picture with
 // no pixels.
 Picture PreparePicture(const Picture& picture, const ConversionSettings& settings);
 
 // The bitmap of a prepared picture: as it is when it holds only pure black
-// and pure white, else thresholded or dithered.
+// and pure white, else toned, then thresholded or dithered.
 ConversionRecord TakePrepared(const Picture& prepared, const ConversionSettings& settings);
 
 // TakePrepared(PreparePicture(picture, settings), settings), with the mask
@@ -52,7 +52,8 @@ ConversionRecord Convert(const Picture& picture, const ConversionSettings& setti
 // pictures included: the later frames (converted one by one after it), and
 // Convert's copies of a picture it scales down (any larger than a bitmap):
 // one composed over the background unless it is known to be opaque (then
-// one of its alpha for the mask), and one more while either turns.
+// one of its alpha for the mask), one more while either turns, and one more
+// for the part a fill keeps.
 std::uint64_t ConversionMemory(const Picture& picture, const std::vector<AnimationFrame>& laterFrames,
                                const ConversionSettings& settings);
 

@@ -8,10 +8,12 @@ namespace {
 
 std::string SizeWords(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
 
-// "scaled to fit 128x64 (300x200 is over 255x255), turned 90°, flipped
-// horizontally, composed over white": the steps `settings` take on the
-// picture, in the order they are taken.
-std::string AppliedSteps(const Picture& picture, const ConversionSettings& settings, bool largeFit) {
+// "composed over white, turned 90°, flipped horizontally, scaled to fit
+// 128x64 (300x200 is over 255x255), gamma 1.8, contrast +10": the steps
+// `settings` take on the picture, in the order they are taken.
+// The tone is named only when it acted: a prepared picture of pure black
+// and white is taken as it is.
+std::string AppliedSteps(const Picture& picture, const ConversionSettings& settings, bool largeFit, bool toned) {
     std::vector<std::string> steps;
     if (!IsOpaque(picture) && settings.background != Background::Face)
         steps.push_back(std::string("composed over ") + (settings.background == Background::White ? "white" : "black"));
@@ -23,12 +25,19 @@ std::string AppliedSteps(const Picture& picture, const ConversionSettings& setti
     else if (settings.flipVertical)
         steps.emplace_back("flipped vertically");
     if (const std::optional<PictureSize> box = ScaleTarget(settings)) {
-        std::string scaled = "scaled to fit " + SizeWords(box->width, box->height);
+        const char* how = settings.fit == FitMode::Fill      ? "scaled to fill "
+                          : settings.fit == FitMode::Stretch ? "stretched to "
+                                                             : "scaled to fit ";
+        std::string scaled = how + SizeWords(box->width, box->height);
         if (largeFit)
             scaled += " (" + SizeWords(picture.width, picture.height) + " is over " +
                       SizeWords(kLargestBitmapSide, kLargestBitmapSide) + ")";
         steps.push_back(std::move(scaled));
     }
+    const auto signedWord = [](int n) { return (n > 0 ? "+" : "") + std::to_string(n); };
+    if (toned && settings.gamma != kNeutralGamma) steps.push_back("gamma " + GammaWord(settings.gamma));
+    if (toned && settings.contrast != 0) steps.push_back("contrast " + signedWord(settings.contrast));
+    if (toned && settings.brightness != 0) steps.push_back("brightness " + signedWord(settings.brightness));
     std::string text;
     for (const std::string& step : steps) text += (text.empty() ? "" : ", ") + step;
     return text;
@@ -60,6 +69,7 @@ TakenPicture EntryFromPicture(const DecodedPicture& decoded, const EntryChoices&
         first = std::move(chosen->record);
     }
     if (first.bitmap.isEmpty()) return {PictureEntry::failed({kBadImage, "no pixels"})};
+    const bool toned = !first.alreadyMono;
 
     std::vector<Frame> pictures;
     pictures.emplace_back(std::move(first.bitmap), std::move(first.mask), decoded.delayMs);
@@ -71,7 +81,8 @@ TakenPicture EntryFromPicture(const DecodedPicture& decoded, const EntryChoices&
         pictures.emplace_back(std::move(frame.bitmap), std::move(frame.mask), later.delayMs);
     }
     const bool fitKept = largeFit && settings.scale == choices.largeFit;
-    return {PictureEntry::of(std::move(pictures), choices.grid), AppliedSteps(decoded.picture, settings, fitKept)};
+    return {PictureEntry::of(std::move(pictures), choices.grid),
+            AppliedSteps(decoded.picture, settings, fitKept, toned)};
 }
 
 }  // namespace dw

@@ -7,26 +7,11 @@
 #include <thread>
 #include <vector>
 
+#include "picture/LinearLight.h"
+
 namespace dw {
 
 namespace {
-
-const std::array<float, 256>& LinearLevels() {
-    static const std::array<float, 256> levels = [] {
-        std::array<float, 256> table{};
-        for (std::size_t i = 0; i < table.size(); ++i) {
-            const double v = static_cast<double>(i) / 255.0;
-            table[i] = static_cast<float>(v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
-        }
-        return table;
-    }();
-    return levels;
-}
-
-std::uint32_t SrgbLevel(double linear) {
-    const double v = linear <= 0.0031308 ? linear * 12.92 : 1.055 * std::pow(linear, 1.0 / 2.4) - 0.055;
-    return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
-}
 
 // How the n source pixels of one axis fall into m <= n new ones: source i
 // covers [i*m, (i+1)*m) and new pixel j covers [j*n, (j+1)*n), so each
@@ -128,15 +113,16 @@ Picture Reduce(const Picture& picture, int outW, int outH) {
     return scaled;
 }
 
+// Each new pixel repeats the source pixel under its centre: whole factors
+// repeat every pixel alike.
 Picture Enlarge(const Picture& picture, int outW, int outH) {
-    const int factorX = outW / picture.width;
-    const int factorY = outH / picture.height;
+    const auto source = [](int i, int n, int out) { return static_cast<int>((2LL * i + 1) * n / (2LL * out)); };
     Picture scaled = MakePicture(outW, outH);
     scaled.opaque = picture.opaque;
     for (int y = 0; y < outH; ++y) {
-        const std::uint32_t* source = picture.row(y / factorY);
+        const std::uint32_t* from = picture.row(source(y, picture.height, outH));
         std::uint32_t* line = scaled.row(y);
-        for (int x = 0; x < outW; ++x) line[x] = source[x / factorX];
+        for (int x = 0; x < outW; ++x) line[x] = from[source(x, picture.width, outW)];
     }
     return scaled;
 }
@@ -178,8 +164,20 @@ Picture TurnPicture(const Picture& picture, int rotation, bool flipHorizontal, b
 
 Picture ScalePicture(const Picture& picture, int width, int height) {
     if (width == picture.width && height == picture.height) return picture;
-    if (width >= picture.width && height >= picture.height) return Enlarge(picture, width, height);
-    return Reduce(picture, width, height);
+    const int reducedW = std::min(width, picture.width);
+    const int reducedH = std::min(height, picture.height);
+    if (reducedW == width && reducedH == height) return Reduce(picture, width, height);
+    if (reducedW == picture.width && reducedH == picture.height) return Enlarge(picture, width, height);
+    // One side shrinks and the other grows: the side that grows is at most
+    // 255 long, so the reduced picture is small.
+    return Enlarge(Reduce(picture, reducedW, reducedH), width, height);
+}
+
+Picture CropPicture(const Picture& picture, int x, int y, int width, int height) {
+    Picture cropped = MakePicture(width, height);
+    cropped.opaque = picture.opaque;
+    for (int row = 0; row < height; ++row) std::copy_n(picture.row(y + row) + x, width, cropped.row(row));
+    return cropped;
 }
 
 }  // namespace dw

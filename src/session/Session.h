@@ -42,6 +42,8 @@ public:
     // The commands, as the window's actions and controls send them.
     // "Open picture...": one file loads as a single picture, several as a batch.
     void loadButton();
+    // One of the pictures opened last (AppState::recentFiles), by its place.
+    void openRecent(int index);
     void pasteFromClipboard();
     // The clipboard's picture alone, whatever text it holds too.
     void pastePicture();
@@ -207,6 +209,13 @@ private:
     // The canvas's status text with the pixel under the pointer and the
     // selection's size after it.
     void showCanvasStatus();
+    // Puts a picture opened from a file first in the recent files, and keeps them.
+    void rememberOpened(const std::string& path);
+    // The file the recent files are kept in, beside the preferences.
+    std::string recentFilesPath() const;
+    // What a save dialog proposes: the single picture's folder and name with
+    // `suffix`, else `fallback` (a name alone, in the dialog's folder).
+    QString proposedSavePath(const char* suffix, const char* fallback) const;
     // The status line for a success, or a failure the next success clears.
     void showStatus(const QString& text);
     void showFailureStatus(const QString& text);
@@ -244,7 +253,8 @@ private:
     Prompts& m_prompts;
     QString m_preferencesPath;
     AppState m_state;
-    bool m_failureShown = false;        // the status line holds a failure
+    bool m_failureShown = false;  // the status line holds a failure
+    bool m_recentFailureShown = false;
     std::string m_canvasStatus;         // what the canvas last said of the bitmap
     std::optional<PixelPoint> m_hover;  // the pixel under the pointer
     QSize m_drawnSize;                  // the canvas surface's size when it was last drawn

@@ -1,76 +1,32 @@
 #include "ui/ConvertDialog.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QEvent>
-#include <QFontMetrics>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <algorithm>
+#include <cmath>
 
 #include "import/BitmapPicture.h"
 #include "import/QtPicture.h"
 #include "picture/Conversion.h"
-#include "picture/PictureGeometry.h"
-#include "ui/SurfaceView.h"
+#include "ui/PreviewBox.h"
 
 namespace dw {
 
 namespace {
-
-// The size the dialog is centred with, before it is fitted to the picture.
-constexpr QSize kInitialClientSize(424, 376);
-// The client area keeps the top rows' controls (they end at x = 422) and
-// holds the buttons and the check box (they end at y = h + 75 below the
-// options) with a margin.
-constexpr int kMinimumClientWidth = 424;
-constexpr int kRightMargin = 2;
-constexpr int kClientHeightBelowPicture = 80;
-// Four rows of choices between the trackbar and the previews.
-constexpr int kOptionRowsTop = 32;
-constexpr int kOptionRowHeight = 26;
-constexpr int kOptionsHeight = 4 * kOptionRowHeight;
-
-const QString kNotMonoText = QStringLiteral("This is not a 1-bpp bitmap");
-const QString kResetText = QStringLiteral("please convert the image first :");
-constexpr int kNotMonoWidth = 124;
-constexpr int kResetWidth = 160;
-
-// The controls have fixed pixel sizes, so a large desktop font is shrunk
-// until the top row's texts fit their labels.
-QFont FittingFont(QFont font) {
-    constexpr double kSmallestPoints = 6.0;
-    const auto fits = [](const QFont& f) {
-        const QFontMetrics metrics(f);
-        return metrics.horizontalAdvance(kNotMonoText) <= kNotMonoWidth &&
-               metrics.horizontalAdvance(kResetText) <= kResetWidth;
-    };
-    while (!fits(font)) {
-        if (font.pixelSize() > 0) {
-            if (font.pixelSize() <= 8) break;
-            font.setPixelSize(font.pixelSize() - 1);
-        } else {
-            if (font.pointSizeF() <= kSmallestPoints) break;
-            font.setPointSizeF(font.pointSizeF() - 0.5);
-        }
-    }
-    return font;
-}
-
-// The left edge of the "1 bpp" column, the top of the captions, and the top
-// edge of the button row, for previews of w x h screen pixels.
-int MonoColumnX(int w) { return w + 8; }
-int CaptionY() { return 34 + kOptionsHeight; }
-int BoxY() { return 50 + kOptionsHeight; }
-int ButtonRowY(int h) { return h + 54 + kOptionsHeight; }
-int OptionRowY(int row) { return kOptionRowsTop + row * kOptionRowHeight; }
 
 QLabel* MakeCaption(const QString& text, QWidget* parent) {
     auto* caption = new QLabel(text, parent);
@@ -80,30 +36,34 @@ QLabel* MakeCaption(const QString& text, QWidget* parent) {
     return caption;
 }
 
-SurfaceView* MakeBox(int w, int h, QWidget* parent) {
-    // One pixel of frame on each side leaves a drawing area of w x h.
-    auto* box = new SurfaceView(QSize(w + 2, h + 2), parent);
-    box->setFocusPolicy(Qt::NoFocus);
-    return box;
+QComboBox* MakeCombo(const QStringList& items, QWidget* parent) {
+    auto* combo = new QComboBox(parent);
+    combo->addItems(items);
+    return combo;
 }
 
-QLabel* MakeLabel(const QString& text, QRect geometry, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(geometry);
+// A caption with its control, whose letter after "&" moves to it.
+QLabel* AddRow(QGridLayout* grid, int row, int column, const QString& caption, QWidget* control) {
+    auto* label = new QLabel(caption, control->parentWidget());
+    label->setBuddy(control);
+    grid->addWidget(label, row, column);
+    grid->addWidget(control, row, column + 1);
     return label;
 }
 
-QComboBox* MakeCombo(const QStringList& items, QRect geometry, QWidget* parent) {
-    auto* combo = new QComboBox(parent);
-    combo->addItems(items);
-    combo->setGeometry(geometry);
-    return combo;
+const QScreen* ScreenOf(const QWidget* widget) {
+    return widget != nullptr && widget->screen() != nullptr ? widget->screen() : QGuiApplication::primaryScreen();
+}
+
+// No larger than the work area, nor smaller than the dialog's contents.
+QSize FitScreen(const QWidget* dialog, QSize size) {
+    if (const QScreen* screen = ScreenOf(dialog)) size = size.boundedTo(screen->availableGeometry().size());
+    return size.expandedTo(dialog->minimumSizeHint());
 }
 
 // Where the dialog starts: centred in the work area, never off its top-left.
 QPoint CentredPosition(const QWidget* owner, QSize size) {
-    const QScreen* screen =
-        owner != nullptr && owner->screen() != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen = ScreenOf(owner);
     if (screen == nullptr) return {};
     const QRect area = screen->availableGeometry();
     const int x = (2 * area.left() + area.width() - size.width()) / 2;
@@ -111,10 +71,24 @@ QPoint CentredPosition(const QWidget* owner, QSize size) {
     return {std::max(0, x), std::max(0, y)};
 }
 
+// The room a preview asks for: the picture zoomed by the largest whole
+// factor within kPreviewSpace, or at its own size.
+QSize PreferredRoom(int w, int h) {
+    const int zoom = std::max(1, std::min(kPreviewSpace / std::max(1, w), kPreviewSpace / std::max(1, h)));
+    return {w * zoom, h * zoom};
+}
+
 // The combos list the choices in the order of their enums, the turns in
 // steps of 90 degrees.
 
 }  // namespace
+
+QString ConvertDialogTitle(const ConvertRequest& request) {
+    const QString title = QStringLiteral("Convert to 1bpp bitmap");
+    if (!request.batch || request.path.empty()) return title;
+    const QString name = QFileInfo(QFile::decodeName(QByteArray::fromStdString(request.path))).fileName();
+    return name + QStringLiteral(" \u2013 ") + title;
+}
 
 ConvertDialog::ConvertDialog(QWidget* owner, const ConvertRequest& request)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -124,100 +98,180 @@ ConvertDialog::ConvertDialog(QWidget* owner, const ConvertRequest& request)
     // A picture above 255 a side is never taken unscaled.
     if (!FitsBitmap(m_picture.width, m_picture.height) && opening.scale == ScaleFit::None)
         opening.scale = ScaleFit::Gamebuino;
-    setWindowTitle(QStringLiteral("Convert to 1bpp bitmap"));
+    setWindowTitle(ConvertDialogTitle(request));
     setWindowIcon(owner != nullptr ? owner->windowIcon() : QGuiApplication::windowIcon());
     setWindowModality(Qt::ApplicationModal);
-    setFont(FittingFont(font()));
+    setSizeGripEnabled(true);
 
-    m_notMonoLabel = new QLabel(kNotMonoText, this);
-    m_notMonoLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_notMonoLabel->setGeometry(4, 8, kNotMonoWidth, 21);
-
-    m_trackbar = new QSlider(Qt::Horizontal, this);
-    m_trackbar->setGeometry(134, 6, 96, 20);
-    m_trackbar->setTickPosition(QSlider::NoTicks);
-    m_trackbar->setFocusPolicy(Qt::StrongFocus);
-    m_trackbar->setRange(0, 255);
-    m_trackbar->setValue(std::clamp(opening.threshold, 0, 255));
-
-    m_thresholdNumber = new QLabel(QString::number(m_trackbar->value()), this);
-    m_thresholdNumber->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    m_thresholdNumber->setGeometry(232, 8, 24, 20);
-
-    m_resetLabel = new QLabel(kResetText, this);
-    m_resetLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_resetLabel->setGeometry(262, 8, kResetWidth, 20);
-    m_resetLabel->installEventFilter(this);
-
+    auto* layout = new QVBoxLayout(this);
+    createThresholdRow(opening);
     createOptionControls(request);
+    createPreviews();
     showSettings(opening);
 
-    m_originalCaption = MakeCaption(QStringLiteral("original"), this);
-    m_monoCaption = MakeCaption(QStringLiteral("1 bpp"), this);
+    auto* buttons = new QHBoxLayout;
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    if (request.batch) m_applyToNext = new QCheckBox(QStringLiteral("Apply to next images too"), this);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    if (request.batch) {
+        m_applyToNext = new QCheckBox(QStringLiteral("&Apply to next images too"), this);
+        buttons->addWidget(m_applyToNext);
+    }
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
 
-    move(CentredPosition(owner, kInitialClientSize));
     prepareAndDraw();
+    adjustSize();
+    resize(FitScreen(this, size()));
+    move(CentredPosition(owner, size()));
+    chooseView();
 
-    // Tracking is on, so the "1 bpp" box follows the thumb while it is dragged.
     connect(m_trackbar, &QSlider::valueChanged, this, &ConvertDialog::updateMonoPreview);
-    connect(m_dither, &QComboBox::currentIndexChanged, this, [this] { updateMonoPreview(m_trackbar->value()); });
-    for (QComboBox* combo : {m_scale, m_rotate, m_background})
+    connect(m_dither, &QComboBox::currentIndexChanged, this, &ConvertDialog::updateMonoPreview);
+    for (QSpinBox* level : {m_brightness, m_contrast})
+        connect(level, &QSpinBox::valueChanged, this, &ConvertDialog::updateMonoPreview);
+    connect(m_gamma, &QDoubleSpinBox::valueChanged, this, &ConvertDialog::updateMonoPreview);
+    for (QComboBox* combo : {m_scale, m_fit, m_rotate, m_background})
         connect(combo, &QComboBox::currentIndexChanged, this, &ConvertDialog::prepareAndDraw);
     for (QSpinBox* side : {m_scaleWidth, m_scaleHeight})
         connect(side, &QSpinBox::valueChanged, this, &ConvertDialog::prepareAndDraw);
     for (QCheckBox* flip : {m_flipHorizontal, m_flipVertical})
         connect(flip, &QCheckBox::toggled, this, &ConvertDialog::prepareAndDraw);
+    for (PreviewBox* box : {m_originalBox, m_monoBox})
+        connect(box, &PreviewBox::resized, this, &ConvertDialog::chooseView);
     connect(m_ok, &QPushButton::clicked, this, &ConvertDialog::confirm);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void ConvertDialog::createThresholdRow(const ConversionSettings& opening) {
+    auto* row = new QHBoxLayout;
+    m_notMonoLabel = new QLabel(QStringLiteral("This is not a 1-bpp bitmap"), this);
+    m_trackbar = new QSlider(Qt::Horizontal, this);
+    m_trackbar->setTickPosition(QSlider::NoTicks);
+    m_trackbar->setFocusPolicy(Qt::StrongFocus);
+    m_trackbar->setRange(0, 255);
+    m_trackbar->setValue(std::clamp(opening.threshold, 0, 255));
+    m_thresholdNumber = new QSpinBox(this);
+    m_thresholdNumber->setRange(0, 255);
+    m_thresholdNumber->setValue(m_trackbar->value());
+    m_thresholdNumber->setAccessibleName(QStringLiteral("Threshold"));
+    // Tracking is on, so the "1 bpp" box follows the thumb while it is dragged.
+    connect(m_trackbar, &QSlider::valueChanged, m_thresholdNumber, &QSpinBox::setValue);
+    connect(m_thresholdNumber, &QSpinBox::valueChanged, m_trackbar, &QSlider::setValue);
+    m_resetLabel = new QLabel(QStringLiteral("please convert the image first :"), this);
+    m_resetLabel->installEventFilter(this);
+    row->addWidget(m_notMonoLabel);
+    row->addWidget(m_trackbar, 1);
+    row->addWidget(m_thresholdNumber);
+    row->addWidget(m_resetLabel);
+    static_cast<QBoxLayout*>(layout())->addLayout(row);
+}
+
+QSpinBox* ConvertDialog::addLevel(QGridLayout* grid, int row, int column, const QString& caption) {
+    auto* slider = new QSlider(Qt::Horizontal, this);
+    auto* number = new QSpinBox(this);
+    slider->setRange(-kToneRange, kToneRange);
+    number->setRange(-kToneRange, kToneRange);
+    connect(slider, &QSlider::valueChanged, number, &QSpinBox::setValue);
+    connect(number, &QSpinBox::valueChanged, slider, &QSlider::setValue);
+    auto* pair = new QHBoxLayout;
+    pair->addWidget(slider, 1);
+    pair->addWidget(number);
+    auto* label = new QLabel(caption, this);
+    label->setBuddy(slider);
+    grid->addWidget(label, row, column);
+    grid->addLayout(pair, row, column + 1);
+    return number;
+}
+
 void ConvertDialog::createOptionControls(const ConvertRequest& request) {
-    const int row0 = OptionRowY(0), row1 = OptionRowY(1), row2 = OptionRowY(2), row3 = OptionRowY(3);
-    MakeLabel(QStringLiteral("Dither:"), {4, row0 + 3, 44, 18}, this);
+    auto* grid = new QGridLayout;
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
     m_dither = MakeCombo({QStringLiteral("None"), QStringLiteral("Floyd–Steinberg"), QStringLiteral("Atkinson"),
                           QStringLiteral("Bayer 4x4"), QStringLiteral("Bayer 8x8")},
-                         {50, row0, 130, 22}, this);
-    MakeLabel(QStringLiteral("Scale:"), {190, row0 + 3, 40, 18}, this);
-    m_scale = MakeCombo({QStringLiteral("None"), QStringLiteral("Fit Gamebuino 84x48"),
-                         QStringLiteral("Fit Arduboy 128x64"), QStringLiteral("Width x height")},
-                        {232, row0, 150, 22}, this);
+                         this);
+    AddRow(grid, 0, 0, QStringLiteral("&Dither:"), m_dither);
+    m_scale = MakeCombo({QStringLiteral("None"), QStringLiteral("Gamebuino 84x48"), QStringLiteral("Arduboy 128x64"),
+                         QStringLiteral("Width x height")},
+                        this);
     // "None" cannot hold a picture above 255 a side.
     if (!FitsBitmap(m_picture.width, m_picture.height))
         if (auto* model = qobject_cast<QStandardItemModel*>(m_scale->model())) model->item(0)->setEnabled(false);
+    AddRow(grid, 0, 2, QStringLiteral("&Scale:"), m_scale);
 
-    MakeLabel(QStringLiteral("Size:"), {4, row1 + 3, 44, 18}, this);
-    m_scaleWidth = new QSpinBox(this);
-    m_scaleWidth->setGeometry(50, row1, 56, 22);
-    MakeLabel(QStringLiteral("x"), {110, row1 + 3, 8, 18}, this);
-    m_scaleHeight = new QSpinBox(this);
-    m_scaleHeight->setGeometry(120, row1, 56, 22);
+    auto* size = new QWidget(this);
+    auto* sides = new QHBoxLayout(size);
+    sides->setContentsMargins(0, 0, 0, 0);
+    m_scaleWidth = new QSpinBox(size);
+    m_scaleHeight = new QSpinBox(size);
     for (QSpinBox* side : {m_scaleWidth, m_scaleHeight}) side->setRange(1, kLargestBitmapSide);
-    MakeLabel(QStringLiteral("Rotate:"), {190, row1 + 3, 40, 18}, this);
+    sides->addWidget(m_scaleWidth);
+    sides->addWidget(new QLabel(QStringLiteral("x"), size));
+    sides->addWidget(m_scaleHeight);
+    sides->addStretch(1);
+    AddRow(grid, 1, 0, QStringLiteral("Si&ze:"), size)->setBuddy(m_scaleWidth);
+    m_fit = MakeCombo({QStringLiteral("Fit inside"), QStringLiteral("Fill and crop"), QStringLiteral("Stretch")}, this);
+    AddRow(grid, 1, 2, QStringLiteral("&Fit:"), m_fit);
+
     m_rotate = MakeCombo({QStringLiteral("None"), QStringLiteral("90° clockwise"), QStringLiteral("180°"),
                           QStringLiteral("270° clockwise")},
-                         {232, row1, 120, 22}, this);
+                         this);
+    AddRow(grid, 2, 0, QStringLiteral("&Rotate:"), m_rotate);
+    auto* flips = new QWidget(this);
+    auto* flipRow = new QHBoxLayout(flips);
+    flipRow->setContentsMargins(0, 0, 0, 0);
+    m_flipHorizontal = new QCheckBox(QStringLiteral("&horizontally"), flips);
+    m_flipVertical = new QCheckBox(QStringLiteral("&vertically"), flips);
+    flipRow->addWidget(m_flipHorizontal);
+    flipRow->addWidget(m_flipVertical);
+    flipRow->addStretch(1);
+    grid->addWidget(new QLabel(QStringLiteral("Flip:"), this), 2, 2);
+    grid->addWidget(flips, 2, 3);
 
-    MakeLabel(QStringLiteral("Flip:"), {4, row2 + 3, 44, 18}, this);
-    m_flipHorizontal = new QCheckBox(QStringLiteral("horizontally"), this);
-    m_flipHorizontal->setGeometry(50, row2, 110, 22);
-    m_flipVertical = new QCheckBox(QStringLiteral("vertically"), this);
-    m_flipVertical->setGeometry(190, row2, 110, 22);
-
-    MakeLabel(QStringLiteral("Transparent:"), {4, row3 + 3, 70, 18}, this);
-    m_background = MakeCombo({QStringLiteral("Box colour"), QStringLiteral("White"), QStringLiteral("Black")},
-                             {76, row3, 104, 22}, this);
-    m_scaleLarge = new QCheckBox(QStringLiteral("Scale large pictures to fit"), this);
-    m_scaleLarge->setGeometry(190, row3, 232, 22);
+    m_background = MakeCombo({QStringLiteral("Box colour"), QStringLiteral("White"), QStringLiteral("Black")}, this);
+    AddRow(grid, 3, 0, QStringLiteral("&Transparent:"), m_background);
+    m_scaleLarge = new QCheckBox(QStringLiteral("Scale &large pictures to fit"), this);
     m_scaleLarge->setChecked(request.scaleLargePictures);
+    grid->addWidget(m_scaleLarge, 3, 2, 1, 2);
+
+    m_brightness = addLevel(grid, 4, 0, QStringLiteral("&Brightness:"));
+    m_contrast = addLevel(grid, 4, 2, QStringLiteral("&Contrast:"));
+    m_gamma = new QDoubleSpinBox(this);
+    m_gamma->setRange(kSmallestGamma / 100.0, kLargestGamma / 100.0);
+    m_gamma->setDecimals(2);
+    m_gamma->setSingleStep(0.1);
+    auto* gammaRow = new QHBoxLayout;
+    gammaRow->addWidget(m_gamma);
+    gammaRow->addStretch(1);
+    auto* gammaLabel = new QLabel(QStringLiteral("&Gamma:"), this);
+    gammaLabel->setBuddy(m_gamma);
+    grid->addWidget(gammaLabel, 5, 0);
+    grid->addLayout(gammaRow, 5, 1);
+    static_cast<QBoxLayout*>(layout())->addLayout(grid);
+}
+
+void ConvertDialog::createPreviews() {
+    auto* row = new QHBoxLayout;
+    m_originalBox = new PreviewBox(this);
+    m_monoBox = new PreviewBox(this);
+    const std::pair<const char*, PreviewBox*> columns[] = {{"original", m_originalBox}, {"1 bpp", m_monoBox}};
+    for (const auto& [caption, box] : columns) {
+        auto* column = new QVBoxLayout;
+        column->setSpacing(0);
+        column->addWidget(MakeCaption(QString::fromLatin1(caption), this));
+        column->addWidget(box, 1);
+        row->addLayout(column, 1);
+    }
+    static_cast<QBoxLayout*>(layout())->addLayout(row, 1);
 }
 
 void ConvertDialog::showSettings(const ConversionSettings& settings) {
     m_dither->setCurrentIndex(static_cast<int>(settings.dither));
     m_scale->setCurrentIndex(static_cast<int>(settings.scale));
+    m_fit->setCurrentIndex(static_cast<int>(settings.fit));
     const PictureSize box = ScaleTarget(settings).value_or(PictureSize{84, 48});
     m_scaleWidth->setValue(box.width);
     m_scaleHeight->setValue(box.height);
@@ -225,6 +279,9 @@ void ConvertDialog::showSettings(const ConversionSettings& settings) {
     m_flipHorizontal->setChecked(settings.flipHorizontal);
     m_flipVertical->setChecked(settings.flipVertical);
     m_background->setCurrentIndex(static_cast<int>(settings.background));
+    m_brightness->setValue(settings.brightness);
+    m_contrast->setValue(settings.contrast);
+    m_gamma->setValue(std::clamp(settings.gamma, kSmallestGamma, kLargestGamma) / 100.0);
 }
 
 ConversionSettings ConvertDialog::settings() const {
@@ -236,66 +293,49 @@ ConversionSettings ConvertDialog::settings() const {
         settings.scaleWidth = m_scaleWidth->value();
         settings.scaleHeight = m_scaleHeight->value();
     }
+    settings.fit = static_cast<FitMode>(std::max(0, m_fit->currentIndex()));
     settings.rotation = 90 * std::clamp(m_rotate->currentIndex(), 0, 3);
     settings.flipHorizontal = m_flipHorizontal->isChecked();
     settings.flipVertical = m_flipVertical->isChecked();
     settings.background = static_cast<Background>(m_background->currentIndex());
+    settings.brightness = m_brightness->value();
+    settings.contrast = m_contrast->value();
+    settings.gamma = static_cast<int>(std::lround(m_gamma->value() * 100.0));
     return settings;
 }
+
+int ConvertDialog::zoom() const { return m_originalBox->view().zoom; }
 
 void ConvertDialog::prepareAndDraw() {
     const ConversionSettings chosen = settings();
     m_scaleWidth->setEnabled(chosen.scale == ScaleFit::Custom);
     m_scaleHeight->setEnabled(chosen.scale == ScaleFit::Custom);
+    m_fit->setEnabled(chosen.scale != ScaleFit::None);
     m_prepared = PreparePicture(m_picture, chosen);
-    const int w = std::max(1, m_prepared.width);
-    const int h = std::max(1, m_prepared.height);
-    m_zoom = std::max(1, std::min(kPreviewSpace / w, kPreviewSpace / h));
-    fitDialogToPicture(w * m_zoom, h * m_zoom);
-    if (!m_prepared.isNull())
-        m_originalBox->surface().drawPicture(ImageFromPicture(ScalePicture(m_prepared, w * m_zoom, h * m_zoom)));
-    m_originalBox->showSurface();
-    updateMonoPreview(m_trackbar->value());
-}
-
-void ConvertDialog::fitDialogToPicture(int w, int h) {
-    // The boxes are made anew: a drawing area takes its size when it is made.
-    delete m_originalBox;
-    delete m_monoBox;
-    m_originalBox = MakeBox(w, h, this);
-    m_monoBox = MakeBox(w, h, this);
-    m_originalBox->show();
-    m_monoBox->show();
-    m_originalCaption->setGeometry(4, CaptionY(), w + 2, 16);
-    m_monoCaption->setGeometry(MonoColumnX(w), CaptionY(), w + 2, 16);
-    m_originalBox->move(4, BoxY());
-    m_monoBox->move(MonoColumnX(w), BoxY());
-    m_ok->setGeometry(10, ButtonRowY(h), 40, 21);
-    m_cancel->setGeometry(60, ButtonRowY(h), 60, 21);
-    if (m_applyToNext != nullptr) m_applyToNext->setGeometry(180, ButtonRowY(h) + 2, 210, 18);
-    const int monoRight = MonoColumnX(w) + w + 2;
-    setFixedSize(std::max(kMinimumClientWidth, monoRight + kRightMargin),
-                 h + kClientHeightBelowPicture + kOptionsHeight);
-}
-
-void ConvertDialog::updateMonoPreview(int threshold) {
-    m_thresholdNumber->setText(QString::number(threshold));
-    ConversionSettings chosen = settings();
-    chosen.threshold = threshold;
-    DrawingSurface& box = m_monoBox->surface();
-    box.clearSurface(ButtonFaceColour(), FillStyle::Solid);
-    const QImage bitmap = BitmapPicture(TakePrepared(m_prepared, chosen).bitmap, m_zoom);
-    if (!bitmap.isNull()) box.drawPicture(bitmap);
-    m_monoBox->showSurface();
-}
-
-void ConvertDialog::resetThreshold() {
-    {
-        const QSignalBlocker blocker(m_trackbar);
-        m_trackbar->setValue(kDefaultThreshold);
+    const QSize room = PreferredRoom(m_prepared.width, m_prepared.height);
+    m_originalBox->setPicture(m_prepared.isNull() ? QImage() : ImageFromPicture(m_prepared), room);
+    updateMonoPreview();
+    chooseView();
+    if (isVisible()) {
+        // Grown to show a larger result whole, within the screen.
+        const QSize wanted = FitScreen(this, size().expandedTo(sizeHint()));
+        if (wanted != size()) resize(wanted);
     }
-    updateMonoPreview(kDefaultThreshold);
 }
+
+void ConvertDialog::chooseView() {
+    const QSize room = m_originalBox->contentsRect().size().boundedTo(m_monoBox->contentsRect().size());
+    const PreviewView view = ChoosePreviewView(QSize(m_prepared.width, m_prepared.height), room);
+    m_originalBox->setView(view);
+    m_monoBox->setView(view);
+}
+
+void ConvertDialog::updateMonoPreview() {
+    const QImage bitmap = BitmapPicture(TakePrepared(m_prepared, settings()).bitmap);
+    m_monoBox->setPicture(bitmap, PreferredRoom(m_prepared.width, m_prepared.height));
+}
+
+void ConvertDialog::resetThreshold() { m_trackbar->setValue(kDefaultThreshold); }
 
 void ConvertDialog::confirm() {
     ConversionRecord record = Convert(m_picture, settings());

@@ -1,7 +1,8 @@
 #pragma once
 // The modal "Convert to 1bpp bitmap" dialog: the picture prepared as the
-// choices say beside its 1-bpp result, both zoomed by the largest whole
-// factor that fits, and the threshold with its number.
+// choices say beside its 1-bpp result, both showing the same part at the
+// same zoom and growing with the dialog, the threshold as a slider and a
+// number, the tone and the other choices.
 #include <QDialog>
 #include <optional>
 
@@ -11,6 +12,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QSlider;
@@ -18,12 +21,15 @@ class QSpinBox;
 
 namespace dw {
 
-class SurfaceView;
+class PreviewBox;
 
-// The longest side each preview may take on screen.
+// The longest side each preview asks for when the dialog opens.
 inline constexpr int kPreviewSpace = 256;
 
 ConvertOutcome RunConvertDialog(QWidget* owner, const ConvertRequest& request);
+
+// "Convert to 1bpp bitmap", with the file's name during a batch.
+QString ConvertDialogTitle(const ConvertRequest& request);
 
 class ConvertDialog : public QDialog {
     Q_OBJECT
@@ -32,13 +38,14 @@ public:
     ConvertDialog(QWidget* owner, const ConvertRequest& request);
 
     QSlider* trackbar() const { return m_trackbar; }
-    QLabel* thresholdNumber() const { return m_thresholdNumber; }
+    QSpinBox* thresholdNumber() const { return m_thresholdNumber; }
     QPushButton* okButton() const { return m_ok; }
     QPushButton* cancelButton() const { return m_cancel; }
     QCheckBox* applyToNext() const { return m_applyToNext; }  // nullptr outside a batch
     QLabel* resetLabel() const { return m_resetLabel; }
     QComboBox* ditherCombo() const { return m_dither; }
     QComboBox* scaleCombo() const { return m_scale; }
+    QComboBox* fitCombo() const { return m_fit; }
     QSpinBox* scaleWidth() const { return m_scaleWidth; }
     QSpinBox* scaleHeight() const { return m_scaleHeight; }
     QComboBox* rotateCombo() const { return m_rotate; }
@@ -46,9 +53,12 @@ public:
     QCheckBox* flipVertical() const { return m_flipVertical; }
     QComboBox* backgroundCombo() const { return m_background; }
     QCheckBox* scaleLargePictures() const { return m_scaleLarge; }
-    SurfaceView* originalBox() const { return m_originalBox; }
-    SurfaceView* monoBox() const { return m_monoBox; }
-    int zoom() const { return m_zoom; }
+    QSpinBox* brightness() const { return m_brightness; }
+    QSpinBox* contrast() const { return m_contrast; }
+    QDoubleSpinBox* gamma() const { return m_gamma; }
+    PreviewBox* originalBox() const { return m_originalBox; }
+    PreviewBox* monoBox() const { return m_monoBox; }
+    int zoom() const;
 
     // The choices as the controls show them.
     ConversionSettings settings() const;
@@ -56,32 +66,36 @@ public:
     const std::optional<ConversionRecord>& result() const { return m_result; }
 
 public slots:
-    void updateMonoPreview(int threshold);
+    void updateMonoPreview();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void createThresholdRow(const ConversionSettings& opening);
     void createOptionControls(const ConvertRequest& request);
+    QSpinBox* addLevel(QGridLayout* grid, int row, int column, const QString& caption);
+    void createPreviews();
     void showSettings(const ConversionSettings& settings);
-    // The picture prepared anew after a choice that changes it, the boxes
-    // fitted to it, both drawn.
+    // The picture prepared anew after a choice that changes it, both boxes
+    // drawn.
     void prepareAndDraw();
-    void fitDialogToPicture(int w, int h);
+    // Both boxes given the same part and zoom for the room they have.
+    void chooseView();
     void resetThreshold();
     void confirm();
 
     Picture m_picture;
     Picture m_prepared;
-    int m_zoom = 1;
     std::optional<ConversionRecord> m_result;
 
     QLabel* m_notMonoLabel = nullptr;
     QSlider* m_trackbar = nullptr;
-    QLabel* m_thresholdNumber = nullptr;
+    QSpinBox* m_thresholdNumber = nullptr;
     QLabel* m_resetLabel = nullptr;
     QComboBox* m_dither = nullptr;
     QComboBox* m_scale = nullptr;
+    QComboBox* m_fit = nullptr;
     QSpinBox* m_scaleWidth = nullptr;
     QSpinBox* m_scaleHeight = nullptr;
     QComboBox* m_rotate = nullptr;
@@ -89,13 +103,14 @@ private:
     QCheckBox* m_flipVertical = nullptr;
     QComboBox* m_background = nullptr;
     QCheckBox* m_scaleLarge = nullptr;
-    QLabel* m_originalCaption = nullptr;
-    QLabel* m_monoCaption = nullptr;
+    QSpinBox* m_brightness = nullptr;
+    QSpinBox* m_contrast = nullptr;
+    QDoubleSpinBox* m_gamma = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
     QCheckBox* m_applyToNext = nullptr;
-    SurfaceView* m_originalBox = nullptr;
-    SurfaceView* m_monoBox = nullptr;
+    PreviewBox* m_originalBox = nullptr;
+    PreviewBox* m_monoBox = nullptr;
 };
 
 }  // namespace dw

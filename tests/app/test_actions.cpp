@@ -240,14 +240,18 @@ void TestActions::menusHoldEveryRowInOrder() {
     const QList<QAction*> menus = window.MenuBar->actions();
     QStringList titles;
     for (const QAction* menu : menus) titles << menu->text();
-    QCOMPARE(titles, QStringList({"&File", "&Edit", "&View", "&Image", "&Tools", "&Help"}));
+    QCOMPARE(titles, QStringList({"&File", "&Edit", "&View", "Ima&ge", "Tools", "&Help"}));
     QStringList expected, shown;
     for (const ActionRow& row : ActionRows())
         expected << MenuCaption(row.menu) + " > " + QString::fromUtf8(row.caption);
     for (const QAction* menu : menus)
         for (const QAction* item : menu->menu()->actions())
-            if (!item->isSeparator()) shown << menu->text() + " > " + item->text();
+            if (!item->isSeparator() && !item->menu()) shown << menu->text() + " > " + item->text();
     QCOMPARE(shown, expected);
+    // Open Recent follows Open, greyed while no picture was opened.
+    const QList<QAction*> file = menus[0]->menu()->actions();
+    QCOMPARE(file[1]->menu(), window.RecentMenu);
+    QVERIFY(!window.RecentMenu->isEnabled());
 }
 
 void TestActions::buttonsRunTheSameActions() {

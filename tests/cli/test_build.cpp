@@ -53,6 +53,7 @@ private slots:
     void faultsNameTheirLine_data();
     void faultsNameTheirLine();
     void headerHoldsEveryPictureAndItsIndex();
+    void fxDataAsOnTheCommandLine();
     void writesOnlyWhatChanged();
     void depfileIsReadByMake();
 };
@@ -87,6 +88,12 @@ void TestBuild::optionsAsOnTheCommandLine_data() {
         << QByteArray("rotate = 90\nflip = \"h\"")
         << QByteArray("{ file = \"art/ring.png\", invert = true, background = \"black\" }")
         << QStringList{"--rotate", "90", "--flip", "h", "--invert", "--background", "black"};
+    QTest::newRow("a list gives an option twice: both flips")
+        << QByteArray() << QByteArray("{ file = \"art/ring.png\", flip = [\"h\", \"v\"] }")
+        << QStringList{"--flip", "h", "--flip", "v"};
+    QTest::newRow("a picture's option replaces the default's whole")
+        << QByteArray("flip = \"h\"") << QByteArray("{ file = \"art/ring.png\", flip = \"v\" }")
+        << QStringList{"--flip", "v"};
     QTest::newRow("definition, xbm") << QByteArray("format = \"xbm\"\ndefinition = \"const uint8_t Bmp[] PROGMEM =\"")
                                      << QByteArray("\"art/ring.png\"")
                                      << QStringList{"--format", "xbm", "--definition", "const uint8_t Bmp[] PROGMEM ="};
@@ -143,7 +150,7 @@ void TestBuild::faultsNameTheirLine_data() {
                                        << QByteArray("dotwright.toml:5: art/gone.png: ko: cannot read (no such file)");
     QTest::newRow("an option for another format")
         << QByteArray(header + "pictures = [\n  { file = \"art/dot.png\", mask = \"plus\" },\n]\n")
-        << QByteArray("dotwright.toml:4: --mask needs a format with masks (arduboy2); gamebuino has none");
+        << QByteArray("dotwright.toml:4: --mask needs a format with masks (arduboy2 or arduboyfx); gamebuino has none");
     QTest::newRow("a name that is no identifier")
         << QByteArray(header + "pictures = [\n  { file = \"art/dot.png\", name = \"2 dots\" },\n]\n")
         << QByteArray("dotwright.toml:4: name '2 dots' is not a C identifier");
@@ -154,11 +161,19 @@ void TestBuild::faultsNameTheirLine_data() {
                                             << QByteArray("dotwright.toml:4: a picture without 'file'");
     QTest::newRow("a header without path") << QByteArray("[[header]]\npictures = [\"art/dot.png\"]\n")
                                            << QByteArray("dotwright.toml:1: a [[header]] without 'path'");
+    QTest::newRow("an fx without folder") << QByteArray("[[fx]]\npictures = [\"art/dot.png\"]\n")
+                                          << QByteArray("dotwright.toml:1: a [[fx]] without 'folder'");
     QTest::newRow("two headers of one path")
         << QByteArray(header + "pictures = [\"art/dot.png\"]\n" + header + "pictures = [\"art/ring.png\"]\n")
         << QByteArray("dotwright.toml:4: a second [[header]] writes sprites.h");
     QTest::newRow("no header") << QByteArray("[defaults]\nformat = \"arduboy2\"\n")
-                               << QByteArray("dotwright.toml: no [[header]] to write");
+                               << QByteArray("dotwright.toml: no [[header]] or [[fx]] to write");
+    QTest::newRow("a header onto its own picture")
+        << QByteArray("[[header]]\npath = \"art/dot.png\"\npictures = [\"art/dot.png\"]\n")
+        << QByteArray("art/dot.png: is an input of this build; not replaced");
+    QTest::newRow("a header onto the manifest")
+        << QByteArray("[[header]]\npath = \"dotwright.toml\"\npictures = [\"art/dot.png\"]\n")
+        << QByteArray("dotwright.toml: is an input of this build; not replaced");
     QTest::newRow("not TOML") << QByteArray(header + "pictures = [\"art/dot.png\"\n")
                               << QByteArray("dotwright.toml:3: ");
 }
@@ -175,6 +190,8 @@ void TestBuild::faultsNameTheirLine() {
     QVERIFY2(run.err.startsWith("dotwright-cli: " + error), run.err.constData());
     QCOMPARE(run.err.count('\n'), 1);
     QCOMPARE(cli.readFile("sprites.h"), QByteArray("old"));
+    QCOMPARE(cli.readFile("dotwright.toml"), manifest);
+    QCOMPARE(cli.readFile("art/dot.png"), ReadAll(kInput + "dot.png"));
 }
 
 void TestBuild::headerHoldsEveryPictureAndItsIndex() {
@@ -214,6 +231,27 @@ void TestBuild::headerHoldsEveryPictureAndItsIndex() {
     cli.writeFile("game/gen/sprites.h", "");
     QCOMPARE(cli.run({"--build", "game/dotwright.toml"}).exitCode, 0);
     QCOMPARE(cli.readFile("game/gen/sprites.h"), header);
+}
+
+void TestBuild::fxDataAsOnTheCommandLine() {
+    CliFixture cli;
+    CopyPictures(cli);
+    cli.writeFile("dotwright.toml",
+                  "[defaults]\nformat = \"arduboy2\"\n"
+                  "[[fx]]\nfolder = \"fx\"\npictures = [\"art/ball_8x8.png\", \"art/hero_8x6_1.png\"]\n"
+                  "[[fx]]\nfolder = \"named\"\npictures = [{ file = \"art/ring.png\", name = "
+                  "\"player\" }]\n");
+    const CliRun list = cli.run({"--list-outputs"});
+    QCOMPARE(list.out, QByteArray("fx/fxdata-data.bin\nfx/fxdata.bin\nfx/fxdata.h\nnamed/fxdata-data.bin\n"
+                                  "named/fxdata.bin\nnamed/fxdata.h\n"));
+    const CliRun build = cli.run({"--build"});
+    QVERIFY2(build.exitCode == 0, build.err.constData());
+
+    QDir().mkpath(cli.path("alone"));
+    QCOMPARE(cli.run({"--fx", "alone", "--format", "arduboy2", "art/ball_8x8.png", "art/hero_8x6_1.png"}).exitCode, 0);
+    for (const char* file : {"fxdata.bin", "fxdata-data.bin", "fxdata.h"})
+        QCOMPARE(cli.readFile(QStringLiteral("fx/") + file), cli.readFile(QStringLiteral("alone/") + file));
+    QVERIFY(cli.readFile("named/fxdata.h").contains("constexpr uint24_t player = 0x000000;"));
 }
 
 void TestBuild::writesOnlyWhatChanged() {

@@ -58,6 +58,7 @@ private slots:
     void parseRoundTrip();
     void parseSummaryAndErrors_data();
     void parseSummaryAndErrors();
+    void parseNamedAndEveryArray();
     void transparentSpriteSheet();
     void headerlessCodeWithItsSize();
     void xbmFilesAndTheDisplayFormats();
@@ -397,7 +398,7 @@ void TestCli::usageErrors_data() {
     QTest::newRow("format") << QStringList{"--format", "pico", "p.png"}
                             << QByteArray(
                                    "invalid format 'pico' (use gamebuino, arduboy, arduboy2, adafruit, xbm, "
-                                   "ssd1306 or custom)");
+                                   "ssd1306, custom or arduboyfx)");
     QTest::newRow("mask") << QStringList{"--mask", "half", "p.png"}
                           << QByteArray("invalid mask 'half' (use none, auto, plus or external)");
     QTest::newRow("frame") << QStringList{"--frame", "8", "p.png"}
@@ -421,22 +422,30 @@ void TestCli::usageErrors_data() {
                                 << QByteArray("invalid background 'grey' (use face, white or black)");
     QTest::newRow("parse with pictures") << QStringList{"--parse", "code.h", "p.png"}
                                          << QByteArray("--parse reads code, not pictures");
+    QTest::newRow("array without parse") << QStringList{"--array", "ball", "p.png"}
+                                         << QByteArray("--array names an array of the code --parse reads");
     QTest::newRow("custom without the preferences")
         << QStringList{"--format", "custom", "p.png"}
         << QByteArray("--format custom takes its switches from the window's preferences: add --prefs");
     // Options a format would ignore, and a batch whose arrays would share a name.
     QTest::newRow("mask with a format without masks")
         << QStringList{"--format", "adafruit", "--mask", "plus", "p.png"}
-        << QByteArray("--mask needs a format with masks (arduboy2); adafruit has none");
+        << QByteArray("--mask needs a format with masks (arduboy2 or arduboyfx); adafruit has none");
     QTest::newRow("mask none with a format without masks")
         << QStringList{"--mask=none", "--format", "ssd1306", "p.png"}
-        << QByteArray("--mask needs a format with masks (arduboy2); ssd1306 has none");
+        << QByteArray("--mask needs a format with masks (arduboy2 or arduboyfx); ssd1306 has none");
     QTest::newRow("compress with the default format")
         << QStringList{"--compress", "p.png"}
         << QByteArray("--compress needs a format with compression (arduboy2); gamebuino has none");
     QTest::newRow("compress when reading code back")
         << QStringList{"--parse", "code.h", "--format", "xbm", "--compress"}
         << QByteArray("--compress needs a format with compression (arduboy2); xbm has none");
+    QTest::newRow("fit without a scale") << QStringList{"--fit", "stretch", "p.png"}
+                                         << QByteArray("--fit needs --scale: there is no size to stretch");
+    QTest::newRow("brightness past 100") << QStringList{"--brightness", "120", "p.png"}
+                                         << QByteArray("invalid brightness '120' (a whole number from -100 to 100)");
+    QTest::newRow("gamma of 0") << QStringList{"--gamma", "0", "p.png"}
+                                << QByteArray("invalid gamma '0' (a number from 0.1 to 10 with up to two decimals)");
     QTest::newRow("definition without Bmp in a batch")
         << QStringList{"--definition", "const char bmp[] =", "p.png", "p.png", "p.png"}
         << QByteArray("--definition has no \"Bmp\" to name each array: the 3 arrays would have one name");
@@ -565,8 +574,9 @@ void TestCli::spriteOptionsFollowTheFormatInForce() {
     QCOMPARE(cli.run({"--prefs", "--mask", "plus", "--compress", "pic.png"}).exitCode, 0);
     const CliRun given = cli.run({"--prefs", "--format", "xbm", "--mask", "plus", "pic.png"});
     QCOMPARE(given.exitCode, 2);
-    QVERIFY2(given.err.startsWith("dotwright-cli: --mask needs a format with masks (arduboy2); xbm has none\n"),
-             given.err.constData());
+    QVERIFY2(
+        given.err.startsWith("dotwright-cli: --mask needs a format with masks (arduboy2 or arduboyfx); xbm has none\n"),
+        given.err.constData());
     cli.writeFile("dotwright.cfg", "[Pref]\r\nRotate_90d=5\r\n");
     QCOMPARE(cli.run({"--prefs", "--compress", "pic.png"}).exitCode, 2);
     // The preferences' own sprite options are the window's, for any format.
@@ -688,7 +698,11 @@ void TestCli::parseRoundTrip() {
 
     QDir(cli.dir.path()).mkdir("back");
     const CliRun parsed = cli.run(settings + QStringList{"--parse", "sprite.h", "-o", "back/sprite.bmp"});
-    QCOMPARE(parsed.err, QByteArray());
+    // Two frames of a header's size fit a plus mask too: the reading taken is told.
+    QCOMPARE(parsed.err,
+             parsedSize == QSize(22, 5)
+                 ? QByteArray("dotwright-cli: sprite.h: read as 2 frames; 1 frame with a plus mask also fit\n")
+                 : QByteArray());
     QCOMPARE(parsed.exitCode, 0);
     QCOMPARE(parsed.out, QByteArray());
     QCOMPARE(QImage(cli.path("back/sprite.bmp")).size(), parsedSize);
@@ -708,9 +722,10 @@ void TestCli::parseSummaryAndErrors_data() {
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("out");
     QTest::addColumn<QByteArray>("err");
-    QTest::newRow("size summary") << QByteArray(
-                                         "const char x[] = {\r\n  B10100000,B11000000,\r\n  B01000000,B00000001\r\n};")
-                                  << 0 << QByteArray("16x2 pixels, 4 bytes\n") << QByteArray();
+    QTest::newRow("size summary")
+        << QByteArray("const char x[] = {\r\n  B10100000,B11000000,\r\n  B01000000,B00000001\r\n};") << 0
+        << QByteArray("16x2 pixels, 4 bytes (shape guessed from the lines of the table, as no size is given)\n")
+        << QByteArray();
     QTest::newRow("header, no data") << QByteArray("x[] = { 3,2 };") << 0 << QByteArray("3x2 pixels, 0 bytes\n")
                                      << QByteArray();
     QTest::newRow("only the first array") << QByteArray("a[] = {8,1,0xFF};\nb[] = {8,2,0xFF,0xFF};") << 0
@@ -753,6 +768,52 @@ void TestCli::parseSummaryAndErrors() {
     cli.writeFile("old.bmp", "old");
     QCOMPARE(cli.run({"--parse", "code.h", "-o", "old.bmp"}).exitCode, exitCode);
     if (exitCode != 0) QCOMPARE(cli.readFile("old.bmp"), QByteArray("old"));
+}
+
+// A game's sprites file: a sound table first, an image with its mask, a
+// table of frames and an array that reads as no picture.
+void TestCli::parseNamedAndEveryArray() {
+    CliFixture cli;
+    cli.writeFile("sprites.h",
+                  "const uint16_t song[] = { 262, 4, 294, 4 };\n"
+                  "const uint8_t PROGMEM ball[] = { 8, 8, 0x00, 0x3C, 0x42, 0x81, 0x81, 0x42, 0x3C, 0x00 };\n"
+                  "const uint8_t PROGMEM ball_mask[] = { 0x00, 0x3C, 0x7E, 0xFF, 0xFF, 0x7E, 0x3C, 0x00 };\n"
+                  "const uint8_t PROGMEM bars[][8] = {\n  { 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0 },\n"
+                  "  { 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF }\n};\n"
+                  "const uint8_t broken[] = { 8, 1, 0xZZ };\n");
+    const QStringList sprites{"--format", "arduboy2", "--parse", "sprites.h"};
+
+    const CliRun first = cli.run(sprites);
+    QCOMPARE(first.out, QByteArray("8x8 pixels, 8 bytes\n"));
+    const CliRun named = cli.run(sprites + QStringList{"--array", "bars", "--parse-size", "8x8"});
+    QCOMPARE(named.out, QByteArray("8x8 pixels, 16 bytes, 2 frames\n"));
+    const CliRun unknown = cli.run(sprites + QStringList{"--array", "wall"});
+    QCOMPARE(unknown.exitCode, 1);
+    QCOMPARE(unknown.err,
+             QByteArray("dotwright-cli: sprites.h: no array called wall (the arrays: song, ball, ball_mask, bars, "
+                        "broken)\n"));
+
+    const CliRun listed = cli.run(sprites + QStringList{"--array", "all", "--parse-size", "8x8"});
+    QCOMPARE(listed.exitCode, 0);
+    QCOMPARE(listed.out, QByteArray("song\t4 values\tline 1\tError, invalid value: 262\n"
+                                    "ball\t10 values\tline 2\t8x8 pixels, 8 bytes\n"
+                                    "ball_mask\t8 values\tline 3\tthe mask of its image\n"
+                                    "bars\t16 values\tline 4\t8x8 pixels, 16 bytes, 2 frames\n"
+                                    "broken\t3 values\tline 8\tError, invalid value: 0xZZ\n"));
+
+    QDir(cli.dir.path()).mkdir("out");
+    const CliRun all = cli.run(sprites + QStringList{"--array", "all", "--parse-size", "8x8", "-o", "out"});
+    QCOMPARE(all.exitCode, 1);
+    QCOMPARE(all.err, QByteArray("dotwright-cli: sprites.h:1:27: song: Error, invalid value: 262\n"
+                                 "dotwright-cli: sprites.h:8:34: broken: Error, invalid value: 0xZZ\n"));
+    QCOMPARE(QDir(cli.path("out")).entryList(QDir::Files), QStringList({"ball.png", "bars.bmp"}));
+    const QImage ball(cli.path("out/ball.png"));
+    QCOMPARE(ball.size(), QSize(8, 8));
+    // Column 3 is 0x81 (bit 0 on top, a lit pixel 1) in a mask of 0xFF; column 0 is masked out.
+    QCOMPARE(qAlpha(ball.pixel(0, 0)), 0);
+    QCOMPARE(ball.pixel(3, 0), qRgba(255, 255, 255, 255));
+    QCOMPARE(ball.pixel(3, 3), qRgba(0, 0, 0, 255));
+    QCOMPARE(QImage(cli.path("out/bars.bmp")).size(), QSize(16, 8));
 }
 
 void TestCli::transparentSpriteSheet() {

@@ -104,6 +104,9 @@ void TestCliFx::refusals_data() {
     QTest::newRow("no such folder") << QStringList{"--fx", "missing", "a.png"} << 1 << "missing: no such folder";
     QTest::newRow("with -o") << QStringList{"--fx", ".", "-o", "x.h", "a.png"} << 2 << "leave out -o";
     QTest::newRow("no picture") << QStringList{"--fx", "."} << 2 << "no picture given";
+    QTest::newRow("compressed") << QStringList{"--fx", ".", "--compress", "a.png"} << 2 << "leave out --compress";
+    QTest::newRow("description and pictures")
+        << QStringList{"--fxdata", "fxdata.txt", "a.png"} << 2 << "--fxdata reads a data description, not pictures";
 }
 
 void TestCliFx::refusals() {

@@ -69,6 +69,7 @@ private slots:
     void mistakesStop_data();
     void mistakesStop();
     void leftOutWordsAreTold();
+    void anyTextBuildsOrStops();
 };
 
 void TestFxDescription::constructs_data() {
@@ -214,14 +215,14 @@ void TestFxDescription::saveSection() {
 void TestFxDescription::whatRealGamesNeed() {
     // Names spelt in another case, paths out of the folder, C-style namespaces.
     const Folder folder({{"fx/fxdata.txt",
-                          "namespace Game {\nimage_t Logo = \"../Images/LOGO.png\"\n};\n"
+                          "namespace Game {\nimage_t Logo = \"..\\Images/LOGO.png\"\n};\n"
                           "uint8_t last =.\n"},
                          {"images/logo.png", Png(1, 1, [](int, int) { return 0xFFFFFFFFu; })}});
     const FxBuild build = folder.build();
     QVERIFY2(!build.error, qPrintable(Messages(build)));
     QCOMPARE(Hex(build.fx.data), QByteArray("00 01 00 01 01"));
     const QString messages = Messages(build);
-    QVERIFY2(messages.contains("../Images/LOGO.png is found as ../images/logo.png"), qPrintable(messages));
+    QVERIFY2(messages.contains("..\\Images/LOGO.png is found as ../images/logo.png"), qPrintable(messages));
     // The builder closes no namespace at "};": the header says so.
     QVERIFY2(messages.contains("namespace Game has no namespace_end"), qPrintable(messages));
     QVERIFY(build.fx.body.find("namespace Game\n{\n  constexpr uint24_t Logo = 0x000000;\n") != std::string::npos);
@@ -288,6 +289,70 @@ void TestFxDescription::leftOutWordsAreTold() {
     const QString messages = Messages(build);
     QVERIFY2(messages.contains("fxdata.txt:1: '3' is left out"), qPrintable(messages));
     QVERIFY2(messages.contains("fxdata.txt:2: '4' after '*/' is left out"), qPrintable(messages));
+}
+
+// Words of the language and its mistakes thrown together: every description
+// builds or stops at a line, nothing else.
+void TestFxDescription::anyTextBuildsOrStops() {
+    const char* const kWords[] = {"uint8_t",
+                                  "int24_t",
+                                  "uint32_t",
+                                  "align",
+                                  "image_t",
+                                  "raw_t",
+                                  "string",
+                                  "include",
+                                  "namespace",
+                                  "namespace_end",
+                                  "savesection",
+                                  "=",
+                                  "a=",
+                                  "a",
+                                  "b =",
+                                  "dbmMasked_end",
+                                  "0x1F",
+                                  "-7",
+                                  "99999999999999",
+                                  "1_",
+                                  "'x",
+                                  "'a\\x4'",
+                                  "\"q r\"",
+                                  "\"p.png\"",
+                                  "'self.txt'",
+                                  "/*",
+                                  "*/",
+                                  "ab*/",
+                                  "//",
+                                  "{",
+                                  "};",
+                                  "\t\tx",
+                                  "[]",
+                                  ".",
+                                  ",",
+                                  "0b2",
+                                  "\\",
+                                  "'\\N{A}'",
+                                  "'\\ud800'",
+                                  "\r"};
+    std::uint32_t state = 0x2545F491u;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    };
+    for (int run = 0; run < 100; ++run) {
+        QByteArray text;
+        for (int word = 0, words = static_cast<int>(next() % 40); word < words; ++word) {
+            text += kWords[next() % std::size(kWords)];
+            text += next() % 5 == 0 ? "\n" : " ";
+        }
+        const Folder folder({{"fx/fxdata.txt", text},
+                             {"fx/self.txt", text},
+                             {"fx/p.png", Png(3, 3, [](int x, int) { return x == 1 ? 0x10FFFFFFu : 0xFF000000u; })}});
+        const FxBuild build = folder.build();
+        if (build.error) QVERIFY2(build.error->line > 0, text.constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFxDescription)

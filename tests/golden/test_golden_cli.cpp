@@ -97,6 +97,7 @@ void TestGoldenCli::outputs_data() {
     Row("frames-leave-a-rest", {"--format", "arduboy2", "--frame", "4x4", "ring.png"});
     Row("frames-whole-picture", {"--format", "arduboy2", "--frame", "0x0", "--constants", "ball_8x8.png"});
     Row("spacing-alone", {"--format", "arduboy2", "--spacing", "2", "ring.png"});
+    Row("arduboyfx", {"--format", "arduboyfx", "--constants", "hero_8x6_1.png", "ball_8x8.png", "half.png"});
     Row("sheet-other-formats", {"--format", "ssd1306", "--constants", "hero_8x6_1.png", "ball_8x8.png"});
     Row("animation", {"--format", "arduboy2", "--constants", "blink.gif"});
     Row("mask-auto", {"--format", "arduboy2", "--constants", "ball_8x8.png", "half.png", "ring.png"});
@@ -125,6 +126,10 @@ void TestGoldenCli::outputs_data() {
     Row("scale-arduboy", {"--scale", "fit-arduboy", "--dither", "fs", "--format", "arduboy", "wide.png"});
     Row("scale-up", {"--scale", "20x30", "ring.png", "bars.png"});
     Row("scale-down-bw", {"--scale", "21x12", "screen.png"});
+    Row("scale-fill", {"--scale", "84x48", "--fit", "fill", "wide.png"});
+    Row("scale-stretch", {"--scale", "40x40", "--fit", "stretch", "--dither", "fs", "wide.png", "ring.png"});
+    Row("tone",
+        QStringList{"--gamma", "1.8", "--contrast", "20", "--brightness", "-10", "--dither", "atkinson"} + grey);
     Row("rotate-90", {"--rotate", "90", "bars.png", "ring.png"});
     Row("rotate-180-flip-h", {"--rotate", "180", "--flip", "h", "bars.png", "ring.png"});
     Row("rotate-270-flip-v", {"--rotate", "270", "--flip", "v", "--format", "arduboy", "bars.png"});

@@ -32,7 +32,8 @@ Options Sample() {
     v.output.frames = {255, 254, 64};
     v.output.custom = {ByteAxis::Column, FirstPixel::LowBit, false};
     v.screen = 2;
-    v.conversion = {60, Dither::Bayer8, ScaleFit::Custom, 255, 1, 270, true, true, Background::Black};
+    v.conversion = {60,   Dither::Bayer8,    ScaleFit::Custom, 255, 1,  270, true,
+                    true, Background::Black, FitMode::Fill,    45,  40, -35};
     v.scaleLargePictures = true;
     v.parseSize = {9, 4};
     return v;
@@ -43,7 +44,8 @@ const QByteArray kSampleFile =
     "[Pref]\r\nHexadecimal=0\r\nSize_header=0\r\nWrap_lines=0\r\nDefinition=static char Bmp[] =\r\n"
     "Zoom_level=7\r\nRotate_90d=5\r\nInvert=1\r\nMask=3\r\nCompress=1\r\nConstants=1\r\nFrame_width=255\r\n"
     "Frame_height=254\r\nFrame_spacing=64\r\nCustom_columns=1\r\nCustom_low_first=1\r\nCustom_one_light=0\r\n"
-    "Screen=2\r\nDither=bayer8\r\nScale=255x1\r\nRotate=270\r\nFlip=hv\r\nBackground=black\r\nScale_large=1\r\n";
+    "Screen=2\r\nDither=bayer8\r\nScale=255x1\r\nFit=fill\r\nRotate=270\r\nFlip=hv\r\nBackground=black\r\n"
+    "Brightness=-35\r\nContrast=40\r\nGamma=0.45\r\nScale_large=1\r\n";
 
 struct Parsed {
     const char* name;
@@ -84,6 +86,17 @@ std::vector<Parsed> ParsedCases() {
          {"--scale", "20x30"},
          [](Options& o) { o.conversion = {128, Dither::None, ScaleFit::Custom, 20, 30, 0, false, false, {}}; }},
         {"scale fit", {"--scale", "fit-arduboy"}, [](Options& o) { o.conversion.scale = ScaleFit::Arduboy; }},
+        {"fit",
+         {"--scale", "20x30", "--fit", "Fill"},
+         [](Options& o) {
+             ReadScale("20x30", o.conversion);
+             o.conversion.fit = FitMode::Fill;
+         }},
+        {"brightness down", {"--brightness", "-100"}, [](Options& o) { o.conversion.brightness = -100; }},
+        {"brightness up", {"--brightness=+7"}, [](Options& o) { o.conversion.brightness = 7; }},
+        {"contrast", {"--contrast", "100"}, [](Options& o) { o.conversion.contrast = 100; }},
+        {"gamma", {"--gamma", "2.2"}, [](Options& o) { o.conversion.gamma = 220; }},
+        {"gamma at its ends", {"--gamma", ".1", "--gamma", "10.00"}, [](Options& o) { o.conversion.gamma = 1000; }},
         {"rotate", {"--rotate", "90"}, [](Options& o) { o.conversion.rotation = 90; }},
         {"flip once", {"--flip", "v"}, [](Options& o) { o.conversion.flipVertical = true; }},
         {"flip twice",
@@ -116,6 +129,8 @@ private slots:
     void everyOptionSetsItsField_data();
     void everyOptionSetsItsField();
     void everyOptionHasACase();
+    void toneAndFitRefuseOtherValues_data();
+    void toneAndFitRefuseOtherValues();
     void givenOptionsWinOverThePreferences();
     void helpListsEveryOption();
 };
@@ -177,6 +192,28 @@ void TestOptionTable::everyOptionHasACase() {
     for (const OptionRow& row : OptionRows())
         for (const char* option : {row.text.option, row.text.offOption})
             if (option != nullptr) QVERIFY2(covered.contains(QString("--") + option), option);
+}
+
+void TestOptionTable::toneAndFitRefuseOtherValues_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("brightness above 100") << QStringList{"--brightness", "101"};
+    QTest::newRow("brightness below -100") << QStringList{"--brightness", "-101"};
+    QTest::newRow("contrast with a fraction") << QStringList{"--contrast", "1.5"};
+    QTest::newRow("contrast a lone sign") << QStringList{"--contrast", "-"};
+    QTest::newRow("gamma 0") << QStringList{"--gamma", "0"};
+    QTest::newRow("gamma below 0.1") << QStringList{"--gamma", "0.09"};
+    QTest::newRow("gamma above 10") << QStringList{"--gamma", "10.01"};
+    QTest::newRow("gamma of three decimals") << QStringList{"--gamma", "1.005"};
+    QTest::newRow("gamma ending in a point") << QStringList{"--gamma", "2."};
+    QTest::newRow("gamma negative") << QStringList{"--gamma", "-1"};
+    QTest::newRow("fit of another word") << QStringList{"--fit", "crop"};
+}
+
+void TestOptionTable::toneAndFitRefuseOtherValues() {
+    QFETCH(QStringList, args);
+    const cli::CommandLineResult read = cli::ReadCommandLine(Arguments(args));
+    QVERIFY(!read.usageError.empty());
+    QVERIFY2(QString::fromStdString(read.usageError).contains(args.front().mid(2)), read.usageError.c_str());
 }
 
 // What the preferences hold stays unless an option gives it: a flip given

@@ -49,6 +49,7 @@ private slots:
     void iconsHaveTheirSizes();
     void desktopEntryClaimsOnlyKnownTypes();
     void metainfoIsValid();
+    void licenceIsMitEverywhere();
 
 private:
     QTemporaryDir m_dir;
@@ -84,6 +85,7 @@ void TestDebianPackage::holdsTheProgramsAndTheirDesktopFiles() {
                          "/usr/share/applications/dotwright.desktop",
                          "/usr/share/man/man1/dotwright-cli.1",
                          "/usr/share/metainfo/org.example.dotwright.metainfo.xml",
+                         "/usr/share/doc/dotwright/copyright",
                          "/usr/share/icons/hicolor/scalable/apps/dotwright.svg"};
     for (const QString& size : kIconSizes)
         expected << QString("/usr/share/icons/hicolor/%1x%1/apps/dotwright.png").arg(size);
@@ -161,6 +163,31 @@ void TestDebianPackage::metainfoIsValid() {
     const Run validate = RunTool(
         "appstreamcli", {"validate", "--no-net", m_root + "/usr/share/metainfo/org.example.dotwright.metainfo.xml"});
     QVERIFY2(validate.ok, validate.out + validate.err);
+}
+
+// The MIT licence of LICENSE, word for word in the copyright file (its
+// paragraphs indented, blank lines as " ."), and named in the metainfo.
+void TestDebianPackage::licenceIsMitEverywhere() {
+    QFile licence(DOTWRIGHT_SOURCE_DIR "/LICENSE");
+    QFile copyright(m_root + "/usr/share/doc/dotwright/copyright");
+    QFile metainfo(m_root + "/usr/share/metainfo/org.example.dotwright.metainfo.xml");
+    for (QFile* file : {&licence, &copyright, &metainfo})
+        QVERIFY2(file->open(QIODevice::ReadOnly), qPrintable(file->fileName()));
+    const QString licenceText = QString::fromUtf8(licence.readAll());
+    QVERIFY(licenceText.startsWith("MIT License\n\nCopyright (c) 2026 The Dotwright developers\n\nPermission"));
+    const QString copyrightText = QString::fromUtf8(copyright.readAll());
+    QVERIFY(copyrightText.startsWith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
+    QVERIFY(copyrightText.contains("\nFiles: *\nCopyright: 2026 The Dotwright developers\nLicense: MIT\n"));
+    const QString heading = "\nLicense: MIT\n";
+    const qsizetype body = copyrightText.indexOf(heading + " Permission");
+    QVERIFY(body > 0);
+    QStringList expected;
+    for (const QString& line : licenceText.mid(licenceText.indexOf("Permission")).trimmed().split('\n'))
+        expected << (line.isEmpty() ? " ." : " " + line);
+    QString stanza = copyrightText.mid(body + heading.size());
+    if (stanza.endsWith('\n')) stanza.chop(1);
+    QCOMPARE(stanza.split('\n'), expected);
+    QVERIFY(metainfo.readAll().contains("<project_license>MIT</project_license>"));
 }
 
 QTEST_GUILESS_MAIN(TestDebianPackage)

@@ -43,6 +43,8 @@ void operator delete[](void* pointer) noexcept { Free(pointer); }
 void operator delete(void* pointer, std::size_t) noexcept { Free(pointer); }
 void operator delete[](void* pointer, std::size_t) noexcept { Free(pointer); }
 
+Q_DECLARE_METATYPE(dw::FitMode)
+
 class ConversionMemoryTest : public QObject {
     Q_OBJECT
 
@@ -51,18 +53,25 @@ private slots:
         QTest::addColumn<bool>("transparent");
         QTest::addColumn<int>("rotation");
         QTest::addColumn<bool>("flip");
-        QTest::newRow("opaque") << false << 0 << false;
-        QTest::newRow("opaque, turned") << false << 90 << false;
-        QTest::newRow("opaque, flipped") << false << 0 << true;
-        QTest::newRow("transparent") << true << 0 << false;
-        QTest::newRow("transparent, turned") << true << 270 << false;
-        QTest::newRow("transparent, turned and flipped") << true << 90 << true;
+        QTest::addColumn<dw::FitMode>("fit");
+        const dw::FitMode fit = dw::FitMode::Fit;
+        QTest::newRow("opaque") << false << 0 << false << fit;
+        QTest::newRow("opaque, turned") << false << 90 << false << fit;
+        QTest::newRow("opaque, flipped") << false << 0 << true << fit;
+        QTest::newRow("transparent") << true << 0 << false << fit;
+        QTest::newRow("transparent, turned") << true << 270 << false << fit;
+        QTest::newRow("transparent, turned and flipped") << true << 90 << true << fit;
+        // A fill keeps a copy of the part it covers the box with.
+        QTest::newRow("opaque, filled") << false << 0 << false << dw::FitMode::Fill;
+        QTest::newRow("transparent, turned and filled") << true << 90 << false << dw::FitMode::Fill;
+        QTest::newRow("transparent, stretched") << true << 0 << false << dw::FitMode::Stretch;
     }
 
     void convertHoldsNoMoreThanItsShare() {
         QFETCH(bool, transparent);
         QFETCH(int, rotation);
         QFETCH(bool, flip);
+        QFETCH(dw::FitMode, fit);
         // 12 MB of pixels: each copy of them is far above the small buffers.
         dw::Picture picture = dw::MakePicture(2000, 1500, 0xFF808080u);
         picture.opaque = !transparent;
@@ -72,6 +81,7 @@ private slots:
         settings.scale = dw::ScaleFit::Arduboy;
         settings.rotation = rotation;
         settings.flipHorizontal = flip;
+        settings.fit = fit;
         const auto share = static_cast<std::int64_t>(dw::ConversionMemory(picture, {}, settings));
         const auto pictureBytes = static_cast<std::int64_t>(picture.pixels.size() * sizeof(std::uint32_t));
         constexpr std::int64_t kSmallBuffers = 1 << 20;  // the scaled picture, its greys and sums

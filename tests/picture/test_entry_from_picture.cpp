@@ -54,6 +54,8 @@ private slots:
     void largePictureIsFittedWhenAsked();
     void blackAndWhiteTakesOnlyTheGivenChoices_data();
     void blackAndWhiteTakesOnlyTheGivenChoices();
+    void appliedNamesTheFitAndTheTone_data();
+    void appliedNamesTheFitAndTheTone();
     void promptOnlyForPicturesThatNeedIt();
     void framesTakeThePromptsChoicesAndKeepTheirDelays();
     void animationEndsAtAFrameOfAnotherSize();
@@ -167,6 +169,35 @@ void TestEntryFromPicture::blackAndWhiteTakesOnlyTheGivenChoices() {
     choices.given = given;
     const TakenPicture taken = EntryFromPicture(DecodedPicture::decoded(picture), choices);
     QCOMPARE(taken.entry.image(), Convert(picture, remembered ? choices.settings : given).bitmap);
+    QCOMPARE(QString::fromStdString(taken.applied), applied);
+}
+
+// The fit and the tone are named as they acted; a picture pure black and
+// white once scaled is taken as it is, so no tone is named for it.
+void TestEntryFromPicture::appliedNamesTheFitAndTheTone_data() {
+    QTest::addColumn<Picture>("picture");
+    QTest::addColumn<int>("fit");
+    QTest::addColumn<QString>("applied");
+    QTest::newRow("greys stretched") << Greys(16, 16) << static_cast<int>(FitMode::Stretch)
+                                     << "stretched to 84x48, gamma 1.8, contrast -5, brightness +10";
+    QTest::newRow("greys filled") << Greys(16, 16) << static_cast<int>(FitMode::Fill)
+                                  << "scaled to fill 84x48, gamma 1.8, contrast -5, brightness +10";
+    QTest::newRow("black and white, fitted")
+        << BlackAndWhite(16, 16) << static_cast<int>(FitMode::Fit) << "scaled to fit 84x48";
+}
+
+void TestEntryFromPicture::appliedNamesTheFitAndTheTone() {
+    QFETCH(Picture, picture);
+    QFETCH(int, fit);
+    QFETCH(QString, applied);
+    EntryChoices choices;
+    choices.settings.scale = ScaleFit::Gamebuino;
+    choices.settings.fit = static_cast<FitMode>(fit);
+    choices.settings.gamma = 180;
+    choices.settings.contrast = -5;
+    choices.settings.brightness = 10;
+    choices.given = choices.settings;
+    const TakenPicture taken = EntryFromPicture(DecodedPicture::decoded(picture), choices);
     QCOMPARE(QString::fromStdString(taken.applied), applied);
 }
 

@@ -53,9 +53,10 @@ void TestLoadFailures::reasons_data() {
     QTest::newRow("damaged") << "damaged"
                              << "ko: bad image (damaged picture"
                              << "Error loading image: %1: damaged picture";
+    // Alone, it goes to the dialog fitted to the screen (taken: it stays white).
     QTest::newRow("too large") << "large"
                                << "ko dim > 255 (300x200)"
-                               << "Error: image cannot be bigger than 255x255 (it is 300x200)";
+                               << "";
     const QString bytes = QString::number(kMaxPictureFileBytes + 1);
     QTest::newRow("too many bytes to read") << "huge"
                                             << "ko: too large (" + bytes + " bytes)"
@@ -97,6 +98,12 @@ void TestLoadFailures::reasons() {
 
     app.drop({file});
     SessionFixture::settle();
+    if (message.isEmpty()) {
+        QVERIFY(app.prompts.errors.isEmpty());
+        QCOMPARE(app.state().imageSlots.size(), std::size_t(1));
+        QVERIFY(app.state().imageSlots[0].hasFrames());
+        return;
+    }
     QCOMPARE(app.prompts.errors.size(), 1);
     QVERIFY2(app.prompts.errors[0].startsWith(message.arg(file)), qPrintable(app.prompts.errors[0]));
 }
@@ -139,7 +146,7 @@ void TestLoadFailures::everyReasonHasItsText() {
 
 void TestLoadFailures::savesKeepTheSystemsReason_data() {
     QTest::addColumn<QString>("save");
-    for (const char* save : {"BMP", ".h", ".xbm", "preferences"}) QTest::newRow(save) << save;
+    for (const char* save : {"BMP", ".h", ".xbm", "preferences", "FX data"}) QTest::newRow(save) << save;
 }
 
 // Every save says it alike: "Error: could not save NAME: reason".
@@ -154,12 +161,13 @@ void TestLoadFailures::savesKeepTheSystemsReason() {
     if (save == "BMP") app.session->exportBitmap(ids::MenuSaveBitmap);
     if (save == ".h") app.session->saveHeader();
     if (save == ".xbm") app.session->saveXbm();
+    if (save == "FX data") app.session->exportFxData();
     if (save == "preferences") {
         QVERIFY(QDir().mkpath(app.preferencesPath()));  // a folder where the file would go
         app.session->savePreferences();
     }
     const QString status = app.view.status();
-    const QString name = save == "preferences" ? "dotwright.cfg" : "x";
+    const QString name = save == "preferences" ? "dotwright.cfg" : save == "FX data" ? "fxdata-data.bin" : "x";
     QVERIFY2(status.startsWith("Error: could not save ") && status.contains(name + ": "), qPrintable(status));
     QVERIFY2(status.size() > status.indexOf(name + ": ") + name.size() + 4, qPrintable(status));  // a reason
     if (save == "preferences") QVERIFY(status.endsWith("dotwright.cfg: not a regular file"));

@@ -25,6 +25,7 @@ private slots:
     void sizeBoxFollowsTheChosenFormat();
     void parseErrorSelectsTheFaultyValue();
     void canvasMenuOnlyForOneBitmap();
+    void fxDataOfABatch();
     void savedBitmapIsTheNaturalPicture();
     void failedSaveIsReportedAsFailure();
     void copiedBitmapIsWxH();
@@ -64,6 +65,27 @@ void TestSessionCommands::canvasMenuOnlyForOneBitmap() {
     SessionFixture::settle();
     app.session->canvasMenu(kOnCanvas);
     QCOMPARE(app.prompts.menusShown, 1);
+}
+
+// A batch's pictures, named as their arrays are, the sheet cut by its name.
+void TestSessionCommands::fxDataOfABatch() {
+    SessionFixture app;
+    app.open();
+    app.session->exportFxData();  // nothing to export: no folder asked for
+    QVERIFY(app.prompts.saveAnswers.isEmpty());
+    app.drop({app.writePicture("run_3x2.png", 6, 2, Checker), app.writePicture("run.png", 3, 2, Checker)});
+    SessionFixture::settle();
+    QVERIFY(QDir().mkpath(app.path("fx")));
+    app.prompts.saveAnswers << app.path("fx");
+    app.session->exportFxData();
+    QVERIFY2(app.view.status().startsWith("FX data (17 bytes) saved in "), qPrintable(app.view.status()));
+    const QByteArray header = app.readFile("fx/fxdata.h");
+    QVERIFY2(header.contains("constexpr uint24_t run = 0x000000;\n") &&
+                 header.contains("constexpr uint8_t  run_frames = 2;\n") &&
+                 header.contains("constexpr uint24_t run_2 = 0x00000A;\n"),
+             header.constData());
+    QCOMPARE(app.readFile("fx/fxdata-data.bin").size(), 17);
+    QCOMPARE(app.readFile("fx/fxdata.bin").size(), 256);
 }
 
 void TestSessionCommands::savedBitmapIsTheNaturalPicture() {

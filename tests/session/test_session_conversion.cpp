@@ -1,6 +1,7 @@
 // How the session converts: the dialog only where the user is needed, the
 // batch's remembered choices, large pictures, and the dialog's choices in
 // the preferences.
+#include <QFile>
 #include <QTest>
 
 #include "import/QtPicture.h"
@@ -62,12 +63,14 @@ void TestSessionConversion::batchTakesTheRememberedThreshold() {
     app.drop({a, b, c});
     SessionFixture::settle();
     QCOMPARE(app.prompts.conversionsShown.size(), tick ? 1 : 3);
-    for (const ConvertRequest& request : app.prompts.conversionsShown) {
+    const QString files[] = {a, b, c};
+    for (qsizetype i = 0; i < app.prompts.conversionsShown.size(); ++i) {
+        const ConvertRequest& request = app.prompts.conversionsShown[i];
         QVERIFY(request.batch);
-        QCOMPARE(request.settings.threshold, 128);  // every dialog starts at 128
+        QCOMPARE(request.settings.threshold, 128);                    // every dialog starts at 128
+        QCOMPARE(QFile::decodeName(request.path.c_str()), files[i]);  // for its title
     }
     const ImageSlots& got = app.state().imageSlots;
-    const QString files[] = {a, b, c};
     for (std::size_t i = 0; i < 3; ++i) {
         const int threshold = i == 0 || tick ? 90 : 128;
         QCOMPARE(got[i],
@@ -177,8 +180,11 @@ void TestSessionConversion::largePictures_data() {
     QTest::addColumn<QString>("scale");  // the last choice
     QTest::addColumn<bool>("scaleLarge");
     QTest::addColumn<int>("format");
-    QTest::addColumn<QSize>("bitmap");  // invalid: refused
-    QTest::newRow("no scale: refused") << "none" << false << 0 << QSize();
+    QTest::addColumn<QSize>("bitmap");
+    // The dialog opens on the fit to the screen in use: the format's own, or
+    // the chosen screen where the format has a screen list (128x64 first).
+    QTest::newRow("no scale: fitted to the Gamebuino") << "none" << false << 0 << QSize(72, 48);
+    QTest::newRow("no scale: fitted to the chosen screen") << "none" << false << 3 << QSize(96, 64);
     QTest::newRow("a scale chosen") << "100x100" << false << 0 << QSize(100, 67);
     QTest::newRow("large pictures fit the Gamebuino") << "none" << true << 0 << QSize(72, 48);
     QTest::newRow("large pictures fit the Arduboy") << "none" << true << 1 << QSize(96, 64);
@@ -196,17 +202,11 @@ void TestSessionConversion::largePictures() {
     if (format != 0) app.chooseFormat(format);
     app.drop({WriteGreys(app, "photo.png", 300, 200)});
     SessionFixture::settle();
-    if (!bitmap.isValid()) {
-        QCOMPARE(app.prompts.errors, QStringList{"Error: image cannot be bigger than 255x255 (it is 300x200)"});
-        QVERIFY(app.prompts.conversionsShown.isEmpty());
-        return;
-    }
     QVERIFY(app.prompts.errors.isEmpty());
     QCOMPARE(app.prompts.conversionsShown.size(), 1);
-    // The format's layout turns the slot; its size header says the natural size.
-    QVERIFY2(app.view.codeText().contains(QString("  %1,%2,").arg(bitmap.width()).arg(bitmap.height())) ||
-                 app.view.codeText().contains(QString("  %2,%1,").arg(bitmap.width()).arg(bitmap.height())),
-             qPrintable(app.view.codeText().left(120)));
+    QVERIFY(app.prompts.conversionsShown[0].settings.scale != ScaleFit::None);
+    const Bitmap& held = app.state().imageSlots.at(0).image();
+    QCOMPARE(QSize(held.width(), held.height()), bitmap);
 }
 
 void TestSessionConversion::choicesKeptInThePreferences_data() {
@@ -234,6 +234,10 @@ void TestSessionConversion::choicesKeptInThePreferences() {
     chosen.rotation = 180;
     chosen.flipHorizontal = true;
     chosen.background = Background::White;
+    chosen.fit = FitMode::Stretch;
+    chosen.gamma = 245;
+    chosen.contrast = -100;
+    chosen.brightness = 3;
     app.state().conversion = chosen;
     app.state().scaleLargePictures = true;
     app.view.controls.definition = definition.toStdString();

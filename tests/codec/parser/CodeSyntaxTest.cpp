@@ -40,6 +40,8 @@ private slots:
     void variants();
     void valueErrorAtItsPlace_data();
     void valueErrorAtItsPlace();
+    void lengthMustFitTheSize_data();
+    void lengthMustFitTheSize();
 };
 
 void CodeSyntaxTest::variants_data() {
@@ -173,6 +175,47 @@ void CodeSyntaxTest::valueErrorAtItsPlace() {
     QVERIFY(!r.ok);
     QCOMPARE(QString::fromStdString(r.message), message);
     QCOMPARE(QByteArray::fromStdString(text.substr(r.selection.start, r.selection.length)), selected);
+}
+
+void CodeSyntaxTest::lengthMustFitTheSize_data() {
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray eight("const uint8_t PROGMEM logo[] = { 0x3C, 0x42, 0x81, 0x42, 0x3C, 0x00, 0x00, 0x00 };");
+    QTest::newRow("8 bytes are too few for 16x16") << eight << "adafruit"
+                                                   << "16x16"
+                                                   << "Error: 8 values, too few for 16x16: 32 needed";
+    QTest::newRow("values left over") << eight << "adafruit"
+                                      << "8x3"
+                                      << "Error: 8 values, not whole frames of 8x3 (3 values each): 2 left over";
+    QTest::newRow("whole frames are frames") << eight << "adafruit"
+                                             << "8x2"
+                                             << "8x2 pixels, 8 bytes";
+    QTest::newRow("a Sprites header bigger than the data")
+        << QByteArray("const uint8_t PROGMEM ball[] = { 8, 16, 0x3C, 0x42, 0x81, 0x42 };") << "arduboy2"
+        << ""
+        << "Error: 4 values, too few for 8x16: 16 needed";
+}
+
+void CodeSyntaxTest::lengthMustFitTheSize() {
+    QFETCH(QByteArray, code);
+    QFETCH(QString, format);
+    QFETCH(QString, size);
+    QFETCH(QString, message);
+
+    std::optional<dw::PictureSize> given;
+    if (!size.isEmpty()) given = dw::ReadSizeText(size.toStdString(), 1);
+    const std::string text = code.toStdString();
+    const dw::SheetParseResult r = dw::ParseSheet(text, Settings(format, false), given);
+    QCOMPARE(QString::fromStdString(r.message), message);
+    if (r.ok) {
+        QCOMPARE(int(r.frames.size()), 4);
+        return;
+    }
+    // The caret goes to the end of the table.
+    QCOMPARE(text.substr(r.selection.start, 2), std::string("};"));
 }
 
 QTEST_APPLESS_MAIN(CodeSyntaxTest)

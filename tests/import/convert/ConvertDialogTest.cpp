@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -14,7 +15,7 @@
 #include "import/QtPicture.h"
 #include "picture/Conversion.h"
 #include "ui/ConvertDialog.h"
-#include "ui/SurfaceView.h"
+#include "ui/PreviewBox.h"
 
 using namespace dw::test;
 using dw::ConvertDialog;
@@ -72,7 +73,7 @@ QImage Gradient(int w, int h) {
 // What the "1 bpp" box shows, one pixel of each zoomed block, as a record:
 // nullopt when a block holds anything but one pure black or white colour.
 std::optional<dw::Bitmap> ShownBitmap(const ConvertDialog& dialog) {
-    const QImage& shown = dialog.monoBox()->surface().image();
+    const QImage& shown = dialog.monoBox()->shown();
     const int zoom = dialog.zoom();
     const int w = shown.width() / zoom;
     const int h = shown.height() / zoom;
@@ -110,9 +111,14 @@ private slots:
     void resetLabel_data();
     void resetLabel();
     void largePictureNeedsAScale();
-    void geometry_data();
-    void geometry();
+    void toneAndFitControls();
+    void chosenView_data();
+    void chosenView();
+    void previewsShowTheSamePart_data();
+    void previewsShowTheSamePart();
     void window();
+    void everyTextHasItsRoom_data();
+    void everyTextHasItsRoom();
 };
 
 void ConvertDialogTest::opensWithTheRequest_data() {
@@ -130,16 +136,23 @@ void ConvertDialogTest::opensWithTheRequest() {
     QFETCH(QByteArray, record);
     int position = -1;
     QString number;
+    QString title;
     bool hadCheckBox = false;
     DialogDriver driver([&](ConvertDialog& dialog) {
         position = dialog.trackbar()->value();
         number = dialog.thresholdNumber()->text();
+        title = dialog.windowTitle();
         hadCheckBox = dialog.applyToNext() != nullptr;
         dialog.okButton()->click();
     });
-    const dw::ConvertOutcome outcome = dw::RunConvertDialog(nullptr, Request(GreySteps(), batch, threshold));
+    dw::ConvertRequest request = Request(GreySteps(), batch, threshold);
+    request.path = "/pictures/holiday \xC3\xA9t\xC3\xA9.png";
+    const dw::ConvertOutcome outcome = dw::RunConvertDialog(nullptr, request);
     QVERIFY(driver.acted());
     QVERIFY(!driver.timedOut());
+    // A batch's dialog says which of its files it asks about.
+    QCOMPARE(title, batch ? QString::fromUtf8("holiday \xC3\xA9t\xC3\xA9.png \u2013 Convert to 1bpp bitmap")
+                          : QString("Convert to 1bpp bitmap"));
     QCOMPARE(position, threshold);
     QCOMPARE(number, QString::number(threshold));
     QCOMPARE(hadCheckBox, batch);
@@ -262,13 +275,49 @@ void ConvertDialogTest::previewFollowsTrackbar() {
             dialog.trackbar()->setValue(position);
         }
         QCOMPARE(Bytes(ShownBitmap(dialog)), record);
-        QCOMPARE(dialog.thresholdNumber()->text(), QString::number(position));
+        QCOMPARE(dialog.thresholdNumber()->value(), position);
     }
-    // The "original" box is never thresholded: four greys, 64 times enlarged.
-    const QImage& original = dialog.originalBox()->surface().image();
-    QCOMPARE(dialog.zoom(), 64);
-    QCOMPARE(original.size(), QSize(256, 64));
-    for (int x = 0; x < 4; ++x) QCOMPARE(original.pixel(x * 64 + 63, 63), GreySteps().pixel(x, 0));
+    dialog.trackbar()->setSliderDown(false);
+    // The number field moves the slider and the preview as well.
+    dialog.thresholdNumber()->setValue(200);
+    QCOMPARE(dialog.trackbar()->value(), 200);
+    QCOMPARE(Bytes(ShownBitmap(dialog)), kStepsAt200);
+    // The "original" box is never thresholded: the four greys, zoomed.
+    const QImage& original = dialog.originalBox()->shown();
+    const int zoom = dialog.zoom();
+    QVERIFY(zoom > 1);
+    QCOMPARE(original.size(), QSize(4 * zoom, zoom));
+    for (int x = 0; x < 4; ++x) QCOMPARE(original.pixel(x * zoom + zoom - 1, zoom - 1), GreySteps().pixel(x, 0));
+}
+
+// The tone and the fit reach the "1 bpp" box and OK's result alike.
+void ConvertDialogTest::toneAndFitControls() {
+    ConvertDialog dialog(nullptr, Request(GreySteps()));
+    QCOMPARE(Bytes(ShownBitmap(dialog)), kStepsAt128);
+    QVERIFY(!dialog.fitCombo()->isEnabled());  // nothing is scaled
+    dialog.brightness()->setValue(-20);
+    dialog.contrast()->setValue(15);
+    dialog.gamma()->setValue(0.8);
+    dw::ConversionSettings expected;
+    expected.brightness = -20;
+    expected.contrast = 15;
+    expected.gamma = 80;
+    QVERIFY(dialog.settings() == expected);
+    QCOMPARE(Bytes(ShownBitmap(dialog)), Bytes(dw::Convert(dw::PictureFromImage(GreySteps()), expected).bitmap));
+    QVERIFY(Bytes(ShownBitmap(dialog)) != kStepsAt128);
+
+    dialog.scaleCombo()->setCurrentIndex(3);
+    QVERIFY(dialog.fitCombo()->isEnabled());
+    dialog.scaleWidth()->setValue(2);
+    dialog.scaleHeight()->setValue(2);
+    dialog.fitCombo()->setCurrentIndex(2);
+    expected.scale = dw::ScaleFit::Custom;
+    expected.scaleWidth = 2;
+    expected.scaleHeight = 2;
+    expected.fit = dw::FitMode::Stretch;
+    QVERIFY(dialog.settings() == expected);
+    QCOMPARE(dialog.originalBox()->picture().size(), QSize(2, 2));
+    QCOMPARE(Bytes(ShownBitmap(dialog)), Bytes(dw::Convert(dw::PictureFromImage(GreySteps()), expected).bitmap));
 }
 
 void ConvertDialogTest::resetLabel_data() {
@@ -289,7 +338,7 @@ void ConvertDialogTest::resetLabel() {
     else
         QTest::mouseClick(dialog.resetLabel(), Qt::LeftButton);
     QCOMPARE(dialog.trackbar()->value(), 128);
-    QCOMPARE(dialog.thresholdNumber()->text(), QString("128"));
+    QCOMPARE(dialog.thresholdNumber()->value(), 128);
     QCOMPARE(Bytes(ShownBitmap(dialog)), kStepsAt128);
 }
 
@@ -302,83 +351,89 @@ void ConvertDialogTest::largePictureNeedsAScale() {
     QVERIFY(model != nullptr);
     QVERIFY(!model->item(0)->isEnabled());
     QCOMPARE(dialog.scaleCombo()->currentIndex(), 2);
-    QCOMPARE(dialog.zoom(), 3);  // 85x64 into 256
-    QCOMPARE(dialog.monoBox()->surface().surfaceSize(), QSize(255, 192));
+    QCOMPARE(dialog.monoBox()->picture().size(), QSize(85, 64));
     // Width and height of one's own.
     dialog.scaleCombo()->setCurrentIndex(3);
     QVERIFY(dialog.scaleWidth()->isEnabled());
     dialog.scaleWidth()->setValue(40);
     dialog.scaleHeight()->setValue(40);
-    QCOMPARE(dialog.originalBox()->surface().surfaceSize(), QSize(240, 180));  // 40x30, six times
+    QCOMPARE(dialog.originalBox()->picture().size(), QSize(40, 30));
+    QCOMPARE(dialog.monoBox()->picture().size(), QSize(40, 30));
 }
 
-void ConvertDialogTest::geometry_data() {
-    QTest::addColumn<int>("w");
-    QTest::addColumn<int>("h");
+void ConvertDialogTest::chosenView_data() {
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("room");
     QTest::addColumn<int>("zoom");
-    // The previews take at most 256 screen pixels a side; the options sit
-    // in four rows of 26 pixels above them.
-    QTest::newRow("1x1") << 1 << 1 << 256;
-    QTest::newRow("10x10") << 10 << 10 << 25;
-    QTest::newRow("16x16") << 16 << 16 << 16;
-    QTest::newRow("200x3") << 200 << 3 << 1;
-    QTest::newRow("128x64") << 128 << 64 << 2;
-    QTest::newRow("255x255") << 255 << 255 << 1;
+    QTest::addColumn<QRect>("area");
+    QTest::newRow("1x1 in 300x200") << QSize(1, 1) << QSize(300, 200) << 200 << QRect(0, 0, 1, 1);
+    QTest::newRow("10x10 in 256x256") << QSize(10, 10) << QSize(256, 256) << 25 << QRect(0, 0, 10, 10);
+    QTest::newRow("exactly filling") << QSize(128, 64) << QSize(256, 128) << 2 << QRect(0, 0, 128, 64);
+    QTest::newRow("one short of 2") << QSize(128, 64) << QSize(255, 200) << 1 << QRect(0, 0, 128, 64);
+    QTest::newRow("too wide: the centre") << QSize(200, 3) << QSize(101, 90) << 1 << QRect(49, 0, 101, 3);
+    QTest::newRow("too small both ways") << QSize(255, 255) << QSize(60, 50) << 1 << QRect(97, 102, 60, 50);
+    QTest::newRow("no room") << QSize(4, 4) << QSize(0, 0) << 1 << QRect(1, 1, 1, 1);
 }
 
-void ConvertDialogTest::geometry() {
-    QFETCH(int, w);
-    QFETCH(int, h);
+void ConvertDialogTest::chosenView() {
+    QFETCH(QSize, picture);
+    QFETCH(QSize, room);
     QFETCH(int, zoom);
-    QImage picture(w, h, QImage::Format_RGB32);
-    picture.fill(QColor(100, 100, 100));
-    ConvertDialog dialog(nullptr, Request(picture, true));
-    QCOMPARE(dialog.zoom(), zoom);
-    const int sw = w * zoom;  // screen pixels
-    const int sh = h * zoom;
+    QFETCH(QRect, area);
+    const dw::PreviewView view = dw::ChoosePreviewView(picture, room);
+    QCOMPARE(view.zoom, zoom);
+    QCOMPARE(view.area, area);
+}
 
-    // Each box shows the picture at the zoom inside its one-pixel frame; the
-    // "1 bpp" box stands right of the original, both on one row.
-    const QRect original = dialog.originalBox()->geometry();
-    const QRect mono = dialog.monoBox()->geometry();
-    QCOMPARE(original.size(), QSize(sw + 2, sh + 2));
-    QCOMPARE(mono.size(), QSize(sw + 2, sh + 2));
-    QCOMPARE(dialog.originalBox()->surface().surfaceSize(), QSize(sw, sh));
-    QCOMPARE(dialog.monoBox()->surface().surfaceSize(), QSize(sw, sh));
-    QCOMPARE(mono.top(), original.top());
-    QVERIFY(mono.left() > original.right());
-    // Each caption sits on its box, as wide as it.
-    const auto captions = dialog.findChildren<QLabel*>();
-    int captionsFound = 0;
-    for (QLabel* caption : captions) {
-        const QRect box = caption->text() == "original" ? original : caption->text() == "1 bpp" ? mono : QRect();
-        if (box.isNull()) continue;
-        ++captionsFound;
-        QCOMPARE(caption->geometry().bottom() + 1, box.top());
-        QCOMPARE(caption->geometry().left(), box.left());
-        QCOMPARE(caption->geometry().width(), box.width());
+void ConvertDialogTest::previewsShowTheSamePart_data() {
+    QTest::addColumn<QSize>("picture");
+    QTest::newRow("16x16") << QSize(16, 16);
+    QTest::newRow("200x3") << QSize(200, 3);
+    QTest::newRow("128x64") << QSize(128, 64);
+    QTest::newRow("255x255") << QSize(255, 255);
+}
+
+// Whatever size the dialog is given, both boxes show the same part of the
+// picture at the same zoom: the whole picture at the largest zoom that fits
+// the box, else the centred part at 1. Nothing of the dialog is cut off.
+void ConvertDialogTest::previewsShowTheSamePart() {
+    QFETCH(QSize, picture);
+    QImage image = Gradient(picture.width(), picture.height());
+    ConvertDialog dialog(nullptr, Request(image, true));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QSize opening = dialog.size();
+    QList<QSize> rooms;
+    for (const QSize size : {opening, dialog.minimumSizeHint(), opening + QSize(300, 200), QSize(1200, 900)}) {
+        dialog.resize(size);
+        QTRY_COMPARE(dialog.size(), size.expandedTo(dialog.minimumSizeHint()));
+        QCoreApplication::processEvents();
+        const dw::PreviewBox* original = dialog.originalBox();
+        const dw::PreviewBox* mono = dialog.monoBox();
+        const QSize room = original->contentsRect().size().boundedTo(mono->contentsRect().size());
+        rooms << room;
+        QCOMPARE(original->view(), mono->view());
+        QCOMPARE(original->view(), dw::ChoosePreviewView(picture, room));
+        QCOMPARE(original->shown().size(), mono->shown().size());
+        QVERIFY(original->shown().width() <= room.width() && original->shown().height() <= room.height());
+        // The "1 bpp" box shows the very pixels of the original's part, thresholded.
+        const QRect area = original->view().area;
+        QCOMPARE(Bytes(ShownBitmap(dialog)),
+                 Bytes(dw::Convert(dw::PictureFromImage(image.copy(area)), dialog.settings()).bitmap));
+        // Side by side, below the options, above the buttons.
+        QVERIFY(mono->geometry().left() > original->geometry().right());
+        QCOMPARE(mono->geometry().top(), original->geometry().top());
+        QVERIFY(original->geometry().top() > dialog.backgroundCombo()->geometry().bottom());
+        QVERIFY(dialog.okButton()->geometry().top() > original->geometry().bottom());
+        for (QWidget* child : dialog.findChildren<QWidget*>())
+            if (child->isVisible() && child->parentWidget() == &dialog)
+                QVERIFY2(dialog.rect().contains(child->geometry()), child->metaObject()->className());
     }
-    QCOMPARE(captionsFound, 2);
-    // OK, Cancel and "Apply to next images too" in a row below the boxes, in
-    // that order, none over another.
-    const QRect ok = dialog.okButton()->geometry();
-    const QRect cancel = dialog.cancelButton()->geometry();
-    const QRect next = dialog.applyToNext()->geometry();
-    for (const QRect& below : {ok, cancel, next}) QVERIFY(below.top() > original.bottom());
-    QVERIFY(ok.right() < cancel.left());
-    QVERIFY(cancel.right() < next.left());
-    QVERIFY(qAbs(ok.center().y() - next.center().y()) <= 2);
-
-    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
-    const QRect client = dialog.rect();
-    for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        QVERIFY2(client.contains(child->geometry()), child->metaObject()->className());
-    // The option rows lie between the trackbar and the captions.
-    for (QWidget* option :
-         {static_cast<QWidget*>(dialog.ditherCombo()), static_cast<QWidget*>(dialog.backgroundCombo()),
-          static_cast<QWidget*>(dialog.flipVertical())})
-        QVERIFY(option->geometry().top() > dialog.trackbar()->geometry().bottom() &&
-                option->geometry().bottom() < original.top() - 16);
+    // The previews shrink and grow with the dialog, both ways.
+    QVERIFY(rooms[1].width() < rooms[0].width() && rooms[1].height() <= rooms[0].height());
+    QVERIFY(rooms[2].width() > rooms[0].width() && rooms[2].height() > rooms[0].height());
+    // Grown enough, every picture is shown whole.
+    QCOMPARE(dialog.originalBox()->view().area, QRect(QPoint(0, 0), picture));
 }
 
 void ConvertDialogTest::window() {
@@ -398,16 +453,51 @@ void ConvertDialogTest::window() {
     QCOMPARE(dialog.trackbar()->maximum(), 255);
     QCOMPARE(dialog.trackbar()->tickPosition(), QSlider::NoTicks);
     QVERIFY(dialog.trackbar()->hasTracking());
-    // Whatever the desktop font, the top row's texts are not cut off.
-    int topRow = 0;
-    for (QLabel* label : dialog.findChildren<QLabel*>()) {
-        if (label->text() != "This is not a 1-bpp bitmap" && label->text() != "please convert the image first :")
+    QVERIFY(dialog.minimumSize() != dialog.maximumSize());  // it can be resized
+}
+
+void ConvertDialogTest::everyTextHasItsRoom_data() {
+    QTest::addColumn<QFont>("font");
+    QTest::newRow("default font") << QApplication::font();
+    QFont wide("DejaVu Sans");
+    wide.setPointSize(15);
+    wide.setStretch(QFont::Expanded);
+    QTest::newRow("a wider font at a larger size") << wide;
+}
+
+// At its smallest size, in any font: no control smaller than it needs, no
+// label's text cut, no two controls over each other.
+void ConvertDialogTest::everyTextHasItsRoom() {
+    QFETCH(QFont, font);
+    ConvertDialog dialog(nullptr, Request(Gradient(30, 20), true));
+    dialog.setFont(font);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.resize(dialog.minimumSizeHint());
+    QTRY_COMPARE(dialog.size(), dialog.minimumSizeHint());
+    QList<QWidget*> controls;
+    for (QWidget* child : dialog.findChildren<QWidget*>()) {
+        // The controls themselves, not the parts of a spin box or the frames that group them.
+        if (!child->isVisible() || child->parentWidget() == nullptr ||
+            qobject_cast<QAbstractSpinBox*>(child->parentWidget()) != nullptr ||
+            child->metaObject() == &QWidget::staticMetaObject)
             continue;
-        ++topRow;
-        QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width(),
-                 qPrintable(label->text()));
+        controls << child;
+        const QSize need = child->minimumSizeHint();
+        QVERIFY2(child->width() >= need.width() && child->height() >= need.height(),
+                 qPrintable(child->metaObject()->className() + QString(" ") + child->objectName()));
+        if (const auto* label = qobject_cast<QLabel*>(child); label != nullptr && !label->text().isEmpty())
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text().remove('&')) <= label->contentsRect().width(),
+                     qPrintable(label->text()));
     }
-    QCOMPARE(topRow, 2);
+    for (qsizetype i = 0; i < controls.size(); ++i)
+        for (qsizetype j = i + 1; j < controls.size(); ++j) {
+            const QRect a(controls[i]->mapTo(&dialog, QPoint(0, 0)), controls[i]->size());
+            const QRect b(controls[j]->mapTo(&dialog, QPoint(0, 0)), controls[j]->size());
+            QVERIFY2(!a.intersects(b), qPrintable(QString("%1 over %2")
+                                                      .arg(controls[i]->metaObject()->className(),
+                                                           controls[j]->metaObject()->className())));
+        }
 }
 
 QTEST_MAIN(ConvertDialogTest)
