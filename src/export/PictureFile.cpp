@@ -1,13 +1,11 @@
 #include "export/PictureFile.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <algorithm>
 
 #include "export/BmpFile.h"
-#include "files/WholeFile.h"
 
 namespace dw {
 
@@ -44,16 +42,6 @@ void CopyPictureToClipboard(const std::vector<Frame>& pictures) {
     data->setData(QStringLiteral("image/bmp"),
                   QByteArray(reinterpret_cast<const char*>(bmp.data()), static_cast<qsizetype>(bmp.size())));
     QGuiApplication::clipboard()->setMimeData(data);
-}
-
-std::string SavePngFile(const std::string& path, const std::vector<Frame>& pictures) {
-    const QImage image = PictureWithAlpha(pictures);
-    if (image.isNull()) return "there is no picture to save";
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) return "the picture could not be made into a PNG";
-    return WriteWholeFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace dw

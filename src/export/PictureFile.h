@@ -1,6 +1,7 @@
 #pragma once
-// The pictures of an entry as a PNG file at 1:1, for the game's asset
-// folder: set pixels black, clear ones white, transparent ones with alpha 0.
+// The pictures of an entry as a picture with alpha for the clipboard: set
+// pixels black, clear ones white, transparent ones with alpha 0 (the PNG
+// file is SavePngFile's).
 #include <QImage>
 #include <string>
 #include <vector>
@@ -16,8 +17,5 @@ QImage PictureWithAlpha(const std::vector<Frame>& pictures);
 // The clipboard holds the pictures with their alpha, and as a 1-bpp BMP
 // ("image/bmp") for the programs that take bitmaps.
 void CopyPictureToClipboard(const std::vector<Frame>& pictures);
-
-// Written whole or not at all; the reason of a failure, empty on success.
-std::string SavePngFile(const std::string& path, const std::vector<Frame>& pictures);
 
 }  // namespace dw

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "files/WholeFile.h"
+
 namespace dw {
 
 namespace {
@@ -94,6 +96,11 @@ std::vector<std::uint8_t> EncodePngWithMask(const std::vector<Frame>& sideBySide
     Chunk(out, "IDAT", Stored(raw));
     Chunk(out, "IEND", {});
     return out;
+}
+
+std::string SavePngFile(const std::string& path, const std::vector<Frame>& sideBySide) {
+    const std::vector<std::uint8_t> png = EncodePngWithMask(sideBySide);
+    return WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
 }
 
 }  // namespace dw

@@ -4,6 +4,7 @@
 // side as in the BMP file. The data is stored, not compressed: these
 // pictures are small, and no library is needed to write them.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "bitmap/PictureEntry.h"
@@ -11,5 +12,9 @@
 namespace dw {
 
 std::vector<std::uint8_t> EncodePngWithMask(const std::vector<Frame>& sideBySide);
+
+// File > Save picture...: the encoded pictures written whole or not at all;
+// the reason of a failure, empty on success.
+std::string SavePngFile(const std::string& path, const std::vector<Frame>& sideBySide);
 
 }  // namespace dw

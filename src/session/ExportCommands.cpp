@@ -10,7 +10,7 @@
 #include "dotwright/Version.h"
 #include "export/BitmapExport.h"
 #include "export/BmpFile.h"
-#include "export/PictureFile.h"
+#include "export/PngFile.h"
 #include "files/WholeFile.h"
 #include "fxdata/FxPictures.h"
 #include "session/NativePath.h"
