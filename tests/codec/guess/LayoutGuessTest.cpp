@@ -1,0 +1,168 @@
+// The layout guesser on drawings written by the generator in every layout,
+// given to it with the format hidden: the reading that gives the drawing
+// back should come first for most and among the first three for nearly all.
+#include <QtTest>
+#include <map>
+#include <random>
+
+#include "Drawings.h"
+#include "bitmap/FileList.h"
+#include "codec/DrawingScore.h"
+#include "codec/Generator.h"
+#include "codec/LayoutGuess.h"
+#include "codec/Parser.h"
+
+using namespace dw;
+using namespace dw::test;
+
+namespace {
+
+const std::string kBmp = std::string(kPlaceholderEntry) + "\r";
+
+struct Written {
+    std::string label;  // the format, as --format spells it
+    OutputSettings settings;
+};
+
+std::vector<Written> Layouts() {
+    std::vector<Written> layouts;
+    for (const OutputLayout& layout : OutputLayouts()) {
+        if (layout.switchesFromUser) continue;
+        OutputSettings settings;
+        settings.format = layout.format;
+        layouts.push_back({layout.key, settings});
+        if (layout.sprites && !layout.fxImage) {
+            settings.compress = true;
+            layouts.push_back({std::string(layout.key) + " compressed", settings});
+        }
+    }
+    return layouts;
+}
+
+// Where the drawing is what the screen shows: its ink gives the format's 1 bits.
+Bitmap AsWritten(const Bitmap& ink, const OutputSettings& settings) {
+    const LayoutSwitches switches = SwitchesOf(settings.format, settings.custom);
+    return BlackIsOne(switches, settings.invert) ? ink : Inverted(ink);
+}
+
+std::string CodeOf(const PictureEntry& entry, const OutputSettings& settings) {
+    CodeOptions options;
+    options.size = SizeInDataByDefault(settings.format);
+    return GenerateCodeText({entry}, kBmp, kDefaultDefinition, options, settings);
+}
+
+// The place of the reading that gives `frames` back, from 1; 0 when none does.
+std::size_t RankOf(const std::vector<LayoutReading>& readings, const std::vector<Frame>& frames) {
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        const std::vector<Frame>& read = readings[i].frames;
+        if (read.size() != frames.size()) continue;
+        bool same = true;
+        for (std::size_t f = 0; f < read.size() && same; ++f) same = read[f].image == frames[f].image;
+        if (same) return i + 1;
+    }
+    return 0;
+}
+
+struct Tally {
+    int cases = 0;
+    int first = 0;
+    int topThree = 0;
+    std::vector<std::string> missed;  // not among the first three
+};
+
+Bitmap Noise(int w, int h, double density, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    std::bernoulli_distribution set(density);
+    Bitmap b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) b.setPixel(x, y, set(random));
+    return b;
+}
+
+}  // namespace
+
+class LayoutGuessTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void drawingsCostLessThanNoise();
+    void findsTheLayoutOfGeneratedDrawings();
+    void sheetsOfFramesReadAsTheirFrames();
+    void nothingToReadGivesNoReading();
+};
+
+void LayoutGuessTest::drawingsCostLessThanNoise() {
+    QCOMPARE(NoiseCost({Bitmap(16, 16)}, ByteAxis::Row), 0.0);
+    for (const double density : {0.1, 0.5}) {
+        const double noise = NoiseCost({Noise(64, 32, density, 7)}, ByteAxis::Row);
+        QVERIFY2(noise > 0.8 && noise < 1.3, qPrintable(QString::number(noise)));
+    }
+    for (const Drawing& drawing : Drawings())
+        for (const ByteAxis axis : {ByteAxis::Row, ByteAxis::Column}) {
+            const double cost = NoiseCost({drawing.ink}, axis);
+            QVERIFY2(cost < 0.8, qPrintable(QString::fromStdString(drawing.name) + ": " + QString::number(cost)));
+        }
+}
+
+void LayoutGuessTest::findsTheLayoutOfGeneratedDrawings() {
+    std::map<std::string, Tally> tallies;
+    Tally all;
+    for (const Written& written : Layouts()) {
+        Tally& tally = tallies[written.label];
+        for (const Drawing& drawing : Drawings()) {
+            const Bitmap picture = AsWritten(drawing.ink, written.settings);
+            const std::string code = CodeOf(PictureEntry::of({Frame{picture}}), written.settings);
+            const CodeArrays arrays = FindArrays(code);
+            QVERIFY(!arrays.arrays.empty());
+            const std::vector<LayoutReading> readings = GuessLayouts(code, arrays, DefaultArray(arrays));
+            const std::size_t rank = RankOf(readings, {Frame{picture}});
+            for (Tally* t : {&tally, &all}) {
+                ++t->cases;
+                t->first += rank == 1 ? 1 : 0;
+                t->topThree += rank >= 1 && rank <= 3 ? 1 : 0;
+                if (rank == 0 || rank > 3) t->missed.push_back(drawing.name + " (" + std::to_string(rank) + ")");
+            }
+        }
+    }
+    for (const auto& [label, tally] : tallies) {
+        std::string missed;
+        for (const std::string& name : tally.missed) missed += " " + name + ";";
+        qInfo("%-22s first %2d/%d, top 3 %2d/%d%s", label.c_str(), tally.first, tally.cases, tally.topThree,
+              tally.cases, missed.empty() ? "" : (", missed:" + missed).c_str());
+    }
+    qInfo("all: first %d/%d, top 3 %d/%d", all.first, all.cases, all.topThree, all.cases);
+    // The turned layout's reading is the plain one's picture turned, a drawing
+    // as much: it comes second.
+    QVERIFY2(all.first * 100 >= all.cases * 65, "the right reading first for fewer than 65%");
+    QVERIFY2(all.topThree * 100 >= all.cases * 95, "the right reading among the first three for fewer than 95%");
+}
+
+void LayoutGuessTest::sheetsOfFramesReadAsTheirFrames() {
+    // Two creatures side by side, cut into 16x16 frames.
+    Bitmap sheet(32, 16);
+    for (int f = 0; f < 2; ++f) {
+        const Bitmap frame = Creature(16, 16, static_cast<std::uint32_t>(f + 3));
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) sheet.setPixel(16 * f + x, y, frame.pixel(x, y));
+    }
+    for (const Written& written : Layouts()) {
+        if (!LayoutOf(written.settings.format).sprites) continue;
+        const PictureEntry entry = PictureEntry::of({Frame{AsWritten(sheet, written.settings)}}, FrameGrid{16, 16, 0});
+        const std::string code = CodeOf(entry, written.settings);
+        const CodeArrays arrays = FindArrays(code);
+        const std::vector<LayoutReading> readings = GuessLayouts(code, arrays, DefaultArray(arrays));
+        QVERIFY(!readings.empty());
+        QCOMPARE(RankOf(readings, entry.frames()), std::size_t{1});
+        QCOMPARE(static_cast<int>(readings.front().settings.format), static_cast<int>(written.settings.format));
+    }
+}
+
+void LayoutGuessTest::nothingToReadGivesNoReading() {
+    for (const char* code : {"", "int x = 3;", "const char* names[] = {\"a\", \"b\"};"}) {
+        const CodeArrays arrays = FindArrays(code);
+        QVERIFY(GuessLayouts(code, arrays, 0).empty());
+    }
+}
+
+QTEST_GUILESS_MAIN(LayoutGuessTest)
+#include "LayoutGuessTest.moc"
