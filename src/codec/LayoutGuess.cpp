@@ -25,7 +25,7 @@ constexpr double kLineWidth = 3;      // a line of the table is a row (or a page
 constexpr double kLineCount = 1;      // and the lines are its rows (or pages)
 constexpr double kUsualSize = 1.5;
 constexpr double kAspect = 2;        // per doubling past 4:1
-constexpr double kHeaderAsData = 6;  // the decimal values of a header read as pixels
+constexpr double kHeaderAsData = 20;  // the decimal values of a header read as pixels
 
 // The byte side of a layout: a row layout's width is 8 pixels a byte; a
 // page layout's (and the turned record's) height is 8 rows a byte.
@@ -101,7 +101,7 @@ double PolarityHint(const std::vector<Frame>& frames, const OutputSettings& sett
             }
     }
     if (pixels == 0) return 0;
-    const double share = 0.6 * ones / pixels + 0.4 * borderOnes / border;
+    const double share = 0.7 * ones / pixels + 0.3 * borderOnes / border;
     // The share of the picture its ink takes, as the reading draws it.
     const double ink = settings.invert ? 1 - share : share;
     return -kPolarity * std::max(0.0, 2 * ink - 1);
