@@ -84,16 +84,6 @@ std::string StoredValue(const OptionRow& row, const std::string& value) {
     return value;
 }
 
-// Creates the missing folders of dir, each private to us.
-bool MakeFolders(const std::string& dir) {
-    struct stat st {};
-    if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-    if (errno != ENOENT) return false;
-    const std::string parent = FolderOf(dir);
-    if (parent != dir && !MakeFolders(parent)) return false;
-    return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
@@ -119,6 +109,15 @@ std::string ConfigFolder() {
 }
 
 }  // namespace
+
+bool MakeFolders(const std::string& dir) {
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    if (errno != ENOENT) return false;
+    const std::string parent = FolderOf(dir);
+    if (parent != dir && !MakeFolders(parent)) return false;
+    return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
+}
 
 std::string PreferencesBaseName(const std::string& executablePath) {
     const std::size_t slash = executablePath.find_last_of('/');

@@ -22,6 +22,9 @@ std::string PreferencesBaseName(const std::string& executablePath);
 
 // True when the path names a file or a folder.
 bool PathExists(const std::string& path);
+// Creates the missing folders of `dir`, each private to us, as the
+// preferences' folder is made; false when one cannot be made.
+bool MakeFolders(const std::string& dir);
 
 // The options in the file, with the defaults for missing keys and for the
 // options it does not keep; nullopt when there is no file we may read

@@ -2,6 +2,7 @@
 // The application state the commands share. One instance, owned by the
 // Session, touched only by the interface thread.
 #include <string>
+#include <vector>
 
 #include "bitmap/ConversionSettings.h"
 #include "bitmap/PictureEntry.h"
@@ -48,6 +49,8 @@ struct AppState {
     // its size in the status line; empty for nothing, and after a batch or
     // code read back.
     std::string appliedSteps;
+    // The pictures opened last, most recent first (File > Open Recent).
+    std::vector<std::string> recentFiles;
 };
 
 }  // namespace dw

@@ -1,5 +1,7 @@
 // The canvas popup menu: saving the bitmap as a 1-bpp BMP file or copying it.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 #include "bitmap/FileList.h"
@@ -17,6 +19,13 @@
 
 namespace dw {
 
+QString Session::proposedSavePath(const char* suffix, const char* fallback) const {
+    if (EntryCount(m_state.fileList) != 1 || m_state.fileList == kPlaceholderEntry + std::string("\r"))
+        return QString::fromLatin1(fallback);
+    const QFileInfo picture(QFile::decodeName(QByteArray::fromStdString(SinglePath(m_state.fileList))));
+    return picture.absoluteDir().filePath(picture.completeBaseName() + u'.' + QLatin1String(suffix));
+}
+
 bool Session::showsOneBitmap() const {
     return m_state.imageSlots.size() == 1 && m_state.imageSlots.front().hasFrames();
 }
@@ -31,7 +40,7 @@ void Session::exportBitmap(int choice) {
     if (choice != ids::MenuSaveBitmap && choice != ids::MenuCopyToClipboard) return;
     QString path;
     if (choice == ids::MenuSaveBitmap) {
-        path = m_prompts.saveBitmapPath();
+        path = m_prompts.saveBitmapPath(proposedSavePath("bmp", "bitmap.bmp"));
         if (path.trimmed().isEmpty()) return;
     }
 
@@ -49,7 +58,7 @@ void Session::exportBitmap(int choice) {
 
 void Session::saveXbm() {
     if (!showsOneBitmap()) return;
-    const QString path = m_prompts.saveXbmPath().trimmed();
+    const QString path = m_prompts.saveXbmPath(proposedSavePath("xbm", "bitmap.xbm")).trimmed();
     if (path.isEmpty()) return;
     // The file's own name names its #defines, as image editors write them.
     const std::string name = MakeIdentifier(QFile::encodeName(path).toStdString());

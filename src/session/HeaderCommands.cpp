@@ -26,7 +26,7 @@ void Session::copyCode() {
 void Session::selectAllCode() { m_view.selectCode(0, static_cast<int>(m_view.codeBoxText().size())); }
 
 void Session::saveHeader() {
-    const QString path = m_prompts.saveHeaderPath().trimmed();
+    const QString path = m_prompts.saveHeaderPath(proposedSavePath("h", "sprites.h")).trimmed();
     if (path.isEmpty()) return;
     const Options options = m_view.options();
     const std::string text =

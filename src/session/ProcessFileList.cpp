@@ -1,9 +1,12 @@
 // Converting what the FileList names: one picture through the conversion
 // dialog, or a batch with its progress listing.
 #include <QFile>
+#include <algorithm>
+#include <iterator>
 
 #include "bitmap/FileList.h"
 #include "codec/Frames.h"
+#include "codec/OutputLayout.h"
 #include "import/QtPicture.h"
 #include "picture/EntryFromPicture.h"
 #include "picture/PictureDecoder.h"
@@ -13,6 +16,23 @@
 #include "session/SessionView.h"
 
 namespace dw {
+
+namespace {
+// The fit to the screen in use: the chosen screen where the format shows
+// the screen list, else the format's own screen.
+ConversionSettings FittedToScreen(ConversionSettings settings, const OutputLayout& layout, int screen) {
+    if (layout.outlines != ScreenOutlines::ChosenScreen) {
+        settings.scale = layout.largeFit;
+        return settings;
+    }
+    const int last = static_cast<int>(std::size(kScreenOutlines)) - 1;
+    const ScreenOutline& chosen = kScreenOutlines[static_cast<std::size_t>(std::clamp(screen, 0, last))];
+    settings.scale = ScaleFit::Custom;
+    settings.scaleWidth = chosen.width;
+    settings.scaleHeight = chosen.height;
+    return settings;
+}
+}  // namespace
 
 void Session::loadPicture(const std::string& path) {
     m_state.currentPicture = {};
@@ -64,6 +84,7 @@ void Session::processFileList() {
     }
     const DecodedPicture decoded = std::move(picture.decoded);
     picture.release();  // the conversion is done with it
+    if (SinglePath(m_state.fileList) != kPlaceholderEntry) rememberOpened(SinglePath(m_state.fileList));
     takeSingleConversion(convertPicture(decoded, SinglePath(m_state.fileList), false, false), ToQSize(decoded.size));
 }
 
@@ -80,6 +101,15 @@ TakenPicture Session::convertPicture(const DecodedPicture& decoded, const std::s
     choices.largeFit = LayoutOf(outputSettings().format).largeFit;
     choices.grid = GridFor(m_view.options().output.frames, entry);
     if (remembered && !fromClipboard) return EntryFromPicture(decoded, choices);
+    // A picture too large for a bitmap goes to the dialog fitted to the
+    // screen in use, where the user can choose another fit.
+    if (!batch && !choices.scaleLargePictures && !FitsBitmap(decoded.size.width(), decoded.size.height())) {
+        const Options options = m_view.options();
+        const OutputLayout& layout = LayoutOf(options.output.format);
+        if (choices.settings.scale == ScaleFit::None)
+            choices.settings = FittedToScreen(choices.settings, layout, options.screen);
+        choices.given = FittedToScreen(choices.given, layout, options.screen);
+    }
     return EntryFromPicture(
         decoded, choices,
         [&](const Picture& picture, const ConversionSettings& settings) -> std::optional<ChosenConversion> {

@@ -39,6 +39,8 @@ public:
     // The commands, as the window's actions and controls send them.
     // "Open picture...": one file loads as a single picture, several as a batch.
     void loadButton();
+    // One of the pictures opened last (AppState::recentFiles), by its place.
+    void openRecent(int index);
     void pasteFromClipboard();
     // The clipboard's picture alone, whatever text it holds too.
     void pastePicture();
@@ -102,6 +104,13 @@ public:
 
 private:
     CodeOptions codeOptions() const;
+    // Puts a picture opened from a file first in the recent files, and keeps them.
+    void rememberOpened(const std::string& path);
+    // The file the recent files are kept in, beside the preferences.
+    std::string recentFilesPath() const;
+    // What a save dialog proposes: the single picture's folder and name with
+    // `suffix`, else `fallback` (a name alone, in the dialog's folder).
+    QString proposedSavePath(const char* suffix, const char* fallback) const;
     // The status line for a success, or a failure the next success clears.
     void showStatus(const QString& text);
     void showFailureStatus(const QString& text);
@@ -140,8 +149,9 @@ private:
     QString m_preferencesPath;
     AppState m_state;
     bool m_failureShown = false;  // the status line holds a failure
-    std::string m_failedPath;     // the last file that gave no picture, for its message
-    QObject m_queue;              // the context of posted work: it goes with the session
+    bool m_recentFailureShown = false;
+    std::string m_failedPath;  // the last file that gave no picture, for its message
+    QObject m_queue;           // the context of posted work: it goes with the session
 };
 
 }  // namespace dw

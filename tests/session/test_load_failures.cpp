@@ -53,9 +53,10 @@ void TestLoadFailures::reasons_data() {
     QTest::newRow("damaged") << "damaged"
                              << "ko: bad image (damaged picture"
                              << "Error loading image: %1: damaged picture";
+    // Alone, it goes to the dialog fitted to the screen (taken: it stays white).
     QTest::newRow("too large") << "large"
                                << "ko dim > 255 (300x200)"
-                               << "Error: image cannot be bigger than 255x255 (it is 300x200)";
+                               << "";
     const QString bytes = QString::number(kMaxPictureFileBytes + 1);
     QTest::newRow("too many bytes to read") << "huge"
                                             << "ko: too large (" + bytes + " bytes)"
@@ -97,6 +98,12 @@ void TestLoadFailures::reasons() {
 
     app.drop({file});
     SessionFixture::settle();
+    if (message.isEmpty()) {
+        QVERIFY(app.prompts.errors.isEmpty());
+        QCOMPARE(app.state().imageSlots.size(), std::size_t(1));
+        QVERIFY(app.state().imageSlots[0].hasFrames());
+        return;
+    }
     QCOMPARE(app.prompts.errors.size(), 1);
     QVERIFY2(app.prompts.errors[0].startsWith(message.arg(file)), qPrintable(app.prompts.errors[0]));
 }
