@@ -37,6 +37,7 @@ constexpr ActionRow kRows[] = {
     {"copyBitmap", MenuOf::Edit, "Copy bi&tmap", "Ctrl+Shift+C", CopyBitmap, OneBitmap},
     {"selectAllCode", MenuOf::Edit, "Select &all code", "Ctrl+A", [](Session& s) { s.selectAllCode(); }},
     {"parse", MenuOf::Edit, "Bitmap <-- C&ode", "", [](Session& s) { s.parseCode(); }},
+    {"guessLayout", MenuOf::Edit, "W&hich layout is this?", "", [](Session& s) { s.guessLayout(); }},
     {"savePrefs", MenuOf::Edit, "&Save preferences", "", [](Session& s) { s.savePreferences(); }, nullptr, nullptr,
      true},
     {"loadPrefs", MenuOf::Edit, "&Load preferences", "", [](Session& s) { s.loadPreferencesButton(); }},

@@ -25,6 +25,7 @@ public:
     QString fxDataFolder() override;
     int chooseCanvasMenuItem(QPoint globalPos) override;
     ConvertOutcome convert(const ConvertRequest& request) override;
+    int chooseReading(const std::vector<ReadingChoice>& readings) override;
 
 private:
     // One save dialog: its caption, its one filter, the suffix it adds, and

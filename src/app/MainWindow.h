@@ -111,6 +111,7 @@ public:
     QPushButton* SavePrefsButton = nullptr;
     QPushButton* LoadPrefsButton = nullptr;
     QPushButton* ParseButton = nullptr;
+    QPushButton* GuessButton = nullptr;
     QPlainTextEdit* CodeBox = nullptr;
     QMenu* CanvasMenu = nullptr;
     // The canvas scrolls inside it when the zoomed bitmap is larger.

@@ -3,9 +3,11 @@
 // dialogs, the canvas popup menu and the conversion dialog. The session
 // always goes through this layer; the window answers it with real dialogs,
 // tests with scripted answers.
+#include <QImage>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "import/ConvertRequest.h"
 
@@ -16,6 +18,12 @@ namespace ids {
 inline constexpr int MenuSaveBitmap = 1;
 inline constexpr int MenuCopyToClipboard = 2;
 }  // namespace ids
+
+// One reading of "Which layout is this?" as the gallery shows it.
+struct ReadingChoice {
+    QImage picture;   // its first frame
+    QString caption;  // its settings: format, size, inversion
+};
 
 class Prompts {
 public:
@@ -40,6 +48,9 @@ public:
     // The picture through the conversion dialog: the bitmap, or nullopt
     // when cancelled, and the threshold the batch remembers.
     virtual ConvertOutcome convert(const ConvertRequest& request) = 0;
+    // "Which layout is this?": the readings, best first, as a gallery; the
+    // index of the one picked, or -1 when none was.
+    virtual int chooseReading(const std::vector<ReadingChoice>& readings) = 0;
 };
 
 }  // namespace dw

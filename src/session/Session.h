@@ -45,6 +45,9 @@ public:
     // The clipboard's picture alone, whatever text it holds too.
     void pastePicture();
     void parseCode();
+    // "Which layout is this?": the best readings of the code box's array;
+    // the one picked sets the format, the size fields and Invert and is read.
+    void guessLayout();
     void savePreferences();
     // The "<- Load prefs" button: the preferences, then the format they select.
     void loadPreferencesButton();

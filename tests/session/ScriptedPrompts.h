@@ -29,6 +29,8 @@ struct ScriptedPrompts : Prompts {
     // default threshold once they run out.
     QList<ConvertAnswer> convertAnswers;
     QList<ConvertRequest> conversionsShown;  // the requests the dialog waited on
+    QList<int> readingAnswers;               // the gallery's picks in turn; -1 (none) once they run out
+    QList<QStringList> galleriesShown;       // the captions of each gallery shown
 
     void showError(const QString& text) override { errors << text; }
     QStringList openPicturePaths() override {
@@ -49,6 +51,13 @@ struct ScriptedPrompts : Prompts {
     int chooseCanvasMenuItem(QPoint) override {
         ++menusShown;
         return menuAnswers.isEmpty() ? 0 : menuAnswers.takeFirst();
+    }
+
+    int chooseReading(const std::vector<ReadingChoice>& readings) override {
+        QStringList captions;
+        for (const ReadingChoice& reading : readings) captions << reading.caption;
+        galleriesShown << captions;
+        return readingAnswers.isEmpty() ? -1 : readingAnswers.takeFirst();
     }
 
     // The session asks only for a picture that needs the user.
