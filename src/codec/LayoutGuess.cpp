@@ -24,7 +24,8 @@ constexpr double kNamedSize = 8;      // the size NAME_width and NAME_height giv
 constexpr double kLineWidth = 3;      // a line of the table is a row (or a page) of this width
 constexpr double kLineCount = 1;      // and the lines are its rows (or pages)
 constexpr double kUsualSize = 1.5;
-constexpr double kAspect = 2;        // per doubling past 4:1
+constexpr double kAspect = 2;         // per doubling past 4:1
+constexpr double kMaskGiven = 0.5;    // a mask mode the parser would not take by itself
 constexpr double kHeaderAsData = 20;  // the decimal values of a header read as pixels
 
 // The byte side of a layout: a row layout's width is 8 pixels a byte; a
@@ -133,10 +134,16 @@ std::vector<Trial> TrialsOf(std::string_view code, const CodeArrays& arrays, std
         const bool header = own.ok && own.options && own.options->size;
         if (header) {
             const double headerHint = habit - (layout.sizeAsArguments ? kHeaderHabit : 0);
-            for (const bool invert : {false, true}) {
-                settings.invert = invert;
-                trials.push_back({settings, std::nullopt, headerHint});
+            // Frames or a plus mask: the parser's own choice first, then the others.
+            for (const MaskMode mask : layout.sprites ? std::vector{MaskMode::Auto, MaskMode::None, MaskMode::Plus}
+                                                      : std::vector{MaskMode::Auto}) {
+                settings.mask = mask;
+                for (const bool invert : {false, true}) {
+                    settings.invert = invert;
+                    trials.push_back({settings, std::nullopt, headerHint - (mask == MaskMode::Auto ? 0 : kMaskGiven)});
+                }
             }
+            settings.mask = MaskMode::Auto;
         } else {
             const double headerHint = habit - (layout.sizeAsArguments ? 0 : kHeaderHabit) -
                                       (LeadsWithHeaderNumbers(array) ? kHeaderAsData : 0);

@@ -88,6 +88,7 @@ private slots:
     void drawingsCostLessThanNoise();
     void findsTheLayoutOfGeneratedDrawings();
     void sheetsOfFramesReadAsTheirFrames();
+    void plusMaskReadsAsOneMaskedFrame();
     void nothingToReadGivesNoReading();
 };
 
@@ -155,6 +156,25 @@ void LayoutGuessTest::sheetsOfFramesReadAsTheirFrames() {
         QCOMPARE(RankOf(readings, entry.frames()), std::size_t{1});
         QCOMPARE(static_cast<int>(readings.front().settings.format), static_cast<int>(written.settings.format));
     }
+}
+
+void LayoutGuessTest::plusMaskReadsAsOneMaskedFrame() {
+    // Opaque where the creature is and a pixel around it.
+    const Bitmap ink = Creature(16, 16, 9);
+    Bitmap opaque(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            for (int d = 0; d < 9; ++d)
+                if (ink.pixel(x + d % 3 - 1, y + d / 3 - 1)) opaque.setPixel(x, y);
+    OutputSettings settings;
+    settings.format = OutputFormat::Arduboy2;
+    settings.mask = MaskMode::Plus;
+    const std::string code = CodeOf(PictureEntry::of({Frame{AsWritten(ink, settings), opaque}}), settings);
+    const CodeArrays arrays = FindArrays(code);
+    const std::vector<LayoutReading> readings = GuessLayouts(code, arrays, DefaultArray(arrays));
+    QVERIFY(!readings.empty());
+    QCOMPARE(readings.front().frames.size(), std::size_t{1});
+    QVERIFY(readings.front().frames.front().mask == opaque);
 }
 
 void LayoutGuessTest::nothingToReadGivesNoReading() {
