@@ -12,18 +12,14 @@ struct Counts {
     double set = 0;
     double pairs = 0;  // neighbours side by side or one above the other
     double changes = 0;
-    double isolated = 0;   // differing from each of its eight neighbours
-    double seamPairs = 0;  // neighbours across a byte's edge, along the byte axis
-    double seamChanges = 0;
-    double innerPairs = 0;  // neighbours in the same byte, along the byte axis
-    double innerChanges = 0;
+    double isolated = 0;  // differing from each of its eight neighbours
     // Across each seam: the changes two unrelated lines of pixels of the
     // same densities would show, and those it shows.
     double seamChance = 0;
     double seamSeen = 0;
 };
 
-void CountPixels(const Bitmap& b, ByteAxis axis, Counts& c) {
+void CountPixels(const Bitmap& b, Counts& c) {
     for (int y = 0; y < b.height(); ++y) {
         for (int x = 0; x < b.width(); ++x) {
             const bool here = b.pixel(x, y);
@@ -31,27 +27,20 @@ void CountPixels(const Bitmap& b, ByteAxis axis, Counts& c) {
             c.set += here ? 1 : 0;
             int neighbours = 0;
             int differing = 0;
-            const auto look = [&](int nx, int ny) {
-                if (!b.contains(nx, ny)) return;
-                ++neighbours;
-                differing += b.pixel(nx, ny) != here ? 1 : 0;
-            };
             for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    if (dx != 0 || dy != 0) look(x + dx, y + dy);
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if ((dx == 0 && dy == 0) || !b.contains(x + dx, y + dy)) continue;
+                    ++neighbours;
+                    differing += b.pixel(x + dx, y + dy) != here ? 1 : 0;
+                }
             if (neighbours > 0 && differing == neighbours) c.isolated += 1;
             // Each pair once: with the pixel on the right and the one below.
             for (const bool across : {true, false}) {
                 const int nx = across ? x + 1 : x;
                 const int ny = across ? y : y + 1;
                 if (!b.contains(nx, ny)) continue;
-                const double changed = b.pixel(nx, ny) != here ? 1 : 0;
                 c.pairs += 1;
-                c.changes += changed;
-                if (across != (axis == ByteAxis::Row)) continue;
-                const bool seam = (across ? nx : ny) % 8 == 0;
-                (seam ? c.seamPairs : c.innerPairs) += 1;
-                (seam ? c.seamChanges : c.innerChanges) += changed;
+                c.changes += b.pixel(nx, ny) != here ? 1 : 0;
             }
         }
     }
@@ -86,7 +75,7 @@ void CountSeams(const Bitmap& b, ByteAxis axis, Counts& c) {
 double NoiseCost(const std::vector<Bitmap>& frames, ByteAxis axis) {
     Counts c;
     for (const Bitmap& frame : frames) {
-        CountPixels(frame, axis, c);
+        CountPixels(frame, c);
         CountSeams(frame, axis, c);
     }
     if (c.pixels == 0 || c.set == 0 || c.set == c.pixels) return 0;
@@ -96,16 +85,13 @@ double NoiseCost(const std::vector<Bitmap>& frames, ByteAxis axis) {
     const double noiseIsolated = p * std::pow(1 - p, 8) + (1 - p) * std::pow(p, 8);
     const double changes = c.pairs > 0 ? c.changes / c.pairs / noiseChange : 0;
     const double isolated = c.isolated / c.pixels / noiseIsolated;
-    double seams = 0;
-    if (c.seamPairs > 0) {
-        const double inner = c.innerPairs > 0 ? c.innerChanges / c.innerPairs : c.changes / std::max(c.pairs, 1.0);
-        seams = std::max(0.0, c.seamChanges / c.seamPairs - inner) / noiseChange;
-    }
     // Scaled so that noise costs about 1.
-    const double cost = (2 * changes + std::min(isolated, 2.0) + 2 * seams) / 3;
+    const double cost = (2 * changes + std::min(isolated, 2.0)) / 3;
     // Strokes that go on across the seams are what a right reading shows and
-    // a wrong one cannot: pages laid side by side, rows of another width
-    // meet at random there. Trusted once a few changes were to be expected.
+    // a wrong one cannot: pages laid side by side, rows of another width or
+    // bytes in the other bit order meet at random there (measured against
+    // the densities of the two lines, so that a line lying along a seam
+    // counts neither way). Trusted once a few changes were to be expected.
     if (c.seamChance <= 0) return cost;
     const double continued = std::clamp((c.seamChance - c.seamSeen) / c.seamChance, -1.0, 1.0);
     return cost - 0.25 * std::min(1.0, c.seamChance / 4) * continued;

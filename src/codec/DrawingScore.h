@@ -9,11 +9,11 @@
 namespace dw {
 
 // About 0 for plain areas and long strokes, about 1 for random pixels of the
-// same density: the pixels that differ from their neighbours, the isolated
-// ones, and the edges that break where the bytes of the reading meet (along
-// `axis`: between the columns 8 apart of a row layout, between the pages of
-// a page layout), each against what noise of that density gives. The
-// frames are measured together; a picture of one colour costs 0.
+// same density: the pixels that differ from their neighbours and the
+// isolated ones, against what noise of that density gives, less a credit for
+// the strokes that go on where the bytes of the reading meet (along `axis`:
+// between the columns 8 apart of a row layout, between the pages of a page
+// layout). The frames are measured together; a picture of one colour costs 0.
 double NoiseCost(const std::vector<Bitmap>& frames, ByteAxis axis);
 
 }  // namespace dw
