@@ -16,6 +16,7 @@
 #include <QSlider>
 #include <QSpinBox>
 
+#include "app/ArrayMenuButton.h"
 #include "app/MainWindow.h"
 #include "codec/OutputLayout.h"
 
@@ -65,7 +66,7 @@ void MainWindow::createLayout() {
     QHBoxLayout* preferences = Row({SavePrefsButton, LoadPrefsButton});
     preferences->addStretch(1);
     // Reading code back, in the two ways: with the settings shown, or every way it fits.
-    QHBoxLayout* reading = Row({ParseButton, GuessButton});
+    QHBoxLayout* reading = Row({ParseButton, ArrayList, GuessButton});
     reading->addStretch(1);
     QHBoxLayout* definition = Row({DefinitionLabel, DefinitionBox, GoButton});
     definition->setStretch(1, 1);

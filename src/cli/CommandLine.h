@@ -32,6 +32,8 @@ struct CommandLine {
     bool header = false;                       // --header: the code as a header file
     std::optional<std::string> bmpFolder;      // --bmp
     std::optional<std::string> xbmFolder;      // --xbm
+    std::optional<std::string> pngFolder;      // --png
+    std::optional<std::string> gifFolder;      // --gif
     std::optional<std::string> parseInput;     // --parse: a file, or "-" for standard input
     std::optional<std::string> guessInput;     // --guess: a file, or "-" for standard input
     std::optional<std::string> guessFolder;    // --guess-bmp

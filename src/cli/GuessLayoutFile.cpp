@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "cli/Diagnostics.h"
-#include "cli/OutputStream.h"
 #include "cli/ParseCodeFile.h"
 #include "codec/LayoutGuess.h"
 #include "codec/Parser.h"
@@ -25,7 +24,7 @@ bool GuessLayoutFile(const GuessJob& job) {
     const std::string name = CodeFileName(job.input);
     const FileContent input = ReadCodeFile(job.input);
     if (!input.ok()) return false;
-    const std::string& code = input.bytes;
+    const std::string& code = *input.bytes;
     const CodeArrays arrays = FindArrays(code);
     if (arrays.arrays.empty()) {
         Report(name, arrays.syntaxError);
@@ -61,14 +60,7 @@ bool GuessLayoutFile(const GuessJob& job) {
             written = WriteFramesBmp(input.id, *job.bmpFolder + "/" + std::to_string(i + 1) + ".bmp", reading.frames) &&
                       written;
     }
-    OutputStream out;
-    std::string error = out.open("-", "the readings");
-    if (error.empty()) {
-        out.write(listing);
-        error = out.commit();
-    }
-    if (!error.empty()) Report("standard output", error);
-    return written && error.empty();
+    return WriteOutput(input.id, {}, listing, "the readings") && written;
 }
 
 }  // namespace dw::cli

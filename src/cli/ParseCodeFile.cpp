@@ -24,24 +24,6 @@ const std::string kStandardInputName = "<stdin>";
 // unread, so a stray /dev/zero or a huge log ends at once.
 constexpr std::uint64_t kMaxCodeBytes = 16 * 1024 * 1024;
 
-// `output` is a file name, "-" or empty (standard output); never the
-// file `input` is.
-bool WriteOutput(const std::optional<FileId>& input, const std::string& output, std::string_view bytes,
-                 std::string_view writing = "the BMP file") {
-    OutputStream out;
-    std::string error = out.open(output.empty() ? "-" : output, writing);
-    if (error.empty() && out.replaces(input)) {
-        out.discard();
-        error = "is the input of this run; not replaced";
-    }
-    if (error.empty()) {
-        out.write(bytes);
-        error = out.commit();
-    }
-    if (!error.empty()) Report(output.empty() || IsStandardOutputName(output) ? "standard output" : output, error);
-    return error.empty();
-}
-
 std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
@@ -81,7 +63,7 @@ std::string FileStem(const CodeArray& array, std::size_t index, std::set<std::st
 // --array all: each array listed, or written into the folder `job.output`;
 // a mask array goes into its image's file.
 bool ParseEveryArray(const ParseJob& job, const std::string& name, const FileContent& input, const CodeArrays& arrays) {
-    const std::string& code = input.bytes;
+    const std::string& code = *input.bytes;
     if (arrays.arrays.empty()) {
         Report(name, arrays.syntaxError);
         return false;
@@ -131,9 +113,27 @@ bool WriteFramesBmp(const std::optional<FileId>& input, const std::string& outpu
 
 std::string CodeFileName(const std::string& path) { return path == "-" ? kStandardInputName : path; }
 
+// `output` is a file name, "-" or empty (standard output); never the
+// file `input` is.
+bool WriteOutput(const std::optional<FileId>& input, const std::string& output, std::string_view bytes,
+                 std::string_view writing) {
+    OutputStream out;
+    Result<void> written = out.open(output.empty() ? "-" : output, writing);
+    if (written && out.replaces(input)) {
+        out.discard();
+        written = Failure{output, "is the input of this run; not replaced"};
+    }
+    if (written) {
+        out.write(bytes);
+        written = out.commit();
+    }
+    if (!written) Report(written.failure());
+    return written.ok();
+}
+
 FileContent ReadCodeFile(const std::string& path) {
     FileContent input = path == "-" ? ReadStandardInput(kMaxCodeBytes) : ReadRegularFile(path, {kMaxCodeBytes});
-    if (!input.ok()) Report(CodeFileName(path), DescribeFileProblem(input, kMaxCodeBytes));
+    if (!input.ok()) Report(CodeFileName(path), input.bytes.failure().reason);
     return input;
 }
 
@@ -155,7 +155,7 @@ bool ParseCodeFile(const ParseJob& job) {
     const std::string name = CodeFileName(job.input);
     const FileContent input = ReadCodeFile(job.input);
     if (!input.ok()) return false;
-    const std::string& code = input.bytes;
+    const std::string& code = *input.bytes;
     const CodeArrays arrays = FindArrays(code);
     if (job.array && *job.array == "all") return ParseEveryArray(job, name, input, arrays);
 

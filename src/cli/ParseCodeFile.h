@@ -27,6 +27,11 @@ FileContent ReadCodeFile(const std::string& path);
 // How the messages name it: "<stdin>" for "-".
 std::string CodeFileName(const std::string& path);
 
+// `bytes` written whole to `output` (a file name, "-" or empty: standard
+// output), never over the file `input` is; a failure reported.
+bool WriteOutput(const std::optional<FileId>& input, const std::string& output, std::string_view bytes,
+                 std::string_view writing = "the BMP file");
+
 // The frames side by side as a 1-bpp BMP file, never over `input`; the
 // failure reported with the file's name.
 bool WriteFramesBmp(const std::optional<FileId>& input, const std::string& output, const std::vector<Frame>& frames);

@@ -52,8 +52,7 @@ void Session::exportBitmap(int choice) {
         showStatus(QStringLiteral("1-bpp bitmap copied to clipboard."));
         return;
     }
-    const std::string error = SaveBmpFile(NativePathOf(path.trimmed()), natural);
-    showSaveOutcome(path, error);
+    showSaveOutcome(path, SaveBmpFile(NativePathOf(path.trimmed()), natural));
 }
 
 void Session::saveXbm() {
@@ -63,8 +62,7 @@ void Session::saveXbm() {
     // The file's own name names its #defines, as image editors write them.
     const std::string name = MakeIdentifier(QFile::encodeName(path).toStdString());
     const std::string text = XbmFileText(m_state.imageSlots.front().image(), name, m_view.options().output.invert);
-    const std::string error = WriteWholeFile(NativePathOf(path), text);
-    showSaveOutcome(path, error);
+    showSaveOutcome(path, WriteWholeFile(NativePathOf(path), text));
 }
 
 bool Session::hasPictures() const {
@@ -77,10 +75,10 @@ void Session::exportFxData() {
     const QString folder = m_prompts.fxDataFolder().trimmed();
     if (folder.isEmpty()) return;
     const FxData fx = FxDataOfSlots(m_state.imageSlots, m_state.fileList, m_view.options().output);
-    const std::vector<FxFileError> errors =
+    const std::vector<Failure> errors =
         WriteFxData(NativePathOf(folder), "fxdata", fx, std::string("Dotwright ") + kVersion);
     if (!errors.empty()) {
-        showSaveFailure(QString::fromStdString(errors.front().path), errors.front().reason);
+        showSaveFailure(QString::fromStdString(errors.front().what), errors.front().reason);
         return;
     }
     showStatus(QStringLiteral("FX data (%1 bytes) saved in %2")

@@ -35,7 +35,11 @@ void Session::guessLayout() {
         showFailureStatus(QString::fromStdString(arrays.syntaxError));
         return;
     }
-    std::vector<LayoutReading> readings = GuessLayouts(code, arrays, DefaultArray(arrays));
+    // The array picked from the list for this text, else the one read by default.
+    std::optional<std::size_t> index;
+    if (code == m_state.pickedInCode) index = FindArray(arrays, m_state.pickedArray);
+    const std::size_t array = index.value_or(DefaultArray(arrays));
+    std::vector<LayoutReading> readings = GuessLayouts(code, arrays, array);
     if (readings.empty()) {
         showFailureStatus(QStringLiteral("Error: no layout reads this array"));
         return;
@@ -59,6 +63,9 @@ void Session::guessLayout() {
     m_state.settingControls = true;
     m_view.showOptions(options);
     m_state.settingControls = false;
+    // The array the reading is of, whatever else reads in its settings.
+    m_state.pickedArray = arrays.arrays[array].name;
+    m_state.pickedInCode = code;
     parseCode();
 }
 

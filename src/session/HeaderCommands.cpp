@@ -32,8 +32,7 @@ void Session::saveHeader() {
     const std::string text =
         HeaderText(m_view.codeBoxText().toStdString(), HeaderPictureNames(m_state.fileList, m_state.imageSlots),
                    HeaderSettings(options.output.format, options.code, options.definition));
-    const std::string error = WriteWholeFile(NativePathOf(path), text);
-    showSaveOutcome(path, error);
+    showSaveOutcome(path, WriteWholeFile(NativePathOf(path), text));
 }
 
 }  // namespace dw

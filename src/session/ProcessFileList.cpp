@@ -9,6 +9,7 @@
 #include "codec/OutputLayout.h"
 #include "import/QtPicture.h"
 #include "picture/EntryFromPicture.h"
+#include "picture/LoadFailure.h"
 #include "picture/PictureDecoder.h"
 #include "session/Messages.h"
 #include "session/Prompts.h"
@@ -37,7 +38,7 @@ ConversionSettings FittedToScreen(ConversionSettings settings, const OutputLayou
 void Session::loadPicture(const std::string& path) {
     m_state.currentPicture = {};
     m_state.currentPicture.decoded = DecodePictureFile(path);  // the name's bytes, as given
-    if (m_state.currentPicture.decoded.status == DecodedPicture::Status::NoPicture) {
+    if (!m_state.currentPicture.decoded) {
         m_failedPath = path;
         return;
     }
@@ -58,7 +59,7 @@ void Session::processFileList() {
             m_view.showCanvas(true);  // the listing is the progress display
             const std::string entry = Entry(m_state.fileList, i);
             loadPicture(entry);
-            const DecodedPicture decoded = std::move(picture.decoded);
+            const DecodeResult decoded = std::move(picture.decoded);
             picture.release();  // the conversion is done with it
             m_state.imageSlots[static_cast<std::size_t>(i) - 1] = convertPicture(decoded, entry, true, false).entry;
         }
@@ -71,7 +72,7 @@ void Session::processFileList() {
     if (picture.state == CurrentPicture::State::None) {
         // "Error loading image: /home/me/x.png: no such file"
         QString message = kLoadErrorMessage;
-        const std::string reason = DescribeDecodeFailure(picture.decoded);
+        const std::string reason = picture.decoded ? std::string() : ShownReason(picture.decoded.failure());
         if (!reason.empty())
             message += QStringLiteral(": ") + QFile::decodeName(QByteArray::fromStdString(m_failedPath)) +
                        QStringLiteral(": ") + QString::fromStdString(reason);
@@ -82,13 +83,13 @@ void Session::processFileList() {
         picture.release();
         return;
     }
-    const DecodedPicture decoded = std::move(picture.decoded);
+    const DecodeResult decoded = std::move(picture.decoded);
     picture.release();  // the conversion is done with it
     if (SinglePath(m_state.fileList) != kPlaceholderEntry) rememberOpened(SinglePath(m_state.fileList));
-    takeSingleConversion(convertPicture(decoded, SinglePath(m_state.fileList), false, false), ToQSize(decoded.size));
+    takeSingleConversion(convertPicture(decoded, SinglePath(m_state.fileList), false, false), ToQSize(decoded->size));
 }
 
-TakenPicture Session::convertPicture(const DecodedPicture& decoded, const std::string& entry, bool batch,
+TakenPicture Session::convertPicture(const DecodeResult& decoded, const std::string& entry, bool batch,
                                      bool fromClipboard) {
     EntryChoices choices;
     choices.settings = m_state.conversion;
@@ -103,7 +104,8 @@ TakenPicture Session::convertPicture(const DecodedPicture& decoded, const std::s
     if (remembered && !fromClipboard) return EntryFromPicture(decoded, choices);
     // A picture too large for a bitmap goes to the dialog fitted to the
     // screen in use, where the user can choose another fit.
-    if (!batch && !choices.scaleLargePictures && !FitsBitmap(decoded.size.width(), decoded.size.height())) {
+    if (!batch && decoded.ok() && !choices.scaleLargePictures &&
+        !FitsBitmap(decoded->size.width(), decoded->size.height())) {
         const Options options = m_view.options();
         const OutputLayout& layout = LayoutOf(options.output.format);
         if (choices.settings.scale == ScaleFit::None)

@@ -9,11 +9,12 @@ namespace dw {
 std::vector<std::string> ReadRecentFiles(const std::string& path) {
     const FileContent content = ReadRegularFile(path, {.maxBytes = 64 * 1024, .ownOnly = true});
     std::vector<std::string> list;
-    if (!content.ok()) return list;
+    if (!content.bytes) return list;
+    const std::string& bytes = *content.bytes;
     std::size_t start = 0;
-    while (start < content.bytes.size() && list.size() < kMostRecentFiles) {
-        const std::size_t end = std::min(content.bytes.find('\n', start), content.bytes.size());
-        if (end > start) list.push_back(content.bytes.substr(start, end - start));
+    while (start < bytes.size() && list.size() < kMostRecentFiles) {
+        const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
+        if (end > start) list.push_back(bytes.substr(start, end - start));
         start = end + 1;
     }
     return list;

@@ -87,8 +87,9 @@ void Session::rememberOpened(const std::string& path) {
     if (list == m_state.recentFiles) return;
     m_state.recentFiles = list;
     const std::string file = recentFilesPath();
-    const std::string error = MakeFolders(FolderOf(file)) ? WriteWholeFile(file, RecentFilesText(list), true)
-                                                          : std::string("cannot make its folder");
+    const Result<void> written = MakeFolders(FolderOf(file)) ? WriteWholeFile(file, RecentFilesText(list), true)
+                                                             : Result<void>(Failure{file, "cannot make its folder"});
+    const std::string error = written ? std::string() : written.failure().reason;
     // Said once: a folder we cannot write into stays so.
     if (!error.empty() && !m_recentFailureShown) {
         m_recentFailureShown = true;
