@@ -1,7 +1,9 @@
 #include "codec/LayoutGuess.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
 
 #include "codec/DrawingScore.h"
 #include "codec/SheetParser.h"
@@ -21,6 +23,7 @@ constexpr double kPolarity = 12;      // at most, for a picture whose 1 bits are
 constexpr double kHeaderHabit = 1.5;  // a header where the format's code has none, or none where it has one
 constexpr double kTurned = 1;         // the seed's turned layout, rarer than the plain one
 constexpr double kNamedSize = 8;      // the size NAME_width and NAME_height give
+constexpr double kCallSize = 8;       // the size a call drawing the array passes beside it
 constexpr double kLineWidth = 3;      // a line of the table is a row (or a page) of this width
 constexpr double kLineCount = 1;      // and the lines are its rows (or pages)
 constexpr double kUsualSize = 1.5;
@@ -61,9 +64,63 @@ std::vector<std::size_t> FrameValueCounts(const CodeArray& array) {
     return counts;
 }
 
-double ShapeHint(const CodeArray& array, PictureSize size, ByteAxis axis) {
+bool IsNameCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+std::optional<int> SideOf(std::string_view argument) {
+    const std::size_t first = argument.find_first_not_of(" \t\r\n");
+    const std::size_t last = argument.find_last_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return std::nullopt;
+    const std::string_view digits = argument.substr(first, last - first + 1);
+    if (digits.empty() || digits.size() > 3 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+        return std::nullopt;
+    const int side = std::stoi(std::string(digits));
+    return side >= 1 && side <= kLargestBitmapSide ? std::optional<int>(side) : std::nullopt;
+}
+
+// The sizes the calls that draw the array give with it: the two numbers
+// after it (drawBitmap(x, y, bitmap, w, h, colour)) or before it
+// (drawXBM(x, y, w, h, bitmap)), for each call after the table.
+std::vector<PictureSize> CallSizes(std::string_view code, const CodeArray& array) {
+    std::vector<PictureSize> sizes;
+    if (array.name.empty()) return sizes;
+    for (std::size_t at = code.find(array.name, array.close); at != std::string_view::npos;
+         at = code.find(array.name, at + 1)) {
+        const std::size_t end = at + array.name.size();
+        if ((at > 0 && IsNameCharacter(code[at - 1])) || (end < code.size() && IsNameCharacter(code[end]))) continue;
+        // The call's arguments: back to its '(' and on to its ')', in one statement.
+        const std::size_t open = code.find_last_of("(;{}", at);
+        const std::size_t close = code.find_first_of(");{}", end);
+        if (open == std::string_view::npos || code[open] != '(' || close == std::string_view::npos ||
+            code[close] != ')')
+            continue;
+        std::vector<std::string_view> arguments;
+        std::size_t from = open + 1;
+        std::size_t self = 0;
+        for (std::size_t i = from; i <= close; ++i) {
+            if (i != close && code[i] != ',') continue;
+            if (from <= at && at < i) self = arguments.size();
+            arguments.push_back(code.substr(from, i - from));
+            from = i + 1;
+        }
+        const auto pairAt = [&](std::size_t first) {
+            if (first + 1 >= arguments.size()) return;
+            const std::optional<int> w = SideOf(arguments[first]);
+            const std::optional<int> h = SideOf(arguments[first + 1]);
+            if (w && h) sizes.push_back({*w, *h});
+        };
+        pairAt(self + 1);
+        if (self >= 2) pairAt(self - 2);
+    }
+    return sizes;
+}
+
+double ShapeHint(const CodeArray& array, const std::vector<PictureSize>& callSizes, PictureSize size, ByteAxis axis) {
     double hint = 0;
     if (size.width == array.namedWidth && size.height == array.namedHeight) hint += kNamedSize;
+    if (std::any_of(callSizes.begin(), callSizes.end(),
+                    [&](PictureSize call) { return call.width == size.width && call.height == size.height; }))
+        hint += kCallSize;
     const TableLines& lines = array.rowStarts.size() > 1 ? array.firstRow : array.table;
     if (lines.broken) {
         const std::size_t lineWidth = axis == ByteAxis::Row ? 8 * lines.firstLineValues : lines.firstLineValues;
@@ -122,6 +179,7 @@ struct Trial {
 
 std::vector<Trial> TrialsOf(std::string_view code, const CodeArrays& arrays, std::size_t index) {
     const CodeArray& array = arrays.arrays[index];
+    const std::vector<PictureSize> callSizes = CallSizes(code, array);
     std::vector<Trial> trials;
     for (const OutputLayout& layout : OutputLayouts()) {
         // Custom's switches are another row's unless the user gives them.
@@ -152,7 +210,7 @@ std::vector<Trial> TrialsOf(std::string_view code, const CodeArrays& arrays, std
                 for (const PictureSize shape : ShapesOf(count, axis))
                     for (const bool invert : {false, true}) {
                         settings.invert = invert;
-                        trials.push_back({settings, shape, headerHint + ShapeHint(array, shape, axis)});
+                        trials.push_back({settings, shape, headerHint + ShapeHint(array, callSizes, shape, axis)});
                     }
         }
         // The bit stream of drawCompressed holds its own size.

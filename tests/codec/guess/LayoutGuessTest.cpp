@@ -89,6 +89,8 @@ private slots:
     void findsTheLayoutOfGeneratedDrawings();
     void sheetsOfFramesReadAsTheirFrames();
     void plusMaskReadsAsOneMaskedFrame();
+    void theSizeOfADrawingCallWins_data();
+    void theSizeOfADrawingCallWins();
     void nothingToReadGivesNoReading();
 };
 
@@ -175,6 +177,37 @@ void LayoutGuessTest::plusMaskReadsAsOneMaskedFrame() {
     QVERIFY(!readings.empty());
     QCOMPARE(readings.front().frames.size(), std::size_t{1});
     QVERIFY(readings.front().frames.front().mask == opaque);
+}
+
+void LayoutGuessTest::theSizeOfADrawingCallWins_data() {
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::newRow("Adafruit GFX") << "display.drawBitmap(0, 0, blank, 32, 16, WHITE);" << 32 << 16;
+    QTest::newRow("u8g2") << "u8g2.drawXBM( 4, 8, 16, 32, blank );" << 16 << 32;
+    QTest::newRow("another array's call") << "drawBitmap(0, 0, blanket, 32, 16, 1);" << 0 << 0;
+    QTest::newRow("a declaration, not a call") << "const int blank_size[] = {64, 8};" << 0 << 0;
+}
+
+// A table of blank pixels looks the same in every shape: only the call tells.
+void LayoutGuessTest::theSizeOfADrawingCallWins() {
+    QFETCH(QString, call);
+    QFETCH(int, w);
+    QFETCH(int, h);
+    std::string code = "const uint8_t blank[] PROGMEM = {";
+    for (int i = 0; i < 64; ++i) code += "0x00, ";
+    code += "};\nvoid draw() { " + call.toStdString() + " }\n";
+    const CodeArrays arrays = FindArrays(code);
+    const std::vector<LayoutReading> readings = GuessLayouts(code, arrays, *FindArray(arrays, "blank"));
+    QVERIFY(!readings.empty());
+    const PictureSize best = readings.front().size.value_or(PictureSize{});
+    if (w == 0) {
+        QVERIFY2(best.width != 32 || best.height != 16, "a size no call of the array gives");
+        QVERIFY2(best.width != 64 || best.height != 8, "a size no call of the array gives");
+    } else {
+        QCOMPARE(best.width, w);
+        QCOMPARE(best.height, h);
+    }
 }
 
 void LayoutGuessTest::nothingToReadGivesNoReading() {
