@@ -62,6 +62,7 @@ constexpr ActionRow kRows[] = {
     {"copySelection", MenuOf::Edit, "Copy s&election", "Ctrl+C", [](Session& s) { s.copySelection(); }, Selected},
     {"selectAllCode", MenuOf::Edit, "Select &all code", "Ctrl+A", [](Session& s) { s.selectAllCode(); }},
     {"parse", MenuOf::Edit, "Bitmap <-- C&ode", "", [](Session& s) { s.parseCode(); }},
+    {"guessLayout", MenuOf::Edit, "W&hich layout is this?", "", [](Session& s) { s.guessLayout(); }},
     {"savePrefs", MenuOf::Edit, "&Save preferences", "", [](Session& s) { s.savePreferences(); }, nullptr, nullptr,
      true},
     {"loadPrefs", MenuOf::Edit, "&Load preferences", "", [](Session& s) { s.loadPreferencesButton(); }},

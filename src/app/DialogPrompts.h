@@ -29,6 +29,7 @@ public:
     UnsavedEdits askUnsavedEdits() override;
     std::optional<PictureSize> askBitmapSize(PictureSize size) override;
     std::optional<std::pair<PictureSize, ResizeAnchor>> askCanvasSize(PictureSize size) override;
+    int chooseReading(const std::vector<ReadingChoice>& readings) override;
 
 private:
     // One save dialog: its caption, its one filter, the suffix it adds, and

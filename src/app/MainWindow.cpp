@@ -191,6 +191,7 @@ void MainWindow::createControls() {
     LoadPrefsButton = button("<- &Load prefs", ids::LoadPrefsButton);
     ParseButton = button("&Bitmap <-- Code", ids::ParseButton);
     ArrayList = Named(new ArrayMenuButton(Body), ids::ArrayList);
+    GuessButton = button("Which layout is this?", ids::GuessButton);
     CodeBox = Named(new QPlainTextEdit(Body), ids::CodeBox);
     CodeBox->setLineWrapMode(QPlainTextEdit::NoWrap);
     CodeBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -218,12 +219,12 @@ void MainWindow::createControls() {
     // code column, then the options below.
     QWidget* previous = nullptr;
     for (QWidget* w : std::initializer_list<QWidget*>{
-             LoadButton,     PasteButton,    CopyCodeButton,  SaveHeaderButton, CanvasScroll,   ZoomSlider,
-             InvertCheck,    DefinitionBox,  GoButton,        FormatCombo,      BinOption,      HexOption,
-             SizeCheck,      WrapCheck,      SavePrefsButton, LoadPrefsButton,  ArrayList,      ParseButton,
-             CodeBox,        FrameWidthSpin, FrameHeightSpin, SpacingSpin,      MaskCombo,      CompressCheck,
-             ConstantsCheck, ParseWidthSpin, ParseHeightSpin, CustomBytesCombo, CustomBitCombo, CustomOneCombo,
-             ScreenCombo,    SaveXbmButton}) {
+             LoadButton,     PasteButton,    CopyCodeButton,  SaveHeaderButton, CanvasScroll,     ZoomSlider,
+             InvertCheck,    DefinitionBox,  GoButton,        FormatCombo,      BinOption,        HexOption,
+             SizeCheck,      WrapCheck,      SavePrefsButton, LoadPrefsButton,  ArrayList,        ParseButton,
+             GuessButton,    CodeBox,        FrameWidthSpin,  FrameHeightSpin,  SpacingSpin,      MaskCombo,
+             CompressCheck,  ConstantsCheck, ParseWidthSpin,  ParseHeightSpin,  CustomBytesCombo, CustomBitCombo,
+             CustomOneCombo, ScreenCombo,    SaveXbmButton}) {
         if (previous) setTabOrder(previous, w);
         previous = w;
     }
@@ -273,10 +274,11 @@ void MainWindow::createSpriteControls() {
 
 void MainWindow::connectControls() {
     // The buttons run the menu bar's commands.
-    for (const auto& [button, name] : {std::pair{LoadButton, "open"}, std::pair{PasteButton, "paste"},
-                                       std::pair{CopyCodeButton, "copyCode"}, std::pair{SaveHeaderButton, "saveHeader"},
-                                       std::pair{ParseButton, "parse"}, std::pair{SavePrefsButton, "savePrefs"},
-                                       std::pair{LoadPrefsButton, "loadPrefs"}, std::pair{SaveXbmButton, "saveXbm"}})
+    for (const auto& [button, name] :
+         {std::pair{LoadButton, "open"}, std::pair{PasteButton, "paste"}, std::pair{CopyCodeButton, "copyCode"},
+          std::pair{SaveHeaderButton, "saveHeader"}, std::pair{ParseButton, "parse"},
+          std::pair{GuessButton, "guessLayout"}, std::pair{SavePrefsButton, "savePrefs"},
+          std::pair{LoadPrefsButton, "loadPrefs"}, std::pair{SaveXbmButton, "saveXbm"}})
         connect(button, &QPushButton::clicked, action(name), &QAction::trigger);
     connect(ArrayList, &ArrayMenuButton::picked, this, [this](int index) { m_session->arrayPicked(index); });
     connect(BinOption, &QRadioButton::clicked, this, [this] { command(ids::BinOption); });

@@ -121,6 +121,7 @@ public:
     QPushButton* LoadPrefsButton = nullptr;
     QPushButton* ParseButton = nullptr;
     ArrayMenuButton* ArrayList = nullptr;  // the code's arrays, when it holds several
+    QPushButton* GuessButton = nullptr;
     QPlainTextEdit* CodeBox = nullptr;
     QMenu* CanvasMenu = nullptr;
     // The canvas scrolls inside it when the zoomed bitmap is larger.

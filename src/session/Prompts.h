@@ -3,11 +3,13 @@
 // dialogs, the canvas popup menu and the conversion dialog. The session
 // always goes through this layer; the window answers it with real dialogs,
 // tests with scripted answers.
+#include <QImage>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "edit/Transforms.h"
 #include "import/ConvertRequest.h"
@@ -22,6 +24,11 @@ inline constexpr int MenuCopyToClipboard = 2;
 
 // What to do with the edits of a bitmap about to go.
 enum class UnsavedEdits { Save, Discard, Cancel };
+// One reading of "Which layout is this?" as the gallery shows it.
+struct ReadingChoice {
+    QImage picture;   // its first frame
+    QString caption;  // its settings: format, size, inversion
+};
 
 class Prompts {
 public:
@@ -54,6 +61,9 @@ public:
     virtual std::optional<PictureSize> askBitmapSize(PictureSize size) = 0;
     // A new canvas size and where the picture stays; nullopt when cancelled.
     virtual std::optional<std::pair<PictureSize, ResizeAnchor>> askCanvasSize(PictureSize size) = 0;
+    // "Which layout is this?": the readings, best first, as a gallery; the
+    // index of the one picked, or -1 when none was.
+    virtual int chooseReading(const std::vector<ReadingChoice>& readings) = 0;
 };
 
 }  // namespace dw

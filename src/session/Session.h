@@ -49,6 +49,9 @@ public:
     // The clipboard's picture alone, whatever text it holds too.
     void pastePicture();
     void parseCode();
+    // "Which layout is this?": the best readings of the code box's array;
+    // the one picked sets the format, the size fields and Invert and is read.
+    void guessLayout();
     // The list of the code's arrays: arrays[index] of the code last read is
     // read, and read again by the next parse of the same text.
     void arrayPicked(int index);

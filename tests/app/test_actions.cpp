@@ -109,6 +109,12 @@ std::map<QString, Effect> Effects() {
                   "const char x[] = {\n  B10100000,B11000000,\n  B01000000,B00000001\n};");
           },
           [](AppFixture& app) { return app.window->StatusLabel->text() == "16x2 pixels, 4 bytes"; }}},
+        {"guessLayout",
+         {[](AppFixture& app) {
+              app.window->CodeBox->setPlainText(
+                  "const char x[] = {\n  B10100000,B11000000,\n  B01000000,B00000001\n};");
+          },
+          [](AppFixture& app) { return app.prompts->galleriesShown.size() == 1; }}},
         {"savePrefs", {nothing, [](AppFixture& app) { return QFile::exists(app.preferencesPath()); }}},
         {"loadPrefs",
          {[](AppFixture& app) {
@@ -303,8 +309,9 @@ void TestActions::buttonsRunTheSameActions() {
     const std::pair<QPushButton*, const char*> buttons[] = {
         {window.LoadButton, "open"},           {window.PasteButton, "paste"},
         {window.CopyCodeButton, "copyCode"},   {window.SaveHeaderButton, "saveHeader"},
-        {window.ParseButton, "parse"},         {window.SavePrefsButton, "savePrefs"},
-        {window.LoadPrefsButton, "loadPrefs"}, {window.SaveXbmButton, "saveXbm"}};
+        {window.ParseButton, "parse"},         {window.GuessButton, "guessLayout"},
+        {window.SavePrefsButton, "savePrefs"}, {window.LoadPrefsButton, "loadPrefs"},
+        {window.SaveXbmButton, "saveXbm"}};
     for (const auto& [button, name] : buttons) {
         QSignalSpy triggered(window.action(name), &QAction::triggered);
         button->click();

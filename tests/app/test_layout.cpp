@@ -179,7 +179,7 @@ void TestLayout::tabReachesEveryControl() {
     // Shift+Tab goes back out of the code box; Ctrl+Tab types a tab.
     window.CodeBox->setFocus();
     QTest::keyClick(window.CodeBox, Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(QApplication::focusWidget(), window.ParseButton);
+    QCOMPARE(QApplication::focusWidget(), window.GuessButton);
     window.CodeBox->setFocus();
     window.CodeBox->moveCursor(QTextCursor::End);
     QTest::keyClick(window.CodeBox, Qt::Key_Tab, Qt::ControlModifier);

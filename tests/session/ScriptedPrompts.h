@@ -33,6 +33,8 @@ struct ScriptedPrompts : Prompts {
     QList<std::optional<PictureSize>> sizeAnswers;
     QList<std::optional<std::pair<PictureSize, ResizeAnchor>>> canvasSizeAnswers;
     QList<PictureSize> sizesAsked;
+    QList<int> readingAnswers;          // the gallery's picks in turn; -1 (none) once they run out
+    QList<QStringList> galleriesShown;  // the captions of each gallery shown
 
     void showError(const QString& text) override { errors << text; }
     QStringList openPicturePaths() override {
@@ -70,6 +72,12 @@ struct ScriptedPrompts : Prompts {
     std::optional<std::pair<PictureSize, ResizeAnchor>> askCanvasSize(PictureSize size) override {
         sizesAsked << size;
         return canvasSizeAnswers.isEmpty() ? std::nullopt : canvasSizeAnswers.takeFirst();
+    }
+    int chooseReading(const std::vector<ReadingChoice>& readings) override {
+        QStringList captions;
+        for (const ReadingChoice& reading : readings) captions << reading.caption;
+        galleriesShown << captions;
+        return readingAnswers.isEmpty() ? -1 : readingAnswers.takeFirst();
     }
 
     // The session asks only for a picture that needs the user.
