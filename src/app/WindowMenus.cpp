@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <iterator>
 #include <string_view>
 
@@ -20,11 +21,12 @@ namespace dw {
 void MainWindow::createMenus() {
     QMenu* menus[std::size(kMenuOrder)] = {};
     for (MenuOf menu : kMenuOrder) menus[static_cast<int>(menu)] = MenuBar->addMenu(MenuCaption(menu));
-    // The tools beside the menus: a strip of their actions, each saying its key.
-    auto* strip = new QToolBar(MenuBar);
+    // The tools in a strip of their own under the menus (beside them it would
+    // push the last menus out of sight at large fonts), each saying its key.
+    auto* strip = new QToolBar(this);
     strip->setObjectName(QStringLiteral("ToolStrip"));
     strip->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    MenuBar->setCornerWidget(strip, Qt::TopRightCorner);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, strip);
     for (const ActionRow& row : ActionRows()) {
         QMenu* menu = menus[static_cast<int>(row.menu)];
         if (row.separatorBefore && !menu->isEmpty()) menu->addSeparator();
