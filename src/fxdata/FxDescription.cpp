@@ -603,7 +603,8 @@ private:
     void image(const std::string& name) {
         if (m_lastLabel.empty()) fail("an image needs a label before it: its size constants are named after it");
         const std::string path = resolve(name);
-        const DecodedPicture decoded = DecodePictureFile(path);
+        // Read as the builder's image library reads them.
+        const DecodedPicture decoded = DecodePictureFile(path, {}, PixelReading::Pillow);
         if (decoded.status != DecodedPicture::Status::Ok) fail(name + ": " + DescribeDecodeFailure(decoded));
         const Picture& picture = decoded.picture;
         const FxNamedGrid named = FxGridOfName(name);

@@ -114,13 +114,14 @@ DecodedPicture TooLargeFile(std::uint64_t bytes) {
     return DecodedPicture::failed(DecodeFailure::TooLarge, "too large (" + std::to_string(bytes) + " bytes)");
 }
 
-DecodedPicture DecodeBytes(ContentView bytes, std::string_view name) {
+DecodedPicture DecodeBytes(ContentView bytes, std::string_view name, PixelReading reading) {
     if (bytes.empty()) return DecodedPicture::failed(DecodeFailure::UnknownFormat, "the file is empty");
     if (bytes.size() > kMaxPictureFileBytes) return TooLargeFile(bytes.size());
     const PictureFormat format = DetectPictureFormat(bytes, name);
     if (format == PictureFormat::Unknown) return DecodedPicture::failed(DecodeFailure::UnknownFormat);
     const std::span<const char> file(bytes.data(), bytes.size());
-    if (format == PictureFormat::Png) return FromReader(DecodePngPicture(file, kMaxDecodedSide, kMaxDecodedPixels));
+    if (format == PictureFormat::Png)
+        return FromReader(DecodePngPicture(file, kMaxDecodedSide, kMaxDecodedPixels, reading));
     if (format == PictureFormat::Iff) return FromReader(DecodeIffPicture(file, kMaxDecodedSide, kMaxDecodedPixels));
     if (format == PictureFormat::Bmp) return FromReader(DecodeBmpPicture(file, kMaxDecodedSide, kMaxDecodedPixels));
     // Before another reader even reads the header: what the header states,
@@ -161,7 +162,9 @@ std::uint64_t DecodingMemory(ContentView bytes, std::string_view name) {
         case PictureFormat::Unknown:
             return 0;
         case PictureFormat::Png:
-            size = SizeOurReaderStates(DecodePngPicture, bytes);
+            size = SizeOurReaderStates([](std::span<const char> file, int side,
+                                          std::int64_t pixels) { return DecodePngPicture(file, side, pixels); },
+                                       bytes);
             perPixel = kPictureBytesPerPixel;
             break;
         case PictureFormat::Bmp:
@@ -228,13 +231,13 @@ ParallelDecoding::~ParallelDecoding() {
 
 DecodedPicture DecodePictureBytes(ContentView bytes, std::string_view name) {
     try {
-        return DecodeBytes(bytes, name);
+        return DecodeBytes(bytes, name, PixelReading::Qt);
     } catch (const std::exception& e) {
         return DecodedPicture::failed(DecodeFailure::Damaged, e.what());
     }
 }
 
-DecodedPicture DecodePictureFile(const std::string& path, const MemoryGate& gate) {
+DecodedPicture DecodePictureFile(const std::string& path, const MemoryGate& gate, PixelReading reading) {
     std::optional<FileId> file;  // kept whatever fails after the file is found
     DecodedPicture decoded;
     try {
@@ -249,7 +252,7 @@ DecodedPicture DecodePictureFile(const std::string& path, const MemoryGate& gate
                                              DescribeFileProblem(content, kMaxPictureFileBytes));
         } else {
             if (gate) gate(content.bytes.size() + DecodingMemory(content.bytes, path));
-            decoded = DecodeBytes(content.bytes, path);
+            decoded = DecodeBytes(content.bytes, path, reading);
         }
     } catch (const std::exception& e) {
         decoded = DecodedPicture::failed(DecodeFailure::Damaged, e.what());

@@ -128,7 +128,9 @@ using MemoryGate = std::function<void(std::uint64_t bytes)>;
 // wherever it tells the size, before any pixel is decoded. What Qt's
 // readers say while decoding becomes the detail, never a message on the
 // terminal. Several threads at once only under a ParallelDecoding.
-DecodedPicture DecodePictureFile(const std::string& path, const MemoryGate& gate = {});
+// `reading` chooses whose reading of the pixels a PNG gives.
+DecodedPicture DecodePictureFile(const std::string& path, const MemoryGate& gate = {},
+                                 PixelReading reading = PixelReading::Qt);
 
 // The same for bytes already read (more than kMaxPictureFileBytes are
 // refused as a file would be); `name` only gives the suffix.
