@@ -14,6 +14,8 @@
 #include <QStyle>
 #include <QTextCursor>
 
+#include "app/ArrayMenuButton.h"
+#include "app/FramePreview.h"
 #include "app/MainWindow.h"
 #include "canvas/DrawCanvas.h"
 #include "session/Messages.h"
@@ -26,8 +28,8 @@ Options MainWindow::options() const {
     options.code = {BinOption->isChecked(), SizeCheck->isChecked(), WrapCheck->isChecked()};
     options.noRadix = !BinOption->isChecked() && !HexOption->isChecked();
     options.definition = DefinitionBox->text().toStdString();
-    options.output.format = StoredFormat(FormatCombo->currentIndex());
-    options.noFormat = !FormatAt(FormatCombo->currentIndex());
+    options.output.format = StoredFormat(storedFormatIndex());
+    options.noFormat = !FormatAt(storedFormatIndex());
     options.output.invert = InvertCheck->isChecked();
     options.output.mask = static_cast<MaskMode>(std::max(0, MaskCombo->currentIndex()));
     options.output.compress = CompressCheck->isChecked();
@@ -57,7 +59,8 @@ void MainWindow::showOptions(const Options& options) {
     // Setting the same text again would move the cursor and clear the undo steps.
     const QString definition = QString::fromStdString(options.definition);
     if (DefinitionBox->text() != definition) DefinitionBox->setText(definition);
-    FormatCombo->setCurrentIndex(options.noFormat ? -1 : static_cast<int>(options.output.format));
+    FormatCombo->setCurrentIndex(options.noFormat ? -1
+                                                  : FormatCombo->findData(static_cast<int>(options.output.format)));
     InvertCheck->setChecked(options.output.invert);
     MaskCombo->setCurrentIndex(static_cast<int>(options.output.mask));
     CompressCheck->setChecked(options.output.compress);
@@ -76,6 +79,10 @@ void MainWindow::showOptions(const Options& options) {
         const QSignalBlocker quiet(box);
         box->setValue(value);
     }
+}
+
+int MainWindow::storedFormatIndex() const {
+    return FormatCombo->currentIndex() < 0 ? -1 : FormatCombo->currentData().toInt();
 }
 
 int MainWindow::zoomPosition() const { return ZoomSlider->value(); }
@@ -136,8 +143,13 @@ void MainWindow::showCanvas(bool now) {
     Canvas->showSurface();
     if (now) Canvas->repaint();
     refreshActions();  // what the commands apply to may have changed
+    if (m_preview) m_preview->refresh();
 }
 
 void MainWindow::showStatus(const QString& text) { StatusLabel->setText(text); }
+
+void MainWindow::showArrays(const std::vector<ArrayChoice>& arrays, int current) {
+    ArrayList->setArrays(arrays, current);
+}
 
 }  // namespace dw

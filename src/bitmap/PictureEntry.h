@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bitmap/Bitmap.h"
+#include "files/Failure.h"
 
 namespace dw {
 
@@ -14,19 +15,11 @@ inline constexpr const char* kBadImage = "ko: bad image";
 // The file itself could not be read (missing, refused, a folder, a FIFO).
 inline constexpr const char* kCannotRead = "ko: cannot read";
 inline constexpr const char* kTooLarge = "ko dim > 255";
+// A file too large to be read at all; its size in bytes is the reason.
+inline constexpr const char* kTooLargeFile = "ko: too large";
 // Past what the decoder reads, even to scale it.
 inline constexpr const char* kBeyondDecoderLimit = "ko dim > 8192 or 40 megapixels";
 inline constexpr const char* kCancelled = "ko: cancelled";
-
-struct Failure {
-    // One of the words above; for a file too large to be read at all the
-    // decoder's own, "ko: too large (N bytes)".
-    std::string what;
-    std::string reason;  // why, when known: "no such file", "300x200"
-    // "ko: bad image (not a picture Dotwright reads)"; `what` alone without a reason.
-    std::string text() const { return reason.empty() ? what : what + " (" + reason + ")"; }
-    bool operator==(const Failure&) const = default;
-};
 
 struct Frame {
     Frame() = default;
@@ -48,11 +41,26 @@ struct FrameGrid {
     bool operator==(const FrameGrid&) const = default;
 };
 
+// Where the frames of a grid lie in a picture of W x H, left to right then
+// top to bottom, the first at (spacing, spacing): as many whole frames as
+// fit; none when no frame fits or the grid is not set.
+struct FrameCell {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+std::vector<FrameCell> GridCells(int width, int height, const FrameGrid& grid);
+
 // The frames of one picture, left to right then top to bottom, the first at
 // (spacing, spacing); as many whole frames as fit, each with its part of the
 // mask and the picture's delay. A side of 0 spans the whole picture. A grid
 // no frame fits in gives the whole picture.
 std::vector<Frame> CutFrames(const Frame& picture, const FrameGrid& grid);
+
+// Whether a picture of that size holds at least one whole frame of the grid
+// (always, for a grid that is not set).
+bool GridFitsAFrame(const FrameGrid& grid, int width, int height);
 
 class PictureEntry {
 public:
@@ -60,6 +68,7 @@ public:
     // `pictures` as they came in (one picture or sheet, an animation's
     // frames, the frames of parsed code), each cut into frames by `grid`.
     static PictureEntry of(std::vector<Frame> pictures, const FrameGrid& grid = {});
+    // `what` is one of the words above.
     static PictureEntry failed(Failure failure);
 
     bool isFailure() const { return m_failure.has_value(); }

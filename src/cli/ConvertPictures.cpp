@@ -13,6 +13,7 @@
 #include "cli/OrderedWork.h"
 #include "cli/OutputStream.h"
 #include "codec/Frames.h"
+#include "export/FrameFiles.h"
 #include "export/HeaderFile.h"
 #include "fxdata/FxPictures.h"
 #include "picture/EntryFromPicture.h"
@@ -37,7 +38,8 @@ struct ConvertedPicture : ConvertedFile {
 void ConvertPictureFile(const std::string& path, const Options& settings, const ConversionSettings& given,
                         MemoryBudget& budget, ConvertedFile& converted) {
     MemoryBudget::Share share(budget);
-    const DecodedPicture decoded = DecodePictureFile(path, [&share](std::uint64_t bytes) { share.hold(bytes); });
+    const DecodeResult decoded = DecodePictureFile(
+        path, [&share](std::uint64_t bytes) { share.hold(bytes); }, &converted.file);
     EntryChoices choices;
     choices.settings = settings.conversion;
     choices.given = given;
@@ -45,13 +47,12 @@ void ConvertPictureFile(const std::string& path, const Options& settings, const 
     choices.largeFit = LayoutOf(settings.output.format).largeFit;
     choices.grid = GridFor(settings.output.frames, path);
     choices.beforeConverting = [&share, &decoded](const ConversionSettings& chosen) {
-        share.hold(ConversionMemory(decoded.picture, decoded.laterFrames, chosen));
+        share.hold(ConversionMemory(decoded->picture, decoded->laterFrames, chosen));
     };
-    converted.file = decoded.file;
     converted.entry.front() = EntryFromPicture(decoded, choices).entry;
     // The decoder took the picture whole: only a bitmap cannot hold it.
     const std::optional<Failure>& failure = converted.entry.front().failure();
-    converted.scaleWouldFit = failure && failure->what == kTooLarge && !decoded.picture.isNull();
+    converted.scaleWouldFit = failure && failure->what == kTooLarge && decoded && !decoded->isTooLarge();
 }
 
 namespace {
@@ -68,6 +69,14 @@ ConvertedPicture Convert(const ConversionJob& job, const std::string& path, Memo
         converted.names = alone.given();
     }
     return converted;
+}
+
+// "--frame 20x20 --spacing 1 leaves no whole frame in hero.png (16x8)".
+std::string GridMisfit(const FrameGrid& grid, const std::string& path, const Bitmap& picture) {
+    std::string said = "--frame " + std::to_string(grid.width) + "x" + std::to_string(grid.height);
+    if (grid.spacing > 0) said += " --spacing " + std::to_string(grid.spacing);
+    return said + " leaves no whole frame in " + path + " (" + std::to_string(picture.width()) + "x" +
+           std::to_string(picture.height()) + ")";
 }
 
 }  // namespace
@@ -119,19 +128,46 @@ ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out) {
             Report(path, picture.failure()->text() + (converted.scaleWouldFit ? kScaleHint : ""));
             continue;
         }
+        const FrameGrid& grid = job.settings.output.frames;
+        if (job.gridGiven && !GridFitsAFrame(grid, picture.image().width(), picture.image().height())) {
+            tally.gridMisfit = GridMisfit(grid, path, picture.image());
+            return tally;
+        }
         ++tally.converted;
-        if (job.bmpFolder != nullptr) {
-            const std::string error = job.bmpFolder->write(path, picture.image());
-            if (!error.empty()) {
+        if (job.pngFolder != nullptr) {
+            std::string error;
+            const int spacing = picture.grid().spacing;  // the options' or the file name's
+            const std::string sheet = EncodeSheetPng(picture.frames(), spacing, error);
+            const Result<void> written =
+                error.empty() ? job.pngFolder->writeFile(path, SheetPngName(path, picture.frames(), spacing), sheet)
+                              : Result<void>(Failure{path, error});
+            if (!written) {
                 tally.bmpFailed = true;
-                Report(path, error);
+                Report(written.failure());
+            }
+        }
+        if (job.gifFolder != nullptr) {
+            std::string error;
+            const std::string animation = EncodeAnimatedGif(picture.frames(), error);
+            const Result<void> written = error.empty()
+                                             ? job.gifFolder->writeFile(path, AnimatedGifName(path), animation)
+                                             : Result<void>(Failure{path, error});
+            if (!written) {
+                tally.bmpFailed = true;
+                Report(written.failure());
+            }
+        }
+        if (job.bmpFolder != nullptr) {
+            if (const Result<void> written = job.bmpFolder->write(path, picture.image()); !written) {
+                tally.bmpFailed = true;
+                Report(written.failure());
             }
         }
         if (job.xbmFolder != nullptr) {
-            const std::string error = job.xbmFolder->writeXbm(path, picture.image(), job.settings.output.invert);
-            if (!error.empty()) {
+            if (const Result<void> written = job.xbmFolder->writeXbm(path, picture.image(), job.settings.output.invert);
+                !written) {
                 tally.bmpFailed = true;
-                Report(path, error);
+                Report(written.failure());
             }
         }
         std::string entry;

@@ -2,11 +2,13 @@
 // The application state the commands share. One instance, owned by the
 // Session, touched only by the interface thread.
 #include <string>
+#include <vector>
 
 #include "bitmap/ConversionSettings.h"
 #include "bitmap/PictureEntry.h"
 #include "options/Options.h"
 #include "picture/PictureDecoder.h"
+#include "session/FramePlayer.h"
 
 namespace dw {
 
@@ -19,7 +21,7 @@ struct CurrentPicture {
     // Held: the picture (none when its header already told it is too large)
     // and an animation's later frames; None after a file that gave no
     // picture: why.
-    DecodedPicture decoded = DecodedPicture::failed(DecodeFailure::None);  // none read: no reason
+    DecodeResult decoded = Failure{};  // none read: no reason
 
     bool isNone() const { return state == State::None; }
     void release() { *this = {}; }
@@ -48,6 +50,16 @@ struct AppState {
     // its size in the status line; empty for nothing, and after a batch or
     // code read back.
     std::string appliedSteps;
+    // The pictures opened last, most recent first (File > Open Recent).
+    std::vector<std::string> recentFiles;
+    // The frame of the entry shown that the editing commands act on, and the
+    // play preview, which runs on by itself.
+    std::size_t currentFrame = 0;
+    FramePlayer player;
+    // The array picked from the list of the code's arrays, and the code text
+    // it was picked in: the next parse of that very text reads it again.
+    std::string pickedArray;
+    std::string pickedInCode;
 };
 
 }  // namespace dw

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bitmap/ConversionSettings.h"
+#include "files/Failure.h"
 #include "picture/EntryFromPicture.h"
 #include "session/AppState.h"
 
@@ -39,10 +40,15 @@ public:
     // The commands, as the window's actions and controls send them.
     // "Open picture...": one file loads as a single picture, several as a batch.
     void loadButton();
+    // One of the pictures opened last (AppState::recentFiles), by its place.
+    void openRecent(int index);
     void pasteFromClipboard();
     // The clipboard's picture alone, whatever text it holds too.
     void pastePicture();
     void parseCode();
+    // The list of the code's arrays: arrays[index] of the code last read is
+    // read, and read again by the next parse of the same text.
+    void arrayPicked(int index);
     void savePreferences();
     // The "<- Load prefs" button: the preferences, then the format they select.
     void loadPreferencesButton();
@@ -88,6 +94,31 @@ public:
     // "Save .h...": the code box text as a header file.
     void saveHeader();
 
+    // The frames of the entry shown (one bitmap): the current one chosen
+    // (clamped to the frames there are) or stepped to (Page Up, Page Down,
+    // wrapping round), a blank one added after it, it duplicated, deleted
+    // (never the last one) or moved `steps` places. Each edit writes the
+    // frames as pictures of their own: the entry is no longer cut.
+    std::size_t currentFrame() const;
+    // View > Frames: the strip of the frames, with the play preview.
+    void openFrameStrip();
+    void chooseFrame(std::size_t frame);
+    void stepFrame(int steps);
+    void addFrame();
+    void duplicateFrame();
+    void deleteFrame();
+    void moveFrame(int steps);
+    // Play and stop the preview: each frame for its delay (or the one rate),
+    // looping, on the window's clock in milliseconds, which ticks it on.
+    void togglePlay(std::int64_t nowMs);
+    void playbackTick(std::int64_t nowMs);
+    // The one rate, in frames a second, and whether the frames' own delays win.
+    void setPlaybackRate(int framesPerSecond, bool ownDelays);
+    // "Save picture...": the frames as a sheet PNG named by the frame size
+    // (so that it loads back as the same frames), or an animated GIF for a
+    // name ending in .gif.
+    void savePicture();
+
     // The steps the commands share.
     void drawCanvas();
     void generateCode();
@@ -102,13 +133,20 @@ public:
 
 private:
     CodeOptions codeOptions() const;
+    // Puts a picture opened from a file first in the recent files, and keeps them.
+    void rememberOpened(const std::string& path);
+    // The file the recent files are kept in, beside the preferences.
+    std::string recentFilesPath() const;
+    // What a save dialog proposes: the single picture's folder and name with
+    // `suffix`, else `fallback` (a name alone, in the dialog's folder).
+    QString proposedSavePath(const char* suffix, const char* fallback) const;
     // The status line for a success, or a failure the next success clears.
     void showStatus(const QString& text);
     void showFailureStatus(const QString& text);
     // "Error: could not save NAME: reason", the name shortened.
     void showSaveFailure(const QString& path, const std::string& reason);
-    // "Saved as NAME" when `error` is empty, else the failure.
-    void showSaveOutcome(const QString& path, const std::string& error);
+    // "Saved as NAME" when saved, else the failure.
+    void showSaveOutcome(const QString& path, const Result<void>& saved);
     // "Error: could not load NAME: reason", the name shortened.
     void showLoadFailure(const QString& path, const std::string& reason);
     void selectValue(const std::string& code, const TextSelection& selection);
@@ -126,22 +164,24 @@ private:
     void takeSingleConversion(TakenPicture taken, QSize size);
     // Cuts the entries anew when the frame fields changed since they were cut.
     void followFrameFields();
+    // The entry shown: its frames replaced, `current` the frame edited.
+    void replaceFrames(std::vector<Frame> frames, std::size_t current);
     // The entry of a decoded picture through the one way to an entry: a pure
     // black and white picture as it is, another with the last conversion
     // choices, taken at once when they make it pure black and white, or in a batch (not from the clipboard) with a
     // remembered threshold; otherwise the conversion dialog asks. `entry`:
     // the FileList entry the picture comes from, whose name may give the
     // frames.
-    TakenPicture convertPicture(const DecodedPicture& decoded, const std::string& entry, bool batch,
-                                bool fromClipboard);
+    TakenPicture convertPicture(const DecodeResult& decoded, const std::string& entry, bool batch, bool fromClipboard);
 
     SessionView& m_view;
     Prompts& m_prompts;
     QString m_preferencesPath;
     AppState m_state;
     bool m_failureShown = false;  // the status line holds a failure
-    std::string m_failedPath;     // the last file that gave no picture, for its message
-    QObject m_queue;              // the context of posted work: it goes with the session
+    bool m_recentFailureShown = false;
+    std::string m_failedPath;  // the last file that gave no picture, for its message
+    QObject m_queue;           // the context of posted work: it goes with the session
 };
 
 }  // namespace dw
