@@ -100,6 +100,33 @@ private slots:
         QCOMPARE(QImage(cli.path("out/blink_4x3.png")).size(), QSize(8, 3));
     }
 
+    // Frames wider together than a bitmap: the sheet --png writes of them
+    // reads back as the same frames, a transparent pixel and all.
+    void wideSheetReadsBack_data() {
+        QTest::addColumn<bool>("transparent");
+        QTest::newRow("opaque") << false;
+        QTest::newRow("with a transparent pixel") << true;
+    }
+
+    void wideSheetReadsBack() {
+        QFETCH(bool, transparent);
+        CliFixture cli;
+        QVERIFY(QDir(cli.dir.path()).mkdir("out"));
+        QImage sheet(3 * 100, 3, QImage::Format_ARGB32);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < sheet.width(); ++x)
+                sheet.setPixel(x, y, (x * 7 + y) % 5 == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        if (transparent) sheet.setPixel(150, 1, kClear);
+        cli.save("wide_100x3.png", sheet);
+        const QStringList options{"--format", "arduboy2"};
+        const CliRun run = cli.run(options + QStringList{"--png", "out", "wide_100x3.png"});
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QCOMPARE(QImage(cli.path("out/wide_100x3.png")).size(), sheet.size());
+        const CliRun again = cli.run(options + QStringList{"out/wide_100x3.png"});
+        QVERIFY2(again.exitCode == 0, again.err.constData());
+        QCOMPARE(again.out, run.out);
+    }
+
     void gridFittingNoFrameIsAUsageError_data() {
         QTest::addColumn<QStringList>("grid");
         QTest::addColumn<QString>("said");
