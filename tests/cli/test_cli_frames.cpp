@@ -127,6 +127,25 @@ private slots:
         QCOMPARE(again.out, run.out);
     }
 
+    // A sheet wider than the decoder reads would not load back: refused,
+    // with the reason, and the animation still written.
+    void sheetTooWideToReadBackIsRefused() {
+        CliFixture cli;
+        QVERIFY(QDir(cli.dir.path()).mkdir("out"));
+        QList<QImage> frames;
+        for (int f = 0; f < 33; ++f) {
+            QImage frame(255, 1, QImage::Format_RGB32);
+            frame.fill(f % 2 == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+            frames << frame;
+        }
+        cli.writeFile("long.gif", dw::test::GifFile(frames, {}));
+        const CliRun run = cli.run({"--png", "out", "--gif", "out", "long.gif"});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("long.gif: too wide with its 33 frames (8415 columns, more than the 8192 read back)"),
+                 run.err.constData());
+        QCOMPARE(QDir(cli.path("out")).entryList(QDir::Files), QStringList{"long.gif"});
+    }
+
     void gridFittingNoFrameIsAUsageError_data() {
         QTest::addColumn<QStringList>("grid");
         QTest::addColumn<QString>("said");
