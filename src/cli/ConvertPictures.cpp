@@ -137,7 +137,7 @@ ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out) {
         if (job.pngFolder != nullptr) {
             std::string error;
             const int spacing = picture.grid().spacing;  // the options' or the file name's
-            const std::string sheet = EncodeSheetPng(picture.frames(), spacing, error);
+            const std::string sheet = EncodeSheetPng(picture.frames(), spacing, kMaxDecodedSide, error);
             const Result<void> written =
                 error.empty() ? job.pngFolder->writeFile(path, SheetPngName(path, picture.frames(), spacing), sheet)
                               : Result<void>(Failure{path, error});

@@ -139,11 +139,15 @@ std::string MakeArrayName(const std::string& entry) {
     if (const std::size_t slash = name.find_last_of("\\/"); slash != std::string_view::npos)
         name.remove_prefix(slash + 1);
     if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos) name = name.substr(0, dot);
+    return ArrayNameOfStem(name);
+}
+
+std::string ArrayNameOfStem(std::string_view stem) {
     // Every dropped character is ASCII, and no byte of a UTF-8 sequence is,
     // so working byte by byte leaves other letters whole.
     std::string result;
-    result.reserve(name.size());
-    for (const char c : name)
+    result.reserve(stem.size());
+    for (const char c : stem)
         if (kDropped.find(c) == std::string_view::npos) result.push_back(c);
     return result;
 }

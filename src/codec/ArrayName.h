@@ -2,6 +2,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dw {
@@ -10,6 +11,8 @@ namespace dw {
 // '/', without its last extension, with the characters " ~&#,'-.!%$+=()[]{}"
 // removed. Other bytes (UTF-8 letters, digits, '_') stay whole.
 std::string MakeArrayName(const std::string& entry);
+// The same for a name that has no folder or extension left: "hero.v2" -> "herov2".
+std::string ArrayNameOfStem(std::string_view stem);
 
 // MakeArrayName's result where it is a C identifier that is no C or C++
 // keyword (code already written refers to those names); otherwise mended:

@@ -40,7 +40,7 @@ Bytes Interleaved(const Bytes& image, const Bytes& mask) {
 std::string SheetArrayName(const std::string& entry, const FrameGrid& fields) {
     // A sheet cut by its file name is named without the size.
     if (!fields.isSet())
-        if (const std::optional<SheetName> named = ReadSheetName(entry)) return MakeArrayName(named->stem);
+        if (const std::optional<SheetName> named = ReadSheetName(entry)) return ArrayNameOfStem(named->stem);
     return MakeArrayName(entry);
 }
 

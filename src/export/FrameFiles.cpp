@@ -50,7 +50,7 @@ int AppendGif(GifFileType* gif, const GifByteType* bytes, int count) {
 
 }  // namespace
 
-std::string EncodeSheetPng(const std::vector<Frame>& frames, int spacing, std::string& error) {
+std::string EncodeSheetPng(const std::vector<Frame>& frames, int spacing, int widest, std::string& error) {
     if (frames.empty()) {
         error = "no frames";
         return {};
@@ -59,6 +59,12 @@ std::string EncodeSheetPng(const std::vector<Frame>& frames, int spacing, std::s
     const int h = frames.front().image.height();
     if (h + 2 * spacing > kLargestBitmapSide) {
         error = "too tall with its spacing (" + std::to_string(h + 2 * spacing) + " rows)";
+        return {};
+    }
+    const std::int64_t width = std::int64_t{w + spacing} * static_cast<std::int64_t>(frames.size()) + spacing;
+    if (width > widest) {
+        error = "too wide with its " + std::to_string(frames.size()) + " frames (" + std::to_string(width) +
+                " columns, more than the " + std::to_string(widest) + " read back)";
         return {};
     }
     // The frames side by side, each with the spacing above and below it, and

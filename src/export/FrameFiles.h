@@ -16,8 +16,9 @@ namespace dw {
 inline constexpr int kDefaultFramesPerSecond = 8;
 
 // The file contents, or empty with `error` set. The frames are of the
-// first's size.
-std::string EncodeSheetPng(const std::vector<Frame>& frames, int spacing, std::string& error);
+// first's size. A sheet wider than `widest` (the widest picture the decoder
+// reads, so that the sheet loads back) is refused.
+std::string EncodeSheetPng(const std::vector<Frame>& frames, int spacing, int widest, std::string& error);
 std::string EncodeAnimatedGif(const std::vector<Frame>& frames, std::string& error);
 
 // "hero_16x24.png" (or "hero_16x24_2.png" with spacing) for the frames of

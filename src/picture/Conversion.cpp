@@ -135,6 +135,13 @@ bool IsBlackAndWhite(const Picture& picture, Background background) {
     });
 }
 
+bool IsBlackAndWhiteWhereOpaque(const Picture& picture) {
+    return !picture.isNull() && std::all_of(picture.pixels.begin(), picture.pixels.end(), [](std::uint32_t pixel) {
+        const std::uint32_t colour = pixel & kColourBits;
+        return pixel >> 24 == 0 || (pixel >> 24 == 0xFF && (colour == 0 || colour == kColourBits));
+    });
+}
+
 std::uint64_t ConversionMemory(const Picture& picture, const std::vector<AnimationFrame>& laterFrames,
                                const ConversionSettings& settings) {
     const std::uint64_t copies = (picture.opaque ? 0u : 1u) + (Turns(settings) ? 1u : 0u) + (Crops(settings) ? 1u : 0u);

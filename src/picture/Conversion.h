@@ -35,6 +35,10 @@ bool IsOpaque(const Picture& picture);
 // and pure white: a picture that needs no conversion.
 bool IsBlackAndWhite(const Picture& picture, Background background);
 
+// True when every pixel is pure black, pure white or wholly transparent:
+// black and white over any background.
+bool IsBlackAndWhiteWhereOpaque(const Picture& picture);
+
 // The picture composed over the background, turned, flipped, cut to a
 // fill's box and scaled: what the dialog's "original" box shows, opaque. Null for a picture with
 // no pixels.

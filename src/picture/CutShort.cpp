@@ -23,6 +23,11 @@ std::int64_t BigEndian(ContentView bytes, Index at, int length) {
 // The size of a GIF colour table whose flags say it follows, else 0.
 Index ColourTableBytes(unsigned flags) { return (flags & 0x80) != 0 ? 3 * (Index{2} << (flags & 7)) : 0; }
 
+// "its first picture", "its frame 2": a picture of the walk, from 0.
+std::string PictureName(int frames) {
+    return frames == 0 ? "its first picture" : "its frame " + std::to_string(frames + 1);
+}
+
 }  // namespace
 
 GifBlocks WalkGifBlocks(ContentView bytes) {
@@ -65,11 +70,18 @@ GifBlocks WalkGifBlocks(ContentView bytes) {
                                           (Byte(bytes, at + 7) | Byte(bytes, at + 8) << 8);
                 blocks.pixels += std::max(area, screen);
                 at += 10 + ColourTableBytes(Byte(bytes, at + 9)) + 1;  // descriptor, table, code size
-                whole = at <= size && skipSubBlocks();
+                whole = at <= size;
+                // giflib reads no codes wider than a GIF's 8 bits a pixel
+                // start, and would call the file unreadable.
+                if (whole && Byte(bytes, at - 1) > 8) {
+                    blocks.refusal = PictureName(blocks.frames) + "'s LZW code size is " +
+                                     std::to_string(Byte(bytes, at - 1)) + ", more than 8";
+                    return blocks;
+                }
+                whole = whole && skipSubBlocks();
             }
             if (!whole) {
-                blocks.refusal = blocks.frames == 0 ? "cut short in its first picture"
-                                                    : "cut short in its frame " + std::to_string(blocks.frames + 1);
+                blocks.refusal = "cut short in " + PictureName(blocks.frames);
                 return blocks;
             }
             ++blocks.frames;

@@ -20,6 +20,8 @@ std::string CheckGifBlocks(ContentView bytes);
 // the pixels decoding them takes (each picture's own or the screen's,
 // whichever is larger), so that a GIF of too many frames, or frames that
 // claim far more pixels than its screen, is refused before any is decoded.
+// A picture whose LZW codes start wider than 8 bits is refused too, naming
+// its code size.
 struct GifBlocks {
     std::string refusal;
     int frames = 0;

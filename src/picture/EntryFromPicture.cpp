@@ -82,9 +82,12 @@ TakenPicture EntryFromPicture(const DecodeResult& decoding, const EntryChoices& 
                           !FitsBitmap(decoded.size.width(), decoded.size.height());
     if (largeFit) settings = FitLargePicture(settings, decoded.size.width(), decoded.size.height(), choices.largeFit);
     const bool scaled = settings.scale != ScaleFit::None;
-    // The limit is a frame's: a sheet of frames within it needs no scaling.
-    if (!scaled && asItIs && !FitsPictureLimit(decoded.size) && !decoded.picture.isNull())
-        if (std::optional<PictureEntry> sheet = SheetOverTheLimit(decoded, settings, choices.grid))
+    // The limit is a frame's: a sheet of frames within it needs no scaling,
+    // nor one that is black and white where it is not transparent (a sheet
+    // written with its mask).
+    if (!scaled && !FitsPictureLimit(decoded.size) && !decoded.picture.isNull() &&
+        (asItIs || IsBlackAndWhiteWhereOpaque(decoded.picture)))
+        if (std::optional<PictureEntry> sheet = SheetOverTheLimit(decoded, choices.given, choices.grid))
             return {std::move(*sheet)};
     // A picture refused as too large has no pixels.
     if ((!scaled && !FitsPictureLimit(decoded.size)) || decoded.picture.isNull())

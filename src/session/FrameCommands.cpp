@@ -4,6 +4,7 @@
 
 #include "export/FrameFiles.h"
 #include "files/WholeFile.h"
+#include "picture/PictureDecoder.h"
 #include "session/NativePath.h"
 #include "session/Prompts.h"
 #include "session/Session.h"
@@ -125,7 +126,8 @@ void Session::savePicture() {
     const bool gif = path.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive);
     const int spacing = m_view.options().output.frames.spacing;
     std::string error;
-    const std::string bytes = gif ? EncodeAnimatedGif(frames, error) : EncodeSheetPng(frames, spacing, error);
+    const std::string bytes =
+        gif ? EncodeAnimatedGif(frames, error) : EncodeSheetPng(frames, spacing, kMaxDecodedSide, error);
     if (!gif && frames.size() > 1) {
         // Named by its frame size in the folder chosen, so that it loads back as the same frames.
         const QString folder = path.left(path.lastIndexOf('/') + 1);

@@ -100,6 +100,52 @@ private slots:
         QCOMPARE(QImage(cli.path("out/blink_4x3.png")).size(), QSize(8, 3));
     }
 
+    // Frames wider together than a bitmap: the sheet --png writes of them
+    // reads back as the same frames, a transparent pixel and all.
+    void wideSheetReadsBack_data() {
+        QTest::addColumn<bool>("transparent");
+        QTest::newRow("opaque") << false;
+        QTest::newRow("with a transparent pixel") << true;
+    }
+
+    void wideSheetReadsBack() {
+        QFETCH(bool, transparent);
+        CliFixture cli;
+        QVERIFY(QDir(cli.dir.path()).mkdir("out"));
+        QImage sheet(3 * 100, 3, QImage::Format_ARGB32);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < sheet.width(); ++x)
+                sheet.setPixel(x, y, (x * 7 + y) % 5 == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        if (transparent) sheet.setPixel(150, 1, kClear);
+        cli.save("wide_100x3.png", sheet);
+        const QStringList options{"--format", "arduboy2"};
+        const CliRun run = cli.run(options + QStringList{"--png", "out", "wide_100x3.png"});
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QCOMPARE(QImage(cli.path("out/wide_100x3.png")).size(), sheet.size());
+        const CliRun again = cli.run(options + QStringList{"out/wide_100x3.png"});
+        QVERIFY2(again.exitCode == 0, again.err.constData());
+        QCOMPARE(again.out, run.out);
+    }
+
+    // A sheet wider than the decoder reads would not load back: refused,
+    // with the reason, and the animation still written.
+    void sheetTooWideToReadBackIsRefused() {
+        CliFixture cli;
+        QVERIFY(QDir(cli.dir.path()).mkdir("out"));
+        QList<QImage> frames;
+        for (int f = 0; f < 33; ++f) {
+            QImage frame(255, 1, QImage::Format_RGB32);
+            frame.fill(f % 2 == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+            frames << frame;
+        }
+        cli.writeFile("long.gif", dw::test::GifFile(frames, {}));
+        const CliRun run = cli.run({"--png", "out", "--gif", "out", "long.gif"});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("long.gif: too wide with its 33 frames (8415 columns, more than the 8192 read back)"),
+                 run.err.constData());
+        QCOMPARE(QDir(cli.path("out")).entryList(QDir::Files), QStringList{"long.gif"});
+    }
+
     void gridFittingNoFrameIsAUsageError_data() {
         QTest::addColumn<QStringList>("grid");
         QTest::addColumn<QString>("said");

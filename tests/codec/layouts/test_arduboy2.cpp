@@ -279,6 +279,8 @@ void Arduboy2Test::fileNameGivesFrames_data() {
                                       << "hero" << 2;
     QTest::newRow("hyphen") << "C:\\art\\my-hero-4x9.png"
                             << "myhero" << 4;
+    QTest::newRow("a dot in the name, as without the size") << "/art/hero.v2_8x8.png"
+                                                            << "herov2" << 2;
     QTest::newRow("no suffix") << "/art/hero.png"
                                << "hero" << 1;
     QTest::newRow("spacing alone") << "/art/hero_3.png"

@@ -183,6 +183,10 @@ private slots:
         QByteArray noData = GifOf(2, 2, {{0, 0, {"12", "21"}}});
         noData[13 + 12 + 8 + 10 + 2] = '\xff';  // its first code is none the table holds
         QTest::newRow("data that does not decode") << noData << "damaged picture: its first frame: ";
+        QByteArray wideCodes = GifOf(2, 1, {{0, 0, {"12"}}});
+        wideCodes[13 + 12 + 8 + 10] = '\x0b';  // codes that would start 12 bits wide
+        QTest::newRow("an LZW code size past 8")
+            << wideCodes << "damaged picture: its first picture's LZW code size is 11, more than 8";
         QByteArray noTable = GifOf(1, 1, {{0, 0, {"1"}}});  // giflib writes none without a table
         noTable[10] = static_cast<char>(noTable[10] & 0x7f);
         noTable.remove(13, 12);
