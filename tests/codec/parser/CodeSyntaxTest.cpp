@@ -121,6 +121,17 @@ void CodeSyntaxTest::variants_data() {
                "// 'ring', 8x5px\nconst int8_t epd_bitmap_ring [] PROGMEM = {\n"
                "\t0x3c, \n\t0x42, \n\t0x81, \n\t0x42, \n\t0x3c\n};\n")
         << "adafruit" << true << "" << 1 << kRing << kRing;
+    QTest::newRow("a hexadecimal size header, the image and its mask on one line")
+        << QByteArray(
+               "const unsigned char PROGMEM box[] = {0x08, 0x10, 0xFF,0x01,0x01,0x01,0x01,0x01,0x01,0xFF,"
+               "0xFF,0x80,0x80,0x80,0x80,0x80,0x80,0xFF};const unsigned char PROGMEM box_mask[] = {0xFF};\n")
+        << "arduboy2" << true << "" << 1 << kBox << kBox;
+    QTest::newRow("a hexadecimal size header on a line of its own")
+        << QByteArray(
+               "const unsigned char PROGMEM box[] = {\n  0x08, 0x10,\n"
+               "  0xFF, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0xFF,\n"
+               "  0xFF, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0xFF,\n};\n")
+        << "arduboy2" << true << "" << 1 << kBox << kBox;
     QTest::newRow("FRAME comments count frames, any case")
         << QByteArray(
                "const unsigned char PROGMEM box[] = {\n  8, 16,\n"
