@@ -77,8 +77,8 @@ int main(int argc, char** argv) {
         settings.dither = dw::Dither::FloydSteinberg;
         dw::Bitmap bitmap;
         const double ms = MedianMs(std::max(3, runs / 3), [&] {
-            const dw::DecodedPicture decoded = dw::DecodePictureFile(QFile::encodeName(path).toStdString());
-            bitmap = dw::Convert(decoded.picture, settings).bitmap;
+            const dw::DecodeResult decoded = dw::DecodePictureFile(QFile::encodeName(path).toStdString());
+            if (decoded) bitmap = dw::Convert(decoded->picture, settings).bitmap;
         });
         const double decodeOnly = MedianMs(std::max(3, runs / 3),
                                            [&] { (void)dw::DecodePictureFile(QFile::encodeName(path).toStdString()); });

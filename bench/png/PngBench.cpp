@@ -40,8 +40,8 @@ void Compare(const char* name, const QByteArray& png, int runs) {
     const std::span<const char> bytes(png.constData(), static_cast<std::size_t>(png.size()));
     std::uint32_t sink = 0;
     const double ours = MedianMs(runs, [&] {
-        const dw::ReaderResult picture = dw::DecodePngPicture(bytes, 8192, 40'000'000);
-        sink += picture.picture.pixels.empty() ? 0 : picture.picture.pixels[0];
+        const dw::DecodeResult decoded = dw::DecodePngPicture(bytes, 8192, 40'000'000);
+        sink += !decoded || decoded->picture.pixels.empty() ? 0 : decoded->picture.pixels[0];
     });
     const double qt = MedianMs(runs, [&] {
         QImage image = QImage::fromData(png, "PNG");

@@ -17,6 +17,7 @@ void CopyBitmap(Session& s) { s.exportBitmap(ids::MenuCopyToClipboard); }
 bool OneBitmap(const Session& s) { return s.showsOneBitmap(); }
 
 constexpr ActionRow kRows[] = {
+    // "Open Recent" follows, its items the session's recent files.
     {"open", MenuOf::File, "&Open picture...", "Ctrl+O", [](Session& s) { s.loadButton(); }},
     {"pastePicture", MenuOf::File, "Paste p&icture", "", [](Session& s) { s.pastePicture(); }},
     // "Save picture..." goes here, with the editor.

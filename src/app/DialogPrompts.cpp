@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -84,15 +85,24 @@ void DialogPrompts::showError(const QString& text) {
     box.exec();
 }
 
+QString SaveProposal(const QString& proposed, const QString& lastFolder, const QString& startFolder) {
+    const QFileInfo file(proposed);
+    if (!lastFolder.isEmpty()) return QDir(lastFolder).filePath(file.fileName());
+    return file.isAbsolute() ? proposed : QDir(startFolder).filePath(proposed);
+}
+
 QStringList DialogPrompts::openPicturePaths() {
-    QFileDialog dialog(m_owner, QStringLiteral("Open picture"), QDir::currentPath());
+    QFileDialog dialog(m_owner, QStringLiteral("Open picture"),
+                       m_openFolder.isEmpty() ? QDir::currentPath() : m_openFolder);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilters(OpenPictureFilters());
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setOption(QFileDialog::ReadOnly, false);
     if (dialog.exec() != QDialog::Accepted) return {};
-    return dialog.selectedFiles();
+    const QStringList chosen = dialog.selectedFiles();
+    if (!chosen.isEmpty()) m_openFolder = QFileInfo(chosen.constFirst()).absolutePath();
+    return chosen;
 }
 
 void DialogPrompts::showKeyboardShortcuts() {
@@ -107,31 +117,37 @@ void DialogPrompts::showAbout() {
                            .arg(QLatin1String(kVersion), QLatin1String(kMakerAddress)));
 }
 
-QString DialogPrompts::saveBitmapPath() {
+QString DialogPrompts::saveBitmapPath(const QString& proposed) {
     // The bitmap's dialog asks nothing before replacing a file, as it always did.
-    return savePath({"Save 1bpp bitmap", "Bitmap (*.bmp)", "bmp", "NewBitmap.bmp", false});
+    return savePath({"Save 1bpp bitmap", "Bitmap (*.bmp)", "bmp", false}, proposed);
 }
 
-QString DialogPrompts::saveHeaderPath() {
-    return savePath({"Save C header", "C header (*.h)", "h", "sprites.h", true});
+QString DialogPrompts::saveHeaderPath(const QString& proposed) {
+    return savePath({"Save C header", "C header (*.h)", "h", true}, proposed);
 }
 
-QString DialogPrompts::saveXbmPath() { return savePath({"Save .xbm", "X BitMap (*.xbm)", "xbm", "bitmap.xbm", true}); }
+QString DialogPrompts::saveXbmPath(const QString& proposed) {
+    return savePath({"Save .xbm", "X BitMap (*.xbm)", "xbm", true}, proposed);
+}
 
 QString DialogPrompts::fxDataFolder() {
-    return QFileDialog::getExistingDirectory(m_owner, QStringLiteral("Export FX data into"), QDir::currentPath());
+    const QString start = m_saveFolder.isEmpty() ? QDir::currentPath() : m_saveFolder;
+    return QFileDialog::getExistingDirectory(m_owner, QStringLiteral("Export FX data into"), start);
 }
 
-QString DialogPrompts::savePath(const SaveDialog& kind) {
-    QFileDialog dialog(m_owner, QString::fromLatin1(kind.caption), QDir::currentPath());
+QString DialogPrompts::savePath(const SaveDialog& kind, const QString& proposed) {
+    const QFileInfo file(SaveProposal(proposed, m_saveFolder, QDir::currentPath()));
+    QFileDialog dialog(m_owner, QString::fromLatin1(kind.caption), file.absolutePath());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({QString::fromLatin1(kind.filter)});
     dialog.setDefaultSuffix(QString::fromLatin1(kind.suffix));
     if (!kind.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.selectFile(QString::fromLatin1(kind.fileName));
+    dialog.selectFile(file.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().constFirst();
+    const QString chosen = dialog.selectedFiles().constFirst();
+    m_saveFolder = QFileInfo(chosen).absolutePath();
+    return chosen;
 }
 
 int DialogPrompts::chooseCanvasMenuItem(QPoint globalPos) {

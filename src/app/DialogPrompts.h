@@ -19,28 +19,34 @@ public:
     QStringList openPicturePaths() override;
     void showKeyboardShortcuts() override;
     void showAbout() override;
-    QString saveBitmapPath() override;
-    QString saveHeaderPath() override;
+    QString saveBitmapPath(const QString& proposed) override;
+    QString saveHeaderPath(const QString& proposed) override;
+    QString saveXbmPath(const QString& proposed) override;
     QString fxDataFolder() override;
-    QString saveXbmPath() override;
     int chooseCanvasMenuItem(QPoint globalPos) override;
     ConvertOutcome convert(const ConvertRequest& request) override;
 
 private:
-    // One save dialog: its caption, its one filter, the suffix it adds, the
-    // name it proposes, and whether it asks before replacing a file.
+    // One save dialog: its caption, its one filter, the suffix it adds, and
+    // whether it asks before replacing a file.
     struct SaveDialog {
         const char* caption;
         const char* filter;
         const char* suffix;
-        const char* fileName;
         bool confirmOverwrite;
     };
-    QString savePath(const SaveDialog& kind);
+    QString savePath(const SaveDialog& kind, const QString& proposed);
 
     QWidget* m_owner;
     QMenu* m_canvasMenu;
+    // Where the user last opened and saved a file; empty until then.
+    QString m_openFolder;
+    QString m_saveFolder;
 };
+
+// The file a save dialog proposes: the proposed name in the folder the user
+// last saved into, else the proposed path (a name alone: in `startFolder`).
+QString SaveProposal(const QString& proposed, const QString& lastFolder, const QString& startFolder);
 
 // The open dialog's filter entries, in order: "description (patterns)".
 QStringList OpenPictureFilters();

@@ -36,6 +36,7 @@
 #include "options/OptionTable.h"
 #include "session/Messages.h"
 #include "ui/SurfaceView.h"
+#include "ui/WordSpinBox.h"
 
 namespace dw {
 
@@ -44,13 +45,11 @@ namespace {
 const QColor kFaceGrey(240, 240, 240);
 
 // "Lucida Console" 8 pt where it exists, otherwise the system's fixed-width
-// face, never a proportional fallback.
+// face, never a proportional fallback. Asked by name, so that no list of all
+// the fonts is made at start-up.
 QFont CodeFont() {
-    QFont font;
-    if (QFontDatabase::families().contains(QStringLiteral("Lucida Console")))
-        font = QFont(QStringLiteral("Lucida Console"));
-    else
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setFamilies({QStringLiteral("Lucida Console"), font.family()});
     font.setPointSize(8);
     font.setWeight(QFont::Normal);
     font.setItalic(false);
@@ -58,19 +57,6 @@ QFont CodeFont() {
     font.setStrikeOut(false);
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
-    return font;
-}
-
-// The controls are laid out for an 8-point face of Arial's width; DejaVu
-// Sans, the usual Linux default, is too wide for their captions.
-QFont WindowFont() {
-    QFont font(QStringLiteral("Sans Serif"));
-    for (const char* family : {"MS Sans Serif", "Liberation Sans", "Arial"})
-        if (QFontDatabase::families().contains(QLatin1String(family))) {
-            font = QFont(QLatin1String(family));
-            break;
-        }
-    font.setPointSize(8);
     return font;
 }
 
@@ -84,9 +70,8 @@ QPixmap ResourcePng(const QString& path) {
 }
 
 template <typename Widget>
-Widget* Place(Widget* widget, int id, int x, int y, int width, int height) {
+Widget* Named(Widget* widget, int id) {
     widget->setObjectName(QString::number(id));
-    widget->setGeometry(x, y, width, height);
     return widget;
 }
 
@@ -102,7 +87,6 @@ MainWindow::MainWindow(std::string fileList, std::unique_ptr<Prompts> prompts, c
     face.setColor(QPalette::WindowText, Qt::black);
     setPalette(face);
     setAutoFillBackground(true);
-    setFont(WindowFont());
     QIcon icon;
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
         icon.addPixmap(ResourcePng(QStringLiteral(":/dotwright/icons/hicolor/%1x%1/apps/dotwright.png").arg(size)));
@@ -115,19 +99,6 @@ MainWindow::MainWindow(std::string fileList, std::unique_ptr<Prompts> prompts, c
     column->setSpacing(0);
     column->setMenuBar(MenuBar);
     column->addWidget(Body);
-    // The design size is where the window starts and the least it takes,
-    // unless the screen is smaller (a high-DPI screen at a scale factor of 2).
-    QSize start(kClientWidth, kClientHeight + MenuBar->sizeHint().height());
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        start = start.boundedTo(screen->availableGeometry().size());
-    Body->setMinimumSize(start - QSize(0, MenuBar->sizeHint().height()));
-    resize(start);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(std::max(0, (area.left() + area.right() - width()) / 2),
-             std::max(0, (area.top() + area.bottom() - height()) / 2));
-    }
-
     createControls();
     createLayout();
     createCanvasMenu();
@@ -140,65 +111,85 @@ MainWindow::MainWindow(std::string fileList, std::unique_ptr<Prompts> prompts, c
     qApp->installEventFilter(this);
     m_session->start();
     refreshActions();
+    // The window starts at its design size, or larger when its contents
+    // need more, and never smaller than they need; within the screen.
+    QSize start = QSize(kClientWidth, kClientHeight).expandedTo(minimumSizeHint());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        start = start.boundedTo(area.size());
+        move(std::max(area.left(), area.left() + (area.width() - start.width()) / 2),
+             std::max(area.top(), area.top() + (area.height() - start.height()) / 2));
+    }
+    resize(start);
 }
 
 MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
 
 void MainWindow::createControls() {
-    LoadButton = Place(new QPushButton(QStringLiteral("&Open picture..."), Body), ids::LoadButton, 10, 4, 112, 20);
-    PasteButton =
-        Place(new QPushButton(QStringLiteral("Paste from clipboard"), Body), ids::PasteButton, 126, 4, 112, 20);
-    CopyCodeButton = Place(new QPushButton(QStringLiteral("Copy code"), Body), ids::CopyCodeButton, 242, 4, 54, 20);
-    SaveHeaderButton =
-        Place(new QPushButton(QStringLiteral("Save .h..."), Body), ids::SaveHeaderButton, 300, 4, 54, 20);
-    CanvasScroll = Place(new QScrollArea(Body), ids::Canvas, 10, 29, 344, 520);
+    const auto button = [this](const char* caption, int id) {
+        return Named(new QPushButton(QString::fromLatin1(caption), Body), id);
+    };
+    LoadButton = button("&Open picture...", ids::LoadButton);
+    PasteButton = button("&Paste from clipboard", ids::PasteButton);
+    CopyCodeButton = button("&Copy code", ids::CopyCodeButton);
+    SaveHeaderButton = button("S&ave .h...", ids::SaveHeaderButton);
+    CanvasScroll = Named(new QScrollArea(Body), ids::Canvas);
     CanvasScroll->setFrameShape(QFrame::NoFrame);
     CanvasScroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     CanvasScroll->setFocusPolicy(Qt::StrongFocus);  // arrows scroll, the Menu key opens its menu
     CanvasScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     CanvasScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    CanvasScroll->setMinimumSize(130, 66);  // a 128x64 screen at x1, with the border
     Canvas = new SurfaceView(QSize(344, 520));
     Canvas->setObjectName(QString::number(ids::Canvas));
     Canvas->setFocusPolicy(Qt::NoFocus);
     CanvasScroll->setWidget(Canvas);
-    ZoomLabel = Place(new QLabel(ZoomLabelText(kDefaultZoom), Body), ids::ZoomLabel, 64, 554, 50, 18);
-    ZoomLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    StatusLabel = Place(new QLabel(Body), ids::StatusLabel, 220, 554, 486, 18);
+    ZoomLabel = Named(new QLabel(ZoomLabelText(kDefaultZoom), Body), ids::ZoomLabel);
+    // The widest text it shows, so that the row never moves.
+    ZoomLabel->setMinimumWidth(ZoomLabel->fontMetrics().horizontalAdvance(ZoomLabelText(kMaxZoom)));
+    StatusLabel = Named(new QLabel(Body), ids::StatusLabel);
     StatusLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ZoomSlider = Place(new QSlider(Qt::Horizontal, Body), ids::ZoomSlider, 4, 552, 60, 20);
+    // A long message never widens the window; the whole text is its tooltip.
+    StatusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    StatusLabel->setMinimumHeight(StatusLabel->sizeHint().height());
+    ZoomSlider = Named(new QSlider(Qt::Horizontal, Body), ids::ZoomSlider);
     ZoomSlider->setTickPosition(QSlider::NoTicks);
     ZoomSlider->setRange(1, kMaxZoom);
     ZoomSlider->setValue(kDefaultZoom);
     ZoomSlider->setPageStep(1);
-    DefinitionLabel = Place(new QLabel(QStringLiteral("Definition :"), Body), 2099, 366, 8, 60, 18);
-    DefinitionBox =
-        Place(new QLineEdit(QString::fromLatin1(kDefaultDefinition), Body), ids::DefinitionBox, 426, 6, 267, 18);
-    GoButton = Place(new QPushButton(Body), ids::GoButton, 693, 6, 18, 18);
+    ZoomSlider->setMaximumWidth(ZoomSlider->sizeHint().width());
+    DefinitionLabel = Named(new QLabel(QStringLiteral("&Definition :"), Body), 2099);
+    DefinitionBox = Named(new QLineEdit(QString::fromLatin1(kDefaultDefinition), Body), ids::DefinitionBox);
+    DefinitionLabel->setBuddy(DefinitionBox);
+    GoButton = Named(new QPushButton(Body), ids::GoButton);
     GoButton->setIcon(QIcon(ResourcePng(QStringLiteral(":/dotwright/go.png"))));
     GoButton->setIconSize(QSize(13, 13));
-    OutputFormatGroup = Place(new QGroupBox(QStringLiteral("Output format"), Body), 2097, 366, 31, 120, 72);
-    FormatCombo = Place(new QComboBox(Body), ids::FormatCombo, 380, 51, 92, 22);
-    for (const OutputLayout& layout : OutputLayouts()) FormatCombo->addItem(QString::fromLatin1(layout.caption));
+    GoButton->setToolTip(QStringLiteral("Apply the definition"));
+    OutputFormatGroup = Named(new QGroupBox(QStringLiteral("Output format"), Body), 2097);
+    FormatCombo = Named(new QComboBox(OutputFormatGroup), ids::FormatCombo);
+    // Each item holds the stored index of its format.
+    for (const OutputFormat format : FormatsInListOrder())
+        FormatCombo->addItem(QString::fromLatin1(LayoutOf(format).caption), static_cast<int>(format));
     FormatCombo->setCurrentIndex(0);
     FormatCombo->setEditable(false);
-    BinOption = Place(new QRadioButton(QStringLiteral("Bin"), Body), ids::BinOption, 382, 79, 40, 16);
-    HexOption = Place(new QRadioButton(QStringLiteral("Hex"), Body), ids::HexOption, 426, 79, 40, 16);
+    BinOption = Named(new QRadioButton(QStringLiteral("Bin"), OutputFormatGroup), ids::BinOption);
+    HexOption = Named(new QRadioButton(QStringLiteral("Hex"), OutputFormatGroup), ids::HexOption);
     HexOption->setChecked(true);
-    TableOptionsGroup = Place(new QGroupBox(QStringLiteral("Table options"), Body), 2098, 491, 31, 120, 72);
-    SizeCheck = Place(new QCheckBox(QStringLiteral("include size"), Body), ids::SizeCheck, 512, 53, 80, 16);
+    TableOptionsGroup = Named(new QGroupBox(QStringLiteral("Table options"), Body), 2098);
+    SizeCheck = Named(new QCheckBox(QStringLiteral("include si&ze"), TableOptionsGroup), ids::SizeCheck);
     SizeCheck->setChecked(true);
-    WrapCheck = Place(new QCheckBox(QStringLiteral("wrap lines"), Body), ids::WrapCheck, 512, 77, 80, 16);
+    WrapCheck = Named(new QCheckBox(QStringLiteral("&wrap lines"), TableOptionsGroup), ids::WrapCheck);
     WrapCheck->setChecked(true);
-    SavePrefsButton =
-        Place(new QPushButton(QStringLiteral("-> Save prefs"), Body), ids::SavePrefsButton, 616, 37, 77, 20);
-    LoadPrefsButton =
-        Place(new QPushButton(QStringLiteral("<- Load prefs"), Body), ids::LoadPrefsButton, 616, 60, 77, 20);
-    ParseButton = Place(new QPushButton(QStringLiteral("Bitmap <-- Code"), Body), ids::ParseButton, 616, 83, 95, 20);
-    CodeBox = Place(new QPlainTextEdit(Body), ids::CodeBox, 366, 112, 344, 437);
+    SavePrefsButton = button("-> &Save prefs", ids::SavePrefsButton);
+    LoadPrefsButton = button("<- &Load prefs", ids::LoadPrefsButton);
+    ParseButton = button("&Bitmap <-- Code", ids::ParseButton);
+    CodeBox = Named(new QPlainTextEdit(Body), ids::CodeBox);
     CodeBox->setLineWrapMode(QPlainTextEdit::NoWrap);
     CodeBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     CodeBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     CodeBox->setPlainText(QStringLiteral("\n/* --resulting code-- */"));
+    CodeBox->setTabChangesFocus(true);  // Ctrl+Tab types a tab
+    CodeBox->setMinimumSize(160, 80);
 
     createSpriteControls();
 
@@ -215,12 +206,13 @@ void MainWindow::createControls() {
         p.setColor(QPalette::Text, Qt::black);
         box->setPalette(p);
     }
-    // The keyboard walks the controls in the order they were created.
+    // The keyboard walks the controls as they stand: the canvas column, the
+    // code column, then the options below.
     QWidget* previous = nullptr;
     for (QWidget* w : std::initializer_list<QWidget*>{
              LoadButton,     PasteButton,     CopyCodeButton,   SaveHeaderButton, CanvasScroll,   ZoomSlider,
-             DefinitionBox,  GoButton,        FormatCombo,      BinOption,        HexOption,      SizeCheck,
-             WrapCheck,      SavePrefsButton, LoadPrefsButton,  ParseButton,      CodeBox,        InvertCheck,
+             InvertCheck,    DefinitionBox,   GoButton,         FormatCombo,      BinOption,      HexOption,
+             SizeCheck,      WrapCheck,       SavePrefsButton,  LoadPrefsButton,  ParseButton,    CodeBox,
              FrameWidthSpin, FrameHeightSpin, SpacingSpin,      MaskCombo,        CompressCheck,  ConstantsCheck,
              ParseWidthSpin, ParseHeightSpin, CustomBytesCombo, CustomBitCombo,   CustomOneCombo, ScreenCombo,
              SaveXbmButton}) {
@@ -230,57 +222,43 @@ void MainWindow::createControls() {
 }
 
 void MainWindow::createSpriteControls() {
-    constexpr int kTop = 580;
-    constexpr int kSecond = 604;
-    const auto label = [this](const char* text, int x, int y, int width) {
-        auto* caption = new QLabel(QString::fromLatin1(text), Body);
-        caption->setGeometry(x, y, width, 18);
-        return caption;
-    };
-    const auto spin = [this](int id, int x, int y, int width, int maximum, const char* empty) {
-        auto* box = Place(new QSpinBox(Body), id, x, y, width, 20);
+    SpriteOptions = new QWidget(Body);
+    CustomOptions = new QWidget(Body);
+    ScreenOptions = new QWidget(Body);
+    const auto spin = [](QWidget* parent, int id, int maximum, const char* empty) {
+        auto* box = Named(new WordSpinBox(parent), id);
         box->setRange(0, maximum);
         box->setSpecialValueText(QString::fromLatin1(empty));  // 0 shows as this word
         return box;
     };
-    InvertCheck = Place(new QCheckBox(QStringLiteral("Invert"), Body), ids::InvertCheck, 10, kTop + 1, 56, 16);
-    label("Frame", 70, kTop, 34);
-    FrameWidthSpin = spin(ids::FrameWidthSpin, 104, kTop, 52, 255, "whole");
-    label("x", 159, kTop, 8);
-    FrameHeightSpin = spin(ids::FrameHeightSpin, 168, kTop, 52, 255, "whole");
-    label("spacing", 226, kTop, 42);
-    SpacingSpin = spin(ids::SpacingSpin, 268, kTop, 44, 64, "");
-    label("Mask", 322, kTop, 28);
-    MaskCombo = Place(new QComboBox(Body), ids::MaskCombo, 352, kTop - 1, 76, 22);
+    InvertCheck = Named(new QCheckBox(QStringLiteral("&Invert"), Body), ids::InvertCheck);
+    FrameWidthSpin = spin(SpriteOptions, ids::FrameWidthSpin, 255, "whole");
+    FrameHeightSpin = spin(SpriteOptions, ids::FrameHeightSpin, 255, "whole");
+    SpacingSpin = spin(SpriteOptions, ids::SpacingSpin, 64, "");
+    MaskCombo = Named(new QComboBox(SpriteOptions), ids::MaskCombo);
     for (const char* mode : MaskWords()) MaskCombo->addItem(QString::fromLatin1(mode));
     MaskCombo->setCurrentIndex(static_cast<int>(MaskMode::Auto));
-    CompressCheck = Place(new QCheckBox(QStringLiteral("Compressed"), Body), ids::CompressCheck, 440, kTop + 1, 84, 16);
-    ConstantsCheck =
-        Place(new QCheckBox(QStringLiteral("Constants"), Body), ids::ConstantsCheck, 528, kTop + 1, 76, 16);
-    label("Size of code without header:", 366, kSecond, 150);
-    ParseWidthSpin = spin(ids::ParseWidthSpin, 520, kSecond, 60, 255, "width");
-    label("/", 584, kSecond, 8);
-    ParseHeightSpin = spin(ids::ParseHeightSpin, 594, kSecond, 60, 255, "height");
-    constexpr int kThird = 628;
-    const auto combo = [this](int id, int x, int width, QStringList items) {
-        auto* box = Place(new QComboBox(Body), id, x, kThird - 1, width, 22);
+    CompressCheck = Named(new QCheckBox(QStringLiteral("Co&mpressed"), SpriteOptions), ids::CompressCheck);
+    ConstantsCheck = Named(new QCheckBox(QStringLiteral("Cons&tants"), SpriteOptions), ids::ConstantsCheck);
+    ParseWidthSpin = spin(Body, ids::ParseWidthSpin, 255, "width");
+    ParseHeightSpin = spin(Body, ids::ParseHeightSpin, 255, "height");
+    const auto combo = [](QWidget* parent, int id, QStringList items) {
+        auto* box = Named(new QComboBox(parent), id);
         box->addItems(items);
         return box;
     };
-    label("Custom", 10, kThird, 40);
-    CustomBytesCombo =
-        combo(ids::CustomBytesCombo, 50, 92, {QStringLiteral("8 px of a row"), QStringLiteral("8 rows of a column")});
+    CustomBytesCombo = combo(CustomOptions, ids::CustomBytesCombo,
+                             {QStringLiteral("8 px of a row"), QStringLiteral("8 rows of a column")});
     CustomBitCombo =
-        combo(ids::CustomBitCombo, 146, 92, {QStringLiteral("first in bit 7"), QStringLiteral("first in bit 0")});
-    CustomOneCombo = combo(ids::CustomOneCombo, 242, 80, {QStringLiteral("1 is dark"), QStringLiteral("1 is light")});
+        combo(CustomOptions, ids::CustomBitCombo, {QStringLiteral("first in bit 7"), QStringLiteral("first in bit 0")});
+    CustomOneCombo =
+        combo(CustomOptions, ids::CustomOneCombo, {QStringLiteral("1 is dark"), QStringLiteral("1 is light")});
     CustomOneCombo->setCurrentIndex(1);
-    label("Screen", 332, kThird, 38);
     QStringList screens;
     for (const ScreenOutline& screen : kScreenOutlines)
         screens << QStringLiteral("%1x%2").arg(screen.width).arg(screen.height);
-    ScreenCombo = combo(ids::ScreenCombo, 370, 76, screens);
-    SaveXbmButton =
-        Place(new QPushButton(QStringLiteral("Save .xbm..."), Body), ids::SaveXbmButton, 616, kThird - 1, 95, 22);
+    ScreenCombo = combo(ScreenOptions, ids::ScreenCombo, screens);
+    SaveXbmButton = Named(new QPushButton(QStringLiteral("Save .&xbm..."), Body), ids::SaveXbmButton);
     for (QSpinBox* box : {ParseWidthSpin, ParseHeightSpin})
         box->setToolTip(QStringLiteral("Width and height for \"Bitmap <-- Code\" when the array has no size header"));
 }
@@ -313,24 +291,8 @@ void MainWindow::connectControls() {
     connect(ZoomSlider, &QSlider::valueChanged, this, [this](int position) { m_session->zoomMoved(position); });
 }
 
-void MainWindow::createLayout() {
-    m_layout.take(Body);
-    using Anchor = GrowingLayout::Anchor;
-    m_layout.anchor(CanvasScroll, Anchor{.growsWithCanvas = true, .growsDown = true});
-    m_layout.anchor(CodeBox, Anchor{.afterCanvas = true, .growsWithCode = true, .growsDown = true});
-    m_layout.anchor(DefinitionBox, Anchor{.afterCanvas = true, .growsWithCode = true});
-    m_layout.anchor(GoButton, Anchor{.afterCanvas = true, .afterCode = true});
-    m_layout.anchor(StatusLabel, Anchor{.growsWithCanvas = true, .growsWithCode = true, .belowCanvas = true});
-    // On a narrow window the top row cannot hold all four buttons: the code
-    // buttons go below the first two, and the canvas starts under them.
-    m_layout.narrowDesign(CopyCodeButton, QRect(10, 29, 54, 20));
-    m_layout.narrowDesign(SaveHeaderButton, QRect(68, 29, 54, 20));
-    m_layout.narrowDesign(CanvasScroll, QRect(10, 53, 344, 496));
-}
-
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    m_layout.apply(Body->size());
     // The canvas fills its new room.
     if (m_session) m_session->drawCanvas();
 }
@@ -353,10 +315,28 @@ void MainWindow::openCanvasMenuFromKeyboard() {
     m_session->canvasMenu(viewport->mapToGlobal(shown.isEmpty() ? viewport->rect().center() : shown.center()));
 }
 
-bool MainWindow::zoomByWheel(QWheelEvent* wheel) {
+bool MainWindow::wheelOverCanvas(QWheelEvent* wheel) {
+    const QPoint delta = wheel->angleDelta();
+    if (wheel->modifiers() == Qt::ShiftModifier) {
+        // Sideways, as the horizontal wheel does.
+        QScrollBar* bar = CanvasScroll->horizontalScrollBar();
+        bar->setValue(bar->value() - (delta.y() != 0 ? delta.y() : delta.x()) / 2);
+        return true;
+    }
     if (!(wheel->modifiers() & Qt::ControlModifier)) return false;
-    const int notches = wheel->angleDelta().y() / QWheelEvent::DefaultDeltasPerStep;
-    if (notches != 0) ZoomSlider->setValue(ZoomSlider->value() + notches);  // stops at 1 and at the top
+    const int notches = delta.y() / QWheelEvent::DefaultDeltasPerStep;
+    if (notches == 0) return true;
+    // The pixel under the pointer stays under it.
+    QWidget* viewport = CanvasScroll->viewport();
+    const QPoint pointer = viewport->mapFromGlobal(wheel->globalPosition().toPoint());
+    const QPoint onCanvas = Canvas->mapFrom(viewport, pointer);
+    const int before = ZoomSlider->value();
+    ZoomSlider->setValue(before + notches);  // stops at 1 and at the top
+    const int after = ZoomSlider->value();
+    if (after == before) return true;
+    const QPoint target = onCanvas * after / before;
+    CanvasScroll->horizontalScrollBar()->setValue(target.x() - pointer.x());
+    CanvasScroll->verticalScrollBar()->setValue(target.y() - pointer.y());
     return true;
 }
 
@@ -376,13 +356,20 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::Wheel) {
         auto* target = qobject_cast<QWidget*>(watched);
         if (target && (target == CanvasScroll || CanvasScroll->isAncestorOf(target)))
-            return zoomByWheel(static_cast<QWheelEvent*>(event));
+            return wheelOverCanvas(static_cast<QWheelEvent*>(event));
         return false;
     }
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this || !isActiveWindow()) return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    // Tab leaves the code box; Ctrl+Tab types a tab there.
+    if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::ControlModifier &&
+        (widget == CodeBox || widget == CodeBox->viewport())) {
+        if (type == QEvent::KeyPress) CodeBox->insertPlainText(QStringLiteral("\t"));
+        event->accept();
+        return true;
+    }
     // The Menu key and Shift+F10 open the canvas menu; a text box keeps its own.
     const bool menuKey =
         key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);

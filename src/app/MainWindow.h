@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "app/ControlIds.h"
-#include "app/GrowingLayout.h"
 #include "export/Preferences.h"
 #include "session/Prompts.h"
 #include "session/Session.h"
@@ -34,8 +33,8 @@ namespace dw {
 class SurfaceView;
 
 inline constexpr const char* kMakerAddress = "https://dotwright.example.org";
+// The size the window starts at, when its contents need no more.
 inline constexpr int kClientWidth = 720;
-// The design's 576, with a strip below for the sprite, display and parse options.
 inline constexpr int kClientHeight = 652;
 inline constexpr int kMaxZoom = 8;
 // The canvas menu's commands from the keyboard.
@@ -80,11 +79,15 @@ public:
     void redoCode() override;
     void closeView() override;
 
+    // The stored index of the format the list shows, -1 for none.
+    int storedFormatIndex() const;
+
     // The command of that row of the action table (app/ActionTable.h).
     QAction* action(const char* name) const;
 
     // The menu bar over the controls, made from the action table.
     QMenuBar* MenuBar = nullptr;
+    QMenu* RecentMenu = nullptr;
     QWidget* Body = nullptr;
     // Controls, by the names the design gives them.
     QPushButton* LoadButton = nullptr;
@@ -128,6 +131,10 @@ public:
     QComboBox* CustomOneCombo = nullptr;
     QComboBox* ScreenCombo = nullptr;
     QPushButton* SaveXbmButton = nullptr;
+    // The rows of options a format may not use, shown only where it does.
+    QWidget* SpriteOptions = nullptr;
+    QWidget* CustomOptions = nullptr;
+    QWidget* ScreenOptions = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -143,13 +150,18 @@ private:
     void connectControls();
     void createCanvasMenu();
     void createMenus();
+    // File > Open Recent, filled from the session's recent files when it opens.
+    void createRecentMenu(QMenu* file);
+    // Shows the rows of options the chosen format uses; the others keep their values.
+    void showOptionsThatApply();
     // The actions' enabled and checked states, after a command.
     void refreshActions();
     void createLayout();
     // The canvas menu from the keyboard, at the middle of the canvas in view.
     void openCanvasMenuFromKeyboard();
-    // Ctrl + mouse wheel over the canvas: one zoom step per notch.
-    bool zoomByWheel(QWheelEvent* wheel);
+    // The mouse wheel over the canvas: with Ctrl one zoom step per notch
+    // about the pointer, with Shift sideways.
+    bool wheelOverCanvas(QWheelEvent* wheel);
     // Whether a key press is one of the three accelerators; runs it if so.
     bool handleAccelerator(QKeyEvent* key);
     // The definition and the code box, where the editing keys act on the text.
@@ -157,7 +169,6 @@ private:
 
     std::unique_ptr<Prompts> m_prompts;
     std::unique_ptr<Session> m_session;
-    GrowingLayout m_layout{QSize(kClientWidth, kClientHeight)};
 };
 
 }  // namespace dw

@@ -1,9 +1,11 @@
 // The menu bar: one QAction for each row of the action table, in the menu
 // the row names, running the row's session command.
 #include <QAction>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <string_view>
 
 #include "app/ActionTable.h"
 #include "app/MainWindow.h"
@@ -25,8 +27,25 @@ void MainWindow::createMenus() {
             run(*m_session);
             refreshActions();
         });
+        if (std::string_view(row.name) == "open") createRecentMenu(menu);
     }
     for (QMenu* menu : menus) connect(menu, &QMenu::aboutToShow, this, [this] { refreshActions(); });
+}
+
+void MainWindow::createRecentMenu(QMenu* file) {
+    RecentMenu = file->addMenu(QStringLiteral("Open &Recent"));
+    connect(RecentMenu, &QMenu::aboutToShow, this, [this] {
+        RecentMenu->clear();
+        const std::vector<std::string>& recent = m_session->state().recentFiles;
+        for (std::size_t i = 0; i < recent.size(); ++i) {
+            const QString name = QFile::decodeName(QByteArray::fromStdString(recent[i]));
+            QAction* item = RecentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
+            connect(item, &QAction::triggered, this, [this, i] {
+                m_session->openRecent(static_cast<int>(i));
+                refreshActions();
+            });
+        }
+    });
 }
 
 void MainWindow::refreshActions() {
@@ -36,6 +55,7 @@ void MainWindow::refreshActions() {
         if (row.applies) item->setEnabled(row.applies(*m_session));
         if (row.isOn) item->setChecked(row.isOn(*m_session));
     }
+    RecentMenu->setEnabled(!m_session->state().recentFiles.empty());
 }
 
 QAction* MainWindow::action(const char* name) const { return MenuBar->findChild<QAction*>(QLatin1String(name)); }

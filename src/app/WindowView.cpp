@@ -26,8 +26,8 @@ Options MainWindow::options() const {
     options.code = {BinOption->isChecked(), SizeCheck->isChecked(), WrapCheck->isChecked()};
     options.noRadix = !BinOption->isChecked() && !HexOption->isChecked();
     options.definition = DefinitionBox->text().toStdString();
-    options.output.format = StoredFormat(FormatCombo->currentIndex());
-    options.noFormat = !FormatAt(FormatCombo->currentIndex());
+    options.output.format = StoredFormat(storedFormatIndex());
+    options.noFormat = !FormatAt(storedFormatIndex());
     options.output.invert = InvertCheck->isChecked();
     options.output.mask = static_cast<MaskMode>(std::max(0, MaskCombo->currentIndex()));
     options.output.compress = CompressCheck->isChecked();
@@ -57,7 +57,8 @@ void MainWindow::showOptions(const Options& options) {
     // Setting the same text again would move the cursor and clear the undo steps.
     const QString definition = QString::fromStdString(options.definition);
     if (DefinitionBox->text() != definition) DefinitionBox->setText(definition);
-    FormatCombo->setCurrentIndex(options.noFormat ? -1 : static_cast<int>(options.output.format));
+    FormatCombo->setCurrentIndex(options.noFormat ? -1
+                                                  : FormatCombo->findData(static_cast<int>(options.output.format)));
     InvertCheck->setChecked(options.output.invert);
     MaskCombo->setCurrentIndex(static_cast<int>(options.output.mask));
     CompressCheck->setChecked(options.output.compress);
@@ -76,6 +77,10 @@ void MainWindow::showOptions(const Options& options) {
         const QSignalBlocker quiet(box);
         box->setValue(value);
     }
+}
+
+int MainWindow::storedFormatIndex() const {
+    return FormatCombo->currentIndex() < 0 ? -1 : FormatCombo->currentData().toInt();
 }
 
 int MainWindow::zoomPosition() const { return ZoomSlider->value(); }

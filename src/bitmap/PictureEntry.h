@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bitmap/Bitmap.h"
+#include "files/Failure.h"
 
 namespace dw {
 
@@ -14,19 +15,11 @@ inline constexpr const char* kBadImage = "ko: bad image";
 // The file itself could not be read (missing, refused, a folder, a FIFO).
 inline constexpr const char* kCannotRead = "ko: cannot read";
 inline constexpr const char* kTooLarge = "ko dim > 255";
+// A file too large to be read at all; its size in bytes is the reason.
+inline constexpr const char* kTooLargeFile = "ko: too large";
 // Past what the decoder reads, even to scale it.
 inline constexpr const char* kBeyondDecoderLimit = "ko dim > 8192 or 40 megapixels";
 inline constexpr const char* kCancelled = "ko: cancelled";
-
-struct Failure {
-    // One of the words above; for a file too large to be read at all the
-    // decoder's own, "ko: too large (N bytes)".
-    std::string what;
-    std::string reason;  // why, when known: "no such file", "300x200"
-    // "ko: bad image (not a picture Dotwright reads)"; `what` alone without a reason.
-    std::string text() const { return reason.empty() ? what : what + " (" + reason + ")"; }
-    bool operator==(const Failure&) const = default;
-};
 
 struct Frame {
     Frame() = default;
@@ -60,6 +53,7 @@ public:
     // `pictures` as they came in (one picture or sheet, an animation's
     // frames, the frames of parsed code), each cut into frames by `grid`.
     static PictureEntry of(std::vector<Frame> pictures, const FrameGrid& grid = {});
+    // `what` is one of the words above.
     static PictureEntry failed(Failure failure);
 
     bool isFailure() const { return m_failure.has_value(); }

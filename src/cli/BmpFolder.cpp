@@ -31,23 +31,24 @@ std::string BmpFileName(const std::string& picturePath, const std::string& exten
     return name + extension;
 }
 
-std::string BmpFolder::open(const std::string& folder, const std::vector<std::string>& pictures) {
+Result<void> BmpFolder::open(const std::string& folder, const std::vector<std::string>& pictures) {
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? "no such folder" : std::strerror(errno);
-    if (!S_ISDIR(info.st_mode)) return "not a folder";
+        return Failure{folder, errno == ENOENT || errno == ENOTDIR ? "no such folder" : std::strerror(errno)};
+    if (!S_ISDIR(info.st_mode)) return Failure{folder, "not a folder"};
     m_folder = folder.ends_with('/') ? folder : folder + '/';
     for (const std::string& picture : pictures)
         if (const auto id = FileIdOf(picture)) m_pictures.insert(*id);
     return {};
 }
 
-std::string BmpFolder::target(const std::string& picturePath, std::string& refusal) const {
-    const std::string name = m_folder + BmpFileName(picturePath, m_extension);
+Result<std::string> BmpFolder::target(const std::string& picturePath) const {
+    std::string name = m_folder + BmpFileName(picturePath, m_extension);
     if (const auto existing = FileIdOf(name)) {
-        if (m_pictures.count(*existing) != 0) refusal = name + " is a picture of this run; not replaced";
         if (const auto it = m_written.find(*existing); it != m_written.end())
-            refusal = name + " already holds " + it->second + "; not replaced";
+            return Failure{picturePath, name + " already holds " + it->second + "; not replaced"};
+        if (m_pictures.count(*existing) != 0)
+            return Failure{picturePath, name + " is a picture of this run; not replaced"};
     }
     return name;
 }
@@ -56,23 +57,22 @@ void BmpFolder::remember(const std::string& written, const std::string& pictureP
     if (const auto id = FileIdOf(written)) m_written.emplace(*id, picturePath);
 }
 
-std::string BmpFolder::write(const std::string& picturePath, const Bitmap& bitmap) {
-    std::string refusal;
-    const std::string file = target(picturePath, refusal);
-    if (!refusal.empty()) return refusal;
-    if (const std::string error = SaveBmpFile(file, bitmap); !error.empty()) return file + ": " + error;
+Result<void> BmpFolder::written(const std::string& picturePath, const std::string& file, const Result<void>& saved) {
+    if (!saved) return Failure{picturePath, saved.failure().what + ": " + saved.failure().reason};
     remember(file, picturePath);
     return {};
 }
 
-std::string BmpFolder::writeXbm(const std::string& picturePath, const Bitmap& bitmap, bool invert) {
-    std::string refusal;
-    const std::string file = target(picturePath, refusal);
-    if (!refusal.empty()) return refusal;
-    const std::string text = XbmFileText(bitmap, MakeIdentifier(picturePath), invert);
-    if (const std::string error = WriteWholeFile(file, text); !error.empty()) return file + ": " + error;
-    remember(file, picturePath);
-    return {};
+Result<void> BmpFolder::write(const std::string& picturePath, const Bitmap& bitmap) {
+    const Result<std::string> file = target(picturePath);
+    if (!file) return file.failure();
+    return written(picturePath, *file, SaveBmpFile(*file, bitmap));
+}
+
+Result<void> BmpFolder::writeXbm(const std::string& picturePath, const Bitmap& bitmap, bool invert) {
+    const Result<std::string> file = target(picturePath);
+    if (!file) return file.failure();
+    return written(picturePath, *file, WriteWholeFile(*file, XbmFileText(bitmap, MakeIdentifier(picturePath), invert)));
 }
 
 }  // namespace dw::cli

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bitmap/Bitmap.h"
+#include "files/Failure.h"
 
 namespace dw::cli {
 
@@ -21,18 +22,21 @@ std::string BmpFileName(const std::string& picturePath, const std::string& exten
 class BmpFolder {
 public:
     explicit BmpFolder(std::string extension = ".bmp") : m_extension(std::move(extension)) {}
-    // Empty text when `folder` is a folder, else "no such folder", "not a
-    // folder" or the system's reason; `pictures` are the run's inputs.
-    std::string open(const std::string& folder, const std::vector<std::string>& pictures);
-    // Empty text when written; the failure otherwise.
-    std::string write(const std::string& picturePath, const Bitmap& bitmap);
+    // Done when `folder` is a folder, else the folder and "no such folder",
+    // "not a folder" or the system's reason; `pictures` are the run's inputs.
+    Result<void> open(const std::string& folder, const std::vector<std::string>& pictures);
+    // Done when written; otherwise the picture and the failure, which names
+    // the file written ("out/a.bmp: No space left on device").
+    Result<void> write(const std::string& picturePath, const Bitmap& bitmap);
     // An .xbm file of the picture, its #defines named after its file.
-    std::string writeXbm(const std::string& picturePath, const Bitmap& bitmap, bool invert);
+    Result<void> writeXbm(const std::string& picturePath, const Bitmap& bitmap, bool invert);
 
 private:
-    // The target's name, or the reason it may not be written.
-    std::string target(const std::string& picturePath, std::string& refusal) const;
+    // The target's name, or the picture and why the name may not be written.
+    Result<std::string> target(const std::string& picturePath) const;
     void remember(const std::string& target, const std::string& picturePath);
+    // Remembers a file saved; a failure is the picture's, naming the file.
+    Result<void> written(const std::string& picturePath, const std::string& file, const Result<void>& saved);
 
     std::string m_extension;
     using FileId = std::pair<dev_t, ino_t>;

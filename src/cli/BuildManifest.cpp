@@ -167,14 +167,14 @@ std::optional<std::vector<Output>> MakeOutputs(const Manifest& manifest, std::ve
 FileContent ReadOutput(const std::string& path) { return ReadRegularFile(path, {.maxBytes = kLargestOutput}); }
 
 // Writes `text` unless the file holds it already (`now`), making its folder
-// when it is missing (a build tree's, say); the reason of a failure.
-std::string WriteIfChanged(const std::string& path, const std::string& text, const FileContent& now) {
-    if (now.ok() && now.bytes == text) return {};
+// when it is missing (a build tree's, say); a failure names the file.
+Result<void> WriteIfChanged(const std::string& path, const std::string& text, const FileContent& now) {
+    if (now.ok() && *now.bytes == text) return {};
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::error_code error;
     if (!folder.empty() && !std::filesystem::is_directory(folder, error) &&
         !std::filesystem::create_directories(folder, error))
-        return "cannot make its folder (" + error.message() + ")";
+        return Failure{path, "cannot make its folder (" + error.message() + ")"};
     return WriteWholeFile(path, text);
 }
 
@@ -215,8 +215,8 @@ int BuildManifest(const BuildRequest& request) {
             if (header.fx)
                 for (const FxFile& file : FxDataFiles(header.path, kFxStem, {}, {})) out.write(file.path + "\n");
         }
-        if (const std::string error = out.commit(); !error.empty()) {
-            Report("standard output", error);
+        if (const Result<void> written = out.commit(); !written) {
+            Report(written.failure());
             return kSomethingFailed;
         }
         return kAllConverted;
@@ -244,15 +244,15 @@ int BuildManifest(const BuildRequest& request) {
                 }
     int status = kAllConverted;
     for (const Output& output : *outputs)
-        if (const std::string error = WriteIfChanged(output.path, output.text, output.now); !error.empty()) {
-            Report(output.path, error);
+        if (const Result<void> written = WriteIfChanged(output.path, output.text, output.now); !written) {
+            Report(written.failure());
             status = kSomethingFailed;
         }
     if (request.depfile && status == kAllConverted)
-        if (const std::string error =
+        if (const Result<void> written =
                 WriteIfChanged(*request.depfile, DepfileText(rules), ReadOutput(*request.depfile));
-            !error.empty()) {
-            Report(*request.depfile, error);
+            !written) {
+            Report(written.failure());
             status = kSomethingFailed;
         }
     return status;

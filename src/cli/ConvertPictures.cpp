@@ -37,7 +37,8 @@ struct ConvertedPicture : ConvertedFile {
 void ConvertPictureFile(const std::string& path, const Options& settings, const ConversionSettings& given,
                         MemoryBudget& budget, ConvertedFile& converted) {
     MemoryBudget::Share share(budget);
-    const DecodedPicture decoded = DecodePictureFile(path, [&share](std::uint64_t bytes) { share.hold(bytes); });
+    const DecodeResult decoded = DecodePictureFile(
+        path, [&share](std::uint64_t bytes) { share.hold(bytes); }, &converted.file);
     EntryChoices choices;
     choices.settings = settings.conversion;
     choices.given = given;
@@ -45,13 +46,12 @@ void ConvertPictureFile(const std::string& path, const Options& settings, const 
     choices.largeFit = LayoutOf(settings.output.format).largeFit;
     choices.grid = GridFor(settings.output.frames, path);
     choices.beforeConverting = [&share, &decoded](const ConversionSettings& chosen) {
-        share.hold(ConversionMemory(decoded.picture, decoded.laterFrames, chosen));
+        share.hold(ConversionMemory(decoded->picture, decoded->laterFrames, chosen));
     };
-    converted.file = decoded.file;
     converted.entry.front() = EntryFromPicture(decoded, choices).entry;
     // The decoder took the picture whole: only a bitmap cannot hold it.
     const std::optional<Failure>& failure = converted.entry.front().failure();
-    converted.scaleWouldFit = failure && failure->what == kTooLarge && !decoded.picture.isNull();
+    converted.scaleWouldFit = failure && failure->what == kTooLarge && decoded && !decoded->isTooLarge();
 }
 
 namespace {
@@ -121,17 +121,16 @@ ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out) {
         }
         ++tally.converted;
         if (job.bmpFolder != nullptr) {
-            const std::string error = job.bmpFolder->write(path, picture.image());
-            if (!error.empty()) {
+            if (const Result<void> written = job.bmpFolder->write(path, picture.image()); !written) {
                 tally.bmpFailed = true;
-                Report(path, error);
+                Report(written.failure());
             }
         }
         if (job.xbmFolder != nullptr) {
-            const std::string error = job.xbmFolder->writeXbm(path, picture.image(), job.settings.output.invert);
-            if (!error.empty()) {
+            if (const Result<void> written = job.xbmFolder->writeXbm(path, picture.image(), job.settings.output.invert);
+                !written) {
                 tally.bmpFailed = true;
-                Report(path, error);
+                Report(written.failure());
             }
         }
         std::string entry;

@@ -10,8 +10,8 @@ namespace dw::cli {
 bool BuildFxDataFile(const std::string& description, const std::optional<std::string>& folder,
                      const std::string& generator) {
     if (folder)
-        if (const std::string error = BmpFolder().open(*folder, {}); !error.empty()) {
-            Report(*folder, error);
+        if (const Result<void> opened = BmpFolder().open(*folder, {}); !opened) {
+            Report(opened.failure());
             return false;
         }
     const FxBuild build = BuildFxDescription(description);
@@ -23,8 +23,8 @@ bool BuildFxDataFile(const std::string& description, const std::optional<std::st
     // The files are named as the builder names them: fxdata.txt gives fxdata.bin, fxdata.h...
     std::string stem = BmpFileName(description, "");
     bool written = true;
-    for (const FxFileError& error : WriteFxData(folder.value_or(FolderOf(description)), stem, build.fx, generator)) {
-        Report(error.path, error.reason);
+    for (const Failure& failure : WriteFxData(folder.value_or(FolderOf(description)), stem, build.fx, generator)) {
+        Report(failure);
         written = false;
     }
     return written;

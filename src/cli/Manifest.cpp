@@ -210,11 +210,11 @@ ManifestReading ReadManifest(const std::string& path, const std::string& outputF
     const FileContent content = ReadRegularFile(path, {.maxBytes = kLargestManifest});
     reading.manifest.file = content.id;
     if (!content.ok()) {
-        reading.error = DescribeFileProblem(content, kLargestManifest);
+        reading.error = content.bytes.failure().reason;
         return reading;
     }
     try {
-        reading.manifest = ReadTables(toml::parse(content.bytes, path), path, outputFolder);
+        reading.manifest = ReadTables(toml::parse(*content.bytes, path), path, outputFolder);
         reading.manifest.file = content.id;
     } catch (const toml::parse_error& error) {
         reading.errorLine = LineOf(error.source());

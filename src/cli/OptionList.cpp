@@ -58,7 +58,7 @@ ListedOption Listed(const OptionText& text, std::string defaultWord, std::vector
 std::string SpriteFormatKeys(bool compressing) {
     std::vector<std::string> keys;
     for (const OutputLayout& layout : OutputLayouts())
-        if (layout.sprites && !(compressing && layout.fxImage)) keys.push_back(layout.key);
+        if (compressing ? layout.compresses() : layout.sprites) keys.push_back(layout.key);
     return JoinWords(keys);
 }
 

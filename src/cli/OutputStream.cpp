@@ -8,21 +8,18 @@ namespace dw::cli {
 
 bool IsStandardOutputName(const std::string& path) { return path == "-" || path == "/dev/stdout"; }
 
-std::string OutputStream::open(const std::string& path, std::string_view writing) {
+Result<void> OutputStream::open(const std::string& path, std::string_view writing) {
     m_file.abandon();
     m_toFile = false;
     m_writeError = 0;
     if (IsStandardOutputName(path)) return {};
-    std::string refusal = m_file.open(path);
-    if (const FileProblem problem = m_file.refusal(); problem == FileProblem::Missing) {
-        return "cannot write " + std::string(writing) + ": no such folder";
-    } else if (problem != FileProblem::None) {
-        FileContent refused;
-        refused.problem = problem;
-        return DescribeFileProblem(refused, 0) + "; not written";
-    }
-    m_toFile = refusal.empty();
-    return refusal;
+    Result<void> opened = m_file.open(path);
+    if (const FileProblem problem = m_file.refusal(); problem == FileProblem::Missing)
+        return Failure{path, "cannot write " + std::string(writing) + ": no such folder"};
+    else if (problem != FileProblem::None)
+        return Failure{path, DescribeFileProblem(problem, 0) + "; not written"};
+    m_toFile = opened.ok();
+    return opened;
 }
 
 bool OutputStream::replaces(const std::optional<FileId>& input) const {
@@ -42,14 +39,15 @@ void OutputStream::write(std::string_view bytes) {
         m_writeError = errno != 0 ? errno : EIO;
 }
 
-std::string OutputStream::commit() {
+Result<void> OutputStream::commit() {
     if (m_toFile) return m_file.commit();
     errno = 0;
     const bool flushed = std::fflush(stdout) == 0 && !std::ferror(stdout);
     if (m_writeError == 0 && !flushed) m_writeError = errno != 0 ? errno : EIO;
     const int error = m_writeError;
     m_writeError = 0;
-    return error != 0 ? std::string(std::strerror(error)) : std::string();
+    if (error != 0) return Failure{"standard output", std::strerror(error)};
+    return {};
 }
 
 void OutputStream::discard() { m_file.abandon(); }

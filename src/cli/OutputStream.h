@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/Failure.h"
 #include "files/RegularFile.h"
 #include "files/WholeFile.h"
 
@@ -15,20 +16,21 @@ bool IsStandardOutputName(const std::string& path);
 
 class OutputStream {
 public:
-    // Empty error text when the path may be written: standard output, a new
-    // name, a regular file, or a link to one of those; never a name in a
-    // folder that is not there ("cannot write <writing>: no such folder").
-    // A file's text goes to a temporary beside it as it is written; the
-    // file itself is touched only by commit().
-    std::string open(const std::string& path, std::string_view writing = "the code");
+    // Done when the path may be written: standard output, a new name, a
+    // regular file, or a link to one of those; never a name in a folder
+    // that is not there ("cannot write <writing>: no such folder"). A
+    // failure names the path. A file's text goes to a temporary beside it
+    // as it is written; the file itself is touched only by commit().
+    Result<void> open(const std::string& path, std::string_view writing = "the code");
     // Whether the file would replace the file `input` (a name of a run's
     // input led there): then the run must discard, as "is <input>; not
     // replaced". Never for standard output or a new name.
     bool replaces(const std::optional<FileId>& input) const;
     void write(std::string_view bytes);
-    // Makes everything written final; the reason when that failed (for
-    // standard output the system's, from the first write that failed).
-    std::string commit();
+    // Makes everything written final; the failure names the file, or
+    // "standard output" with the system's words from the first write that
+    // failed.
+    Result<void> commit();
     // Drops what was written: an existing file keeps its old content.
     void discard();
     bool isStandardOutput() const { return !m_toFile; }

@@ -35,17 +35,17 @@ FileContent ReadAll(const std::string& path) {
 bool WriteOutput(const std::optional<FileId>& input, const std::string& output, std::string_view bytes,
                  std::string_view writing = "the BMP file") {
     OutputStream out;
-    std::string error = out.open(output.empty() ? "-" : output, writing);
-    if (error.empty() && out.replaces(input)) {
+    Result<void> written = out.open(output.empty() ? "-" : output, writing);
+    if (written && out.replaces(input)) {
         out.discard();
-        error = "is the input of this run; not replaced";
+        written = Failure{output, "is the input of this run; not replaced"};
     }
-    if (error.empty()) {
+    if (written) {
         out.write(bytes);
-        error = out.commit();
+        written = out.commit();
     }
-    if (!error.empty()) Report(output.empty() || IsStandardOutputName(output) ? "standard output" : output, error);
-    return error.empty();
+    if (!written) Report(written.failure());
+    return written.ok();
 }
 
 std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
@@ -111,7 +111,7 @@ std::string FileStem(const CodeArray& array, std::size_t index, std::set<std::st
 // --array all: each array listed, or written into the folder `job.output`;
 // a mask array goes into its image's file.
 bool ParseEveryArray(const ParseJob& job, const std::string& name, const FileContent& input, const CodeArrays& arrays) {
-    const std::string& code = input.bytes;
+    const std::string& code = *input.bytes;
     if (arrays.arrays.empty()) {
         Report(name, arrays.syntaxError);
         return false;
@@ -169,10 +169,10 @@ bool ParseCodeFile(const ParseJob& job) {
     const std::string name = job.input == "-" ? kStandardInputName : job.input;
     const FileContent input = ReadAll(job.input);
     if (!input.ok()) {
-        Report(name, DescribeFileProblem(input, kMaxCodeBytes));
+        Report(name, input.bytes.failure().reason);
         return false;
     }
-    const std::string& code = input.bytes;
+    const std::string& code = *input.bytes;
     const CodeArrays arrays = FindArrays(code);
     if (job.array && *job.array == "all") return ParseEveryArray(job, name, input, arrays);
 

@@ -20,8 +20,8 @@ namespace {
 int PrintAndSucceed(const std::string& text) {
     OutputStream out;
     out.write(text);
-    if (const std::string error = out.commit(); !error.empty()) {
-        Report("standard output", error);
+    if (const Result<void> written = out.commit(); !written) {
+        Report(written.failure());
         return kSomethingFailed;
     }
     return kAllConverted;
@@ -31,12 +31,12 @@ int PrintAndSucceed(const std::string& text) {
 // names a file that is refused.
 std::optional<Options> OptionsOfTheRun(const CommandLine& line) {
     if (!line.usePreferences) return ResolveOptions(line, std::nullopt);
-    const WindowPreferences preferences = LoadWindowPreferences();
-    if (!preferences.refusal.empty()) {
-        Report(preferences.path, preferences.refusal + "; not used");
+    const Result<std::optional<Options>> preferences = LoadWindowPreferences();
+    if (!preferences) {
+        Report(preferences.failure().what, preferences.failure().reason + "; not used");
         return std::nullopt;
     }
-    return ResolveOptions(line, preferences.values);
+    return ResolveOptions(line, *preferences);
 }
 
 int Convert(const CommandLine& line, const Options& settings) {
@@ -49,18 +49,16 @@ int Convert(const CommandLine& line, const Options& settings) {
 
     BmpFolder bmpFolder;
     if (line.bmpFolder) {
-        const std::string error = bmpFolder.open(*line.bmpFolder, line.pictures);
-        if (!error.empty()) {
-            Report(*line.bmpFolder, error);
+        if (const Result<void> opened = bmpFolder.open(*line.bmpFolder, line.pictures); !opened) {
+            Report(opened.failure());
             return kSomethingFailed;
         }
         job.bmpFolder = &bmpFolder;
     }
     BmpFolder xbmFolder(".xbm");
     if (line.xbmFolder) {
-        const std::string error = xbmFolder.open(*line.xbmFolder, line.pictures);
-        if (!error.empty()) {
-            Report(*line.xbmFolder, error);
+        if (const Result<void> opened = xbmFolder.open(*line.xbmFolder, line.pictures); !opened) {
+            Report(opened.failure());
             return kSomethingFailed;
         }
         job.xbmFolder = &xbmFolder;
@@ -69,8 +67,8 @@ int Convert(const CommandLine& line, const Options& settings) {
     FxData fx;
     if (line.fxFolder) {
         // Only the folder is checked: the data's names are its own.
-        if (const std::string error = BmpFolder().open(*line.fxFolder, {}); !error.empty()) {
-            Report(*line.fxFolder, error);
+        if (const Result<void> opened = BmpFolder().open(*line.fxFolder, {}); !opened) {
+            Report(opened.failure());
             return kSomethingFailed;
         }
         job.fx = &fx;
@@ -79,8 +77,8 @@ int Convert(const CommandLine& line, const Options& settings) {
     OutputStream out;
     if (line.fxFolder) {
         // Nothing goes to standard output: the data is written once every picture is in.
-    } else if (const std::string error = out.open(outputPath); !error.empty()) {
-        Report(outputPath, error);
+    } else if (const Result<void> opened = out.open(outputPath); !opened) {
+        Report(opened.failure());
         return kSomethingFailed;
     }
 
@@ -101,13 +99,13 @@ int Convert(const CommandLine& line, const Options& settings) {
     }
     if (line.fxFolder) {
         bool written = true;
-        for (const FxFileError& error : WriteFxData(*line.fxFolder, "fxdata", fx, FxGenerator())) {
-            Report(error.path, error.reason);
+        for (const Failure& failure : WriteFxData(*line.fxFolder, "fxdata", fx, FxGenerator())) {
+            Report(failure);
             written = false;
         }
         if (!written) return kSomethingFailed;
-    } else if (const std::string error = out.commit(); !error.empty()) {
-        Report(out.isStandardOutput() ? "standard output" : outputPath, error);
+    } else if (const Result<void> written = out.commit(); !written) {
+        Report(written.failure());
         return kSomethingFailed;
     }
     return tally.failed == 0 && !tally.bmpFailed ? kAllConverted : kSomethingFailed;

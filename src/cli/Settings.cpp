@@ -21,13 +21,12 @@ Options ResolveOptions(const CommandLine& line, const std::optional<Options>& pr
     return options;
 }
 
-WindowPreferences LoadWindowPreferences() {
-    WindowPreferences preferences;
-    preferences.path = PreferencesPathFor(kWindowProgram);
-    if (!PathExists(preferences.path)) return preferences;
-    preferences.values = LoadPreferencesFile(preferences.path, &preferences.refusal);
-    if (!preferences.values && preferences.refusal.empty()) preferences.refusal = "cannot be read";
-    return preferences;
+Result<std::optional<Options>> LoadWindowPreferences() {
+    const std::string path = PreferencesPathFor(kWindowProgram);
+    if (!PathExists(path)) return std::optional<Options>();
+    Result<Options> options = LoadPreferencesFile(path);
+    if (!options) return options.failure();
+    return std::optional<Options>(std::move(*options));
 }
 
 }  // namespace dw::cli

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/CommandLine.h"
+#include "files/Failure.h"
 #include "options/Options.h"
 
 namespace dw::cli {
@@ -12,16 +13,11 @@ namespace dw::cli {
 // `preferences` as LoadPreferencesFile gives them: nullopt for no file.
 Options ResolveOptions(const CommandLine& line, const std::optional<Options>& preferences);
 
-struct WindowPreferences {
-    std::optional<Options> values;  // nullopt: no file, the defaults hold
-    std::string path;               // the file's name, for messages
-    std::string refusal;            // why a file that is there was not read
-};
-
-// The window's preferences file, read as the window reads it at start-up.
-// A build must not change its output without a word, so a file that is
-// there but refused (a link, a FIFO, a folder, another user's, too large,
-// unreadable) gives its reason.
-WindowPreferences LoadWindowPreferences();
+// The window's preferences file, read as the window reads it at start-up:
+// nullopt when there is none, so the defaults hold. A build must not change
+// its output without a word, so a file that is there but refused (a link, a
+// FIFO, a folder, another user's, too large, unreadable) fails with its
+// name and reason.
+Result<std::optional<Options>> LoadWindowPreferences();
 
 }  // namespace dw::cli

@@ -21,7 +21,7 @@ constexpr std::array kLayouts{
                  .outlines = ScreenOutlines::Consoles,
                  .largeFit = ScaleFit::Gamebuino},
     OutputLayout{.format = OutputFormat::Arduboy,
-                 .caption = "Arduboy",
+                 .caption = "Arduboy (turned)",
                  .key = "arduboy",
                  .help = "the gamebuino data of the picture turned a quarter turn clockwise",
                  .switches = kRowsDarkHigh,
@@ -78,6 +78,22 @@ constexpr std::array kLayouts{
                  .outlines = ScreenOutlines::ConsolesLandscape},
 };
 
+// The format list: Arduboy2 before the first version's turned layout, which
+// a user of the Arduboy2 library would otherwise take for theirs.
+constexpr std::array kListOrder{OutputFormat::Gamebuino, OutputFormat::Arduboy2, OutputFormat::Arduboy,
+                                OutputFormat::Adafruit,  OutputFormat::Xbm,      OutputFormat::Ssd1306,
+                                OutputFormat::Custom,    OutputFormat::ArduboyFx};
+
+constexpr bool ListsEveryFormatOnce() {
+    for (std::size_t i = 0; i < kLayouts.size(); ++i) {
+        int times = 0;
+        for (const OutputFormat format : kListOrder) times += format == kLayouts[i].format ? 1 : 0;
+        if (times != 1) return false;
+    }
+    return kListOrder.size() == kLayouts.size();
+}
+static_assert(ListsEveryFormatOnce());
+
 // The row of a format is found by its value.
 constexpr bool RowsInEnumOrder() {
     for (std::size_t i = 0; i < kLayouts.size(); ++i)
@@ -98,6 +114,8 @@ static_assert(TurnsOnlyRecords());
 constexpr OutputFormat kUnselectedFormat = OutputFormat::Arduboy;
 
 }  // namespace
+
+std::span<const OutputFormat> FormatsInListOrder() { return kListOrder; }
 
 std::span<const OutputLayout> OutputLayouts() { return kLayouts; }
 

@@ -66,9 +66,14 @@ struct OutputLayout {
     ScreenOutlines outlines = ScreenOutlines::ChosenScreen;
     // The box a picture above 255x255 is fitted into when large pictures are scaled.
     ScaleFit largeFit = ScaleFit::Arduboy;
+
+    // Whether its sprites can be written as drawCompressed streams.
+    constexpr bool compresses() const { return sprites && !fxImage; }
 };
 
 std::span<const OutputLayout> OutputLayouts();
+// The formats in the order the window lists them (the table's order is the stored index's).
+std::span<const OutputFormat> FormatsInListOrder();
 const OutputLayout& LayoutOf(OutputFormat format);
 std::optional<OutputFormat> FormatFromKey(const std::string& key);
 // The format of a stored index (nullopt for an index no format has).

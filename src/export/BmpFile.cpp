@@ -63,9 +63,9 @@ std::vector<std::uint8_t> EncodeBmp1bpp(const std::vector<Bitmap>& sideBySide) {
     return out;
 }
 
-std::string SaveBmpFile(const std::string& path, const Bitmap& bitmap) {
-    if (bitmap.isEmpty()) return "no bitmap to save";
-    if (path.empty()) return "no file name";
+Result<void> SaveBmpFile(const std::string& path, const Bitmap& bitmap) {
+    if (bitmap.isEmpty()) return Failure{path, "no bitmap to save"};
+    if (path.empty()) return Failure{path, "no file name"};
     const std::vector<std::uint8_t> bytes = EncodeBmp1bpp({bitmap});
     return WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

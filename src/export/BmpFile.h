@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bitmap/Bitmap.h"
+#include "files/Failure.h"
 
 namespace dw {
 
@@ -21,8 +22,8 @@ std::vector<std::uint8_t> EncodeBmp1bpp(const std::vector<Bitmap>& sideBySide);
 
 // The bitmap's BMP file, written whole or not at all (see WriteWholeFile):
 // an old file survives a failure, and a name holding a FIFO, a device or a
-// folder is refused. `path` is the name's bytes. Empty on success, else
+// folder is refused. `path` is the name's bytes. Done, or the name and
 // what went wrong.
-std::string SaveBmpFile(const std::string& path, const Bitmap& bitmap);
+Result<void> SaveBmpFile(const std::string& path, const Bitmap& bitmap);
 
 }  // namespace dw

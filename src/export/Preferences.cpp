@@ -84,16 +84,6 @@ std::string StoredValue(const OptionRow& row, const std::string& value) {
     return value;
 }
 
-// Creates the missing folders of dir, each private to us.
-bool MakeFolders(const std::string& dir) {
-    struct stat st {};
-    if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-    if (errno != ENOENT) return false;
-    const std::string parent = FolderOf(dir);
-    if (parent != dir && !MakeFolders(parent)) return false;
-    return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
@@ -119,6 +109,15 @@ std::string ConfigFolder() {
 }
 
 }  // namespace
+
+bool MakeFolders(const std::string& dir) {
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    if (errno != ENOENT) return false;
+    const std::string parent = FolderOf(dir);
+    if (parent != dir && !MakeFolders(parent)) return false;
+    return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
+}
 
 std::string PreferencesBaseName(const std::string& executablePath) {
     const std::size_t slash = executablePath.find_last_of('/');
@@ -146,26 +145,20 @@ bool PathExists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-std::optional<Options> LoadPreferencesFile(const std::string& path, std::string* whyNot) {
-    if (path.empty()) return std::nullopt;
+Result<Options> LoadPreferencesFile(const std::string& path) {
+    if (path.empty()) return Failure{path, "cannot be read"};
     const FileContent file = ReadOwnFile(path);
-    if (!file.ok()) {
-        if (whyNot != nullptr) *whyNot = DescribeFileProblem(file, kLargestFile);
-        return std::nullopt;
-    }
+    if (!file.ok()) return file.bytes.failure();
     Options options;
     for (const OptionRow& row : OptionRows())
         if (row.key != nullptr)
-            if (const std::optional<std::string> value = IniRead(file.bytes, kSection, row.key))
+            if (const std::optional<std::string> value = IniRead(*file.bytes, kSection, row.key))
                 row.load(options, StoredValue(row, *value));
     return options;
 }
 
-bool SavePreferencesFile(const std::string& path, const Options& options, std::string* reason) {
-    const auto fail = [reason](std::string why) {
-        if (reason) *reason = std::move(why);
-        return false;
-    };
+Result<void> SavePreferencesFile(const std::string& path, const Options& options) {
+    const auto fail = [&path](std::string why) { return Failure{path, std::move(why)}; };
     if (path.empty()) return fail("no folder for the preferences");
 
     // The whole-file writer would follow a link, so the name is checked first.
@@ -176,8 +169,11 @@ bool SavePreferencesFile(const std::string& path, const Options& options, std::s
         if (!S_ISREG(st.st_mode)) return fail("not a regular file");
         if (st.st_uid != ::geteuid()) return fail("belongs to another user");
         FileContent existing = ReadOwnFile(path);
-        if (!existing.ok()) return fail(existing.reason.empty() ? "cannot be read" : existing.reason);
-        text = std::move(existing.bytes);
+        // The system's own words where it gave any.
+        if (existing.problem == FileProblem::AccessDenied) return fail(std::strerror(EACCES));
+        if (existing.problem == FileProblem::ReadError) return existing.bytes.failure();
+        if (!existing.ok()) return fail("cannot be read");
+        text = std::move(*existing.bytes);
     } else {
         if (errno != ENOENT) return fail(std::strerror(errno));
         if (!MakeFolders(FolderOf(path))) return fail("cannot make its folder");
@@ -194,8 +190,7 @@ bool SavePreferencesFile(const std::string& path, const Options& options, std::s
             text = IniWrite(text, kSection, row.key, row.stored == StoredAs::Text ? StoredDefinition(value) : value);
     }
 
-    std::string error = WriteWholeFile(path, text, isNew);
-    return error.empty() ? true : fail(std::move(error));
+    return WriteWholeFile(path, text, isNew);
 }
 
 }  // namespace dw

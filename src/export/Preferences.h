@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "files/Failure.h"
 #include "options/Options.h"
 
 namespace dw {
@@ -22,21 +23,24 @@ std::string PreferencesBaseName(const std::string& executablePath);
 
 // True when the path names a file or a folder.
 bool PathExists(const std::string& path);
+// Creates the missing folders of `dir`, each private to us, as the
+// preferences' folder is made; false when one cannot be made.
+bool MakeFolders(const std::string& dir);
 
 // The options in the file, with the defaults for missing keys and for the
-// options it does not keep; nullopt when there is no file we may read
-// (missing, a link, not a regular file, another user's, too large), and then
-// `whyNot`, when given, says why.
-std::optional<Options> LoadPreferencesFile(const std::string& path, std::string* whyNot = nullptr);
+// options it does not keep; the failure, naming the file and why, when
+// there is no file we may read (missing, a link, not a regular file, another
+// user's, too large).
+Result<Options> LoadPreferencesFile(const std::string& path);
 
 // The keys after the first six are written only when they differ from their
 // defaults or are in the file already, so a file of default choices holds
 // the six keys alone, as it always has.
 // Keeps the rest of an existing file and creates missing folders (mode 0700)
-// and a new file (mode 0600). False when the file could not be written, and
-// also, touching nothing, when the name holds anything but a regular file of
-// ours (a link, a FIFO, a folder, another user's file).
-// On failure `reason` (when given) gets the system's words or what was refused.
-bool SavePreferencesFile(const std::string& path, const Options& options, std::string* reason = nullptr);
+// and a new file (mode 0600). A failure, naming the file with the system's
+// words or what was refused, when the file could not be written, and also,
+// touching nothing, when the name holds anything but a regular file of ours
+// (a link, a FIFO, a folder, another user's file).
+Result<void> SavePreferencesFile(const std::string& path, const Options& options);
 
 }  // namespace dw

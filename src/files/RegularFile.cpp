@@ -11,10 +11,21 @@ namespace dw {
 
 namespace {
 
-FileContent Failure(FileProblem problem, std::string reason = {}) {
+// `systemWords` only for a read error; the other kinds have their own
+// words, and the name is added by Named.
+FileContent Refused(FileProblem problem, std::string systemWords = {}) {
     FileContent content;
     content.problem = problem;
-    content.reason = std::move(reason);
+    content.bytes = Failure{{}, std::move(systemWords)};
+    return content;
+}
+
+// The failure of a read names what was read and why.
+FileContent Named(FileContent content, std::string what, std::uint64_t maxBytes) {
+    if (content.ok()) return content;
+    std::string reason = content.problem == FileProblem::ReadError ? content.bytes.failure().reason : std::string();
+    if (reason.empty()) reason = DescribeFileProblem(content.problem, maxBytes);
+    content.bytes = Failure{std::move(what), std::move(reason)};
     return content;
 }
 
@@ -22,47 +33,45 @@ FileContent FromErrno(int error) {
     switch (error) {
         case ENOENT:
         case ENOTDIR:
-            return Failure(FileProblem::Missing);
+            return Refused(FileProblem::Missing);
         case EACCES:
         case EPERM:
-            return Failure(FileProblem::AccessDenied, std::strerror(error));
+            return Refused(FileProblem::AccessDenied);
         case ELOOP:
-            return Failure(FileProblem::Link);
+            return Refused(FileProblem::Link);
         case EISDIR:
-            return Failure(FileProblem::Folder);
+            return Refused(FileProblem::Folder);
         default:
-            return Failure(FileProblem::ReadError, std::strerror(error));
+            return Refused(FileProblem::ReadError, std::strerror(error));
     }
 }
 
 // Reads to the end, one byte past the bound at most, so that a file that
 // grows while it is read is refused too.
 FileContent ReadToEnd(int fd, std::uint64_t maxBytes, std::uint64_t expected) {
-    FileContent content;
-    content.bytes.resize(static_cast<std::size_t>(std::min(expected, maxBytes)) + 1);
+    std::string bytes(static_cast<std::size_t>(std::min(expected, maxBytes)) + 1, '\0');
     std::size_t filled = 0;
     for (;;) {
-        if (filled == content.bytes.size()) {
+        if (filled == bytes.size()) {
             if (filled > maxBytes) break;
-            content.bytes.resize(std::min<std::size_t>(filled * 2, static_cast<std::size_t>(maxBytes) + 1));
+            bytes.resize(std::min<std::size_t>(filled * 2, static_cast<std::size_t>(maxBytes) + 1));
         }
-        const ssize_t got = ::read(fd, content.bytes.data() + filled, content.bytes.size() - filled);
+        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             const int error = errno;
-            return error == EISDIR ? Failure(FileProblem::Folder)
-                                   : Failure(FileProblem::ReadError, std::strerror(error));
+            return error == EISDIR ? Refused(FileProblem::Folder)
+                                   : Refused(FileProblem::ReadError, std::strerror(error));
         }
         if (got == 0) break;
         filled += static_cast<std::size_t>(got);
     }
+    FileContent content = filled > maxBytes ? Refused(FileProblem::TooLarge) : FileContent();
     content.size = filled;
-    if (filled > maxBytes) {
-        FileContent tooLarge = Failure(FileProblem::TooLarge);
-        tooLarge.size = filled;
-        return tooLarge;
+    if (content.ok()) {
+        bytes.resize(filled);
+        content.bytes = std::move(bytes);
     }
-    content.bytes.resize(filled);
     return content;
 }
 
@@ -79,15 +88,17 @@ FileProblem KindProblem(mode_t mode) {
     return FileProblem::NotRegular;
 }
 
-FileContent ReadRegularFile(const std::string& path, const ReadLimits& limits, const BeforeReading& beforeReading) {
-    if (path.empty() || path.find('\0') != std::string::npos) return Failure(FileProblem::Missing);
+namespace {
+
+FileContent ReadNamedFile(const std::string& path, const ReadLimits& limits, const BeforeReading& beforeReading) {
+    if (path.empty() || path.find('\0') != std::string::npos) return Refused(FileProblem::Missing);
     // Told apart before opening: opening a FIFO or a device may block or
     // act (a tape rewinds), and a link is refused as itself.
     struct stat info {};
     const int found = limits.followLinks ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info);
     if (found != 0) return FromErrno(errno);
     const auto refused = [&info](FileProblem problem) {
-        FileContent content = Failure(problem);
+        FileContent content = Refused(problem);
         content.id = IdOf(info);
         return content;
     };
@@ -111,11 +122,11 @@ FileContent ReadRegularFile(const std::string& path, const ReadLimits& limits, c
     // The name may have been given to another file between stat and open.
     FileContent content;
     if (::fstat(fd, &info) != 0) {
-        content = Failure(FileProblem::ReadError, std::strerror(errno));
+        content = Refused(FileProblem::ReadError, std::strerror(errno));
     } else if (const FileProblem kind = KindProblem(info.st_mode); kind != FileProblem::None) {
-        content = Failure(kind);
+        content = Refused(kind);
     } else if (limits.ownOnly && info.st_uid != ::geteuid()) {
-        content = Failure(FileProblem::NotOwned);
+        content = Refused(FileProblem::NotOwned);
     } else {
         const auto size = static_cast<std::uint64_t>(info.st_size);
         if (beforeReading) beforeReading(std::min(size, limits.maxBytes));
@@ -126,12 +137,22 @@ FileContent ReadRegularFile(const std::string& path, const ReadLimits& limits, c
     return content;
 }
 
-FileContent ReadStandardInput(std::uint64_t maxBytes) {
+FileContent ReadAllOfStandardInput(std::uint64_t maxBytes) {
     struct stat info {};
     if (::fstat(STDIN_FILENO, &info) != 0) return FromErrno(errno);
-    if (S_ISDIR(info.st_mode)) return Failure(FileProblem::Folder);
+    if (S_ISDIR(info.st_mode)) return Refused(FileProblem::Folder);
     const std::uint64_t expected = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 65536;
     return ReadToEnd(STDIN_FILENO, maxBytes, expected);
+}
+
+}  // namespace
+
+FileContent ReadRegularFile(const std::string& path, const ReadLimits& limits, const BeforeReading& beforeReading) {
+    return Named(ReadNamedFile(path, limits, beforeReading), path, limits.maxBytes);
+}
+
+FileContent ReadStandardInput(std::uint64_t maxBytes) {
+    return Named(ReadAllOfStandardInput(maxBytes), "standard input", maxBytes);
 }
 
 std::string ByteCountText(std::uint64_t bytes) {
@@ -142,8 +163,8 @@ std::string ByteCountText(std::uint64_t bytes) {
     return std::to_string(bytes) + " bytes";
 }
 
-std::string DescribeFileProblem(const FileContent& content, std::uint64_t maxBytes) {
-    switch (content.problem) {
+std::string DescribeFileProblem(FileProblem problem, std::uint64_t maxBytes) {
+    switch (problem) {
         case FileProblem::None:
             return {};
         case FileProblem::Missing:
@@ -165,7 +186,7 @@ std::string DescribeFileProblem(const FileContent& content, std::uint64_t maxByt
         case FileProblem::TooLarge:
             return "larger than " + ByteCountText(maxBytes);
         case FileProblem::ReadError:
-            return content.reason.empty() ? "read error" : content.reason;
+            return "read error";
     }
     return {};
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The one reader of a file's whole content: only a regular file is read
 // (a FIFO, a device or a folder is never read, so nothing blocks), up to a
-// bound, and a failure keeps its reason. Paths are the bytes as given.
+// bound, and a failure names the file and its reason. Paths are the bytes
+// as given.
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -9,6 +10,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "files/Failure.h"
 
 namespace dw {
 
@@ -32,7 +35,7 @@ enum class FileProblem {
     NotRegular,  // a socket or another kind of file
     NotOwned,    // another user's file, where only our own are read
     TooLarge,    // more bytes than the bound
-    ReadError,   // opened but not read whole; `reason` holds the system's words
+    ReadError,   // opened but not read whole
 };
 
 struct ReadLimits {
@@ -42,14 +45,15 @@ struct ReadLimits {
 };
 
 struct FileContent {
-    std::string bytes;  // the whole file when problem is None
-    FileProblem problem = FileProblem::None;
-    std::string reason;      // the system's words for AccessDenied and ReadError
-    std::uint64_t size = 0;  // the file's size, also when TooLarge
+    // The whole file, or its name and why not: "no such file", "is a
+    // folder", "larger than 16 MB", the system's words for a read error.
+    Result<std::string> bytes{std::string()};
+    FileProblem problem = FileProblem::None;  // which kind of refusal, for callers that act on it
+    std::uint64_t size = 0;                   // the file's size, also when TooLarge
     // The file the name led to, whenever there was one (also when it was
     // refused); none from standard input.
     std::optional<FileId> id;
-    bool ok() const { return problem == FileProblem::None; }
+    bool ok() const { return bytes.ok(); }
 };
 
 // `beforeReading` is told the file's size once it is open, before any of it
@@ -58,12 +62,13 @@ using BeforeReading = std::function<void(std::uint64_t size)>;
 FileContent ReadRegularFile(const std::string& path, const ReadLimits& limits, const BeforeReading& beforeReading = {});
 
 // Standard input to its end, whatever it is (a pipe is what it usually is),
-// up to the bound.
+// up to the bound; a failure's `what` is "standard input".
 FileContent ReadStandardInput(std::uint64_t maxBytes);
 
 // A few words for the user: "no such file", "is a folder", "is a FIFO",
-// "larger than 16 MB"... Empty for None.
-std::string DescribeFileProblem(const FileContent& content, std::uint64_t maxBytes);
+// "larger than 16 MB"... Empty for None; "read error" for ReadError,
+// whose words are the system's.
+std::string DescribeFileProblem(FileProblem problem, std::uint64_t maxBytes);
 
 // None for a regular file; Folder, Link, Fifo, Device or NotRegular for
 // the other kinds (st_mode as stat gives it).

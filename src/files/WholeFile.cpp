@@ -111,9 +111,9 @@ int CreateLockedTemporary(const std::string& folder, const std::string& base, st
 // it, and another thread's new files would get the change meanwhile.
 mode_t CurrentUmask() {
     const FileContent status = ReadRegularFile("/proc/self/status", {64 * 1024, true});
-    const std::size_t line = status.bytes.find("\nUmask:");
-    if (status.ok() && line != std::string::npos)
-        return static_cast<mode_t>(std::strtoul(status.bytes.c_str() + line + 7, nullptr, 8) & 0777);
+    const std::size_t line = status.ok() ? status.bytes->find("\nUmask:") : std::string::npos;
+    if (line != std::string::npos)
+        return static_cast<mode_t>(std::strtoul(status.bytes->c_str() + line + 7, nullptr, 8) & 0777);
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return mask;
@@ -149,51 +149,53 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-LinkEnd FollowLinks(const std::string& path) {
+Result<std::string> FollowLinks(const std::string& path) {
+    const auto notFollowed = [&path](std::string reason) { return Failure{path, std::move(reason)}; };
     std::string current = path;
     for (int step = 0; step < 40; ++step) {
         struct stat info {};
-        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return {current, {}};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
         struct stat folder {};
-        if (::stat(FolderOf(current).c_str(), &folder) != 0) return {{}, SystemReason(errno)};
+        if (::stat(FolderOf(current).c_str(), &folder) != 0) return notFollowed(SystemReason(errno));
         if (!MayFollow(info, folder))
-            return {{},
-                    (current == path ? std::string("is") : "leads to " + current + ",") +
-                        " a link another user owns in a shared folder; not followed"};
+            return notFollowed((current == path ? std::string("is") : "leads to " + current + ",") +
+                               " a link another user owns in a shared folder; not followed");
         std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4096) + 1, '\0');
         const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
-        if (length < 0) return {{}, SystemReason(errno)};
-        if (static_cast<std::size_t>(length) >= target.size()) return {{}, "a link that changed while it was read"};
+        if (length < 0) return notFollowed(SystemReason(errno));
+        if (static_cast<std::size_t>(length) >= target.size())
+            return notFollowed("a link that changed while it was read");
         target.resize(static_cast<std::size_t>(length));
         current = target.starts_with('/') ? target : FolderOf(current) + "/" + target;
     }
-    return {{}, "too many levels of symbolic links"};
+    return notFollowed("too many levels of symbolic links");
 }
 
 WholeFileWriter::~WholeFileWriter() { abandon(); }
 
-std::string WholeFileWriter::open(const std::string& path, bool ownerOnly) {
+Result<void> WholeFileWriter::open(const std::string& path, bool ownerOnly) {
     abandon();
     m_refusal = FileProblem::None;
     m_replaces.reset();
-    if (path.empty()) return "no file name";
-    const LinkEnd end = FollowLinks(path);
-    if (end.path.empty()) return end.reason;
+    const auto refused = [&path](std::string reason) { return Failure{path, std::move(reason)}; };
+    if (path.empty()) return refused("no file name");
+    Result<std::string> end = FollowLinks(path);
+    if (!end) return end.failure();
     struct stat existing {};
-    const bool exists = ::stat(end.path.c_str(), &existing) == 0;
+    const bool exists = ::stat(end->c_str(), &existing) == 0;
     const int missing = exists ? 0 : errno;
-    if (missing == ENOTDIR || (missing == ENOENT && !IsFolder(FolderOf(end.path)))) {
+    if (missing == ENOTDIR || (missing == ENOENT && !IsFolder(FolderOf(*end)))) {
         m_refusal = FileProblem::Missing;
-        return SystemReason(missing);
+        return refused(SystemReason(missing));
     }
-    if (missing != 0 && missing != ENOENT) return SystemReason(missing);
+    if (missing != 0 && missing != ENOENT) return refused(SystemReason(missing));
     if (exists && !S_ISREG(existing.st_mode)) {
-        FileContent kind;
-        kind.problem = m_refusal = KindProblem(existing.st_mode);
-        return DescribeFileProblem(kind, 0) + "; not replaced";
+        m_refusal = KindProblem(existing.st_mode);
+        return refused(DescribeFileProblem(m_refusal, 0) + "; not replaced");
     }
     if (exists) m_replaces = IdOf(existing);
-    m_target = end.path;
+    m_name = path;
+    m_target = std::move(*end);
     m_open = true;
 
     // From here on a failure is kept for commit(), as a failed write is.
@@ -225,8 +227,8 @@ void WholeFileWriter::write(std::string_view data) {
     if (m_buffer.size() >= kChunk) flushBuffer();
 }
 
-std::string WholeFileWriter::commit() {
-    if (!m_open) return "not open";
+Result<void> WholeFileWriter::commit() {
+    if (!m_open) return Failure{m_name, "not open"};
     flushBuffer();
     // On the disk before the rename, so that a crash leaves the old file or the new one.
     if (m_error == 0 && ::fsync(m_fd) != 0) fail(errno);
@@ -237,8 +239,10 @@ std::string WholeFileWriter::commit() {
     else
         fail(errno);
     const int error = m_error;
+    std::string name = std::move(m_name);
     abandon();
-    return error == 0 ? std::string() : SystemReason(error);
+    if (error != 0) return Failure{std::move(name), SystemReason(error)};
+    return {};
 }
 
 void WholeFileWriter::abandon() {
@@ -248,6 +252,7 @@ void WholeFileWriter::abandon() {
     if (m_lock >= 0) ::close(m_lock);
     m_fd = m_lock = -1;
     m_temporary.clear();
+    m_name.clear();
     m_target.clear();
     m_buffer.clear();
     m_buffer.shrink_to_fit();
@@ -269,9 +274,9 @@ void WholeFileWriter::writeOut(std::string_view data) {
     if (!WriteAll(m_fd, data, error)) fail(error);
 }
 
-std::string WriteWholeFile(const std::string& path, std::string_view data, bool ownerOnly) {
+Result<void> WriteWholeFile(const std::string& path, std::string_view data, bool ownerOnly) {
     WholeFileWriter writer;
-    if (std::string refusal = writer.open(path, ownerOnly); !refusal.empty()) return refusal;
+    if (Result<void> opened = writer.open(path, ownerOnly); !opened) return opened;
     writer.write(data);
     return writer.commit();
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/Failure.h"
 #include "files/RegularFile.h"
 
 namespace dw {
@@ -26,14 +27,14 @@ public:
     WholeFileWriter(const WholeFileWriter&) = delete;
     WholeFileWriter& operator=(const WholeFileWriter&) = delete;
 
-    // Empty when the parts may come; otherwise why the name is refused,
-    // nothing touched. A failure to create the temporary is not a refusal:
-    // commit() reports it, as it does a failed write.
-    std::string open(const std::string& path, bool ownerOnly = false);
+    // Done when the parts may come; otherwise the name and why it is
+    // refused, nothing touched. A failure to create the temporary is not a
+    // refusal: commit() reports it, as it does a failed write.
+    Result<void> open(const std::string& path, bool ownerOnly = false);
     void write(std::string_view data);
-    // Empty when the target now holds every part; otherwise the reason, the
-    // first failure since open().
-    std::string commit();
+    // Done when the target now holds every part; otherwise the name and the
+    // reason, the first failure since open().
+    Result<void> commit();
     void abandon();
 
     // Why open() refused the name: Missing when its folder is not there
@@ -49,6 +50,7 @@ private:
     void flushBuffer();
     void writeOut(std::string_view data);
 
+    std::string m_name;       // as open() was given it, for the failure
     std::string m_target;     // where the name's links end
     std::string m_temporary;  // empty when there is none
     int m_fd = -1;
@@ -60,8 +62,8 @@ private:
     std::optional<FileId> m_replaces;
 };
 
-// Empty on success, otherwise the reason: a WholeFileWriter given the
-// content in one part. The content goes to a temporary
+// Done, or the name and the reason: a WholeFileWriter given the content in
+// one part. The content goes to a temporary
 // file beside the target ("NAME.dwtmp-XXXXXX"), is flushed to the disk and
 // renamed over the target. A link is followed as FollowLinks does and its
 // target written whole; a name that holds anything but a regular file (a
@@ -71,22 +73,17 @@ private:
 // any number of writers may replace one file at once. ownerOnly gives a
 // file that did not exist before the mode 0600; an existing file keeps its
 // mode.
-std::string WriteWholeFile(const std::string& path, std::string_view data, bool ownerOnly = false);
+Result<void> WriteWholeFile(const std::string& path, std::string_view data, bool ownerOnly = false);
 
 // The folder part of a path ("a/b/c" -> "a/b", "/c" -> "/", "c" -> ".").
 std::string FolderOf(const std::string& path);
-
-struct LinkEnd {
-    std::string path;    // where the chain ends; empty when it is not followed
-    std::string reason;  // why not, when path is empty
-};
 
 // The name a link chain ends at (the name itself when it is no link);
 // relative links are taken from their own folder. Not followed after 40
 // links, nor through a link in a sticky, world-writable folder (/tmp) that
 // neither this user nor the folder's owner owns: the rule the kernel keeps
 // for opens (fs.protected_symlinks), which a chain followed by hand would
-// otherwise escape.
-LinkEnd FollowLinks(const std::string& path);
+// otherwise escape. A failure names `path` and why it was not followed.
+Result<std::string> FollowLinks(const std::string& path);
 
 }  // namespace dw

@@ -95,12 +95,12 @@ std::vector<FxFile> FxDataFiles(const std::string& folder, const std::string& st
     return files;
 }
 
-std::vector<FxFileError> WriteFxData(const std::string& folder, const std::string& stem, const FxData& fx,
-                                     std::string_view generator) {
-    std::vector<FxFileError> errors;
+std::vector<Failure> WriteFxData(const std::string& folder, const std::string& stem, const FxData& fx,
+                                 std::string_view generator) {
+    std::vector<Failure> errors;
     for (const FxFile& file : FxDataFiles(folder, stem, fx, generator))
-        if (std::string reason = WriteWholeFile(file.path, file.content); !reason.empty())
-            errors.push_back({file.path, std::move(reason)});
+        if (const Result<void> written = WriteWholeFile(file.path, file.content); !written)
+            errors.push_back(written.failure());
     return errors;
 }
 

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/Failure.h"
+
 namespace dw {
 
 using FxBytes = std::vector<std::uint8_t>;
@@ -53,11 +55,6 @@ std::string FxSizeConstants(const std::string& indent, const std::string& label,
 // `constexpr uint24_t NAME = 0x00ABCD;`
 std::string FxLabelLine(const std::string& indent, const std::string& label, std::size_t offset);
 
-struct FxFileError {
-    std::string path;
-    std::string reason;
-};
-
 struct FxFile {
     std::string path;
     std::string content;
@@ -69,7 +66,7 @@ std::vector<FxFile> FxDataFiles(const std::string& folder, const std::string& st
                                 std::string_view generator);
 
 // Writes FxDataFiles, each whole or not at all; the failures, each naming its file.
-std::vector<FxFileError> WriteFxData(const std::string& folder, const std::string& stem, const FxData& fx,
-                                     std::string_view generator);
+std::vector<Failure> WriteFxData(const std::string& folder, const std::string& stem, const FxData& fx,
+                                 std::string_view generator);
 
 }  // namespace dw

@@ -8,6 +8,7 @@
 #include "files/RegularFile.h"
 #include "files/WholeFile.h"
 #include "fxdata/FxPaths.h"
+#include "picture/LoadFailure.h"
 #include "picture/PictureDecoder.h"
 
 namespace dw {
@@ -289,6 +290,12 @@ std::vector<std::string> LinesOf(const std::string& text) {
     return lines;
 }
 
+// A picture past the decoder's bound: "9000x20", or "too large" when its
+// header states no size.
+std::string TooLargeText(PixelSize size) {
+    return size.isValid() ? std::to_string(size.width()) + "x" + std::to_string(size.height()) : "too large";
+}
+
 struct Stop {
     FxBuildMessage message;
 };
@@ -297,9 +304,9 @@ class Builder {
 public:
     explicit Builder(const std::string& path) : m_folder(FolderOf(path) + "/") {
         const FileContent content = ReadRegularFile(path, {.maxBytes = kMaxFileBytes});
-        if (!content.ok()) throw Stop{{path, 0, DescribeFileProblem(content, kMaxFileBytes)}};
+        if (!content.ok()) throw Stop{{path, 0, content.bytes.failure().reason}};
         m_files.push_back({path, content.id, -1});
-        for (std::string& text : LinesOf(content.bytes))
+        for (std::string& text : LinesOf(*content.bytes))
             m_lines.push_back({std::move(text), 0, static_cast<int>(m_lines.size()) + 1});
     }
 
@@ -558,7 +565,7 @@ private:
                 break;
             case Type::Raw: {
                 const FileContent content = readFile(text);
-                m_bytes.insert(m_bytes.end(), content.bytes.begin(), content.bytes.end());
+                m_bytes.insert(m_bytes.end(), content.bytes->begin(), content.bytes->end());
                 break;
             }
             default:
@@ -583,7 +590,7 @@ private:
     FileContent readFile(const std::string& name) {
         const std::string path = resolve(name);
         FileContent content = ReadRegularFile(path, {.maxBytes = kMaxFileBytes});
-        if (!content.ok()) fail(name + ": " + DescribeFileProblem(content, kMaxFileBytes));
+        if (!content.ok()) fail(name + ": " + content.bytes.failure().reason);
         return content;
     }
 
@@ -595,7 +602,7 @@ private:
         m_files.push_back({m_folder + name, content.id, m_lines[m_line].file});
         std::vector<SourceLine> lines;
         int number = 0;
-        for (std::string& text : LinesOf(content.bytes)) lines.push_back({std::move(text), index, ++number});
+        for (std::string& text : LinesOf(*content.bytes)) lines.push_back({std::move(text), index, ++number});
         m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(m_line) + 1,
                        std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
     }
@@ -603,9 +610,10 @@ private:
     void image(const std::string& name) {
         if (m_lastLabel.empty()) fail("an image needs a label before it: its size constants are named after it");
         const std::string path = resolve(name);
-        const DecodedPicture decoded = DecodePictureFile(path);
-        if (decoded.status != DecodedPicture::Status::Ok) fail(name + ": " + DescribeDecodeFailure(decoded));
-        const Picture& picture = decoded.picture;
+        const DecodeResult decoded = DecodePictureFile(path);
+        if (!decoded) fail(name + ": " + ShownReason(decoded.failure()));
+        if (decoded->isTooLarge()) fail(name + ": " + TooLargeText(decoded->size));
+        const Picture& picture = decoded->picture;
         const FxNamedGrid named = FxGridOfName(name);
         const int spacing = named.spacing;
         const int width = named.width > 0 ? named.width : picture.width - 2 * spacing;

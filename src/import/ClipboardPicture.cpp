@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "import/QtPicture.h"
+#include "picture/LoadFailure.h"
 
 namespace dw {
 
@@ -21,12 +22,12 @@ QString PictureType(const QStringList& types) {
 
 }  // namespace
 
-std::optional<DecodedPicture> ClipboardPicture(const QMimeData* data) {
+std::optional<DecodeResult> ClipboardPicture(const QMimeData* data) {
     if (data == nullptr) return std::nullopt;
     if (const QImage image = qvariant_cast<QImage>(data->imageData()); !image.isNull()) {
         const PixelSize size = ToPixelSize(image.size());
         if (!FitsDecoderLimit(size)) return DecodedPicture::tooLarge(size);
-        return DecodedPicture::decoded(PictureFromImage(image));
+        return DecodedOrDamaged(PictureFromImage(image));
     }
     const QString type = PictureType(data->formats());
     if (type.isEmpty()) return std::nullopt;

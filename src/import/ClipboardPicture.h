@@ -12,8 +12,8 @@ namespace dw {
 // (whatever the platform offers); when that gives nothing, the bytes of a
 // picture format go through the decoder, so a picture Qt refuses without a
 // word (past its allocation limit, a damaged one) comes with its reason.
-// A picture past the decoder's bound is TooLarge with its size, its pixels
-// never copied.
-std::optional<DecodedPicture> ClipboardPicture(const QMimeData* data);
+// A picture past the decoder's bound is too large with its size, its
+// pixels never copied.
+std::optional<DecodeResult> ClipboardPicture(const QMimeData* data);
 
 }  // namespace dw

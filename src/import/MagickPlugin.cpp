@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QtEndian>
 
+#include "picture/LoadFailure.h"
 #include "picture/MagickDecoder.h"
 #include "picture/MagickPluginApi.h"
 #ifdef DOTWRIGHT_LIMIT_OPENMP
@@ -100,16 +101,15 @@ std::string MagickReason(const std::exception& e) {
 // A ping takes no pixels: its header states more than the limits allow.
 // A picture within the decoder's bound is not damaged: the limits are what
 // to change.
-DecodedPicture NoRoomFor(QSize stated, const std::exception& e) {
-    if (!stated.isValid()) return DecodedPicture::tooLarge({}, MagickReason(e));
+DecodeResult NoRoomFor(QSize stated) {
+    if (!stated.isValid()) return DecodedPicture::tooLarge({});
     auto mib = [](MagickCore::ResourceType type) {
         return std::to_string(MagickCore::GetMagickResourceLimit(type) / kMiB) + " MiB";
     };
-    return DecodedPicture::failed(DecodeFailure::Unreadable,
-                                  "ImageMagick may not take the memory a " + std::to_string(stated.width()) + "x" +
-                                      std::to_string(stated.height()) +
-                                      " picture needs (its limits: " + mib(MagickCore::MemoryResource) +
-                                      " of memory, " + mib(MagickCore::DiskResource) + " of disk)");
+    return CannotReadFailure("ImageMagick may not take the memory a " + std::to_string(stated.width()) + "x" +
+                             std::to_string(stated.height()) +
+                             " picture needs (its limits: " + mib(MagickCore::MemoryResource) + " of memory, " +
+                             mib(MagickCore::DiskResource) + " of disk)");
 }
 
 // With quiet off Magick++ throws a warning once the picture is read. A
@@ -204,11 +204,10 @@ bool Start() {
     return gUsable;
 }
 
-DecodedPicture Decode(ContentView content, const char* coder) {
+DecodeResult Decode(ContentView content, const char* coder) {
     const QByteArray bytes = QByteArray::fromRawData(content.data(), static_cast<qsizetype>(content.size()));
-    const DecodedPicture damaged = DecodedPicture::failed(DecodeFailure::Damaged);
-    if (!Start())
-        return DecodedPicture::failed(DecodeFailure::Damaged, "the decoder for this format could not be started");
+    const Failure damaged = DamagedFailure();
+    if (!Start()) return DamagedFailure("the decoder for this format could not be started");
     if (bytes.isEmpty()) return damaged;
     const std::lock_guard<std::mutex> decoding(gDecoding);
     OneOpenMpThread();
@@ -232,13 +231,13 @@ DecodedPicture Decode(ContentView content, const char* coder) {
         const QSize decoded(Side(image.columns()), Side(image.rows()));
         if (decoded.isEmpty()) return damaged;
         if (!FitsDecoderLimit(PixelSize(decoded.width(), decoded.height()))) return tooLarge(decoded);
-        return DecodedPicture::decoded(ToArgb32(image, decoded));
-    } catch (const Magick::ErrorResourceLimit& e) {
-        return NoRoomFor(stated, e);
-    } catch (const Magick::ErrorCache& e) {  // "cache resources exhausted"
-        return NoRoomFor(stated, e);
+        return DecodedOrDamaged(ToArgb32(image, decoded));
+    } catch (const Magick::ErrorResourceLimit&) {
+        return NoRoomFor(stated);
+    } catch (const Magick::ErrorCache&) {  // "cache resources exhausted"
+        return NoRoomFor(stated);
     } catch (const std::exception& e) {
-        return DecodedPicture::failed(DecodeFailure::Damaged, MagickReason(e));
+        return DamagedFailure(MagickReason(e));
     }
 }
 

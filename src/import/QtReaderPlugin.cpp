@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "import/QtPicture.h"
+#include "picture/LoadFailure.h"
 #include "picture/QtReaderPluginApi.h"
 
 namespace dw {
@@ -112,11 +113,10 @@ private:
     std::string* outer_;
 };
 
-DecodedPicture Damaged(std::string detail = {}) {
-    return DecodedPicture::failed(DecodeFailure::Damaged, std::move(detail));
-}
+Failure Damaged(const std::string& said = {}) { return DamagedFailure(said); }
 
-DecodedPicture Read(ContentView bytes, const char* qtFormat, bool askSize, bool holdLimit) {
+// Every failure is the picture's damage.
+DecodeResult Read(ContentView bytes, const char* qtFormat, bool askSize, bool holdLimit) {
     if (std::string_view(qtFormat) == "tiff") {
         static std::once_flag tiff;
         std::call_once(tiff, KeepTiffMessages);
@@ -160,21 +160,21 @@ DecodedPicture Read(ContentView bytes, const char* qtFormat, bool askSize, bool 
     } else {
         picture = PictureFromImage(image);  // opaque when Qt read it as RGB32
     }
-    DecodedPicture result = DecodedPicture::decoded(std::move(picture));
-    if (result.status != DecodedPicture::Status::Ok) return result;
+    DecodeResult result = DecodedOrDamaged(std::move(picture));
+    if (!result) return result;
     if (std::string_view(qtFormat) == "gif") {
         // Each frame of an animation is one sprite frame, as many as fit a
         // bound of memory. A frame's delay is known once it is read, and
         // only until canRead() looks ahead to the next one. Qt reads a delay
         // below 20 ms as 100 ms, as browsers show it.
-        result.delayMs = reader.nextImageDelay();
+        result->delayMs = reader.nextImageDelay();
         constexpr qint64 kAnimationPixels = 16LL * 1024 * 1024;
         qint64 pixels = static_cast<qint64>(first.width()) * first.height();
         QImage next;
         while (reader.canRead() && reader.read(&next) && next.size() == first) {
             pixels += static_cast<qint64>(first.width()) * first.height();
             if (pixels > kAnimationPixels) break;
-            result.laterFrames.push_back({PictureFromImage(next), reader.nextImageDelay()});
+            result->laterFrames.push_back({PictureFromImage(next), reader.nextImageDelay()});
         }
     }
     return result;
@@ -187,13 +187,12 @@ bool TellsOfPrematureEnd(const std::string& said) {
 }
 
 // What the reader said is the better reason for a failure. Never throws.
-DecodedPicture Decode(ContentView bytes, const char* qtFormat, bool askSize, bool holdLimit) {
+DecodeResult Decode(ContentView bytes, const char* qtFormat, bool askSize, bool holdLimit) {
     try {
         const ReaderMessages said;
-        DecodedPicture result = Read(bytes, qtFormat, askSize, holdLimit);
-        if (result.status == DecodedPicture::Status::Ok && TellsOfPrematureEnd(said.first()))
-            return Damaged(said.first());
-        if (result.failure == DecodeFailure::Damaged && !said.first().empty()) result.detail = said.first();
+        DecodeResult result = Read(bytes, qtFormat, askSize, holdLimit);
+        if (result && !result->isTooLarge() && TellsOfPrematureEnd(said.first())) return Damaged(said.first());
+        if (!result && !said.first().empty()) return Damaged(said.first());
         return result;
     } catch (const std::exception& e) {
         return Damaged(e.what());

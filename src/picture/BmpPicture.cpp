@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "picture/LoadFailure.h"
+
 namespace dw {
 
 namespace {
@@ -28,7 +30,7 @@ std::uint32_t Byte(ByteView b, std::size_t at) { return static_cast<unsigned cha
 std::uint32_t U16(ByteView b, std::size_t at) { return Byte(b, at) | Byte(b, at + 1) << 8; }
 std::uint32_t U32(ByteView b, std::size_t at) { return U16(b, at) | U16(b, at + 2) << 16; }
 
-ReaderResult Refused(std::string why) { return ReaderResult::damaged(std::move(why)); }
+Failure Refused(const std::string& why) { return DamagedFailure(why); }
 
 int Side(std::int64_t v) { return static_cast<int>(std::min<std::int64_t>(std::abs(v), INT_MAX)); }
 
@@ -250,13 +252,13 @@ std::string ReadRunLengths(ByteView file, std::size_t at, const Header& header,
 
 }  // namespace
 
-ReaderResult DecodeBmpPicture(ByteView file, int maxSide, std::int64_t maxPixels) {
+DecodeResult DecodeBmpPicture(ByteView file, int maxSide, std::int64_t maxPixels) {
     Header header;
     if (std::string why = ReadHeader(file, header); !why.empty()) return Refused(std::move(why));
     const int width = Side(header.width);
     const int height = Side(header.height);
     if (width > maxSide || height > maxSide || std::int64_t{width} * height > maxPixels)
-        return ReaderResult::tooLarge(width, height);
+        return DecodedPicture::tooLarge(PixelSize(width, height));
     if (std::string why = CheckLayout(header); !why.empty()) return Refused(std::move(why));
 
     // After the info header: the palette of up to 256 colours, or the
@@ -279,27 +281,23 @@ ReaderResult DecodeBmpPicture(ByteView file, int maxSide, std::int64_t maxPixels
         at = static_cast<std::size_t>(header.dataOffset);
     if (at >= file.size()) return Refused("shorter than its pixel data");
 
-    ReaderResult result;
-    result.width = width;
-    result.height = height;
-    result.picture = MakePicture(width, height);
+    Picture picture = MakePicture(width, height);
     const bool runLength = header.compression == kRle4 || header.compression == kRle8;
     const std::size_t rowBytes = (static_cast<std::size_t>(width) * header.bits + 31) / 32 * 4;
     if (!runLength && (file.size() - at) / rowBytes < static_cast<std::size_t>(height))
         return Refused("shorter than its pixel data");
     if (runLength) {
-        if (std::string why = ReadRunLengths(file, at, header, palette, result.picture); !why.empty())
+        if (std::string why = ReadRunLengths(file, at, header, palette, picture); !why.empty())
             return Refused(std::move(why));
-        result.picture.opaque = true;
+        picture.opaque = true;
     } else if (header.bits <= 8) {
-        result.picture.opaque = ReadPaletteRows(file, at, header, palette, result.picture);
+        picture.opaque = ReadPaletteRows(file, at, header, palette, picture);
     } else {
         const Channels masks = MasksOf(header, following);
-        ReadMaskedRows(file, at, header, masks, result.picture);
-        result.picture.opaque = !masks.alpha.present();
+        ReadMaskedRows(file, at, header, masks, picture);
+        picture.opaque = !masks.alpha.present();
     }
-    result.status = ReaderResult::Status::Ok;
-    return result;
+    return DecodedOrDamaged(std::move(picture));
 }
 
 }  // namespace dw

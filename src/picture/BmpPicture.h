@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "picture/ReaderResult.h"
+#include "picture/PictureDecoder.h"
 
 namespace dw {
 
@@ -18,6 +18,6 @@ namespace dw {
 // missing rows uninitialised); a pixel a run-length stream skips takes
 // palette entry 0. The picture is opaque unless the header gives an alpha
 // mask.
-ReaderResult DecodeBmpPicture(std::span<const char> file, int maxSide, std::int64_t maxPixels);
+DecodeResult DecodeBmpPicture(std::span<const char> file, int maxSide, std::int64_t maxPixels);
 
 }  // namespace dw

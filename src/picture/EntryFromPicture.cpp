@@ -45,9 +45,10 @@ std::string AppliedSteps(const Picture& picture, const ConversionSettings& setti
 
 }  // namespace
 
-TakenPicture EntryFromPicture(const DecodedPicture& decoded, const EntryChoices& choices,
+TakenPicture EntryFromPicture(const DecodeResult& decoding, const EntryChoices& choices,
                               const ConversionPrompt& prompt) {
-    if (decoded.status == DecodedPicture::Status::NoPicture) return {PictureEntry::failed(NoPictureFailure(decoded))};
+    if (!decoding) return {PictureEntry::failed(decoding.failure())};
+    const DecodedPicture& decoded = *decoding;
     // A picture that needs no conversion is changed only by what was given
     // for this one, never by choices remembered from another picture.
     const bool asItIs = IsBlackAndWhite(decoded.picture, choices.given.background);

@@ -59,7 +59,7 @@ struct TakenPicture {
 // says what and why: the
 // decoder's (kCannotRead, kBadImage), kTooLarge or kBeyondDecoderLimit with
 // the size, kCancelled, kBadImage "no pixels".
-TakenPicture EntryFromPicture(const DecodedPicture& decoded, const EntryChoices& choices,
+TakenPicture EntryFromPicture(const DecodeResult& decoding, const EntryChoices& choices,
                               const ConversionPrompt& prompt = {});
 
 }  // namespace dw

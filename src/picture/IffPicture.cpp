@@ -4,6 +4,8 @@
 #include <cstring>
 #include <optional>
 
+#include "picture/LoadFailure.h"
+
 namespace dw {
 
 namespace {
@@ -42,7 +44,7 @@ struct Chunks {
     std::string error;
 };
 
-ReaderResult Damaged(std::string why) { return ReaderResult::damaged(std::move(why)); }
+Failure Damaged(const std::string& why) { return DamagedFailure(why); }
 
 std::uint32_t Rgb(unsigned r, unsigned g, unsigned b) { return 0xff000000u | r << 16 | g << 8 | b; }
 
@@ -212,7 +214,7 @@ private:
     std::uint32_t colour_;
 };
 
-ReaderResult DecodeIlbm(const Chunks& chunks, ReaderResult result) {
+DecodeResult DecodeIlbm(const Chunks& chunks) {
     const Header& h = *chunks.header;
     const bool ham = (chunks.viewModes & kHam) != 0 && (h.planes == 6 || h.planes == 8);
     const bool halfBrite = !ham && (chunks.viewModes & kExtraHalfBrite) != 0 && h.planes == 6;
@@ -227,7 +229,7 @@ ReaderResult DecodeIlbm(const Chunks& chunks, ReaderResult result) {
     const std::size_t units = static_cast<std::size_t>(h.planes) + (h.masking == kMaskPlane ? 1 : 0);
     if (!BodyCanHold(chunks, rowBytes * units, static_cast<std::size_t>(h.height)))
         return Damaged("the BODY ends early");
-    result.picture = MakePicture(h.width, h.height);
+    Picture picture = MakePicture(h.width, h.height);
     std::vector<std::vector<std::uint8_t>> planes(static_cast<std::size_t>(h.planes),
                                                   std::vector<std::uint8_t>(rowBytes));
     std::vector<std::uint8_t> mask(rowBytes);
@@ -238,7 +240,7 @@ ReaderResult DecodeIlbm(const Chunks& chunks, ReaderResult result) {
         if (h.masking == kMaskPlane && !reader.read(mask)) return Damaged("the BODY ends early");
         std::optional<HamRow> hamRow;
         if (ham) hamRow.emplace(colours, h.planes);
-        std::uint32_t* out = result.picture.row(y);
+        std::uint32_t* out = picture.row(y);
         for (std::size_t x = 0; x < width; ++x) {
             unsigned value = 0;
             for (std::size_t p = 0; p < planes.size(); ++p) value |= static_cast<unsigned>(Bit(planes[p], x)) << p;
@@ -257,11 +259,10 @@ ReaderResult DecodeIlbm(const Chunks& chunks, ReaderResult result) {
             out[x] = colour;
         }
     }
-    result.status = ReaderResult::Status::Ok;
-    return result;
+    return DecodedOrDamaged(std::move(picture));
 }
 
-ReaderResult DecodePbm(const Chunks& chunks, ReaderResult result) {
+DecodeResult DecodePbm(const Chunks& chunks) {
     const Header& h = *chunks.header;
     if (h.planes != 8) return Damaged("PBM with " + std::to_string(h.planes) + " planes");
     const auto width = static_cast<std::size_t>(h.width);
@@ -275,21 +276,20 @@ ReaderResult DecodePbm(const Chunks& chunks, ReaderResult result) {
             rowLength = (width + 15) / 16 * 16;
     }
     if (!BodyCanHold(chunks, rowLength, height)) return Damaged("the BODY ends early");
-    result.picture = MakePicture(h.width, h.height);
+    Picture picture = MakePicture(h.width, h.height);
     const std::vector<std::uint32_t> colours = IndexedColours(chunks, 8, false);
     const bool transparentColour = h.masking == kTransparentColour || h.masking == kLasso;
     std::vector<std::uint8_t> row(rowLength);
     RowReader reader(chunks.body, h.compression == 1);
     for (std::size_t y = 0; y < height; ++y) {
         if (!reader.read(row)) return Damaged("the BODY ends early");
-        std::uint32_t* out = result.picture.row(static_cast<int>(y));
+        std::uint32_t* out = picture.row(static_cast<int>(y));
         for (std::size_t x = 0; x < width; ++x) {
             out[x] = colours[row[x]];
             if (transparentColour && row[x] == h.transparent) out[x] &= 0x00ffffffu;
         }
     }
-    result.status = ReaderResult::Status::Ok;
-    return result;
+    return DecodedOrDamaged(std::move(picture));
 }
 
 }  // namespace
@@ -299,7 +299,7 @@ bool IsIffPicture(std::span<const char> file) {
            (std::memcmp(file.data() + 8, "ILBM", 4) == 0 || std::memcmp(file.data() + 8, "PBM ", 4) == 0);
 }
 
-ReaderResult DecodeIffPicture(std::span<const char> file, int maxSide, std::int64_t maxPixels) {
+DecodeResult DecodeIffPicture(std::span<const char> file, int maxSide, std::int64_t maxPixels) {
     if (!IsIffPicture(file)) return Damaged("not an IFF picture");
     const ByteView bytes(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
     const Chunks chunks = ReadChunks(bytes);
@@ -307,16 +307,12 @@ ReaderResult DecodeIffPicture(std::span<const char> file, int maxSide, std::int6
     const Header& h = *chunks.header;
     // Like the other formats' headers: too large whatever follows.
     if (h.width > maxSide || h.height > maxSide || std::int64_t{h.width} * h.height > maxPixels)
-        return ReaderResult::tooLarge(h.width, h.height);
+        return DecodedPicture::tooLarge(PixelSize(h.width, h.height));
     if (!chunks.error.empty()) return Damaged(chunks.error);
     if (h.width == 0 || h.height == 0) return Damaged("no pixels");
     if (h.compression != 0 && h.compression != 1)
         return Damaged("compression " + std::to_string(h.compression) + " is not ByteRun1");
-    ReaderResult result;
-    result.width = h.width;
-    result.height = h.height;
-    return std::memcmp(file.data() + 8, "PBM ", 4) == 0 ? DecodePbm(chunks, std::move(result))
-                                                        : DecodeIlbm(chunks, std::move(result));
+    return std::memcmp(file.data() + 8, "PBM ", 4) == 0 ? DecodePbm(chunks) : DecodeIlbm(chunks);
 }
 
 }  // namespace dw

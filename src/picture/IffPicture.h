@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "picture/ReaderResult.h"
+#include "picture/PictureDecoder.h"
 
 namespace dw {
 
@@ -15,6 +15,6 @@ bool IsIffPicture(std::span<const char> file);
 // The size is taken from BMHD and checked against the bounds before any
 // pixel is decoded. Transparency (a mask plane or a transparent colour)
 // becomes alpha.
-ReaderResult DecodeIffPicture(std::span<const char> file, int maxSide, std::int64_t maxPixels);
+DecodeResult DecodeIffPicture(std::span<const char> file, int maxSide, std::int64_t maxPixels);
 
 }  // namespace dw

@@ -25,6 +25,6 @@ bool StartMagickDecoder();
 // Decodes the bytes with the named coder only (never guessed from the
 // content). The size is pinged from the header first. Never throws. Starts
 // Magick++ when nobody has; any thread, one decode at a time.
-DecodedPicture DecodeWithMagick(ContentView bytes, const char* coder);
+DecodeResult DecodeWithMagick(ContentView bytes, const char* coder);
 
 }  // namespace dw

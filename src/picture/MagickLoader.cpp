@@ -2,6 +2,7 @@
 #include <string>
 #include <utility>
 
+#include "picture/LoadFailure.h"
 #include "picture/MagickDecoder.h"
 #include "picture/MagickPluginApi.h"
 #include "picture/PluginLoader.h"
@@ -12,7 +13,7 @@ namespace {
 
 const MagickPluginApi* gApi = nullptr;  // written once, under gLoad
 bool gStarted = false;
-std::string gRefusal;  // why not started, likewise
+Failure gRefusal;  // why not started, likewise
 std::once_flag gLoad;
 
 }  // namespace
@@ -23,14 +24,15 @@ bool StartMagickDecoder() {
         gApi = PluginTable<DotwrightMagickPluginEntry>(plugin, kMagickPluginVersion);
         // The policy is installed before the first picture reaches a coder.
         gStarted = gApi != nullptr && gApi->start();
-        if (gApi != nullptr && !gStarted) plugin.refusal = plugin.file + ": ImageMagick's policy could not be set";
-        gRefusal = std::move(plugin.refusal);
+        if (gApi != nullptr && !gStarted)
+            plugin.function = Failure{plugin.file, "ImageMagick's policy could not be set"};
+        if (!plugin.function) gRefusal = plugin.function.failure();
     });
     return gStarted;
 }
 
-DecodedPicture DecodeWithMagick(ContentView bytes, const char* coder) {
-    if (!StartMagickDecoder()) return DecodedPicture::failed(DecodeFailure::NotInstalled, gRefusal);
+DecodeResult DecodeWithMagick(ContentView bytes, const char* coder) {
+    if (!StartMagickDecoder()) return NotInstalledFailure(gRefusal);
     return gApi->decode(bytes, coder);
 }
 

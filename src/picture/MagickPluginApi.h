@@ -6,14 +6,14 @@
 
 namespace dw {
 
-inline constexpr int kMagickPluginVersion = 3;
+inline constexpr int kMagickPluginVersion = 4;
 
 struct MagickPluginApi {
     int version;
     // Installs the coder allowlist and the resource limits, once.
     bool (*start)();
     // The first picture only, its delay unknown (0).
-    DecodedPicture (*decode)(ContentView bytes, const char* coder);
+    DecodeResult (*decode)(ContentView bytes, const char* coder);
 };
 
 }  // namespace dw

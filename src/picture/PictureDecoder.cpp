@@ -8,6 +8,7 @@
 #include "picture/BmpPicture.h"
 #include "picture/CutShort.h"
 #include "picture/IffPicture.h"
+#include "picture/LoadFailure.h"
 #include "picture/PictureFormat.h"
 #include "picture/PluginLoader.h"
 #include "picture/PngPicture.h"
@@ -51,26 +52,17 @@ int gParallelHolders = 0;
 // Qt's readers, opened with the first picture that needs one; a run of
 // pictures we read ourselves never loads Qt.
 const QtReaderPluginApi* gQtReader = nullptr;  // written once, under gQtLoad
-std::string gQtRefusal;                        // why not, likewise
+Failure gQtRefusal;                            // why not, likewise
 std::once_flag gQtLoad;
 
 const QtReaderPluginApi* QtReader() {
     std::call_once(gQtLoad, [] {
         PluginEntry plugin = OpenPluginEntry(DOTWRIGHT_QT_READER_PLUGIN, "dotwright_qt_reader_plugin");
         gQtReader = PluginTable<DotwrightQtReaderPluginEntry>(plugin, kQtReaderPluginVersion);
-        gQtRefusal = std::move(plugin.refusal);
+        if (!plugin.function) gQtRefusal = plugin.function.failure();
         if (gQtReader != nullptr && gParallelHolders > 0) gQtReader->holdAllocationLimit(true);
     });
     return gQtReader;
-}
-
-// What one of our own readers made of the bytes, as the decoder says it.
-DecodedPicture FromReader(ReaderResult read) {
-    if (read.status == ReaderResult::Status::TooLarge)
-        return DecodedPicture::tooLarge(PixelSize(read.width, read.height));
-    if (read.status != ReaderResult::Status::Ok)
-        return DecodedPicture::failed(DecodeFailure::Damaged, std::move(read.error));
-    return DecodedPicture::decoded(std::move(read.picture));
 }
 
 // What would make a reader spin, or what it would take cut short without a
@@ -90,50 +82,44 @@ std::string ContentRefusal(ContentView bytes, PictureFormat format) {
     }
 }
 
-DecodedPicture DecodeWithQt(ContentView bytes, PictureFormat format) {
+DecodeResult DecodeWithQt(ContentView bytes, PictureFormat format) {
     // Qt's icon reader hands an embedded PNG to Qt's PNG reader, which
     // inflates all the compressed data past the last row: ours reads it,
     // with the pixels Qt's gives.
     if (const std::optional<ContentView> png = format == PictureFormat::Ico ? IconPng(bytes) : std::nullopt)
-        return FromReader(DecodePngPicture(std::span(png->data(), png->size()), kMaxDecodedSide, kMaxDecodedPixels));
+        return DecodePngPicture(std::span(png->data(), png->size()), kMaxDecodedSide, kMaxDecodedPixels);
     bool askSize = true;
     if (format == PictureFormat::Mng) {
         const MngFrames frames = CheckMngChunks(bytes);
-        if (!frames.refusal.empty()) return DecodedPicture::failed(DecodeFailure::Damaged, frames.refusal);
+        if (!frames.refusal.empty()) return DamagedFailure(frames.refusal);
         askSize = false;
         if (frames.largest.isValid() && !FitsDecoderLimit(frames.largest))
             return DecodedPicture::tooLarge(frames.largest);
     }
     const QtReaderPluginApi* qt = QtReader();
-    if (qt == nullptr) return DecodedPicture::failed(DecodeFailure::NotInstalled, gQtRefusal);
+    if (qt == nullptr) return NotInstalledFailure(gQtRefusal);
     return qt->decode(bytes, QtFormatName(format), askSize, gParallelHolders > 0);
 }
 
-// Refused unread: no picture within the bound needs that many bytes.
-DecodedPicture TooLargeFile(std::uint64_t bytes) {
-    return DecodedPicture::failed(DecodeFailure::TooLarge, "too large (" + std::to_string(bytes) + " bytes)");
-}
-
-DecodedPicture DecodeBytes(ContentView bytes, std::string_view name) {
-    if (bytes.empty()) return DecodedPicture::failed(DecodeFailure::UnknownFormat, "the file is empty");
-    if (bytes.size() > kMaxPictureFileBytes) return TooLargeFile(bytes.size());
+// No picture within the bound needs more bytes than kMaxPictureFileBytes.
+DecodeResult DecodeBytes(ContentView bytes, std::string_view name) {
+    if (bytes.empty()) return NotAPictureFailure("the file is empty");
+    if (bytes.size() > kMaxPictureFileBytes) return TooLargeFileFailure(bytes.size());
     const PictureFormat format = DetectPictureFormat(bytes, name);
-    if (format == PictureFormat::Unknown) return DecodedPicture::failed(DecodeFailure::UnknownFormat);
+    if (format == PictureFormat::Unknown) return NotAPictureFailure();
     const std::span<const char> file(bytes.data(), bytes.size());
-    if (format == PictureFormat::Png) return FromReader(DecodePngPicture(file, kMaxDecodedSide, kMaxDecodedPixels));
-    if (format == PictureFormat::Iff) return FromReader(DecodeIffPicture(file, kMaxDecodedSide, kMaxDecodedPixels));
-    if (format == PictureFormat::Bmp) return FromReader(DecodeBmpPicture(file, kMaxDecodedSide, kMaxDecodedPixels));
+    if (format == PictureFormat::Png) return DecodePngPicture(file, kMaxDecodedSide, kMaxDecodedPixels);
+    if (format == PictureFormat::Iff) return DecodeIffPicture(file, kMaxDecodedSide, kMaxDecodedPixels);
+    if (format == PictureFormat::Bmp) return DecodeBmpPicture(file, kMaxDecodedSide, kMaxDecodedPixels);
     // Before another reader even reads the header: what the header states,
     // then the content.
     if (const PixelSize header = HeaderStatedSize(bytes, format); header.isValid() && !FitsDecoderLimit(header))
         return DecodedPicture::tooLarge(header);
-    if (std::string refusal = ContentRefusal(bytes, format); !refusal.empty())
-        return DecodedPicture::failed(DecodeFailure::Damaged, std::move(refusal));
-    DecodedPicture result = DecodedPicture::failed(DecodeFailure::UnknownFormat);
+    if (const std::string refusal = ContentRefusal(bytes, format); !refusal.empty()) return DamagedFailure(refusal);
+    DecodeResult result = NotAPictureFailure();
     if (QtFormatName(format) != nullptr) result = DecodeWithQt(bytes, format);
 #ifdef DOTWRIGHT_HAVE_MAGICK
-    const bool qtRefused = QtFormatName(format) == nullptr ||
-                           (format == PictureFormat::Tga && result.status == DecodedPicture::Status::NoPicture);
+    const bool qtRefused = QtFormatName(format) == nullptr || (format == PictureFormat::Tga && !result.ok());
     if (qtRefused && MagickCoder(format) != nullptr) result = DecodeWithMagick(bytes, MagickCoder(format));
 #endif
     return result;
@@ -147,9 +133,9 @@ constexpr std::uint64_t kMagickBytesPerPixel = 12;  // 16 bits a channel, then o
 
 // The size one of our readers takes from the header: asked to decode into
 // no room at all, it refuses the picture with that size.
-PixelSize SizeOurReaderStates(ReaderResult (*reader)(std::span<const char>, int, std::int64_t), ContentView bytes) {
-    const ReaderResult refused = reader(std::span(bytes.data(), bytes.size()), 0, 0);
-    return refused.status == ReaderResult::Status::TooLarge ? PixelSize(refused.width, refused.height) : PixelSize();
+PixelSize SizeOurReaderStates(DecodeResult (*reader)(std::span<const char>, int, std::int64_t), ContentView bytes) {
+    const DecodeResult refused = reader(std::span(bytes.data(), bytes.size()), 0, 0);
+    return refused.ok() && refused->isTooLarge() ? refused->size : PixelSize();
 }
 
 // What the MemoryGate is told before the decoding, besides the file.
@@ -193,29 +179,6 @@ std::uint64_t DecodingMemory(ContentView bytes, std::string_view name) {
     return pixels * perPixel;
 }
 
-DecodeFailure FromFileProblem(FileProblem problem) {
-    switch (problem) {
-        case FileProblem::Missing:
-            return DecodeFailure::Missing;
-        case FileProblem::AccessDenied:
-            return DecodeFailure::AccessDenied;
-        case FileProblem::Folder:
-            return DecodeFailure::Folder;
-        case FileProblem::Link:
-        case FileProblem::Fifo:
-        case FileProblem::Device:
-        case FileProblem::NotRegular:
-            return DecodeFailure::NotRegularFile;
-        case FileProblem::TooLarge:
-            return DecodeFailure::TooLarge;
-        case FileProblem::None:
-        case FileProblem::NotOwned:
-        case FileProblem::ReadError:
-            break;
-    }
-    return DecodeFailure::Unreadable;
-}
-
 }  // namespace
 
 ParallelDecoding::ParallelDecoding() {
@@ -226,63 +189,29 @@ ParallelDecoding::~ParallelDecoding() {
     if (--gParallelHolders == 0 && gQtReader != nullptr) gQtReader->holdAllocationLimit(false);
 }
 
-DecodedPicture DecodePictureBytes(ContentView bytes, std::string_view name) {
+DecodeResult DecodePictureBytes(ContentView bytes, std::string_view name) {
     try {
         return DecodeBytes(bytes, name);
     } catch (const std::exception& e) {
-        return DecodedPicture::failed(DecodeFailure::Damaged, e.what());
+        return DamagedFailure(e.what());
     }
 }
 
-DecodedPicture DecodePictureFile(const std::string& path, const MemoryGate& gate) {
-    std::optional<FileId> file;  // kept whatever fails after the file is found
-    DecodedPicture decoded;
+DecodeResult DecodePictureFile(const std::string& path, const MemoryGate& gate, std::optional<FileId>* file) {
+    if (file != nullptr) file->reset();
     try {
         BeforeReading beforeReading;
         if (gate) beforeReading = [&gate](std::uint64_t size) { gate(2 * size); };
         const FileContent content = ReadRegularFile(path, {kMaxPictureFileBytes}, beforeReading);
-        file = content.id;
-        if (content.problem == FileProblem::TooLarge) {
-            decoded = TooLargeFile(content.size);
-        } else if (!content.ok()) {
-            decoded = DecodedPicture::failed(FromFileProblem(content.problem),
-                                             DescribeFileProblem(content, kMaxPictureFileBytes));
-        } else {
-            if (gate) gate(content.bytes.size() + DecodingMemory(content.bytes, path));
-            decoded = DecodeBytes(content.bytes, path);
-        }
+        // Kept whatever fails after the file is found.
+        if (file != nullptr) *file = content.id;
+        if (content.problem == FileProblem::TooLarge) return TooLargeFileFailure(content.size);
+        if (!content.ok()) return CannotReadFailure(content.bytes.failure().reason);
+        if (gate) gate(content.bytes->size() + DecodingMemory(*content.bytes, path));
+        return DecodeBytes(*content.bytes, path);
     } catch (const std::exception& e) {
-        decoded = DecodedPicture::failed(DecodeFailure::Damaged, e.what());
+        return DamagedFailure(e.what());
     }
-    decoded.file = file;
-    return decoded;
-}
-
-std::string DescribeDecodeFailure(const DecodedPicture& decoded) {
-    switch (decoded.failure) {
-        case DecodeFailure::None:
-            return {};
-        case DecodeFailure::Missing:
-            return "no such file";
-        case DecodeFailure::AccessDenied:
-            return "permission denied";
-        case DecodeFailure::Folder:
-            return "is a folder";
-        case DecodeFailure::NotRegularFile:
-        case DecodeFailure::Unreadable:
-            return decoded.detail.empty() ? "cannot be read" : decoded.detail;
-        case DecodeFailure::UnknownFormat:
-            return decoded.detail.empty() ? "not a picture Dotwright reads" : decoded.detail;
-        case DecodeFailure::NotInstalled:
-            return "the decoder for this format is not installed (" + decoded.detail + ")";
-        case DecodeFailure::Damaged:
-            return decoded.detail.empty() ? "damaged picture" : "damaged picture: " + decoded.detail;
-        case DecodeFailure::TooLarge:
-            if (decoded.size.isValid())
-                return std::to_string(decoded.size.width()) + "x" + std::to_string(decoded.size.height());
-            return decoded.detail.empty() ? "too large" : decoded.detail;
-    }
-    return {};
 }
 
 }  // namespace dw

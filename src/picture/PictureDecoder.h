@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bitmap/Bitmap.h"
+#include "files/Failure.h"
 #include "files/RegularFile.h"
 #include "picture/Picture.h"
 
@@ -44,61 +45,32 @@ private:
     int height_ = -1;
 };
 
-// Why a file gave no picture.
-enum class DecodeFailure {
-    None,
-    Missing,         // no such file
-    AccessDenied,    // the system refused to open it
-    Folder,          // a folder
-    NotRegularFile,  // a FIFO, a device, a socket
-    Unreadable,      // opened but not read: an I/O error, or ImageMagick's limits leave no room for it
-    UnknownFormat,   // not a picture we read
-    NotInstalled,    // its decoder's plugin was refused; the detail says why
-    Damaged,         // a picture's format whose content does not decode
-    TooLarge,        // past the decoder's bound, from its header or its content; or a
-                     // file of more than kMaxPictureFileBytes, refused unread (no
-                     // picture, its size in bytes in the detail)
-};
-
+// What the decoder makes of a file's content: its picture, or a picture too
+// large to decode, whose pixels are then not read: the picture is null and
+// `size` is what its header states (invalid when it states none).
 struct DecodedPicture {
-    enum class Status { NoPicture, TooLarge, Ok };
-    Status status = Status::NoPicture;
-    Picture picture;  // when Ok: the first frame
+    Picture picture;  // the first frame
     int delayMs = 0;  // how long an animation shows the first frame; 0 when not known
-    PixelSize size;   // when Ok, and when TooLarge where the size is known
+    PixelSize size;
     // An animated GIF's frames after the first, each of the first's size.
     std::vector<AnimationFrame> laterFrames;
-    DecodeFailure failure = DecodeFailure::UnknownFormat;  // None when Ok
-    // The particulars, when there are any: the system's words, what the
-    // reader said, "is a FIFO", "too large (300000000 bytes)".
-    std::string detail;
-    // The file it came from, whenever the name led to one (also when it
-    // was refused): a batch tells by it that its output is one of its pictures.
-    std::optional<FileId> file;
 
-    static DecodedPicture failed(DecodeFailure why, std::string detail = {}) {
+    bool isTooLarge() const { return picture.isNull(); }
+    bool operator==(const DecodedPicture&) const = default;
+    static DecodedPicture tooLarge(PixelSize size) {
         DecodedPicture result;
-        result.failure = why;
-        result.detail = std::move(detail);
-        return result;
-    }
-    static DecodedPicture tooLarge(PixelSize size, std::string detail = {}) {
-        DecodedPicture result = failed(DecodeFailure::TooLarge, std::move(detail));
-        result.status = Status::TooLarge;
         result.size = size;
         return result;
     }
-    // Damaged when the picture is null.
-    static DecodedPicture decoded(Picture picture) {
-        if (picture.isNull()) return failed(DecodeFailure::Damaged);
-        DecodedPicture result;
-        result.status = Status::Ok;
-        result.failure = DecodeFailure::None;
-        result.size = PixelSize(picture.width, picture.height);
-        result.picture = std::move(picture);
-        return result;
-    }
 };
+
+// A decoding gives the picture, or the failure as the batch listing words
+// it: kCannotRead with the file's reason ("no such file", "is a FIFO, not a
+// regular file"), kBadImage ("the file is empty", "not a picture Dotwright
+// reads", "damaged picture: <what the reader said>", "the decoder for this
+// format is not installed (<plugin>: no such file)"), kTooLargeFile
+// ("300000000 bytes", a file refused unread).
+using DecodeResult = Result<DecodedPicture>;
 
 // Qt's allocation limit is one setting for the whole process, so each of
 // its reads sets it and puts the old value back (the clipboard keeps Qt's own).
@@ -124,15 +96,19 @@ using MemoryGate = std::function<void(std::uint64_t bytes)>;
 // Never throws, crashes or hangs: anything that is not a readable regular
 // file holding a picture fails with its reason. `path` is the file name's
 // bytes, as given. The content chooses the reader; the name only for TGA,
-// WBMP and CUT, which have no signature. TooLarge comes from the header
-// wherever it tells the size, before any pixel is decoded. What Qt's
-// readers say while decoding becomes the detail, never a message on the
-// terminal. Several threads at once only under a ParallelDecoding.
-DecodedPicture DecodePictureFile(const std::string& path, const MemoryGate& gate = {});
+// WBMP and CUT, which have no signature. A picture too large comes from the
+// header wherever it tells the size, before any pixel is decoded. What Qt's
+// readers say while decoding becomes the reason, never a message on the
+// terminal. `file`, when given, gets the file the name led to whenever
+// there was one (also when it was refused): a batch tells by it that its
+// output is one of its pictures. Several threads at once only under a
+// ParallelDecoding.
+DecodeResult DecodePictureFile(const std::string& path, const MemoryGate& gate = {},
+                               std::optional<FileId>* file = nullptr);
 
 // The same for bytes already read (more than kMaxPictureFileBytes are
 // refused as a file would be); `name` only gives the suffix.
-DecodedPicture DecodePictureBytes(std::string_view bytes, std::string_view name);
+DecodeResult DecodePictureBytes(std::string_view bytes, std::string_view name);
 
 // True for a picture a bitmap takes as it is (at most kLargestBitmapSide a
 // side); larger ones must be scaled.
@@ -145,12 +121,5 @@ inline bool FitsDecoderLimit(PixelSize size) {
     return size.width() <= kMaxDecodedSide && size.height() <= kMaxDecodedSide &&
            std::int64_t{size.width()} * size.height() <= kMaxDecodedPixels;
 }
-
-// A failure as a few words: "no such file", "permission denied", "is a
-// folder", "is a FIFO, not a regular file", "the file is empty", "not a
-// picture Dotwright reads", "damaged picture: <what the reader said>",
-// "300x200", "too large (300000000 bytes)", "the decoder for this format is
-// not installed (<plugin>: no such file)". Empty when Ok.
-std::string DescribeDecodeFailure(const DecodedPicture& decoded);
 
 }  // namespace dw

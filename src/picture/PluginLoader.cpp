@@ -65,18 +65,20 @@ std::string Untrusted(const struct stat& info, bool stickyAllowed) {
 }
 
 // The first of `folder` (without links) and the folders above it that
-// someone else could change, and why; empty when there is none.
-std::string UntrustedFolder(const fs::path& folder) {
+// someone else could change, and why; done when there is none.
+Result<void> UntrustedFolder(const fs::path& folder) {
     for (fs::path at = folder;; at = at.parent_path()) {
         struct stat info {};
-        if (::stat(at.c_str(), &info) != 0) return at.string() + ": " + SystemWords(errno);
-        if (const std::string why = Untrusted(info, at != folder); !why.empty()) return at.string() + ": " + why;
+        if (::stat(at.c_str(), &info) != 0) return Failure{at.string(), SystemWords(errno)};
+        if (std::string why = Untrusted(info, at != folder); !why.empty()) return Failure{at.string(), std::move(why)};
         if (at == at.parent_path()) return {};
     }
 }
 
-// Refused for a reason of `file` itself.
-PluginEntry Refused(const std::string& file, const std::string& why) { return {nullptr, file, file + ": " + why}; }
+// `file` refused, for a reason of `at` (the file itself unless told).
+PluginEntry Refused(const std::string& file, std::string why, const std::string& at = {}) {
+    return {file, Failure{at.empty() ? file : at, std::move(why)}};
+}
 
 // What dlerror says, without the name the file was opened by.
 std::string LoaderWords(const std::string& openedAs) {
@@ -116,20 +118,20 @@ PluginEntry Load(int fd, const std::string& file, const char* entry) {
         ::dlclose(module);
         return Refused(file, std::string("not a plugin: it has no ") + entry);
     }
-    return {function, file, {}};
+    return {file, function};
 }
 
 }  // namespace
 
 PluginEntry OpenPluginEntry(const char* fileName, const char* entry) {
     const fs::path program = ProgramPath();
-    if (program.empty()) return {nullptr, fileName, "/proc/self/exe: the program's own path is unknown"};
+    if (program.empty()) return Refused(fileName, "the program's own path is unknown", "/proc/self/exe");
     const fs::path folder = PluginFolder(program.parent_path());
     std::error_code error;
     const fs::path real = fs::canonical(folder, error);
     if (error == std::errc::no_such_file_or_directory) return Refused(folder / fileName, "no such file");
-    if (error) return {nullptr, folder / fileName, folder.string() + ": " + error.message()};
-    if (std::string why = UntrustedFolder(real); !why.empty()) return {nullptr, real / fileName, std::move(why)};
+    if (error) return Refused(folder / fileName, error.message(), folder);
+    if (const Result<void> trusted = UntrustedFolder(real); !trusted) return {real / fileName, trusted.failure()};
     const std::string file = real / fileName;
     // Not through a link, whose target no check above covers; a FIFO in
     // the plugin's place must not block the open.

@@ -3,14 +3,15 @@
 // a program loads those libraries only when a picture needs them.
 #include <string>
 
+#include "files/Failure.h"
+
 namespace dw {
 
 struct PluginEntry {
-    void* function = nullptr;  // the entry function; nullptr when refused
-    std::string file;          // the plugin's path, loaded or not
-    // Why it was refused, naming the file or folder at fault:
-    // "/usr/lib/dotwright/libdotwright-qt-reader.so: writable by others".
-    std::string refusal;
+    std::string file;  // the plugin's path, loaded or not
+    // The entry function, or the file or folder at fault and why it was
+    // refused: {"/usr/lib/dotwright/libdotwright-qt-reader.so", "writable by others"}.
+    Result<void*> function = Failure{};
 };
 
 // The entry function `entry` of the plugin `fileName` ("libNAME.so"), from
@@ -22,13 +23,13 @@ struct PluginEntry {
 PluginEntry OpenPluginEntry(const char* fileName, const char* entry);
 
 // The table that the plugin's entry function, of type `Entry`, gives when
-// it is of `version`; otherwise nullptr, and the refusal says why.
+// it is of `version`; otherwise nullptr, and the entry's failure says why.
 template <typename Entry>
 auto PluginTable(PluginEntry& plugin, int version) {
-    const auto entry = reinterpret_cast<Entry>(plugin.function);
+    const auto entry = plugin.function ? reinterpret_cast<Entry>(*plugin.function) : nullptr;
     const auto table = entry != nullptr ? entry() : nullptr;
     if (table != nullptr && table->version == version) return table;
-    if (entry != nullptr) plugin.refusal = plugin.file + ": a plugin of another version";
+    if (entry != nullptr) plugin.function = Failure{plugin.file, "a plugin of another version"};
     return decltype(table){};
 }
 

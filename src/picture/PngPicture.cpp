@@ -10,6 +10,8 @@
 #include <new>
 #include <vector>
 
+#include "picture/LoadFailure.h"
+
 namespace dw {
 
 namespace {
@@ -24,10 +26,10 @@ bool IsType(ByteView b, std::size_t at, const char* type) { return std::memcmp(b
 
 int Side(std::uint32_t v) { return v > INT_MAX ? INT_MAX : static_cast<int>(v); }
 
-ReaderResult Damaged(std::string why) { return ReaderResult::damaged(std::move(why)); }
+Failure Damaged(const std::string& why) { return DamagedFailure(why); }
 
-ReaderResult TooLarge(std::uint32_t width, std::uint32_t height) {
-    return ReaderResult::tooLarge(Side(width), Side(height));
+DecodedPicture TooLarge(std::uint32_t width, std::uint32_t height) {
+    return DecodedPicture::tooLarge(PixelSize(Side(width), Side(height)));
 }
 
 bool Fits(std::uint32_t width, std::uint32_t height, int maxSide, std::int64_t maxPixels) {
@@ -343,7 +345,7 @@ struct Reader {
 
 }  // namespace
 
-ReaderResult DecodePngPicture(std::span<const char> file, int maxSide, std::int64_t maxPixels) {
+DecodeResult DecodePngPicture(std::span<const char> file, int maxSide, std::int64_t maxPixels) {
     const ByteView bytes(reinterpret_cast<const unsigned char*>(file.data()), file.size());
     // The size IHDR states, before anything else is read.
     if (bytes.size() >= 24 && IsType(bytes, 12, "IHDR") && !Fits(U32(bytes, 16), U32(bytes, 20), maxSide, maxPixels))
@@ -374,25 +376,22 @@ ReaderResult DecodePngPicture(std::span<const char> file, int maxSide, std::int6
     if (!ReadHeader(reader.png, reader.info, &header, maxSide, maxPixels)) return Damaged(stream.error);
     if (header.tooLarge) return TooLarge(header.width, header.height);
 
-    ReaderResult result;
+    Picture picture;
     std::vector<unsigned char> row;
     try {
-        result.picture = MakePicture(static_cast<int>(header.width), static_cast<int>(header.height));
+        picture = MakePicture(static_cast<int>(header.width), static_cast<int>(header.height));
         row.resize(header.rowBytes);
     } catch (const std::bad_alloc&) {
         return Damaged("not enough memory for its pixels");
     }
-    if (result.picture.isNull()) return Damaged("no pixels");
+    if (picture.isNull()) return Damaged("no pixels");
     RowPlace place;
-    if (!ReadRows(reader.png, &header, &stream, &place, row.data(), result.picture.pixels.data()))
+    if (!ReadRows(reader.png, &header, &stream, &place, row.data(), picture.pixels.data()))
         return Damaged(stream.error);
     if (std::string why = stream.stoppedInChunk ? CheckCrcAt(bytes, stream.at) : std::string(); !why.empty())
         return Damaged(std::move(why));
-    result.status = ReaderResult::Status::Ok;
-    result.width = result.picture.width;
-    result.height = result.picture.height;
-    result.picture.opaque = (header.colourType & PNG_COLOR_MASK_ALPHA) == 0 && !header.transparent;
-    return result;
+    picture.opaque = (header.colourType & PNG_COLOR_MASK_ALPHA) == 0 && !header.transparent;
+    return DecodedOrDamaged(std::move(picture));
 }
 
 }  // namespace dw

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-#include "picture/ReaderResult.h"
+#include "picture/PictureDecoder.h"
 
 namespace dw {
 
@@ -20,6 +20,6 @@ namespace dw {
 // the chunks after it, are never read, let alone inflated; of the chunks
 // before the data only those that make the pixels are (PLTE, tRNS), so no
 // text or profile is inflated either.
-ReaderResult DecodePngPicture(std::span<const char> file, int maxSide, std::int64_t maxPixels);
+DecodeResult DecodePngPicture(std::span<const char> file, int maxSide, std::int64_t maxPixels);
 
 }  // namespace dw

@@ -7,7 +7,7 @@
 
 namespace dw {
 
-inline constexpr int kQtReaderPluginVersion = 2;
+inline constexpr int kQtReaderPluginVersion = 3;
 
 struct QtReaderPluginApi {
     int version;
@@ -17,7 +17,7 @@ struct QtReaderPluginApi {
     // `holdLimit`: a ParallelDecoding holds Qt's allocation limit, so the
     // read leaves it alone. An animated GIF's later frames too, each frame with
     // its delay.
-    DecodedPicture (*decode)(ContentView bytes, const char* qtFormat, bool askSize, bool holdLimit);
+    DecodeResult (*decode)(ContentView bytes, const char* qtFormat, bool askSize, bool holdLimit);
     // Raises Qt's allocation limit for every read from now on (true), or puts
     // Qt's own back (false).
     void (*holdAllocationLimit)(bool hold);

@@ -2,6 +2,7 @@
 // The application state the commands share. One instance, owned by the
 // Session, touched only by the interface thread.
 #include <string>
+#include <vector>
 
 #include "bitmap/ConversionSettings.h"
 #include "bitmap/PictureEntry.h"
@@ -19,7 +20,7 @@ struct CurrentPicture {
     // Held: the picture (none when its header already told it is too large)
     // and an animation's later frames; None after a file that gave no
     // picture: why.
-    DecodedPicture decoded = DecodedPicture::failed(DecodeFailure::None);  // none read: no reason
+    DecodeResult decoded = Failure{};  // none read: no reason
 
     bool isNone() const { return state == State::None; }
     void release() { *this = {}; }
@@ -48,6 +49,8 @@ struct AppState {
     // its size in the status line; empty for nothing, and after a batch or
     // code read back.
     std::string appliedSteps;
+    // The pictures opened last, most recent first (File > Open Recent).
+    std::vector<std::string> recentFiles;
 };
 
 }  // namespace dw

@@ -46,11 +46,11 @@ void Session::showSaveFailure(const QString& path, const std::string& reason) {
     showFailureStatus(FileFailure("save", path, reason));
 }
 
-void Session::showSaveOutcome(const QString& path, const std::string& error) {
-    if (error.empty())
+void Session::showSaveOutcome(const QString& path, const Result<void>& saved) {
+    if (saved)
         showStatus(QStringLiteral("Saved as ") + QString::fromStdString(ShortenPath(path.toStdString())));
     else
-        showSaveFailure(path, error);
+        showSaveFailure(path, saved.failure().reason);
 }
 
 void Session::showLoadFailure(const QString& path, const std::string& reason) {

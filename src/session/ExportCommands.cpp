@@ -1,5 +1,7 @@
 // The canvas popup menu: saving the bitmap as a 1-bpp BMP file or copying it.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 #include "bitmap/FileList.h"
@@ -17,6 +19,13 @@
 
 namespace dw {
 
+QString Session::proposedSavePath(const char* suffix, const char* fallback) const {
+    if (EntryCount(m_state.fileList) != 1 || m_state.fileList == kPlaceholderEntry + std::string("\r"))
+        return QString::fromLatin1(fallback);
+    const QFileInfo picture(QFile::decodeName(QByteArray::fromStdString(SinglePath(m_state.fileList))));
+    return picture.absoluteDir().filePath(picture.completeBaseName() + u'.' + QLatin1String(suffix));
+}
+
 bool Session::showsOneBitmap() const {
     return m_state.imageSlots.size() == 1 && m_state.imageSlots.front().hasFrames();
 }
@@ -31,7 +40,7 @@ void Session::exportBitmap(int choice) {
     if (choice != ids::MenuSaveBitmap && choice != ids::MenuCopyToClipboard) return;
     QString path;
     if (choice == ids::MenuSaveBitmap) {
-        path = m_prompts.saveBitmapPath();
+        path = m_prompts.saveBitmapPath(proposedSavePath("bmp", "bitmap.bmp"));
         if (path.trimmed().isEmpty()) return;
     }
 
@@ -43,19 +52,17 @@ void Session::exportBitmap(int choice) {
         showStatus(QStringLiteral("1-bpp bitmap copied to clipboard."));
         return;
     }
-    const std::string error = SaveBmpFile(NativePathOf(path.trimmed()), natural);
-    showSaveOutcome(path, error);
+    showSaveOutcome(path, SaveBmpFile(NativePathOf(path.trimmed()), natural));
 }
 
 void Session::saveXbm() {
     if (!showsOneBitmap()) return;
-    const QString path = m_prompts.saveXbmPath().trimmed();
+    const QString path = m_prompts.saveXbmPath(proposedSavePath("xbm", "bitmap.xbm")).trimmed();
     if (path.isEmpty()) return;
     // The file's own name names its #defines, as image editors write them.
     const std::string name = MakeIdentifier(QFile::encodeName(path).toStdString());
     const std::string text = XbmFileText(m_state.imageSlots.front().image(), name, m_view.options().output.invert);
-    const std::string error = WriteWholeFile(NativePathOf(path), text);
-    showSaveOutcome(path, error);
+    showSaveOutcome(path, WriteWholeFile(NativePathOf(path), text));
 }
 
 bool Session::hasPictures() const {
@@ -68,10 +75,10 @@ void Session::exportFxData() {
     const QString folder = m_prompts.fxDataFolder().trimmed();
     if (folder.isEmpty()) return;
     const FxData fx = FxDataOfSlots(m_state.imageSlots, m_state.fileList, m_view.options().output);
-    const std::vector<FxFileError> errors =
+    const std::vector<Failure> errors =
         WriteFxData(NativePathOf(folder), "fxdata", fx, std::string("Dotwright ") + kVersion);
     if (!errors.empty()) {
-        showSaveFailure(QString::fromStdString(errors.front().path), errors.front().reason);
+        showSaveFailure(QString::fromStdString(errors.front().what), errors.front().reason);
         return;
     }
     showStatus(QStringLiteral("FX data (%1 bytes) saved in %2")

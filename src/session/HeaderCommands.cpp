@@ -26,14 +26,13 @@ void Session::copyCode() {
 void Session::selectAllCode() { m_view.selectCode(0, static_cast<int>(m_view.codeBoxText().size())); }
 
 void Session::saveHeader() {
-    const QString path = m_prompts.saveHeaderPath().trimmed();
+    const QString path = m_prompts.saveHeaderPath(proposedSavePath("h", "sprites.h")).trimmed();
     if (path.isEmpty()) return;
     const Options options = m_view.options();
     const std::string text =
         HeaderText(m_view.codeBoxText().toStdString(), HeaderPictureNames(m_state.fileList, m_state.imageSlots),
                    HeaderSettings(options.output.format, options.code, options.definition));
-    const std::string error = WriteWholeFile(NativePathOf(path), text);
-    showSaveOutcome(path, error);
+    showSaveOutcome(path, WriteWholeFile(NativePathOf(path), text));
 }
 
 }  // namespace dw

@@ -6,6 +6,7 @@
 #include "bitmap/FileList.h"
 #include "import/ClipboardPicture.h"
 #include "import/QtPicture.h"
+#include "picture/LoadFailure.h"
 #include "session/Messages.h"
 #include "session/Prompts.h"
 #include "session/Session.h"
@@ -27,17 +28,17 @@ void Session::pasteFromClipboard() {
 
 void Session::pastePicture() {
     m_state.currentPicture = {};
-    const std::optional<DecodedPicture> pasted = ClipboardPicture(QGuiApplication::clipboard()->mimeData());
+    const std::optional<DecodeResult> pasted = ClipboardPicture(QGuiApplication::clipboard()->mimeData());
     if (!pasted) return;
-    if (pasted->status == DecodedPicture::Status::NoPicture) {
+    if (!*pasted) {
         // "Error loading image: the clipboard: damaged picture: ..."
         m_prompts.showError(kLoadErrorMessage + QStringLiteral(": the clipboard: ") +
-                            QString::fromStdString(DescribeDecodeFailure(*pasted)));
+                            QString::fromStdString(ShownReason(pasted->failure())));
         return;
     }
     TakenPicture taken = convertPicture(*pasted, kPlaceholderEntry, IsBatch(m_state.fileList), true);
     if (taken.entry.hasFrames()) replaceFileList(kPlaceholderEntry);
-    takeSingleConversion(std::move(taken), ToQSize(pasted->size));
+    takeSingleConversion(std::move(taken), ToQSize(pasted->value().size));
 }
 
 }  // namespace dw

@@ -13,11 +13,10 @@ void Session::savePreferences() {
     options.zoom = m_view.zoomPosition();
     options.conversion = m_state.conversion;
     options.scaleLargePictures = m_state.scaleLargePictures;
-    std::string reason;
-    if (SavePreferencesFile(QFile::encodeName(m_preferencesPath).toStdString(), options, &reason))
+    if (const Result<void> saved = SavePreferencesFile(QFile::encodeName(m_preferencesPath).toStdString(), options))
         showStatus(QStringLiteral("Preferences saved."));
     else
-        showSaveFailure(m_preferencesPath, reason);
+        showSaveFailure(m_preferencesPath, saved.failure().reason);
 }
 
 void Session::loadPreferencesButton() {
@@ -36,10 +35,9 @@ void Session::loadPreferences() {
     if (!PathExists(path)) return;
     // A file we may not trust (a link, another user's, not a regular file)
     // is left alone, and the status says why.
-    std::string reason;
-    std::optional<Options> options = LoadPreferencesFile(path, &reason);
+    Result<Options> options = LoadPreferencesFile(path);
     if (!options) {
-        showLoadFailure(m_preferencesPath, reason.empty() ? "cannot be read" : reason);
+        showLoadFailure(m_preferencesPath, options.failure().reason);
         return;
     }
 

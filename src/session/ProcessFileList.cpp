@@ -1,11 +1,15 @@
 // Converting what the FileList names: one picture through the conversion
 // dialog, or a batch with its progress listing.
 #include <QFile>
+#include <algorithm>
+#include <iterator>
 
 #include "bitmap/FileList.h"
 #include "codec/Frames.h"
+#include "codec/OutputLayout.h"
 #include "import/QtPicture.h"
 #include "picture/EntryFromPicture.h"
+#include "picture/LoadFailure.h"
 #include "picture/PictureDecoder.h"
 #include "session/Messages.h"
 #include "session/Prompts.h"
@@ -14,10 +18,27 @@
 
 namespace dw {
 
+namespace {
+// The fit to the screen in use: the chosen screen where the format shows
+// the screen list, else the format's own screen.
+ConversionSettings FittedToScreen(ConversionSettings settings, const OutputLayout& layout, int screen) {
+    if (layout.outlines != ScreenOutlines::ChosenScreen) {
+        settings.scale = layout.largeFit;
+        return settings;
+    }
+    const int last = static_cast<int>(std::size(kScreenOutlines)) - 1;
+    const ScreenOutline& chosen = kScreenOutlines[static_cast<std::size_t>(std::clamp(screen, 0, last))];
+    settings.scale = ScaleFit::Custom;
+    settings.scaleWidth = chosen.width;
+    settings.scaleHeight = chosen.height;
+    return settings;
+}
+}  // namespace
+
 void Session::loadPicture(const std::string& path) {
     m_state.currentPicture = {};
     m_state.currentPicture.decoded = DecodePictureFile(path);  // the name's bytes, as given
-    if (m_state.currentPicture.decoded.status == DecodedPicture::Status::NoPicture) {
+    if (!m_state.currentPicture.decoded) {
         m_failedPath = path;
         return;
     }
@@ -38,7 +59,7 @@ void Session::processFileList() {
             m_view.showCanvas(true);  // the listing is the progress display
             const std::string entry = Entry(m_state.fileList, i);
             loadPicture(entry);
-            const DecodedPicture decoded = std::move(picture.decoded);
+            const DecodeResult decoded = std::move(picture.decoded);
             picture.release();  // the conversion is done with it
             m_state.imageSlots[static_cast<std::size_t>(i) - 1] = convertPicture(decoded, entry, true, false).entry;
         }
@@ -51,7 +72,7 @@ void Session::processFileList() {
     if (picture.state == CurrentPicture::State::None) {
         // "Error loading image: /home/me/x.png: no such file"
         QString message = kLoadErrorMessage;
-        const std::string reason = DescribeDecodeFailure(picture.decoded);
+        const std::string reason = picture.decoded ? std::string() : ShownReason(picture.decoded.failure());
         if (!reason.empty())
             message += QStringLiteral(": ") + QFile::decodeName(QByteArray::fromStdString(m_failedPath)) +
                        QStringLiteral(": ") + QString::fromStdString(reason);
@@ -62,12 +83,13 @@ void Session::processFileList() {
         picture.release();
         return;
     }
-    const DecodedPicture decoded = std::move(picture.decoded);
+    const DecodeResult decoded = std::move(picture.decoded);
     picture.release();  // the conversion is done with it
-    takeSingleConversion(convertPicture(decoded, SinglePath(m_state.fileList), false, false), ToQSize(decoded.size));
+    if (SinglePath(m_state.fileList) != kPlaceholderEntry) rememberOpened(SinglePath(m_state.fileList));
+    takeSingleConversion(convertPicture(decoded, SinglePath(m_state.fileList), false, false), ToQSize(decoded->size));
 }
 
-TakenPicture Session::convertPicture(const DecodedPicture& decoded, const std::string& entry, bool batch,
+TakenPicture Session::convertPicture(const DecodeResult& decoded, const std::string& entry, bool batch,
                                      bool fromClipboard) {
     EntryChoices choices;
     choices.settings = m_state.conversion;
@@ -80,6 +102,16 @@ TakenPicture Session::convertPicture(const DecodedPicture& decoded, const std::s
     choices.largeFit = LayoutOf(outputSettings().format).largeFit;
     choices.grid = GridFor(m_view.options().output.frames, entry);
     if (remembered && !fromClipboard) return EntryFromPicture(decoded, choices);
+    // A picture too large for a bitmap goes to the dialog fitted to the
+    // screen in use, where the user can choose another fit.
+    if (!batch && decoded.ok() && !choices.scaleLargePictures &&
+        !FitsBitmap(decoded->size.width(), decoded->size.height())) {
+        const Options options = m_view.options();
+        const OutputLayout& layout = LayoutOf(options.output.format);
+        if (choices.settings.scale == ScaleFit::None)
+            choices.settings = FittedToScreen(choices.settings, layout, options.screen);
+        choices.given = FittedToScreen(choices.given, layout, options.screen);
+    }
     return EntryFromPicture(
         decoded, choices,
         [&](const Picture& picture, const ConversionSettings& settings) -> std::optional<ChosenConversion> {

@@ -24,12 +24,12 @@ public:
     virtual void showError(const QString& text) = 0;
     // The chosen existing files, none when cancelled.
     virtual QStringList openPicturePaths() = 0;
-    // The chosen path, or an empty text when cancelled.
-    virtual QString saveBitmapPath() = 0;
-    // The header file "Save .h..." writes; an empty text when cancelled.
-    virtual QString saveHeaderPath() = 0;
-    // The same for an .xbm file.
-    virtual QString saveXbmPath() = 0;
+    // The save dialogs, proposing `proposed` (the picture's folder and
+    // name, or a name alone): the chosen path, or an empty text when cancelled.
+    virtual QString saveBitmapPath(const QString& proposed) = 0;
+    // The header file "Save .h..." writes.
+    virtual QString saveHeaderPath(const QString& proposed) = 0;
+    virtual QString saveXbmPath(const QString& proposed) = 0;
     // The folder FX data is written into; an empty text when cancelled.
     virtual QString fxDataFolder() = 0;
     // The keyboard's commands and keys; the program's name and version.

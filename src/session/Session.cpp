@@ -10,8 +10,11 @@
 #include "canvas/DrawCanvas.h"
 #include "codec/Frames.h"
 #include "codec/OutputLayout.h"
+#include "export/Preferences.h"
+#include "files/WholeFile.h"
 #include "session/NativePath.h"
 #include "session/Prompts.h"
+#include "session/RecentFiles.h"
 #include "session/SessionView.h"
 
 namespace dw {
@@ -41,6 +44,7 @@ Session::Session(SessionView& view, Prompts& prompts, QString preferencesPath, s
 
 void Session::start() {
     loadPreferences();
+    m_state.recentFiles = ReadRecentFiles(recentFilesPath());
     m_state.outputFormat = ShownFormatIndex(m_view.options());
     drawCanvas();
 
@@ -69,6 +73,30 @@ void Session::loadButton() {
         if (!m_state.currentPicture.isNone()) replaceFileList(entry);
     }
     postProcessFileList();
+}
+
+void Session::openRecent(int index) {
+    if (index < 0 || index >= static_cast<int>(m_state.recentFiles.size())) return;
+    dropFiles({m_state.recentFiles[static_cast<std::size_t>(index)]});
+}
+
+std::string Session::recentFilesPath() const { return QFile::encodeName(m_preferencesPath).toStdString() + ".recent"; }
+
+void Session::rememberOpened(const std::string& path) {
+    const std::vector<std::string> list = WithRecentFile(m_state.recentFiles, path);
+    if (list == m_state.recentFiles) return;
+    m_state.recentFiles = list;
+    const std::string file = recentFilesPath();
+    const Result<void> written = MakeFolders(FolderOf(file)) ? WriteWholeFile(file, RecentFilesText(list), true)
+                                                             : Result<void>(Failure{file, "cannot make its folder"});
+    const std::string error = written ? std::string() : written.failure().reason;
+    // Said once: a folder we cannot write into stays so.
+    if (!error.empty() && !m_recentFailureShown) {
+        m_recentFailureShown = true;
+        m_prompts.showError(
+            QStringLiteral("Error: could not keep the recent files in %1: %2")
+                .arg(QFile::decodeName(QByteArray::fromStdString(recentFilesPath())), QString::fromStdString(error)));
+    }
 }
 
 void Session::optionClicked() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bitmap/ConversionSettings.h"
+#include "files/Failure.h"
 #include "picture/EntryFromPicture.h"
 #include "session/AppState.h"
 
@@ -39,6 +40,8 @@ public:
     // The commands, as the window's actions and controls send them.
     // "Open picture...": one file loads as a single picture, several as a batch.
     void loadButton();
+    // One of the pictures opened last (AppState::recentFiles), by its place.
+    void openRecent(int index);
     void pasteFromClipboard();
     // The clipboard's picture alone, whatever text it holds too.
     void pastePicture();
@@ -102,13 +105,20 @@ public:
 
 private:
     CodeOptions codeOptions() const;
+    // Puts a picture opened from a file first in the recent files, and keeps them.
+    void rememberOpened(const std::string& path);
+    // The file the recent files are kept in, beside the preferences.
+    std::string recentFilesPath() const;
+    // What a save dialog proposes: the single picture's folder and name with
+    // `suffix`, else `fallback` (a name alone, in the dialog's folder).
+    QString proposedSavePath(const char* suffix, const char* fallback) const;
     // The status line for a success, or a failure the next success clears.
     void showStatus(const QString& text);
     void showFailureStatus(const QString& text);
     // "Error: could not save NAME: reason", the name shortened.
     void showSaveFailure(const QString& path, const std::string& reason);
-    // "Saved as NAME" when `error` is empty, else the failure.
-    void showSaveOutcome(const QString& path, const std::string& error);
+    // "Saved as NAME" when saved, else the failure.
+    void showSaveOutcome(const QString& path, const Result<void>& saved);
     // "Error: could not load NAME: reason", the name shortened.
     void showLoadFailure(const QString& path, const std::string& reason);
     void selectValue(const std::string& code, const TextSelection& selection);
@@ -132,16 +142,16 @@ private:
     // remembered threshold; otherwise the conversion dialog asks. `entry`:
     // the FileList entry the picture comes from, whose name may give the
     // frames.
-    TakenPicture convertPicture(const DecodedPicture& decoded, const std::string& entry, bool batch,
-                                bool fromClipboard);
+    TakenPicture convertPicture(const DecodeResult& decoded, const std::string& entry, bool batch, bool fromClipboard);
 
     SessionView& m_view;
     Prompts& m_prompts;
     QString m_preferencesPath;
     AppState m_state;
     bool m_failureShown = false;  // the status line holds a failure
-    std::string m_failedPath;     // the last file that gave no picture, for its message
-    QObject m_queue;              // the context of posted work: it goes with the session
+    bool m_recentFailureShown = false;
+    std::string m_failedPath;  // the last file that gave no picture, for its message
+    QObject m_queue;           // the context of posted work: it goes with the session
 };
 
 }  // namespace dw

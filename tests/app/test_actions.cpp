@@ -179,8 +179,12 @@ void TestActions::menusHoldEveryRowInOrder() {
         expected << MenuCaption(row.menu) + " > " + QString::fromLatin1(row.caption);
     for (const QAction* menu : menus)
         for (const QAction* item : menu->menu()->actions())
-            if (!item->isSeparator()) shown << menu->text() + " > " + item->text();
+            if (!item->isSeparator() && !item->menu()) shown << menu->text() + " > " + item->text();
     QCOMPARE(shown, expected);
+    // Open Recent follows Open, greyed while no picture was opened.
+    const QList<QAction*> file = menus[0]->menu()->actions();
+    QCOMPARE(file[1]->menu(), window.RecentMenu);
+    QVERIFY(!window.RecentMenu->isEnabled());
 }
 
 void TestActions::buttonsRunTheSameActions() {

@@ -104,7 +104,7 @@ void TestCommands::preferencesRoundTrip() {
     window.WrapCheck->setChecked(false);
     window.DefinitionBox->setText("  const uint8_t Bmp[] =  ");
     window.ZoomSlider->setValue(3);
-    window.FormatCombo->setCurrentIndex(1);
+    window.FormatCombo->setCurrentIndex(window.FormatCombo->findText("Arduboy (turned)"));
     window.command(ids::SavePrefsButton);
     QCOMPARE(window.StatusLabel->text(), QString("Preferences saved."));
     QCOMPARE(ReadAll(app.preferencesPath()),
@@ -120,7 +120,7 @@ void TestCommands::preferencesRoundTrip() {
     QCOMPARE(second.DefinitionBox->text(), QString("const uint8_t Bmp[] ="));
     QCOMPARE(second.ZoomSlider->value(), 3);
     QCOMPARE(second.ZoomLabel->text(), QString("zoom x3"));
-    QCOMPARE(second.FormatCombo->currentIndex(), 1);
+    QCOMPARE(second.FormatCombo->currentText(), QString("Arduboy (turned)"));
     QCOMPARE(second.state().outputFormat, 1);
     QCOMPARE(second.codeText(), QString("\r\n/* --resulting code-- */"));  // no slots: untouched
 }

@@ -16,7 +16,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTest>
 #include <cstdio>
 
@@ -31,56 +33,53 @@ using namespace dw::test;
 class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
-    void controlsStandWhereTheyBelong_data();
-    void controlsStandWhereTheyBelong();
+    void controlsKeepTheirCaptions_data();
+    void controlsKeepTheirCaptions();
+    void controlsKeepTheirOrder();
     void startsWithItsDefaults();
     void acceleratorsActBeforeTheTextBoxes_data();
     void acceleratorsActBeforeTheTextBoxes();
     void pasteOutsideTheTextBoxesIsThePasteCommand();
     void enterInTheDefinitionAppliesIt();
     void ctrlAWithFocusOnAButtonSelectsTheCode();
+    void numberFieldsKeepTheirEditingKeys();
     void outlinesToggleFromTheViewMenuOnly();
+    void formatShowsTheOptionsItUses_data();
+    void formatShowsTheOptionsItUses();
+    void hiddenOptionsKeepTheirValues();
     void dropsTakeOnlyLocalFiles();
     void droppedNamesAreBytes();
 };
 
-void TestMainWindow::controlsStandWhereTheyBelong_data() {
+void TestMainWindow::controlsKeepTheirCaptions_data() {
     QTest::addColumn<int>("id");
-    QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("LoadButton") << ids::LoadButton << QRect(10, 4, 112, 20) << "&Open picture...";
-    QTest::newRow("PasteButton") << ids::PasteButton << QRect(126, 4, 112, 20) << "Paste from clipboard";
-    QTest::newRow("CopyCodeButton") << ids::CopyCodeButton << QRect(242, 4, 54, 20) << "Copy code";
-    QTest::newRow("SaveHeaderButton") << ids::SaveHeaderButton << QRect(300, 4, 54, 20) << "Save .h...";
-    QTest::newRow("Canvas") << ids::Canvas << QRect(10, 29, 344, 520) << "";
-    QTest::newRow("ZoomLabel") << ids::ZoomLabel << QRect(64, 554, 50, 18) << "zoom x2";
-    QTest::newRow("StatusLabel") << ids::StatusLabel << QRect(220, 554, 486, 18) << "";
-    QTest::newRow("ZoomSlider") << ids::ZoomSlider << QRect(4, 552, 60, 20) << "";
-    QTest::newRow("Definition label") << 2099 << QRect(366, 8, 60, 18) << "Definition :";
-    QTest::newRow("DefinitionBox") << ids::DefinitionBox << QRect(426, 6, 267, 18)
-                                   << "PROGMEM const unsigned char Bmp[] =";
-    QTest::newRow("GoButton") << ids::GoButton << QRect(693, 6, 18, 18) << "";
-    QTest::newRow("Output format") << 2097 << QRect(366, 31, 120, 72) << "Output format";
-    QTest::newRow("BinOption") << ids::BinOption << QRect(382, 79, 40, 16) << "Bin";
-    QTest::newRow("HexOption") << ids::HexOption << QRect(426, 79, 40, 16) << "Hex";
-    QTest::newRow("Table options") << 2098 << QRect(491, 31, 120, 72) << "Table options";
-    QTest::newRow("SizeCheck") << ids::SizeCheck << QRect(512, 53, 80, 16) << "include size";
-    QTest::newRow("WrapCheck") << ids::WrapCheck << QRect(512, 77, 80, 16) << "wrap lines";
-    QTest::newRow("SavePrefsButton") << ids::SavePrefsButton << QRect(616, 37, 77, 20) << "-> Save prefs";
-    QTest::newRow("LoadPrefsButton") << ids::LoadPrefsButton << QRect(616, 60, 77, 20) << "<- Load prefs";
-    QTest::newRow("ParseButton") << ids::ParseButton << QRect(616, 83, 95, 20) << "Bitmap <-- Code";
-    QTest::newRow("CodeBox") << ids::CodeBox << QRect(366, 112, 344, 437) << "";
+    QTest::newRow("LoadButton") << ids::LoadButton << "&Open picture...";
+    QTest::newRow("PasteButton") << ids::PasteButton << "&Paste from clipboard";
+    QTest::newRow("CopyCodeButton") << ids::CopyCodeButton << "&Copy code";
+    QTest::newRow("SaveHeaderButton") << ids::SaveHeaderButton << "S&ave .h...";
+    QTest::newRow("ZoomLabel") << ids::ZoomLabel << "zoom x2";
+    QTest::newRow("Definition label") << 2099 << "&Definition :";
+    QTest::newRow("DefinitionBox") << ids::DefinitionBox << "PROGMEM const unsigned char Bmp[] =";
+    QTest::newRow("Output format") << 2097 << "Output format";
+    QTest::newRow("BinOption") << ids::BinOption << "Bin";
+    QTest::newRow("HexOption") << ids::HexOption << "Hex";
+    QTest::newRow("Table options") << 2098 << "Table options";
+    QTest::newRow("SizeCheck") << ids::SizeCheck << "include si&ze";
+    QTest::newRow("WrapCheck") << ids::WrapCheck << "&wrap lines";
+    QTest::newRow("SavePrefsButton") << ids::SavePrefsButton << "-> &Save prefs";
+    QTest::newRow("LoadPrefsButton") << ids::LoadPrefsButton << "<- &Load prefs";
+    QTest::newRow("ParseButton") << ids::ParseButton << "&Bitmap <-- Code";
+    QTest::newRow("SaveXbmButton") << ids::SaveXbmButton << "Save .&xbm...";
 }
 
-void TestMainWindow::controlsStandWhereTheyBelong() {
+void TestMainWindow::controlsKeepTheirCaptions() {
     QFETCH(int, id);
-    QFETCH(QRect, geometry);
     QFETCH(QString, caption);
     AppFixture app;
     MainWindow& window = app.open();
-    QWidget* control = window.Body->findChild<QWidget*>(QString::number(id), Qt::FindDirectChildrenOnly);
+    QWidget* control = window.Body->findChild<QWidget*>(QString::number(id));
     QVERIFY(control);
-    QCOMPARE(control->geometry(), geometry);
     QString text;
     if (auto* button = qobject_cast<QAbstractButton*>(control)) text = button->text();
     if (auto* label = qobject_cast<QLabel*>(control)) text = label->text();
@@ -89,12 +88,29 @@ void TestMainWindow::controlsStandWhereTheyBelong() {
     QCOMPARE(text, caption);
 }
 
+// The first version's order: the canvas column left of the code column; the
+// definition, the two groups, the preference buttons and the code box down it.
+void TestMainWindow::controlsKeepTheirOrder() {
+    AppFixture app;
+    MainWindow& window = app.open();
+    const auto at = [&](const QWidget* w) { return QRect(w->mapTo(&window, QPoint(0, 0)), w->size()); };
+    QVERIFY(at(window.LoadButton).bottom() < at(window.CanvasScroll).top());
+    QVERIFY(at(window.CanvasScroll).bottom() < at(window.ZoomSlider).top());
+    QVERIFY(at(window.CanvasScroll).right() < at(window.CodeBox).left());
+    QVERIFY(at(window.DefinitionBox).bottom() < at(window.OutputFormatGroup).top());
+    QVERIFY(at(window.OutputFormatGroup).right() < at(window.TableOptionsGroup).left());
+    QVERIFY(at(window.TableOptionsGroup).bottom() < at(window.SavePrefsButton).top());
+    QVERIFY(at(window.SavePrefsButton).bottom() < at(window.CodeBox).top());
+    QVERIFY(at(window.CodeBox).bottom() < at(window.ParseWidthSpin).top());
+    QVERIFY(at(window.ParseWidthSpin).bottom() < at(window.StatusLabel).top());
+}
+
 void TestMainWindow::startsWithItsDefaults() {
     AppFixture app;
     MainWindow& window = app.open();
-    // The design's 576 and the strip of sprite and display options, below the menu bar.
-    QCOMPARE(window.Body->size(), QSize(720, 652));
-    QCOMPARE(window.minimumSize(), QSize(720, 652 + window.MenuBar->height()));  // it grows, never shrinks
+    // Its start size, when the contents need no more; never smaller than they need.
+    QCOMPARE(window.size(), QSize(720, 652).expandedTo(window.minimumSizeHint()));
+    QCOMPARE(window.minimumSize(), window.minimumSizeHint());
     QVERIFY(window.maximumSize().width() > 2000 && window.maximumSize().height() > 2000);
     QVERIFY(window.windowTitle().startsWith(QStringLiteral("Dotwright (v%1)  ").arg(kVersion)));
     QCOMPARE(window.codeText(), QString("\r\n/* --resulting code-- */"));
@@ -103,8 +119,11 @@ void TestMainWindow::startsWithItsDefaults() {
     QVERIFY(window.SizeCheck->isChecked());
     QVERIFY(window.WrapCheck->isChecked());
     QCOMPARE(window.FormatCombo->count(), 8);
-    const QStringList formats{"Gamebuino",  "Arduboy",       "Arduboy2", "Adafruit GFX",
-                              "XBM / u8g2", "SSD1306 pages", "Custom"};
+    // Arduboy2 before the first version's turned layout; each item holds its stored index.
+    const QList<int> stored{0, 2, 1, 3, 4, 5, 6, 7};
+    for (int i = 0; i < 8; ++i) QCOMPARE(window.FormatCombo->itemData(i).toInt(), stored[i]);
+    const QStringList formats{"Gamebuino",  "Arduboy2",      "Arduboy (turned)", "Adafruit GFX",
+                              "XBM / u8g2", "SSD1306 pages", "Custom",           "Arduboy FX"};
     for (int i = 0; i < 7; ++i) QCOMPARE(window.FormatCombo->itemText(i), formats[i]);
     QCOMPARE(window.FormatCombo->currentIndex(), 0);
     QCOMPARE(window.ZoomSlider->minimum(), 1);
@@ -222,6 +241,30 @@ void TestMainWindow::ctrlAWithFocusOnAButtonSelectsTheCode() {
 
 // A click on the canvas leaves the outlines alone (it is for drawing); the
 // View menu's switch and its key turn them off and on.
+// Ctrl+A, digits and the arrows act in the field; a digit replaces the word.
+void TestMainWindow::numberFieldsKeepTheirEditingKeys() {
+    AppFixture app;
+    MainWindow& window = app.open();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.FormatCombo->setCurrentIndex(window.FormatCombo->findText("Arduboy2"));
+    window.command(ids::FormatCombo, ids::NotifySelectionConfirmed);
+    for (QSpinBox* box : {window.FrameWidthSpin, window.ParseHeightSpin}) {
+        auto* text = box->findChild<QLineEdit*>();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(text->selectedText(), box->specialValueText());
+        QVERIFY(window.CodeBox->textCursor().selectedText().isEmpty());
+        QTest::keyClick(box, Qt::Key_End);  // the word stays until a digit comes
+        QTest::keyClicks(box, "12");
+        QCOMPARE(box->value(), 12);
+        QTest::keyClick(box, Qt::Key_Up);
+        QCOMPARE(box->value(), 13);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(text->selectedText(), QString("13"));
+    }
+}
+
 void TestMainWindow::outlinesToggleFromTheViewMenuOnly() {
     AppFixture app;
     MainWindow& window = app.open();
@@ -238,6 +281,58 @@ void TestMainWindow::outlinesToggleFromTheViewMenuOnly() {
     QTest::keyClick(window.LoadButton, Qt::Key_L, Qt::ControlModifier);
     QCOMPARE(window.state().showFrames, 1);
     QVERIFY(outlines->isChecked());
+}
+
+void TestMainWindow::formatShowsTheOptionsItUses_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("sprites");
+    QTest::addColumn<bool>("custom");
+    QTest::addColumn<bool>("screen");
+    QTest::newRow("Gamebuino") << "Gamebuino" << false << false << false;
+    QTest::newRow("Arduboy2") << "Arduboy2" << true << false << false;
+    QTest::newRow("Adafruit GFX") << "Adafruit GFX" << false << false << true;
+    QTest::newRow("SSD1306 pages") << "SSD1306 pages" << false << false << true;
+    QTest::newRow("Custom") << "Custom" << false << true << true;
+}
+
+void TestMainWindow::formatShowsTheOptionsItUses() {
+    QFETCH(QString, format);
+    QFETCH(bool, sprites);
+    QFETCH(bool, custom);
+    QFETCH(bool, screen);
+    AppFixture app;
+    MainWindow& window = app.open();
+    window.FormatCombo->setCurrentIndex(window.FormatCombo->findText(format));
+    window.command(ids::FormatCombo, ids::NotifySelectionConfirmed);
+    for (QWidget* w : {static_cast<QWidget*>(window.FrameWidthSpin), static_cast<QWidget*>(window.MaskCombo),
+                       static_cast<QWidget*>(window.CompressCheck), static_cast<QWidget*>(window.ConstantsCheck)})
+        QCOMPARE(w->isVisible(), sprites);
+    QCOMPARE(window.CustomBytesCombo->isVisible(), custom);
+    QCOMPARE(window.ScreenCombo->isVisible(), screen);
+    // What every format uses stays.
+    for (QWidget* w : {static_cast<QWidget*>(window.InvertCheck), static_cast<QWidget*>(window.ParseWidthSpin),
+                       static_cast<QWidget*>(window.SaveXbmButton), static_cast<QWidget*>(window.SizeCheck)})
+        QVERIFY(w->isVisible());
+}
+
+// A hidden control keeps what it holds, and the options read it still.
+void TestMainWindow::hiddenOptionsKeepTheirValues() {
+    AppFixture app;
+    MainWindow& window = app.open();
+    const auto choose = [&](const char* format) {
+        window.FormatCombo->setCurrentIndex(window.FormatCombo->findText(format));
+        window.command(ids::FormatCombo, ids::NotifySelectionConfirmed);
+    };
+    choose("Arduboy2");
+    window.CompressCheck->setChecked(true);
+    window.FrameWidthSpin->setValue(8);
+    choose("Gamebuino");
+    QVERIFY(!window.CompressCheck->isVisible());
+    QVERIFY(window.options().output.compress);
+    QCOMPARE(window.options().output.frames.width, 8);
+    choose("Arduboy2");
+    QVERIFY(window.CompressCheck->isVisible() && window.CompressCheck->isChecked());
+    QCOMPARE(window.FrameWidthSpin->value(), 8);
 }
 
 void TestMainWindow::dropsTakeOnlyLocalFiles() {

@@ -16,6 +16,8 @@ private slots:
     void patternsIgnoreCase_data();
     void patternsIgnoreCase();
     void dialogShowsTheDescriptions();
+    void saveProposalKeepsTheLastFolder_data();
+    void saveProposalKeepsTheLastFolder();
 };
 
 namespace {
@@ -81,6 +83,31 @@ void TestPrompts::dialogShowsTheDescriptions() {
     QCOMPARE(types->itemText(0), QString("All Images"));
     QCOMPARE(types->itemText(1), QString("Windows Bitmap (*.bmp)"));
     QCOMPARE(types->itemText(22), QString("X Pixmap (*.xpm)"));
+}
+
+void TestPrompts::saveProposalKeepsTheLastFolder_data() {
+    QTest::addColumn<QString>("proposed");
+    QTest::addColumn<QString>("lastFolder");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("the picture's folder") << "/pics/logo.bmp"
+                                          << ""
+                                          << "/pics/logo.bmp";
+    QTest::newRow("a name alone: the start folder") << "bitmap.bmp"
+                                                    << ""
+                                                    << "/start/bitmap.bmp";
+    QTest::newRow("the last folder wins") << "/pics/logo.bmp"
+                                          << "/out"
+                                          << "/out/logo.bmp";
+    QTest::newRow("a name in the last folder") << "sprites.h"
+                                               << "/out"
+                                               << "/out/sprites.h";
+}
+
+void TestPrompts::saveProposalKeepsTheLastFolder() {
+    QFETCH(QString, proposed);
+    QFETCH(QString, lastFolder);
+    QFETCH(QString, shown);
+    QCOMPARE(SaveProposal(proposed, lastFolder, "/start"), shown);
 }
 
 QTEST_MAIN(TestPrompts)

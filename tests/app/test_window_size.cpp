@@ -1,4 +1,4 @@
-// The window that grows: its controls at any size, the canvas that scrolls
+// The canvas that scrolls
 // and zooms with Ctrl + wheel up to x8, and the canvas menu and its two
 // commands from the keyboard.
 #include <QApplication>
@@ -28,21 +28,8 @@ QString Sprite(const AppFixture& app, int w, int h) {
     return app.writePicture("sprite.png", w, h, [](int x, int y) { return (x + y) % 3 == 0; });
 }
 
-// Every pair of controls that overlap, as "name/name".
-QSet<QString> Overlaps(const QWidget& window) {
-    QSet<QString> pairs;
-    const QList<QWidget*> controls = window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    for (const QWidget* a : controls)
-        for (const QWidget* b : controls)
-            if (a < b && !a->isWindow() && !b->isWindow() && a->isVisible() && b->isVisible() &&
-                a->geometry().intersects(b->geometry()))
-                pairs.insert(a->objectName() + "/" + a->metaObject()->className() + " " + b->objectName() + "/" +
-                             b->metaObject()->className());
-    return pairs;
-}
-
-void Wheel(QWidget* target, int notches, Qt::KeyboardModifiers modifiers) {
-    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+void Wheel(QWidget* target, int notches, Qt::KeyboardModifiers modifiers, QPointF at = {}) {
+    if (at.isNull()) at = QPointF(target->width() / 2.0, target->height() / 2.0);
     QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep),
                       Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &wheel);
@@ -53,80 +40,14 @@ void Wheel(QWidget* target, int notches, Qt::KeyboardModifiers modifiers) {
 class TestWindowSize : public QObject {
     Q_OBJECT
 private slots:
-    void grownWindowGivesItsRoomToCanvasAndCode_data();
-    void grownWindowGivesItsRoomToCanvasAndCode();
-    void smallScreenTakesWidthFromTheCanvas();
     void canvasScrollsWhenTheBitmapIsLarger();
     void ctrlWheelZoomsUpToEight();
+    void ctrlWheelZoomsAboutThePointer();
+    void shiftWheelScrollsSideways();
     void canvasMenuFromTheKeyboard_data();
     void canvasMenuFromTheKeyboard();
     void exportCommandsHaveKeys();
 };
-
-void TestWindowSize::grownWindowGivesItsRoomToCanvasAndCode_data() {
-    QTest::addColumn<QSize>("size");
-    QTest::newRow("wider") << QSize(1100, kClientHeight);
-    QTest::newRow("taller") << QSize(720, 900);
-    QTest::newRow("both") << QSize(1280, 1000);
-}
-
-void TestWindowSize::grownWindowGivesItsRoomToCanvasAndCode() {
-    QFETCH(QSize, size);
-    AppFixture app;
-    MainWindow& window = app.open();
-    const QRect canvas = window.CanvasScroll->geometry();
-    const QRect code = window.CodeBox->geometry();
-    const QSet<QString> overlapping = Overlaps(*window.Body);
-    const QSize bar(0, window.MenuBar->height());
-    window.resize(size + bar);
-    QCOMPARE(window.Body->size(), size);
-    QCOMPARE(Overlaps(*window.Body), overlapping);
-
-    // Every control inside the window, none over another's column.
-    const QRect inside(QPoint(0, 0), size);
-    for (QWidget* control : window.Body->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (control->isWindow() || !control->isVisible()) continue;
-        QVERIFY2(inside.contains(control->geometry()), qPrintable(control->objectName()));
-    }
-    const int dx = size.width() - 720;
-    const int dy = size.height() - kClientHeight;
-    QCOMPARE(window.CanvasScroll->geometry().size(), canvas.size() + QSize(dx / 2, dy));
-    QCOMPARE(window.CodeBox->geometry().size(), code.size() + QSize(dx - dx / 2, dy));
-    QVERIFY(window.CanvasScroll->geometry().right() < window.CodeBox->geometry().left());
-    QVERIFY(window.DefinitionBox->geometry().right() < window.GoButton->geometry().left());
-    QCOMPARE(window.StatusLabel->geometry().bottom(), dy + 554 + 17);
-    QVERIFY(window.ParseButton->geometry().right() <= window.CodeBox->geometry().right() + 1);
-    QVERIFY(window.ParseButton->geometry().bottom() < window.CodeBox->geometry().top());
-    // The canvas surface fills its new room.
-    QCOMPARE(window.Canvas->size(), window.CanvasScroll->maximumViewportSize());
-
-    window.resize(400, 300);  // no smaller than its start
-    QCOMPARE(window.Body->size(), QSize(kClientWidth, kClientHeight));
-}
-
-// A screen smaller than the design size (1280 x 1024 at a scale factor of
-// 2): the canvas column gives the width, the code column keeps its own.
-void TestWindowSize::smallScreenTakesWidthFromTheCanvas() {
-    AppFixture app;
-    MainWindow& window = app.open();
-    const QSet<QString> overlapping = Overlaps(*window.Body);  // a group box and its options, by design
-    window.Body->setMinimumSize(640, 512);
-    window.layout()->activate();
-    window.resize(640, 512 + window.MenuBar->height());
-    QCOMPARE(window.Body->size(), QSize(640, 512));
-    const QRect inside(0, 0, 640, 512);
-    for (QWidget* control : window.Body->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (control->isWindow() || !control->isVisible()) continue;
-        QVERIFY2(inside.contains(control->geometry()), qPrintable(control->objectName()));
-    }
-    QCOMPARE(window.CodeBox->width(), 344);
-    QCOMPARE(window.CanvasScroll->width(), 344 - 80);
-    QCOMPARE(window.CanvasScroll->height(), 520 - 24 - (kClientHeight - 512));  // the code buttons above it
-    QVERIFY(window.CanvasScroll->geometry().right() < window.CodeBox->geometry().left());
-    QVERIFY(window.PasteButton->geometry().right() <= window.CanvasScroll->geometry().right());
-    const QSet<QString> now = Overlaps(*window.Body);
-    QVERIFY2(now == overlapping, qPrintable(QStringList((now - overlapping).values()).join(' ')));
-}
 
 void TestWindowSize::canvasScrollsWhenTheBitmapIsLarger() {
     AppFixture app;
@@ -169,6 +90,41 @@ void TestWindowSize::ctrlWheelZoomsUpToEight() {
     QCOMPARE(window.ZoomLabel->text(), QString("zoom x5"));
     Wheel(viewport, -1, Qt::NoModifier);  // a plain wheel scrolls, never zooms
     QCOMPARE(window.state().zoomFactor, 5);
+}
+
+void TestWindowSize::ctrlWheelZoomsAboutThePointer() {
+    AppFixture app;
+    MainWindow& window = app.open(Entries({Sprite(app, 200, 100)}));
+    AppFixture::settle();
+    QWidget* viewport = window.CanvasScroll->viewport();
+    // Far right in view, over the picture (400x200 at zoom 2).
+    const QPoint pointer(std::min(viewport->width() - 20, 380), 150);
+    const QPoint before = window.Canvas->mapFrom(viewport, pointer);
+    Wheel(viewport, 2, Qt::ControlModifier, pointer);
+    QCOMPARE(window.state().zoomFactor, 4);
+    // The canvas scrolls so that the pixel comes back under the pointer, as
+    // far as the scroll bars reach.
+    QScrollBar* across = window.CanvasScroll->horizontalScrollBar();
+    QScrollBar* down = window.CanvasScroll->verticalScrollBar();
+    const QPoint wanted = before * 2 - pointer;
+    QVERIFY(wanted.x() > 0 && wanted.x() <= across->maximum());
+    QVERIFY(std::abs(across->value() - wanted.x()) <= 2);
+    QVERIFY(std::abs(down->value() - std::clamp(wanted.y(), 0, down->maximum())) <= 2);
+}
+
+void TestWindowSize::shiftWheelScrollsSideways() {
+    AppFixture app;
+    MainWindow& window = app.open(Entries({Sprite(app, 200, 100)}));
+    AppFixture::settle();
+    window.ZoomSlider->setValue(8);
+    QScrollBar* across = window.CanvasScroll->horizontalScrollBar();
+    QScrollBar* down = window.CanvasScroll->verticalScrollBar();
+    Wheel(window.CanvasScroll->viewport(), -2, Qt::ShiftModifier);
+    QVERIFY(across->value() > 0);
+    QCOMPARE(down->value(), 0);
+    QCOMPARE(window.state().zoomFactor, 8);
+    Wheel(window.CanvasScroll->viewport(), 2, Qt::ShiftModifier);
+    QCOMPARE(across->value(), 0);
 }
 
 void TestWindowSize::canvasMenuFromTheKeyboard_data() {

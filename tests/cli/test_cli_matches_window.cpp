@@ -25,8 +25,8 @@ namespace {
 
 // The caption the window's format list shows for each --format word.
 const QMap<QString, QString> kFormatCaptions{
-    {"gamebuino", "Gamebuino"}, {"arduboy", "Arduboy"},       {"arduboy2", "Arduboy2"}, {"adafruit", "Adafruit GFX"},
-    {"xbm", "XBM / u8g2"},      {"ssd1306", "SSD1306 pages"}, {"custom", "Custom"},
+    {"gamebuino", "Gamebuino"}, {"arduboy", "Arduboy (turned)"}, {"arduboy2", "Arduboy2"}, {"adafruit", "Adafruit GFX"},
+    {"xbm", "XBM / u8g2"},      {"ssd1306", "SSD1306 pages"},    {"custom", "Custom"},
 };
 
 // The switches of "Custom", as the window's three lists hold them.

@@ -25,7 +25,11 @@ const dw::Bitmap kThreeByTwo = FromRows({"101", "010"});
 // The BMP file writer on a path as Qt holds it; the reason of a failure, or
 // empty.
 std::string Save(const QString& path, const dw::Bitmap& bitmap) {
-    return dw::SaveBmpFile(QFile::encodeName(path).toStdString(), bitmap);
+    const std::string name = QFile::encodeName(path).toStdString();
+    const dw::Result<void> saved = dw::SaveBmpFile(name, bitmap);
+    if (saved) return {};
+    if (saved.failure().what != name) return "names " + saved.failure().what + ", not the file";
+    return saved.failure().reason;
 }
 
 }  // namespace

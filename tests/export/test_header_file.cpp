@@ -66,7 +66,7 @@ void TestHeaderFile::settingsAndNames() {
     options.wrap = false;
     // A definition ending in a backslash is quoted, so the comment does not run on.
     QCOMPARE(HeaderSettings(OutputFormat::Arduboy, options, "x[] = \\"),
-             std::string("Arduboy, bin, no size, no wrap, \"x[] = \\\""));
+             std::string("Arduboy (turned), bin, no size, no wrap, \"x[] = \\\""));
 
     std::string fileList;
     for (const char* entry : {"/p/one.png", "C:\\pics\\two.bmp", "/p/failed.png", kPlaceholderEntry})

@@ -40,7 +40,7 @@ Options Values(Radix radix, bool size, bool wrap, std::string definition, int zo
 
 // Every option the file keeps, the definition's bytes outside printable
 // ASCII as %XX.
-QString Describe(const std::optional<Options>& v) {
+QString Describe(const dw::Result<Options>& v) {
     if (!v) return QStringLiteral("<no file>");
     QString definition;
     for (const char c : v->definition) {
@@ -237,7 +237,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("p.cfg");
         QVERIFY(dw::SavePreferencesFile(Native(path), values));
-        const std::optional<Options> loaded = dw::LoadPreferencesFile(Native(path));
+        const dw::Result<Options> loaded = dw::LoadPreferencesFile(Native(path));
         QCOMPARE(Describe(loaded), Describe(expected));
         QVERIFY(loaded == expected);
     }
@@ -268,8 +268,8 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("p.cfg");
         QVERIFY(WriteAll(path, text));
-        const std::optional<Options> first = dw::LoadPreferencesFile(Native(path));
-        QVERIFY(first.has_value());
+        const dw::Result<Options> first = dw::LoadPreferencesFile(Native(path));
+        QVERIFY(first.ok());
         QVERIFY(dw::SavePreferencesFile(Native(path), *first));
         QCOMPARE(Describe(dw::LoadPreferencesFile(Native(path))), Describe(first));
     }
@@ -278,8 +278,8 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("p.cfg");
         QVERIFY(WriteAll(path, "[Pref]\r\nDither=FS\r\nScale=300x2\r\nRotate=45\r\nFlip=HV\r\nBackground=grey\r\n"));
-        const std::optional<Options> loaded = dw::LoadPreferencesFile(Native(path));
-        QVERIFY(loaded.has_value());
+        const dw::Result<Options> loaded = dw::LoadPreferencesFile(Native(path));
+        QVERIFY(loaded.ok());
         dw::ConversionSettings expected;
         expected.dither = dw::Dither::FloydSteinberg;
         expected.flipHorizontal = true;
@@ -328,8 +328,9 @@ private slots:
         {
             const FileSizeLimit limit(40);
             QVERIFY(limit.ok());
-            saved = dw::SavePreferencesFile(
-                Native(path), Values(Radix::Bin, false, false, std::string(200, 'd'), 1, OutputFormat::Gamebuino));
+            saved = dw::SavePreferencesFile(Native(path), Values(Radix::Bin, false, false, std::string(200, 'd'), 1,
+                                                                 OutputFormat::Gamebuino))
+                        .ok();
         }
         QVERIFY(!saved);
         QCOMPARE(ReadAll(path), kFromScratch);

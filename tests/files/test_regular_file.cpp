@@ -75,11 +75,14 @@ private slots:
         QFETCH(QByteArray, reason);
         const dw::FileContent content = dw::ReadRegularFile(path.toStdString(), {maxBytes, followLinks});
         QCOMPARE(content.problem, problem);
-        QCOMPARE(QByteArray::fromStdString(dw::DescribeFileProblem(content, maxBytes)), reason);
-        if (problem == FileProblem::None)
-            QCOMPARE(QByteArray::fromStdString(content.bytes), QByteArray("[Pref]\r\nHexadecimal=0\r\n"));
-        else
-            QVERIFY(content.bytes.empty());
+        QCOMPARE(content.ok(), problem == FileProblem::None);
+        if (content.ok()) {
+            QCOMPARE(QByteArray::fromStdString(*content.bytes), QByteArray("[Pref]\r\nHexadecimal=0\r\n"));
+        } else {
+            // The failure names the file as it was given.
+            QCOMPARE(QByteArray::fromStdString(content.bytes.failure().what), path);
+            QCOMPARE(QByteArray::fromStdString(content.bytes.failure().reason), reason);
+        }
     }
 
     void boundIsInclusiveAndSaid() {

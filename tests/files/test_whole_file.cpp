@@ -26,6 +26,13 @@ constexpr uid_t kOtherUser = 12345;
 
 std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
+// Empty when done, else the reason; the failure always names the file.
+std::string ReasonOf(const dw::Result<void>& result, const std::string& name) {
+    if (result) return {};
+    if (result.failure().what != name) return "names " + result.failure().what + ", not " + name;
+    return result.failure().reason;
+}
+
 constexpr int kWriters = 4;
 
 // What writer `n` writes: each its own length, so a cut or mixed file shows.
@@ -41,7 +48,7 @@ int RunWriter(const std::string& target, int n, int times) {
     int failed = 0;
     const QByteArray content = ContentOf(n);
     for (int i = 0; i < times; ++i)
-        if (!dw::WriteWholeFile(target, content.toStdString()).empty()) ++failed;
+        if (!dw::WriteWholeFile(target, content.toStdString())) ++failed;
     return failed;
 }
 
@@ -106,7 +113,7 @@ private slots:
         QByteArray whole;
         {
             dw::WholeFileWriter writer;
-            QCOMPARE(writer.open(Native(target)), std::string());
+            QVERIFY(writer.open(Native(target)));
             for (int i = 0; i < 300; ++i) {
                 const QByteArray part(i % 50 == 0 ? 200000 : 1 + i * 7 % 900, static_cast<char>('a' + i % 26));
                 writer.write(std::string_view(part.constData(), static_cast<std::size_t>(part.size())));
@@ -115,7 +122,7 @@ private slots:
             QCOMPARE(QFileInfo::exists(target), exists);
             if (exists) QCOMPARE(ReadAll(target), QByteArray("old"));
             QCOMPARE(WriterLeftovers(dir.path()).size(), 1);
-            if (commit) QCOMPARE(writer.commit(), std::string());
+            if (commit) QVERIFY(writer.commit());
             // else the writer is destroyed open: abandoned
         }
         if (commit)
@@ -135,7 +142,7 @@ private slots:
         const QString target = dir.filePath("out.h");
         QVERIFY(WriteAll(target, "the old content"));
         dw::WholeFileWriter writer;
-        QCOMPARE(writer.open(Native(target)), std::string());
+        QVERIFY(writer.open(Native(target)));
         const std::string part(100000, 'x');
         writer.write(part);
         const auto oldSignal = ::signal(SIGXFSZ, SIG_IGN);
@@ -148,7 +155,7 @@ private slots:
         writer.write(part);
         ::setrlimit(RLIMIT_FSIZE, &old);
         writer.write("after the failure");
-        const std::string error = writer.commit();
+        const std::string error = ReasonOf(writer.commit(), Native(target));
         ::signal(SIGXFSZ, oldSignal);
         QCOMPARE(error, std::string(std::strerror(EFBIG)));
         QCOMPARE(ReadAll(target), QByteArray("the old content"));
@@ -169,15 +176,16 @@ private slots:
         QVERIFY(read.has_value());
         for (const char* name : {"pic.png", "link.h", "hard.h"}) {
             dw::WholeFileWriter writer;
-            QCOMPARE(writer.open(Native(dir.filePath(name))), std::string());
+            QVERIFY(writer.open(Native(dir.filePath(name))));
             QVERIFY2(writer.replaces() == read, name);
         }
         dw::WholeFileWriter other;
-        QCOMPARE(other.open(Native(dir.filePath("other.h"))), std::string());
+        QVERIFY(other.open(Native(dir.filePath("other.h"))));
         QVERIFY(other.replaces().has_value() && other.replaces() != read);
-        QCOMPARE(other.open(Native(dir.filePath("new.h"))), std::string());
+        QVERIFY(other.open(Native(dir.filePath("new.h"))));
         QVERIFY(!other.replaces().has_value());
-        QCOMPARE(other.open(Native(dir.path())), std::string("is a folder; not replaced"));
+        QCOMPARE(ReasonOf(other.open(Native(dir.path())), Native(dir.path())),
+                 std::string("is a folder; not replaced"));
         QCOMPARE(other.refusal(), dw::FileProblem::Folder);
         QCOMPARE(WriterLeftovers(dir.path()), QStringList());
         QCOMPARE(ReadAll(input), QByteArray("picture"));
@@ -203,7 +211,7 @@ private slots:
             QCOMPARE(::chmod(Native(target).c_str(), 0604), 0);
         }
         const mode_t mask = ::umask(027);
-        const std::string error = dw::WriteWholeFile(Native(target), "new", ownerOnly);
+        const std::string error = ReasonOf(dw::WriteWholeFile(Native(target), "new", ownerOnly), Native(target));
         ::umask(mask);
         QCOMPARE(error, std::string());
         QCOMPARE(ModeOf(target), mode_t(mode));
@@ -269,12 +277,12 @@ private slots:
         LockHolder writer(target + ".dwtmp-Live01");
         QVERIFY(writer.locked());
 
-        QCOMPARE(dw::WriteWholeFile(target, "first"), std::string());
+        QVERIFY(dw::WriteWholeFile(target, "first"));
         QCOMPARE(WriterLeftovers(dir.path()), QStringList{"out.h.dwtmp-Live01"});
         QCOMPARE(ReadAll(dir.filePath("out.h.dwtmp-Live01")), QByteArray("being written"));
 
         writer.kill();
-        QCOMPARE(dw::WriteWholeFile(target, "second"), std::string());
+        QVERIFY(dw::WriteWholeFile(target, "second"));
         QCOMPARE(WriterLeftovers(dir.path()), QStringList());
         QCOMPARE(ReadAll(dir.filePath("out.h")), QByteArray("second"));
     }
@@ -318,7 +326,7 @@ private slots:
         if (chain) QCOMPARE(::symlink("theirs.h", Native(shared + "/own.h").c_str()), 0);
         const std::string name = Native(shared + (chain ? "/own.h" : "/theirs.h"));
 
-        const std::string error = dw::WriteWholeFile(name, "new");
+        const std::string error = ReasonOf(dw::WriteWholeFile(name, "new"), name);
         QCOMPARE(QByteArray::fromStdString(error), QByteArray(reason).replace("SHARED", Native(shared).c_str()));
         QCOMPARE(ReadAll(dir.filePath("target.h")), QByteArray(reason.isEmpty() ? "new" : "old"));
         QVERIFY(QFileInfo(QFile::decodeName(link.c_str())).isSymLink());

@@ -4,10 +4,11 @@
 #include <QTest>
 
 #include "picture/EntryFromPicture.h"
+#include "picture/LoadFailure.h"
 
 using namespace dw;
 
-Q_DECLARE_METATYPE(dw::DecodedPicture)
+Q_DECLARE_METATYPE(dw::DecodeResult)
 Q_DECLARE_METATYPE(dw::Picture)
 Q_DECLARE_METATYPE(dw::ConversionSettings)
 
@@ -35,9 +36,17 @@ Picture BlackAndWhite(int w, int h) {
     return picture;
 }
 
+// The picture as the decoder gives it.
+DecodedPicture Decoded(Picture picture) {
+    DecodedPicture decoded;
+    decoded.size = PixelSize(picture.width, picture.height);
+    decoded.picture = std::move(picture);
+    return decoded;
+}
+
 // Frame f shows for 10 * (f + 1) ms.
 DecodedPicture Animation(const std::vector<Picture>& frames) {
-    DecodedPicture decoded = DecodedPicture::decoded(frames.front());
+    DecodedPicture decoded = Decoded(frames.front());
     decoded.delayMs = 10;
     for (std::size_t f = 1; f < frames.size(); ++f)
         decoded.laterFrames.push_back({frames[f], 10 * static_cast<int>(f + 1)});
@@ -65,25 +74,26 @@ private slots:
 };
 
 void TestEntryFromPicture::failureSaysWhatAndWhy_data() {
-    QTest::addColumn<DecodedPicture>("decoded");
+    QTest::addColumn<DecodeResult>("decoded");
     QTest::addColumn<bool>("scaleLarge");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("file missing") << DecodedPicture::failed(DecodeFailure::Missing) << false
+    QTest::newRow("file missing") << DecodeResult(CannotReadFailure("no such file")) << false
                                   << "ko: cannot read (no such file)";
-    QTest::newRow("no picture") << DecodedPicture::failed(DecodeFailure::UnknownFormat) << false
+    QTest::newRow("no picture") << DecodeResult(NotAPictureFailure()) << false
                                 << "ko: bad image (not a picture Dotwright reads)";
-    QTest::newRow("above 255") << DecodedPicture::decoded(Greys(300, 200)) << false << "ko dim > 255 (300x200)";
-    QTest::newRow("one past 255") << DecodedPicture::decoded(Greys(256, 1)) << false << "ko dim > 255 (256x1)";
+    QTest::newRow("above 255") << DecodeResult(Decoded(Greys(300, 200))) << false << "ko dim > 255 (300x200)";
+    QTest::newRow("one past 255") << DecodeResult(Decoded(Greys(256, 1))) << false << "ko dim > 255 (256x1)";
     QTest::newRow("refused by its header")
-        << DecodedPicture::tooLarge(PixelSize(9000, 10)) << false << "ko dim > 255 (9000x10)";
-    QTest::newRow("refused by its header, fit asked")
-        << DecodedPicture::tooLarge(PixelSize(9000, 10)) << true << "ko dim > 8192 or 40 megapixels (9000x10)";
-    QTest::newRow("refused, size unknown") << DecodedPicture::tooLarge(PixelSize()) << false << "ko dim > 255";
+        << DecodeResult(DecodedPicture::tooLarge(PixelSize(9000, 10))) << false << "ko dim > 255 (9000x10)";
+    QTest::newRow("refused by its header, fit asked") << DecodeResult(DecodedPicture::tooLarge(PixelSize(9000, 10)))
+                                                      << true << "ko dim > 8192 or 40 megapixels (9000x10)";
+    QTest::newRow("refused, size unknown")
+        << DecodeResult(DecodedPicture::tooLarge(PixelSize())) << false << "ko dim > 255";
 }
 
 void TestEntryFromPicture::failureSaysWhatAndWhy() {
-    QFETCH(DecodedPicture, decoded);
+    QFETCH(DecodeResult, decoded);
     QFETCH(bool, scaleLarge);
     QFETCH(QString, text);
     EntryChoices choices;
@@ -103,7 +113,7 @@ void TestEntryFromPicture::largePictureIsFittedWhenAsked() {
     EntryChoices choices;
     choices.scaleLargePictures = true;
     choices.largeFit = ScaleFit::Gamebuino;
-    const DecodedPicture photo = DecodedPicture::decoded(Greys(300, 200));
+    const DecodedPicture photo = Decoded(Greys(300, 200));
     const PictureEntry fitted = EntryFromPicture(photo, choices).entry;
     QCOMPARE(fitted.image().width(), 72);  // 300 x 200 into 84 x 48
     QCOMPARE(fitted.image().height(), 48);
@@ -114,13 +124,13 @@ void TestEntryFromPicture::largePictureIsFittedWhenAsked() {
     // A pure black and white picture needs the fit too, and only it: the
     // remembered turn is left out, and the fit is said.
     choices.settings.rotation = 90;
-    const TakenPicture wide = EntryFromPicture(DecodedPicture::decoded(BlackAndWhite(300, 200)), choices);
+    const TakenPicture wide = EntryFromPicture(Decoded(BlackAndWhite(300, 200)), choices);
     QCOMPARE(wide.entry.image(), Convert(BlackAndWhite(300, 200), gamebuino).bitmap);
     QCOMPARE(wide.applied, std::string("scaled to fit 84x48 (300x200 is over 255x255)"));
     choices.settings.rotation = 0;
 
     // A picture that fits, or a scale already chosen, is left alone.
-    QCOMPARE(EntryFromPicture(DecodedPicture::decoded(Greys(30, 20)), choices).entry.image().width(), 30);
+    QCOMPARE(EntryFromPicture(Decoded(Greys(30, 20)), choices).entry.image().width(), 30);
     choices.settings.scale = ScaleFit::Custom;
     choices.settings.scaleWidth = 10;
     choices.settings.scaleHeight = 10;
@@ -167,7 +177,7 @@ void TestEntryFromPicture::blackAndWhiteTakesOnlyTheGivenChoices() {
     choices.settings.flipVertical = true;
     choices.settings.background = Background::Black;
     choices.given = given;
-    const TakenPicture taken = EntryFromPicture(DecodedPicture::decoded(picture), choices);
+    const TakenPicture taken = EntryFromPicture(Decoded(picture), choices);
     QCOMPARE(taken.entry.image(), Convert(picture, remembered ? choices.settings : given).bitmap);
     QCOMPARE(QString::fromStdString(taken.applied), applied);
 }
@@ -197,7 +207,7 @@ void TestEntryFromPicture::appliedNamesTheFitAndTheTone() {
     choices.settings.contrast = -5;
     choices.settings.brightness = 10;
     choices.given = choices.settings;
-    const TakenPicture taken = EntryFromPicture(DecodedPicture::decoded(picture), choices);
+    const TakenPicture taken = EntryFromPicture(Decoded(picture), choices);
     QCOMPARE(QString::fromStdString(taken.applied), applied);
 }
 
@@ -211,17 +221,17 @@ void TestEntryFromPicture::promptOnlyForPicturesThatNeedIt() {
     };
     EntryChoices choices;
     choices.settings.threshold = 77;
-    const PictureEntry mono = EntryFromPicture(DecodedPicture::decoded(BlackAndWhite(5, 4)), choices, cancel).entry;
+    const PictureEntry mono = EntryFromPicture(Decoded(BlackAndWhite(5, 4)), choices, cancel).entry;
     QCOMPARE(asked, 0);
     QCOMPARE(mono.image(), Convert(BlackAndWhite(5, 4), {}).bitmap);
 
-    const PictureEntry cancelled = EntryFromPicture(DecodedPicture::decoded(Greys(5, 4)), choices, cancel).entry;
+    const PictureEntry cancelled = EntryFromPicture(Decoded(Greys(5, 4)), choices, cancel).entry;
     QCOMPARE(asked, 1);
     QCOMPARE(seen.threshold, 77);
     QCOMPARE(cancelled.failure(), std::optional<Failure>(Failure{kCancelled, {}}));
 
     // Without a prompt the settings are taken as they are.
-    QCOMPARE(EntryFromPicture(DecodedPicture::decoded(Greys(5, 4)), choices).entry.image(),
+    QCOMPARE(EntryFromPicture(Decoded(Greys(5, 4)), choices).entry.image(),
              Convert(Greys(5, 4), choices.settings).bitmap);
 }
 
@@ -282,7 +292,7 @@ void TestEntryFromPicture::maskTakesThePicturesTurnsAndScaling() {
         choices.settings.scaleWidth = choices.settings.scaleHeight = scale;
     }
     choices.settings.background = Background::Black;  // the sprite is then pure black
-    const PictureEntry entry = EntryFromPicture(DecodedPicture::decoded(sprite), choices).entry;
+    const PictureEntry entry = EntryFromPicture(Decoded(sprite), choices).entry;
     QVERIFY(entry.hasFrames());
     const std::optional<Bitmap>& mask = entry.pictures().front().mask;
     QVERIFY(mask.has_value());
@@ -294,13 +304,13 @@ void TestEntryFromPicture::maskTakesThePicturesTurnsAndScaling() {
     QCOMPARE(mask->height(), entry.image().height());
 
     // An opaque picture has none.
-    QVERIFY(!EntryFromPicture(DecodedPicture::decoded(Greys(9, 6)), choices).entry.pictures().front().mask);
+    QVERIFY(!EntryFromPicture(Decoded(Greys(9, 6)), choices).entry.pictures().front().mask);
 }
 
 void TestEntryFromPicture::picturesAreCutByTheGrid() {
     EntryChoices choices;
     choices.grid = {4, 5, 0};
-    const DecodedPicture sheet = DecodedPicture::decoded(BlackAndWhite(12, 5));
+    const DecodedPicture sheet = Decoded(BlackAndWhite(12, 5));
     const PictureEntry entry = EntryFromPicture(sheet, choices).entry;
     QCOMPARE(entry.grid(), choices.grid);
     QCOMPARE(entry.image(), Convert(sheet.picture, {}).bitmap);  // kept whole

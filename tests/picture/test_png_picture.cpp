@@ -16,9 +16,14 @@
 #include "import/decoder/PictureFixtures.h"
 #include "picture/PngPicture.h"
 
-using dw::ReaderResult;
+using dw::DecodeResult;
+using dw::test::DecodeStatus;
+using dw::test::PictureOf;
+using dw::test::ReasonOf;
+using dw::test::SizeOf;
+using dw::test::StatusOf;
 
-Q_DECLARE_METATYPE(ReaderResult::Status)
+Q_DECLARE_METATYPE(DecodeStatus)
 
 namespace {
 
@@ -237,14 +242,14 @@ QByteArray WithBadCrc(QByteArray png, const char* type, bool last = false) {
 QImage QtReads(const QByteArray& png) { return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_ARGB32); }
 
 // Our reader's outcome, with whatever it wrote to standard error meanwhile.
-std::pair<ReaderResult, QByteArray> DecodeWatchingStderr(const QByteArray& png, int maxSide = kMaxSide,
+std::pair<DecodeResult, QByteArray> DecodeWatchingStderr(const QByteArray& png, int maxSide = kMaxSide,
                                                          std::int64_t maxPixels = kMaxPixels) {
     QTemporaryFile capture;
     if (!capture.open()) qFatal("no temporary file");
     std::fflush(stderr);
     const int saved = ::dup(STDERR_FILENO);
     ::dup2(capture.handle(), STDERR_FILENO);
-    ReaderResult picture =
+    DecodeResult picture =
         dw::DecodePngPicture(std::span(png.constData(), static_cast<std::size_t>(png.size())), maxSide, maxPixels);
     std::fflush(stderr);
     ::dup2(saved, STDERR_FILENO);
@@ -254,19 +259,19 @@ std::pair<ReaderResult, QByteArray> DecodeWatchingStderr(const QByteArray& png, 
 }
 
 // Every pixel of ours against Qt's, the first difference named.
-void CompareWithQt(const ReaderResult& ours, const QImage& qt) {
+void CompareWithQt(const DecodeResult& ours, const QImage& qt) {
     QVERIFY(!qt.isNull());
-    QCOMPARE(ours.status, ReaderResult::Status::Ok);
-    QCOMPARE(QSize(ours.picture.width, ours.picture.height), qt.size());
-    QCOMPARE(QSize(ours.width, ours.height), qt.size());
+    QCOMPARE(StatusOf(ours), DecodeStatus::Ok);
+    QCOMPARE(QSize(PictureOf(ours).width, PictureOf(ours).height), qt.size());
+    QCOMPARE(QSize(SizeOf(ours).width(), SizeOf(ours).height()), qt.size());
     for (int y = 0; y < qt.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(qt.constScanLine(y));
         for (int x = 0; x < qt.width(); ++x)
-            if (ours.picture.at(x, y) != line[x])
+            if (PictureOf(ours).at(x, y) != line[x])
                 QFAIL(qPrintable(QString("pixel (%1, %2): %3, Qt gives %4")
                                      .arg(x)
                                      .arg(y)
-                                     .arg(ours.picture.at(x, y), 8, 16, QChar('0'))
+                                     .arg(PictureOf(ours).at(x, y), 8, 16, QChar('0'))
                                      .arg(line[x], 8, 16, QChar('0'))));
     }
 }
@@ -369,57 +374,56 @@ private slots:
         const auto [ours, said] = DecodeWatchingStderr(png);
         QCOMPARE(said, QByteArray());
         CompareWithQt(ours, QtReads(reference));
-        QCOMPARE(ours.picture.opaque, opaque);
-        QVERIFY(ours.error.empty());
+        QCOMPARE(PictureOf(ours).opaque, opaque);
     }
 
     void refusesBrokenFiles_data() {
         QTest::addColumn<QByteArray>("png");
-        QTest::addColumn<ReaderResult::Status>("status");
+        QTest::addColumn<DecodeStatus>("status");
         QTest::addColumn<QSize>("size");         // when TooLarge
-        QTest::addColumn<QByteArray>("reason");  // part of the error when Damaged
-        QTest::addColumn<bool>("qtRefusesToo");  // when Damaged
+        QTest::addColumn<QByteArray>("reason");  // part of the reason when damaged
+        QTest::addColumn<bool>("qtRefusesToo");  // when damaged
         const QByteArray good = Png({.width = 9, .height = 6, .colour = kRgb, .depth = 8, .trns = true});
         const qsizetype idat = ChunkAt(good, "IDAT");
         const qsizetype iend = ChunkAt(good, "IEND");
-        using S = ReaderResult::Status;
+        using S = DecodeStatus;
         QTest::newRow("cut short in IDAT")
-            << good.left(idat + 20) << S::Damaged << QSize() << QByteArray("a chunk is cut short") << true;
-        QTest::newRow("no IEND") << good.left(iend) << S::Damaged << QSize()
+            << good.left(idat + 20) << S::NoPicture << QSize() << QByteArray("a chunk is cut short") << true;
+        QTest::newRow("no IEND") << good.left(iend) << S::NoPicture << QSize()
                                  << QByteArray("cut short before its end (IEND)") << true;
         // Qt's reader makes up the CRC of an IEND that lacks it; the decoder
         // has always refused such a file as cut short, and still does.
-        QTest::newRow("IEND without its CRC") << good.left(good.size() - 4) << S::Damaged << QSize()
+        QTest::newRow("IEND without its CRC") << good.left(good.size() - 4) << S::NoPicture << QSize()
                                               << QByteArray("cut short before its end (IEND)") << false;
-        QTest::newRow("bad CRC in IDAT") << WithBadCrc(good, "IDAT") << S::Damaged << QSize() << QByteArray("CRC error")
-                                         << true;
+        QTest::newRow("bad CRC in IDAT") << WithBadCrc(good, "IDAT") << S::NoPicture << QSize()
+                                         << QByteArray("CRC error") << true;
         // The chunk libpng is in when it has made the last row: read whole,
         // or (a megabyte of data past the row) only in part.
         QTest::newRow("bad CRC in the last IDAT")
-            << WithBadCrc(good, "IDAT", true) << S::Damaged << QSize() << QByteArray("IDAT: CRC error") << true;
+            << WithBadCrc(good, "IDAT", true) << S::NoPicture << QSize() << QByteArray("IDAT: CRC error") << true;
         QTest::newRow("bad CRC in the last IDAT, read in part")
-            << WithBadCrc(Png({.colour = kGrey, .depth = 8, .surplusMegabytes = 1}), "IDAT", true) << S::Damaged
+            << WithBadCrc(Png({.colour = kGrey, .depth = 8, .surplusMegabytes = 1}), "IDAT", true) << S::NoPicture
             << QSize() << QByteArray("IDAT: CRC error") << false;
-        QTest::newRow("bad CRC in IHDR") << WithBadCrc(good, "IHDR") << S::Damaged << QSize() << QByteArray("CRC error")
-                                         << true;
-        QTest::newRow("not a PNG") << QByteArray("GIF89a").append(good.mid(6)) << S::Damaged << QSize()
+        QTest::newRow("bad CRC in IHDR") << WithBadCrc(good, "IHDR") << S::NoPicture << QSize()
+                                         << QByteArray("CRC error") << true;
+        QTest::newRow("not a PNG") << QByteArray("GIF89a").append(good.mid(6)) << S::NoPicture << QSize()
                                    << QByteArray("Not a PNG file") << true;
-        QTest::newRow("empty") << QByteArray() << S::Damaged << QSize() << QByteArray("cut short") << true;
-        QTest::newRow("zero width") << Png({.width = 0, .height = 4, .colour = kGrey, .depth = 8}) << S::Damaged
+        QTest::newRow("empty") << QByteArray() << S::NoPicture << QSize() << QByteArray("cut short") << true;
+        QTest::newRow("zero width") << Png({.width = 0, .height = 4, .colour = kGrey, .depth = 8}) << S::NoPicture
                                     << QSize() << QByteArray("IHDR") << true;
-        QTest::newRow("zero height") << Png({.width = 4, .height = 0, .colour = kRgba, .depth = 8}) << S::Damaged
+        QTest::newRow("zero height") << Png({.width = 4, .height = 0, .colour = kRgba, .depth = 8}) << S::NoPicture
                                      << QSize() << QByteArray("IHDR") << true;
-        QTest::newRow("bit depth 3") << kSignature + Ihdr(4, 4, 3, kGrey, false) + Chunk("IEND", {}) << S::Damaged
+        QTest::newRow("bit depth 3") << kSignature + Ihdr(4, 4, 3, kGrey, false) + Chunk("IEND", {}) << S::NoPicture
                                      << QSize() << QByteArray("IHDR") << true;
         QByteArray noPalette = Png({.width = 4, .height = 4, .colour = kPalette, .depth = 8, .paletteSize = 4});
         noPalette.remove(ChunkAt(noPalette, "PLTE"), 12 + 12);
-        QTest::newRow("palette without PLTE") << noPalette << S::Damaged << QSize() << QByteArray("PLTE") << true;
+        QTest::newRow("palette without PLTE") << noPalette << S::NoPicture << QSize() << QByteArray("PLTE") << true;
         QTest::newRow("data for half the rows")
-            << Png({.width = 8, .height = 8, .colour = kRgb, .depth = 8, .rowsOfData = 4}) << S::Damaged << QSize()
+            << Png({.width = 8, .height = 8, .colour = kRgb, .depth = 8, .rowsOfData = 4}) << S::NoPicture << QSize()
             << QByteArray("Not enough image data") << true;
         QTest::newRow("data for half the rows, adam7")
-            << Png({.width = 8, .height = 8, .colour = kGrey, .depth = 4, .adam7 = true, .rowsOfData = 4}) << S::Damaged
-            << QSize() << QByteArray("Not enough image data") << true;
+            << Png({.width = 8, .height = 8, .colour = kGrey, .depth = 4, .adam7 = true, .rowsOfData = 4})
+            << S::NoPicture << QSize() << QByteArray("Not enough image data") << true;
         // Told from IHDR alone: the data holds one row, not a hundred thousand.
         const QByteArray oneRow = Deflated(QByteArray(2, '\0'));
         auto stated = [&](quint32 w, quint32 h) {
@@ -438,17 +442,19 @@ private slots:
 
     void refusesBrokenFiles() {
         QFETCH(QByteArray, png);
-        QFETCH(ReaderResult::Status, status);
+        QFETCH(DecodeStatus, status);
         QFETCH(QSize, size);
         QFETCH(QByteArray, reason);
         QFETCH(bool, qtRefusesToo);
         const auto [ours, said] = DecodeWatchingStderr(png);
         QCOMPARE(said, QByteArray());
-        QCOMPARE(ours.status, status);
-        QVERIFY(ours.picture.isNull());
-        if (status == ReaderResult::Status::TooLarge) QCOMPARE(QSize(ours.width, ours.height), size);
-        if (status == ReaderResult::Status::Damaged) {
-            QVERIFY2(QByteArray::fromStdString(ours.error).contains(reason), ours.error.c_str());
+        QCOMPARE(StatusOf(ours), status);
+        QVERIFY(PictureOf(ours).isNull());
+        if (status == DecodeStatus::TooLarge) QCOMPARE(QSize(SizeOf(ours).width(), SizeOf(ours).height()), size);
+        if (status == DecodeStatus::NoPicture) {
+            const std::string why = ReasonOf(ours);
+            QVERIFY2(why.starts_with("damaged picture: "), why.c_str());
+            QVERIFY2(QByteArray::fromStdString(why).contains(reason), why.c_str());
             if (qtRefusesToo) QVERIFY(QImage::fromData(png, "PNG").isNull());
         }
     }
@@ -514,7 +520,7 @@ private slots:
         const auto [ours, said] = DecodeWatchingStderr(png);
         QCOMPARE(said, QByteArray());
         CompareWithQt(ours, QtReads(png));
-        QCOMPARE(ours.picture.opaque, opaque);
+        QCOMPARE(PictureOf(ours).opaque, opaque);
     }
 };
 

@@ -22,6 +22,7 @@ struct ScriptedPrompts : Prompts {
     int shortcutsShown = 0;
     int aboutShown = 0;
     QStringList saveAnswers;  // paths the save dialog returns; empty = cancelled
+    QStringList proposals;    // what each save dialog proposed
     QList<int> menuAnswers;   // menu item ids chosen; 0 = dismissed
     int menusShown = 0;
     // Answers for the conversion dialogs that wait, in turn; OK at the
@@ -37,9 +38,13 @@ struct ScriptedPrompts : Prompts {
     }
     void showKeyboardShortcuts() override { ++shortcutsShown; }
     void showAbout() override { ++aboutShown; }
-    QString saveBitmapPath() override { return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst(); }
-    QString saveHeaderPath() override { return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst(); }
-    QString saveXbmPath() override { return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst(); }
+    QString saveBitmapPath(const QString& proposed) override { return saveAnswer(proposed); }
+    QString saveHeaderPath(const QString& proposed) override { return saveAnswer(proposed); }
+    QString saveXbmPath(const QString& proposed) override { return saveAnswer(proposed); }
+    QString saveAnswer(const QString& proposed) {
+        proposals << proposed;
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    }
     QString fxDataFolder() override { return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst(); }
     int chooseCanvasMenuItem(QPoint) override {
         ++menusShown;

@@ -16,6 +16,8 @@
 using namespace dw;
 using namespace dw::test;
 
+Q_DECLARE_METATYPE(dw::Failure)
+
 class TestLoadFailures : public QObject {
     Q_OBJECT
 private slots:
@@ -53,9 +55,10 @@ void TestLoadFailures::reasons_data() {
     QTest::newRow("damaged") << "damaged"
                              << "ko: bad image (damaged picture"
                              << "Error loading image: %1: damaged picture";
+    // Alone, it goes to the dialog fitted to the screen (taken: it stays white).
     QTest::newRow("too large") << "large"
                                << "ko dim > 255 (300x200)"
-                               << "Error: image cannot be bigger than 255x255 (it is 300x200)";
+                               << "";
     const QString bytes = QString::number(kMaxPictureFileBytes + 1);
     QTest::newRow("too many bytes to read") << "huge"
                                             << "ko: too large (" + bytes + " bytes)"
@@ -97,44 +100,52 @@ void TestLoadFailures::reasons() {
 
     app.drop({file});
     SessionFixture::settle();
+    if (message.isEmpty()) {
+        QVERIFY(app.prompts.errors.isEmpty());
+        QCOMPARE(app.state().imageSlots.size(), std::size_t(1));
+        QVERIFY(app.state().imageSlots[0].hasFrames());
+        return;
+    }
     QCOMPARE(app.prompts.errors.size(), 1);
     QVERIFY2(app.prompts.errors[0].startsWith(message.arg(file)), qPrintable(app.prompts.errors[0]));
 }
 
 // Each reason as the decoder states it, also those a test cannot bring
-// about (root opens any file; an I/O error).
+// about (root opens any file; an I/O error): the listing's text and the
+// reason the window's message gives.
 void TestLoadFailures::everyReasonHasItsText_data() {
-    QTest::addColumn<int>("failure");
-    QTest::addColumn<QString>("detail");
-    QTest::addColumn<QSize>("size");
+    QTest::addColumn<Failure>("failure");
     QTest::addColumn<QString>("text");
-    const auto row = [](const char* name, DecodeFailure failure, const char* detail, QSize size, const char* text) {
-        QTest::newRow(name) << static_cast<int>(failure) << QString(detail) << size << QString(text);
+    QTest::addColumn<QString>("shown");
+    const auto row = [](const char* name, const Failure& failure, const char* text, const char* shown) {
+        QTest::newRow(name) << failure << QString(text) << QString(shown);
     };
-    row("missing", DecodeFailure::Missing, "", {}, "ko: cannot read (no such file)");
-    row("access denied", DecodeFailure::AccessDenied, "", {}, "ko: cannot read (permission denied)");
-    row("folder", DecodeFailure::Folder, "", {}, "ko: cannot read (is a folder)");
-    row("device", DecodeFailure::NotRegularFile, "is a character device, not a regular file", {},
-        "ko: cannot read (is a character device, not a regular file)");
-    row("I/O error", DecodeFailure::Unreadable, "Input/output error", {}, "ko: cannot read (Input/output error)");
-    row("unknown format", DecodeFailure::UnknownFormat, "", {}, "ko: bad image (not a picture Dotwright reads)");
-    row("damaged", DecodeFailure::Damaged, "Image data is truncated", {},
-        "ko: bad image (damaged picture: Image data is truncated)");
-    row("too large from the header", DecodeFailure::TooLarge, "", QSize(9000, 20), "ko dim > 255 (9000x20)");
+    row("missing", CannotReadFailure("no such file"), "ko: cannot read (no such file)", "no such file");
+    row("device", CannotReadFailure("is a device, not a regular file"),
+        "ko: cannot read (is a device, not a regular file)", "is a device, not a regular file");
+    row("I/O error", CannotReadFailure("Input/output error"), "ko: cannot read (Input/output error)",
+        "Input/output error");
+    row("no words", CannotReadFailure({}), "ko: cannot read (cannot be read)", "cannot be read");
+    row("unknown format", NotAPictureFailure(), "ko: bad image (not a picture Dotwright reads)",
+        "not a picture Dotwright reads");
+    row("damaged", DamagedFailure("Image data is truncated"),
+        "ko: bad image (damaged picture: Image data is truncated)", "damaged picture: Image data is truncated");
+    row("damaged, no words", DamagedFailure(), "ko: bad image (damaged picture)", "damaged picture");
+    row("plugin refused", NotInstalledFailure({"/lib/x.so", "no such file"}),
+        "ko: bad image (the decoder for this format is not installed (/lib/x.so: no such file))",
+        "the decoder for this format is not installed (/lib/x.so: no such file)");
+    row("file too large", TooLargeFileFailure(300000000), "ko: too large (300000000 bytes)",
+        "too large (300000000 bytes)");
+    row("too large from the header", TooLargeFailure(kTooLarge, PixelSize(9000, 20)), "ko dim > 255 (9000x20)",
+        "9000x20");
 }
 
 void TestLoadFailures::everyReasonHasItsText() {
-    QFETCH(int, failure);
-    QFETCH(QString, detail);
-    QFETCH(QSize, size);
+    QFETCH(Failure, failure);
     QFETCH(QString, text);
-    DecodedPicture decoded;
-    decoded.status = failure == static_cast<int>(DecodeFailure::TooLarge) ? DecodedPicture::Status::TooLarge
-                                                                          : DecodedPicture::Status::NoPicture;
-    decoded.failure = static_cast<DecodeFailure>(failure);
-    decoded.detail = detail.toStdString();
-    decoded.size = dw::ToPixelSize(size);
-    QCOMPARE(QString::fromStdString(NoPictureFailure(decoded).text()), text);
+    QFETCH(QString, shown);
+    QCOMPARE(QString::fromStdString(failure.text()), text);
+    QCOMPARE(QString::fromStdString(ShownReason(failure)), shown);
 }
 
 void TestLoadFailures::savesKeepTheSystemsReason_data() {

@@ -180,8 +180,11 @@ void TestSessionConversion::largePictures_data() {
     QTest::addColumn<QString>("scale");  // the last choice
     QTest::addColumn<bool>("scaleLarge");
     QTest::addColumn<int>("format");
-    QTest::addColumn<QSize>("bitmap");  // invalid: refused
-    QTest::newRow("no scale: refused") << "none" << false << 0 << QSize();
+    QTest::addColumn<QSize>("bitmap");
+    // The dialog opens on the fit to the screen in use: the format's own, or
+    // the chosen screen where the format has a screen list (128x64 first).
+    QTest::newRow("no scale: fitted to the Gamebuino") << "none" << false << 0 << QSize(72, 48);
+    QTest::newRow("no scale: fitted to the chosen screen") << "none" << false << 3 << QSize(96, 64);
     QTest::newRow("a scale chosen") << "100x100" << false << 0 << QSize(100, 67);
     QTest::newRow("large pictures fit the Gamebuino") << "none" << true << 0 << QSize(72, 48);
     QTest::newRow("large pictures fit the Arduboy") << "none" << true << 1 << QSize(96, 64);
@@ -199,17 +202,11 @@ void TestSessionConversion::largePictures() {
     if (format != 0) app.chooseFormat(format);
     app.drop({WriteGreys(app, "photo.png", 300, 200)});
     SessionFixture::settle();
-    if (!bitmap.isValid()) {
-        QCOMPARE(app.prompts.errors, QStringList{"Error: image cannot be bigger than 255x255 (it is 300x200)"});
-        QVERIFY(app.prompts.conversionsShown.isEmpty());
-        return;
-    }
     QVERIFY(app.prompts.errors.isEmpty());
     QCOMPARE(app.prompts.conversionsShown.size(), 1);
-    // The format's layout turns the slot; its size header says the natural size.
-    QVERIFY2(app.view.codeText().contains(QString("  %1,%2,").arg(bitmap.width()).arg(bitmap.height())) ||
-                 app.view.codeText().contains(QString("  %2,%1,").arg(bitmap.width()).arg(bitmap.height())),
-             qPrintable(app.view.codeText().left(120)));
+    QVERIFY(app.prompts.conversionsShown[0].settings.scale != ScaleFit::None);
+    const Bitmap& held = app.state().imageSlots.at(0).image();
+    QCOMPARE(QSize(held.width(), held.height()), bitmap);
 }
 
 void TestSessionConversion::choicesKeptInThePreferences_data() {

@@ -51,6 +51,8 @@ private slots:
     void cancelledConversionChangesNothing();
     void cancelledBatchPictureIsListed();
     void loadButtonTakesTheChosenFile();
+    void saveDialogsProposeThePicturesName();
+    void recentFilesAreKept();
     void loadButtonOpensNamesThatAreNotUtf8();
     void commandLinePicturesRunFromTheEventLoop();
     void clipboardText_data();
@@ -157,10 +159,6 @@ void TestSessionFlows::singlePictureErrors_data() {
                                    << "Error loading image: %1: not a picture Dotwright reads";
     QTest::newRow("missing file") << "missing"
                                   << "Error loading image: %1: no such file";
-    QTest::newRow("256 wide") << "wide"
-                              << "Error: image cannot be bigger than 255x255 (it is 256x3)";
-    QTest::newRow("256 high") << "high"
-                              << "Error: image cannot be bigger than 255x255 (it is 3x256)";
     QTest::newRow("255 x 255") << "largest"
                                << "";
 }
@@ -173,8 +171,6 @@ void TestSessionFlows::singlePictureErrors() {
     QString file;
     if (kind == "bad") file = app.writeNotAPicture("x.png");
     if (kind == "missing") file = app.path("nowhere.png");
-    if (kind == "wide") file = app.writePicture("x.png", 256, 3, Black);
-    if (kind == "high") file = app.writePicture("x.png", 3, 256, Black);
     if (kind == "largest") file = app.writePicture("x.png", 255, 255, Checker);
     app.drop({file});
     SessionFixture::settle();
@@ -261,6 +257,69 @@ void TestSessionFlows::loadButtonTakesTheChosenFile() {
     QCOMPARE(app.state().fileList, second.toStdString() + "\r" + file.toStdString() + "\r");
     QCOMPARE(app.state().imageSlots.size(), std::size_t(2));
     QVERIFY(app.view.codeText().indexOf("second[]") < app.view.codeText().indexOf("Logofinal[]"));
+}
+
+// Each picture opened alone goes first; the list outlives the session.
+void TestSessionFlows::recentFilesAreKept() {
+    SessionFixture app;
+    app.open();
+    const QString a = app.writePicture("a.png", 2, 2, Black);
+    const QString b = app.writePicture("b.png", 3, 2, Black);
+    for (const QString& file : {a, b, a}) {
+        app.drop({file});
+        SessionFixture::settle();
+    }
+    app.drop({a, b});  // a batch is not
+    SessionFixture::settle();
+    const std::vector<std::string> expected{a.toStdString(), b.toStdString()};
+    QCOMPARE(app.state().recentFiles, expected);
+
+    SessionFixture again;
+    again.session = std::make_unique<Session>(again.view, again.prompts, app.preferencesPath());
+    again.session->start();
+    QCOMPARE(again.state().recentFiles, expected);
+    again.session->openRecent(1);
+    SessionFixture::settle();
+    QCOMPARE(again.state().fileList, b.toStdString() + "\r");
+    QVERIFY(again.view.codeText().contains("unsigned char b[]"));
+    QCOMPARE(again.state().recentFiles.front(), b.toStdString());
+    QVERIFY(again.prompts.errors.isEmpty());
+
+    // The preferences' folder not made yet: it is made for the list.
+    SessionFixture fresh;
+    const QString folder = fresh.path("not/made");
+    fresh.session = std::make_unique<Session>(fresh.view, fresh.prompts, folder + "/dotwright.cfg");
+    fresh.session->start();
+    fresh.drop({a});
+    SessionFixture::settle();
+    QVERIFY(fresh.prompts.errors.isEmpty());
+    QCOMPARE(ReadAll(folder + "/dotwright.cfg.recent"), a.toUtf8() + "\n");
+}
+
+// The picture's folder and name with the file's suffix; a pasted picture or
+// a batch gives a name alone, for the dialog's folder.
+void TestSessionFlows::saveDialogsProposeThePicturesName() {
+    SessionFixture app;
+    app.open();
+    const QString file = app.writePicture("Logo.final.png", 9, 2, Black);
+    app.drop({file});
+    SessionFixture::settle();
+    app.session->exportBitmap(ids::MenuSaveBitmap);
+    app.session->saveHeader();
+    app.session->saveXbm();
+    QCOMPARE(app.prompts.proposals,
+             QStringList({app.path("Logo.final.bmp"), app.path("Logo.final.h"), app.path("Logo.final.xbm")}));
+
+    app.prompts.proposals.clear();
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    QGuiApplication::clipboard()->setImage(picture);
+    app.session->pastePicture();
+    app.session->exportBitmap(ids::MenuSaveBitmap);
+    app.drop({file, app.writePicture("b.png", 2, 2, Black)});
+    SessionFixture::settle();
+    app.session->saveHeader();
+    QCOMPARE(app.prompts.proposals, QStringList({"bitmap.bmp", "sprites.h"}));
 }
 
 // The dialog shows "caf\xe9" as "caf\uFFFD"; the file opens by its bytes,
@@ -356,8 +415,9 @@ void TestSessionFlows::clipboardPictureSizes_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("accepted");
     QTest::newRow("255 x 255") << QSize(255, 255) << true;
-    QTest::newRow("256 x 10") << QSize(256, 10) << false;
-    QTest::newRow("10 x 256") << QSize(10, 256) << false;
+    // Larger, fitted to the screen in use (black stays black: taken at once).
+    QTest::newRow("256 x 10") << QSize(256, 10) << true;
+    QTest::newRow("10 x 256") << QSize(10, 256) << true;
 }
 
 void TestSessionFlows::clipboardPictureSizes() {
@@ -398,10 +458,10 @@ void TestSessionFlows::clipboardPictureBytes_data() {
     const QByteArray large = StripedPng(8192, 4882);  // 40 megapixels at most
     const QByteArray huge = StripedPng(8192, 8192);
     QTest::newRow("small") << StripedPng(3, 2) << false << QString() << QSize(3, 2);
-    QTest::newRow("8192x4882") << large << false << "Error: image cannot be bigger than 255x255 (it is 8192x4882)"
-                               << QSize();
+    QTest::newRow("8192x4882") << large << false << QString() << QSize(81, 48);
     QTest::newRow("8192x4882, large pictures scaled") << large << true << QString() << QSize(81, 48);
-    QTest::newRow("8192x8192") << huge << false << "Error: image cannot be bigger than 255x255 (it is 8192x8192)"
+    QTest::newRow("8192x8192") << huge << false
+                               << "Error: image cannot be bigger than 8192x8192 or 40 megapixels (it is 8192x8192)"
                                << QSize();
     QTest::newRow("8192x8192, large pictures scaled")
         << huge << true << "Error: image cannot be bigger than 8192x8192 or 40 megapixels (it is 8192x8192)" << QSize();
@@ -431,7 +491,7 @@ void TestSessionFlows::clipboardPictureBytes() {
     }
     QCOMPARE(app.prompts.errors, QStringList());
     // Stripes scaled down are grey: the dialog asks. Unscaled they are black and white.
-    QCOMPARE(app.prompts.conversionsShown.size(), scaleLarge ? 1 : 0);
+    QCOMPARE(app.prompts.conversionsShown.size(), bitmap == QSize(3, 2) ? 0 : 1);
     QCOMPARE(app.state().imageSlots.size(), std::size_t(1));
     const Bitmap& held = app.state().imageSlots[0].image();
     QCOMPARE(QSize(held.width(), held.height()), bitmap);

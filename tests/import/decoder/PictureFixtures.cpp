@@ -802,8 +802,24 @@ int MaxChannelDifference(const QImage& a, const QImage& b) {
     return largest;
 }
 
-DecodedPicture DecodeFile(const QString& path) { return DecodePictureFile(QFile::encodeName(path).toStdString()); }
+DecodeResult DecodeFile(const QString& path) { return DecodePictureFile(QFile::encodeName(path).toStdString()); }
 
-QImage ImageOf(const DecodedPicture& decoded) { return ImageFromPicture(decoded.picture); }
+QImage ImageOf(const DecodeResult& decoded) { return ImageFromPicture(PictureOf(decoded)); }
+
+DecodeStatus StatusOf(const DecodeResult& decoded) {
+    if (!decoded) return DecodeStatus::NoPicture;
+    return decoded->isTooLarge() ? DecodeStatus::TooLarge : DecodeStatus::Ok;
+}
+
+const Picture& PictureOf(const DecodeResult& decoded) {
+    static const Picture kNone;
+    return decoded ? decoded->picture : kNone;
+}
+
+PixelSize SizeOf(const DecodeResult& decoded) { return decoded ? decoded->size : PixelSize(); }
+
+std::string WhatOf(const DecodeResult& decoded) { return decoded ? std::string() : decoded.failure().what; }
+
+std::string ReasonOf(const DecodeResult& decoded) { return decoded ? std::string() : decoded.failure().reason; }
 
 }  // namespace dw::test

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include "picture/LoadFailure.h"
 #include "picture/PictureDecoder.h"
 
 namespace dw::test {
@@ -92,8 +93,19 @@ QByteArray PngChunk(const char type[4], const QByteArray& data);
 int MaxChannelDifference(const QImage& a, const QImage& b);
 
 // The decoder as the tests call it: the name Qt holds, opened by its bytes.
-DecodedPicture DecodeFile(const QString& path);
+DecodeResult DecodeFile(const QString& path);
 // The decoded picture as Qt's; null when none.
-QImage ImageOf(const DecodedPicture& decoded);
+QImage ImageOf(const DecodeResult& decoded);
+
+// What a decoding gave: a picture, the size of one too large to read, or a failure.
+enum class DecodeStatus { NoPicture, TooLarge, Ok };
+DecodeStatus StatusOf(const DecodeResult& decoded);
+// The picture; null when none came.
+const Picture& PictureOf(const DecodeResult& decoded);
+// Invalid when no picture or size came.
+PixelSize SizeOf(const DecodeResult& decoded);
+// The failure's words; empty when a picture or its size came.
+std::string WhatOf(const DecodeResult& decoded);
+std::string ReasonOf(const DecodeResult& decoded);
 
 }  // namespace dw::test

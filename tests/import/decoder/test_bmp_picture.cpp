@@ -7,10 +7,15 @@
 #include <QTest>
 #include <array>
 
+#include "import/decoder/PictureFixtures.h"
 #include "picture/PictureDecoder.h"
 
-using dw::DecodedPicture;
-using dw::DecodeFailure;
+using dw::DecodeResult;
+using dw::test::DecodeStatus;
+using dw::test::PictureOf;
+using dw::test::ReasonOf;
+using dw::test::SizeOf;
+using dw::test::StatusOf;
 
 namespace {
 
@@ -269,26 +274,25 @@ private slots:
             const QImage qt = QtRead(BmpFile(layout, qtHeader));
             QVERIFY2(!qt.isNull(), "Qt reads the file");
             const QImage expected = qt.convertToFormat(QImage::Format_ARGB32);
-            const DecodedPicture decoded =
-                dw::DecodePictureBytes(BmpFile(layout, layout.header).toStdString(), "a.bmp");
-            QCOMPARE(decoded.failure, DecodeFailure::None);
-            QCOMPARE(decoded.picture.width, expected.width());
-            QCOMPARE(decoded.picture.height, expected.height());
+            const DecodeResult decoded = dw::DecodePictureBytes(BmpFile(layout, layout.header).toStdString(), "a.bmp");
+            QCOMPARE(StatusOf(decoded), DecodeStatus::Ok);
+            QCOMPARE(PictureOf(decoded).width, expected.width());
+            QCOMPARE(PictureOf(decoded).height, expected.height());
             bool everyAlphaFull = true;
             for (int y = 0; y < expected.height(); ++y) {
                 for (int x = 0; x < expected.width(); ++x) {
                     everyAlphaFull = everyAlphaFull && qAlpha(expected.pixel(x, y)) == 0xff;
-                    if (decoded.picture.at(x, y) != expected.pixel(x, y))
+                    if (PictureOf(decoded).at(x, y) != expected.pixel(x, y))
                         QFAIL(qPrintable(QString("(%1, %2): %3, Qt %4")
                                              .arg(x)
                                              .arg(y)
-                                             .arg(decoded.picture.at(x, y), 8, 16)
+                                             .arg(PictureOf(decoded).at(x, y), 8, 16)
                                              .arg(expected.pixel(x, y), 8, 16)));
                 }
             }
             // Qt's palette pictures have no alpha channel, yet an index past
             // the palette gives a transparent pixel.
-            QCOMPARE(decoded.picture.opaque, !qt.hasAlphaChannel() && everyAlphaFull);
+            QCOMPARE(PictureOf(decoded).opaque, !qt.hasAlphaChannel() && everyAlphaFull);
         }
     }
 
@@ -313,9 +317,9 @@ private slots:
     void wideMasksKeepTheirTopBits() {
         QFETCH(Layout, layout);
         QFETCH(quint32, pixel);
-        const DecodedPicture decoded = dw::DecodePictureBytes(BmpFile(layout, layout.header).toStdString(), "a.bmp");
-        QCOMPARE(decoded.failure, DecodeFailure::None);
-        QCOMPARE(decoded.picture.at(0, 0), pixel);
+        const DecodeResult decoded = dw::DecodePictureBytes(BmpFile(layout, layout.header).toStdString(), "a.bmp");
+        QCOMPARE(StatusOf(decoded), DecodeStatus::Ok);
+        QCOMPARE(PictureOf(decoded).at(0, 0), pixel);
     }
 
     // From the header alone, whatever the layout: the rows are not there.
@@ -339,9 +343,9 @@ private slots:
     void largeHeadersAreTooLarge() {
         QFETCH(Layout, layout);
         QFETCH(QSize, size);
-        const DecodedPicture decoded = dw::DecodePictureBytes(BmpFile(layout, layout.header).toStdString(), "a.bmp");
-        QCOMPARE(decoded.failure, DecodeFailure::TooLarge);
-        QCOMPARE(decoded.size, dw::PixelSize(size.width(), size.height()));
+        const DecodeResult decoded = dw::DecodePictureBytes(BmpFile(layout, layout.header).toStdString(), "a.bmp");
+        QCOMPARE(StatusOf(decoded), DecodeStatus::TooLarge);
+        QCOMPARE(SizeOf(decoded), dw::PixelSize(size.width(), size.height()));
     }
 
     // Each of these Qt refuses too.
@@ -378,9 +382,8 @@ private slots:
         const QByteArray file = BmpFile(layout, layout.header);
         // Qt reads rows that are not there as a success.
         if (detail != "shorter than its pixel data") QVERIFY(QtRead(file).isNull());
-        const DecodedPicture decoded = dw::DecodePictureBytes(file.toStdString(), "a.bmp");
-        QCOMPARE(decoded.failure, DecodeFailure::Damaged);
-        QCOMPARE(QString::fromStdString(decoded.detail), detail);
+        const DecodeResult decoded = dw::DecodePictureBytes(file.toStdString(), "a.bmp");
+        QCOMPARE(QString::fromStdString(ReasonOf(decoded)), "damaged picture: " + detail);
     }
 
     // Headers of other sizes are the OS/2 2.x ones Qt misreads, or none at
@@ -404,9 +407,8 @@ private slots:
     void unknownOrShortHeadersAreRefused() {
         QFETCH(QByteArray, file);
         QFETCH(QString, detail);
-        const DecodedPicture decoded = dw::DecodePictureBytes(file.toStdString(), "a.bmp");
-        QCOMPARE(decoded.failure, DecodeFailure::Damaged);
-        QCOMPARE(QString::fromStdString(decoded.detail), detail);
+        const DecodeResult decoded = dw::DecodePictureBytes(file.toStdString(), "a.bmp");
+        QCOMPARE(QString::fromStdString(ReasonOf(decoded)), "damaged picture: " + detail);
     }
 };
 

@@ -8,9 +8,13 @@
 #include "import/decoder/PictureFixtures.h"
 #include "picture/PictureDecoder.h"
 
-using dw::DecodedPicture;
-using dw::DecodeFailure;
-using Status = DecodedPicture::Status;
+using dw::DecodeResult;
+using dw::test::DecodeStatus;
+using Status = dw::test::DecodeStatus;
+using dw::test::ReasonOf;
+using dw::test::SizeOf;
+using dw::test::StatusOf;
+using dw::test::WhatOf;
 
 namespace {
 
@@ -118,13 +122,11 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, magick);
         if (magick && !kHaveMagick) QSKIP("built without Magick++");
-        const DecodedPicture decoded = dw::DecodePictureBytes(
+        const DecodeResult decoded = dw::DecodePictureBytes(
             std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), name.toStdString());
-        QCOMPARE(decoded.failure, DecodeFailure::Damaged);
-        QCOMPARE(decoded.status, Status::NoPicture);
-        QVERIFY(decoded.picture.isNull());
-        QVERIFY(decoded.laterFrames.empty());
-        const QString reason = QString::fromStdString(dw::DescribeDecodeFailure(decoded));
+        QCOMPARE(StatusOf(decoded), Status::NoPicture);
+        QCOMPARE(WhatOf(decoded), std::string(dw::kBadImage));
+        const QString reason = QString::fromStdString(ReasonOf(decoded));
         QVERIFY2(reason.startsWith("damaged picture: ") && reason.size() > 20, qPrintable(reason));
         // Nothing of ImageMagick's that means nothing to the user: the
         // program's name, the made-up file name, the place in its sources.
@@ -146,11 +148,11 @@ private slots:
         QFETCH(bool, magick);
         if (magick && !kHaveMagick) QSKIP("built without Magick++");
         QVERIFY(!bytes.isEmpty());
-        const DecodedPicture decoded = dw::DecodePictureBytes(
+        const DecodeResult decoded = dw::DecodePictureBytes(
             std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), name.toStdString());
-        QCOMPARE(QString::fromStdString(dw::DescribeDecodeFailure(decoded)), QString());
-        QCOMPARE(decoded.status, Status::Ok);
-        if (!name.endsWith(".pcd")) QCOMPARE(dw::ToQSize(decoded.size), QSize(kWidth, kHeight));
+        QCOMPARE(QString::fromStdString(ReasonOf(decoded)), QString());
+        QCOMPARE(StatusOf(decoded), Status::Ok);
+        if (!name.endsWith(".pcd")) QCOMPARE(dw::ToQSize(SizeOf(decoded)), QSize(kWidth, kHeight));
     }
 
     // Where a file may end early and still hold its whole picture.
@@ -177,10 +179,11 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
         QFETCH(int, frames);
-        const DecodedPicture decoded = dw::DecodePictureBytes(
+        const DecodeResult decoded = dw::DecodePictureBytes(
             std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), name.toStdString());
-        QCOMPARE(QString::fromStdString(dw::DescribeDecodeFailure(decoded)), QString());
-        QCOMPARE(static_cast<int>(decoded.laterFrames.size()) + 1, frames);
+        QCOMPARE(QString::fromStdString(ReasonOf(decoded)), QString());
+        QVERIFY(decoded);
+        QCOMPARE(static_cast<int>(decoded->laterFrames.size()) + 1, frames);
     }
 
     // The reasons say where the file stops.
@@ -203,10 +206,9 @@ private slots:
     void gifCutsSayWhere() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, reason);
-        const DecodedPicture decoded = dw::DecodePictureBytes(
+        const DecodeResult decoded = dw::DecodePictureBytes(
             std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), "a.gif");
-        QCOMPARE(decoded.failure, DecodeFailure::Damaged);
-        QCOMPARE(QString::fromStdString(decoded.detail), reason);
+        QCOMPARE(QString::fromStdString(ReasonOf(decoded)), "damaged picture: " + reason);
     }
 };
 

@@ -14,8 +14,11 @@
 #include "picture/PictureDecoder.h"
 #include "session/PictureFolder.h"
 
-using dw::DecodedPicture;
-using dw::DecodeFailure;
+using dw::DecodeResult;
+using dw::test::DecodeStatus;
+using dw::test::ReasonOf;
+using dw::test::SizeOf;
+using dw::test::StatusOf;
 
 namespace {
 
@@ -148,27 +151,27 @@ private slots:
 
     void refusedQuicklyAndSmall_data() {
         QTest::addColumn<QString>("path");
-        QTest::addColumn<DecodeFailure>("failure");
+        QTest::addColumn<DecodeStatus>("status");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QByteArray>("reason");
         // One run of 16 pixels, then nothing: 15 rows were never written.
         QTest::newRow("rle8 bmp cut after 2 bytes")
-            << folder_.writeFile("cut.bmp", RleBmp(16, 16, 8, QByteArray("\x10\x01", 2))) << DecodeFailure::Damaged
+            << folder_.writeFile("cut.bmp", RleBmp(16, 16, 8, QByteArray("\x10\x01", 2))) << DecodeStatus::NoPicture
             << QSize() << QByteArray("damaged picture: shorter than its pixel data");
         QTest::newRow("rle4 bmp cut in a literal run")
-            << folder_.writeFile("cut4.bmp", RleBmp(16, 16, 4, QByteArray("\x00\x08\x12", 3))) << DecodeFailure::Damaged
-            << QSize() << QByteArray("damaged picture: shorter than its pixel data");
+            << folder_.writeFile("cut4.bmp", RleBmp(16, 16, 4, QByteArray("\x00\x08\x12", 3)))
+            << DecodeStatus::NoPicture << QSize() << QByteArray("damaged picture: shorter than its pixel data");
         QTest::newRow("mng frame of 20000x20000 under a 12x9 header")
             << folder_.writeFile("frame.mng",
                                  MngWith(Ihdr(20000, 20000) + dw::test::PngChunk("IDAT", QByteArray(4096, 'x'))))
-            << DecodeFailure::TooLarge << QSize(20000, 20000) << QByteArray("20000x20000");
+            << DecodeStatus::TooLarge << QSize(20000, 20000) << QByteArray();
         QByteArray greedy = MngWith({});
         greedy.insert(greedy.size() - 12, QByteArray("\xe0\x00\x00\x00"
                                                      "DEFI"
                                                      "\0\0\0\0",
                                                      12));
         QTest::newRow("mng chunk asking for 3.7 GB")
-            << folder_.writeFile("greedy.mng", greedy) << DecodeFailure::Damaged << QSize()
+            << folder_.writeFile("greedy.mng", greedy) << DecodeStatus::NoPicture << QSize()
             << QByteArray("damaged picture: a chunk is cut short");
         QByteArray magnified;
         {
@@ -177,26 +180,26 @@ private slots:
             magnified = MngWith(dw::test::PngChunk("MAGN", magn) + Ihdr(12, 9));
         }
         // libmng loops for minutes over a magnification of many objects.
-        QTest::newRow("mng magnified") << folder_.writeFile("magn.mng", magnified) << DecodeFailure::Damaged << QSize()
+        QTest::newRow("mng magnified") << folder_.writeFile("magn.mng", magnified) << DecodeStatus::NoPicture << QSize()
                                        << QByteArray("damaged picture: magnified objects (MAGN) are not read");
         QTest::newRow("progressive jpeg stuffed with 5000 scans")
-            << folder_.writeFile("scans.jpg", StuffedWithScans(ProgressiveJpeg(), 5000)) << DecodeFailure::Damaged
+            << folder_.writeFile("scans.jpg", StuffedWithScans(ProgressiveJpeg(), 5000)) << DecodeStatus::NoPicture
             << QSize() << QByteArray("damaged picture: more than 100 scans");
     }
 
     void refusedQuicklyAndSmall() {
         QFETCH(QString, path);
-        QFETCH(DecodeFailure, failure);
+        QFETCH(DecodeStatus, status);
         QFETCH(QSize, size);
         QFETCH(QByteArray, reason);
         const long before = PeakMemoryKb();
         // Refused before the reader spins: the reason says it was the check
         // ahead of the reader, and a reader that spun would meet the test's
         // timeout. Times are the benchmarks' to measure.
-        const DecodedPicture decoded = dw::test::DecodeFile(path);
-        QCOMPARE(decoded.failure, failure);
-        QCOMPARE(dw::ToQSize(decoded.size), size);
-        QCOMPARE(QByteArray::fromStdString(dw::DescribeDecodeFailure(decoded)), reason);
+        const DecodeResult decoded = dw::test::DecodeFile(path);
+        QCOMPARE(StatusOf(decoded), status);
+        QCOMPARE(dw::ToQSize(SizeOf(decoded)), size);
+        QCOMPARE(QByteArray::fromStdString(ReasonOf(decoded)), reason);
         QVERIFY(dw::test::ImageOf(decoded).isNull());
         if (!kSanitized) QVERIFY2(PeakMemoryKb() - before < 100 * 1024, "took more than 100 MB");
     }
@@ -213,9 +216,9 @@ private slots:
 
     void pngDataPastTheLastRowIsNeverRead() {
         QFETCH(QString, path);
-        const DecodedPicture decoded = dw::test::DecodeFile(path);
-        QCOMPARE(QByteArray::fromStdString(dw::DescribeDecodeFailure(decoded)), QByteArray());
-        QCOMPARE(dw::ToQSize(decoded.size), QSize(1, 1));
+        const DecodeResult decoded = dw::test::DecodeFile(path);
+        QCOMPARE(QByteArray::fromStdString(ReasonOf(decoded)), QByteArray());
+        QCOMPARE(dw::ToQSize(SizeOf(decoded)), QSize(1, 1));
         QCOMPARE(dw::test::ImageOf(decoded).pixel(0, 0), kPngColour);
     }
 
@@ -223,7 +226,7 @@ private slots:
     void pngTextTakesNoMemory() {
         const QString path = folder_.writeFile("text.png", PngAfterText());
         const long before = PeakMemoryKb();
-        const DecodedPicture decoded = dw::test::DecodeFile(path);
+        const DecodeResult decoded = dw::test::DecodeFile(path);
         QCOMPARE(dw::test::ImageOf(decoded).pixel(0, 0), kPngColour);
         QVERIFY2(PeakMemoryKb() - before < 64 * 1024, "took more than 64 MB");
     }
@@ -262,16 +265,16 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(bool, magick);
         if (magick && !dw::test::kHaveMagick) QSKIP("built without Magick++");
-        const DecodedPicture decoded = dw::test::DecodeFile(path);
-        QCOMPARE(decoded.failure, DecodeFailure::TooLarge);
-        QCOMPARE(dw::ToQSize(decoded.size), size);
+        const DecodeResult decoded = dw::test::DecodeFile(path);
+        QCOMPARE(StatusOf(decoded), DecodeStatus::TooLarge);
+        QCOMPARE(dw::ToQSize(SizeOf(decoded)), size);
         QVERIFY(dw::test::ImageOf(decoded).isNull());
     }
 
     void progressiveJpegWithItsOwnScansDecodes() {
-        const DecodedPicture decoded = dw::test::DecodeFile(folder_.writeFile("progressive.jpg", ProgressiveJpeg()));
-        QCOMPARE(decoded.failure, DecodeFailure::None);
-        QCOMPARE(dw::ToQSize(decoded.size), QSize(64, 48));
+        const DecodeResult decoded = dw::test::DecodeFile(folder_.writeFile("progressive.jpg", ProgressiveJpeg()));
+        QCOMPARE(StatusOf(decoded), DecodeStatus::Ok);
+        QCOMPARE(dw::ToQSize(SizeOf(decoded)), QSize(64, 48));
     }
 
     // Runs, literal runs, an early end of line, a jump and an early end of
@@ -305,9 +308,9 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QStringList, rows);
         const QString path = folder_.writeFile("rle.bmp", file);
-        const DecodedPicture decoded = dw::test::DecodeFile(path);
-        QCOMPARE(decoded.failure, DecodeFailure::None);
-        QCOMPARE(dw::ToQSize(decoded.size), QSize(static_cast<int>(rows[0].size()), static_cast<int>(rows.size())));
+        const DecodeResult decoded = dw::test::DecodeFile(path);
+        QCOMPARE(StatusOf(decoded), DecodeStatus::Ok);
+        QCOMPARE(dw::ToQSize(SizeOf(decoded)), QSize(static_cast<int>(rows[0].size()), static_cast<int>(rows.size())));
         for (int y = 0; y < rows.size(); ++y)
             for (int x = 0; x < rows[y].size(); ++x)
                 QCOMPARE(dw::test::ImageOf(decoded).pixel(x, y), Grey(rows[y].mid(x, 1).toInt(nullptr, 16)));

@@ -8,8 +8,11 @@
 #include "picture/PictureDecoder.h"
 #include "session/PictureFolder.h"
 
-using dw::DecodedPicture;
-using dw::DecodeFailure;
+using dw::DecodeResult;
+using dw::test::DecodeStatus;
+using dw::test::ReasonOf;
+using dw::test::SizeOf;
+using dw::test::StatusOf;
 
 namespace {
 
@@ -156,7 +159,7 @@ class IffPictureTest : public QObject {
 
     dw::test::PictureFolder folder_;
 
-    DecodedPicture Decode(const QByteArray& bytes) {
+    DecodeResult Decode(const QByteArray& bytes) {
         return dw::test::DecodeFile(folder_.writeFile("picture.iff", bytes));
     }
 
@@ -306,9 +309,9 @@ private slots:
     void decodes() {
         QFETCH(QByteArray, file);
         QFETCH(QImage, expected);
-        const DecodedPicture decoded = Decode(file);
-        QCOMPARE(decoded.failure, DecodeFailure::None);
-        QCOMPARE(dw::ToQSize(decoded.size), expected.size());
+        const DecodeResult decoded = Decode(file);
+        QCOMPARE(StatusOf(decoded), DecodeStatus::Ok);
+        QCOMPARE(dw::ToQSize(SizeOf(decoded)), expected.size());
         for (int y = 0; y < expected.height(); ++y)
             for (int x = 0; x < expected.width(); ++x)
                 QVERIFY2(dw::test::ImageOf(decoded).pixel(x, y) == expected.pixel(x, y),
@@ -321,33 +324,34 @@ private slots:
 
     void refused_data() {
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<DecodeFailure>("failure");
+        QTest::addColumn<DecodeStatus>("status");
         QTest::addColumn<QSize>("size");
         const Grid grid = Indices();
         const QByteArray body = PlanarBody(grid, 4, true);
         QTest::newRow("body ends early") << Form("ILBM",
                                                  Bmhd(19, 3, 4, 0, 1) + Cmap(kPalette) + body.left(body.size() - 6))
-                                         << DecodeFailure::Damaged << QSize();
+                                         << DecodeStatus::NoPicture << QSize();
         QTest::newRow("BODY before BMHD")
-            << Form("ILBM", PlanarBody(grid, 4, false) + Bmhd(19, 3, 4, 0, 0)) << DecodeFailure::Damaged << QSize();
-        QTest::newRow("no BODY") << Form("ILBM", Bmhd(19, 3, 4, 0, 0) + Cmap(kPalette)) << DecodeFailure::Damaged
+            << Form("ILBM", PlanarBody(grid, 4, false) + Bmhd(19, 3, 4, 0, 0)) << DecodeStatus::NoPicture << QSize();
+        QTest::newRow("no BODY") << Form("ILBM", Bmhd(19, 3, 4, 0, 0) + Cmap(kPalette)) << DecodeStatus::NoPicture
                                  << QSize();
         QTest::newRow("unknown compression")
-            << Form("ILBM", Bmhd(19, 3, 4, 0, 2) + body) << DecodeFailure::Damaged << QSize();
+            << Form("ILBM", Bmhd(19, 3, 4, 0, 2) + body) << DecodeStatus::NoPicture << QSize();
         // The size is checked from BMHD, before the body is looked at.
         QTest::newRow("9000 wide") << Form("ILBM", Bmhd(9000, 2, 1, 0, 1) + Chunk("BODY", "x"))
-                                   << DecodeFailure::TooLarge << QSize(9000, 2);
-        QTest::newRow("65535 square") << Form("PBM ", Bmhd(65535, 65535, 8, 0, 1)) << DecodeFailure::TooLarge
+                                   << DecodeStatus::TooLarge << QSize(9000, 2);
+        QTest::newRow("65535 square") << Form("PBM ", Bmhd(65535, 65535, 8, 0, 1)) << DecodeStatus::TooLarge
                                       << QSize(65535, 65535);
     }
 
     void refused() {
         QFETCH(QByteArray, file);
-        QFETCH(DecodeFailure, failure);
+        QFETCH(DecodeStatus, status);
         QFETCH(QSize, size);
-        const DecodedPicture decoded = Decode(file);
-        QCOMPARE(decoded.failure, failure);
-        QCOMPARE(dw::ToQSize(decoded.size), size);
+        const DecodeResult decoded = Decode(file);
+        QCOMPARE(StatusOf(decoded), status);
+        if (status == DecodeStatus::NoPicture) QVERIFY(ReasonOf(decoded).starts_with("damaged picture: "));
+        QCOMPARE(dw::ToQSize(SizeOf(decoded)), size);
         QVERIFY(dw::test::ImageOf(decoded).isNull());
     }
 };

@@ -13,12 +13,14 @@
 #include "import/decoder/PictureFixtures.h"
 #include "picture/PictureDecoder.h"
 
-using dw::DecodedPicture;
-using dw::DecodeFailure;
+using dw::DecodeResult;
+using dw::test::ReasonOf;
+using dw::test::SizeOf;
+using dw::test::WhatOf;
 
 namespace {
 
-DecodedPicture Decode(const QByteArray& bytes, const char* name) {
+DecodeResult Decode(const QByteArray& bytes, const char* name) {
     return dw::DecodePictureBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), name);
 }
 
@@ -59,18 +61,18 @@ private slots:
     void pastTheMemoryDecodes() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, name);
-        const DecodedPicture decoded = Decode(bytes, qPrintable(name));
-        QCOMPARE(QString::fromStdString(dw::DescribeDecodeFailure(decoded)), QString());
-        QCOMPARE(dw::ToQSize(decoded.size), QSize(1500, 1500));
+        const DecodeResult decoded = Decode(bytes, qPrintable(name));
+        QCOMPARE(QString::fromStdString(ReasonOf(decoded)), QString());
+        QCOMPARE(dw::ToQSize(SizeOf(decoded)), QSize(1500, 1500));
         QCOMPARE(dw::test::ImageOf(decoded).pixel(1499, 1499), dw::test::PlainPicture(1, 1).pixel(0, 0));
         QCOMPARE(leftInTemporary(), QStringList());
     }
 
     // 2500 x 2500 take 50 MB.
     void pastEveryLimitNamesThem() {
-        const DecodedPicture decoded = Decode(dw::test::TgaRle(dw::test::PlainPicture(2500, 2500)), "a.tga");
-        QCOMPARE(decoded.failure, DecodeFailure::Unreadable);
-        QCOMPARE(QString::fromStdString(dw::DescribeDecodeFailure(decoded)),
+        const DecodeResult decoded = Decode(dw::test::TgaRle(dw::test::PlainPicture(2500, 2500)), "a.tga");
+        QCOMPARE(WhatOf(decoded), std::string(dw::kCannotRead));
+        QCOMPARE(QString::fromStdString(ReasonOf(decoded)),
                  QString("ImageMagick may not take the memory a 2500x2500 picture needs (its limits: 8 MiB of "
                          "memory, 40 MiB of disk)"));
         QCOMPARE(leftInTemporary(), QStringList());

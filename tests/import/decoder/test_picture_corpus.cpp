@@ -15,11 +15,16 @@
 
 #include "import/QtPicture.h"
 #include "import/decoder/PictureFixtures.h"
+#include "picture/LoadFailure.h"
 #include "picture/PictureDecoder.h"
 #include "session/PictureFolder.h"
 
-using dw::DecodedPicture;
-using Status = DecodedPicture::Status;
+using dw::DecodeResult;
+using dw::test::DecodeStatus;
+using Status = dw::test::DecodeStatus;
+using dw::test::SizeOf;
+using dw::test::StatusOf;
+using dw::test::WhatOf;
 
 namespace {
 
@@ -100,46 +105,50 @@ private slots:
     // that could block (a FIFO) or never end (a device).
     void notAPicture_data() {
         QTest::addColumn<QString>("path");
-        QTest::addColumn<dw::DecodeFailure>("failure");
+        QTest::addColumn<QByteArray>("what");
         QTest::addColumn<QByteArray>("reason");
         QTest::addColumn<bool>("needsNonRoot");
-        using F = dw::DecodeFailure;
-        QTest::newRow("missing file") << folder_.path("missing.png") << F::Missing << QByteArray("no such file")
+        // The listing's words for each.
+        const QByteArray cannotRead(dw::kCannotRead);
+        const QByteArray badImage(dw::kBadImage);
+        QTest::newRow("missing file") << folder_.path("missing.png") << cannotRead << QByteArray("no such file")
                                       << false;
-        QTest::newRow("missing folder") << folder_.path("no/such.png") << F::Missing << QByteArray("no such file")
+        QTest::newRow("missing folder") << folder_.path("no/such.png") << cannotRead << QByteArray("no such file")
                                         << false;
-        QTest::newRow("empty file") << folder_.writeFile("empty.png", {}) << F::UnknownFormat
-                                    << QByteArray("the file is empty") << false;
+        QTest::newRow("empty file") << folder_.writeFile("empty.png", {}) << badImage << QByteArray("the file is empty")
+                                    << false;
         const QString folder = folder_.path("folder.png");
         QDir().mkpath(folder);
-        QTest::newRow("folder") << folder << F::Folder << QByteArray("is a folder") << false;
+        QTest::newRow("folder") << folder << cannotRead << QByteArray("is a folder") << false;
         const QString fifo = folder_.path("fifo.bmp");
         ::mkfifo(QFile::encodeName(fifo).constData(), 0600);
-        QTest::newRow("fifo") << fifo << F::NotRegularFile << QByteArray("is a FIFO, not a regular file") << false;
+        QTest::newRow("fifo") << fifo << cannotRead << QByteArray("is a FIFO, not a regular file") << false;
         QTest::newRow("character device")
-            << QString("/dev/zero") << F::NotRegularFile << QByteArray("is a device, not a regular file") << false;
+            << QString("/dev/zero") << cannotRead << QByteArray("is a device, not a regular file") << false;
         const QString locked = folder_.writeFile("locked.png", dw::test::QtWritten(dw::test::ColourPicture(), "png"));
         QFile::setPermissions(locked, {});
-        QTest::newRow("unreadable file") << locked << F::AccessDenied << QByteArray("permission denied") << true;
+        QTest::newRow("unreadable file") << locked << cannotRead << QByteArray("permission denied") << true;
         // A sparse file past the size any picture within the bound needs.
         const QString huge = folder_.writeFile("huge.png", dw::test::QtWritten(dw::test::ColourPicture(), "png"));
         QFile(huge).resize(257 * 1024 * 1024);
-        QTest::newRow("oversized file") << huge << F::TooLarge << QByteArray("too large (269484032 bytes)") << false;
-        QTest::newRow("empty path") << QString() << F::Missing << QByteArray("no such file") << false;
+        QTest::newRow("oversized file") << huge << QByteArray(dw::kTooLargeFile)
+                                        << QByteArray("too large (269484032 bytes)") << false;
+        QTest::newRow("empty path") << QString() << cannotRead << QByteArray("no such file") << false;
     }
 
     void notAPicture() {
         QFETCH(QString, path);
-        QFETCH(dw::DecodeFailure, failure);
+        QFETCH(QByteArray, what);
         QFETCH(QByteArray, reason);
         QFETCH(bool, needsNonRoot);
         if (needsNonRoot && ::geteuid() == 0) QSKIP("root reads every file");
-        const DecodedPicture decoded = dw::test::DecodeFile(path);
-        QCOMPARE(decoded.failure, failure);
-        QCOMPARE(decoded.status, Status::NoPicture);
-        QCOMPARE(QByteArray::fromStdString(dw::DescribeDecodeFailure(decoded)), reason);
+        const DecodeResult decoded = dw::test::DecodeFile(path);
+        QCOMPARE(StatusOf(decoded), Status::NoPicture);
+        QCOMPARE(QByteArray::fromStdString(WhatOf(decoded)), what);
+        // As the window's message gives it.
+        QCOMPARE(QByteArray::fromStdString(dw::ShownReason(decoded.failure())), reason);
         QVERIFY(dw::test::ImageOf(decoded).isNull());
-        QVERIFY(!decoded.size.isValid());
+        QVERIFY(!SizeOf(decoded).isValid());
     }
 
     void corpus_data() {
@@ -224,15 +233,11 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(bool, magick);
         if (magick && !kHaveMagick) QSKIP("built without Magick++");
-        const DecodedPicture decoded = dw::test::DecodeFile(path);
-        QCOMPARE(decoded.status, status);
-        QCOMPARE(dw::ToQSize(decoded.size), size);
+        const DecodeResult decoded = dw::test::DecodeFile(path);
+        QCOMPARE(StatusOf(decoded), status);
+        QCOMPARE(dw::ToQSize(SizeOf(decoded)), size);
         QCOMPARE(dw::test::ImageOf(decoded).isNull(), status != Status::Ok);
-        using F = dw::DecodeFailure;
-        if (status == Status::NoPicture)
-            QVERIFY(decoded.failure == F::Damaged || decoded.failure == F::UnknownFormat);
-        else
-            QCOMPARE(decoded.failure, status == Status::Ok ? F::None : F::TooLarge);
+        if (status == Status::NoPicture) QCOMPARE(WhatOf(decoded), std::string(dw::kBadImage));
         if (status == Status::Ok) {
             QCOMPARE(dw::test::ImageOf(decoded).size(), size);
             CheckPixelsWritten(dw::test::ImageOf(decoded));
@@ -264,11 +269,11 @@ private slots:
     void scriptsUnderPictureNames() {
         QFETCH(QString, name);
         QFETCH(QByteArray, script);
-        const DecodedPicture decoded = dw::test::DecodeFile(folder_.writeFile(name, script));
+        const DecodeResult decoded = dw::test::DecodeFile(folder_.writeFile(name, script));
         // A Dr. Halo file has no signature: its first four bytes are its
         // size, so text named .cut states a large picture.
-        if (name.endsWith(".cut") && decoded.status == Status::TooLarge) return;
-        QCOMPARE(decoded.status, Status::NoPicture);
+        if (name.endsWith(".cut") && StatusOf(decoded) == Status::TooLarge) return;
+        QCOMPARE(StatusOf(decoded), Status::NoPicture);
     }
 };
 

@@ -18,8 +18,11 @@
 #include "picture/MagickDecoder.h"
 #endif
 
-using dw::DecodedPicture;
-using Status = DecodedPicture::Status;
+using dw::DecodeResult;
+using dw::test::DecodeStatus;
+using Status = dw::test::DecodeStatus;
+using dw::test::SizeOf;
+using dw::test::StatusOf;
 
 namespace {
 
@@ -85,9 +88,9 @@ private slots:
         QFETCH(bool, magick);
         if (magick && !kHaveMagick) QSKIP("built without Magick++");
         QVERIFY(!bytes.isEmpty());
-        const DecodedPicture decoded = dw::test::DecodeFile(folder_.writeFile(name, bytes));
-        QCOMPARE(decoded.status, Status::Ok);
-        QCOMPARE(dw::ToQSize(decoded.size), expected.size());
+        const DecodeResult decoded = dw::test::DecodeFile(folder_.writeFile(name, bytes));
+        QCOMPARE(StatusOf(decoded), Status::Ok);
+        QCOMPARE(dw::ToQSize(SizeOf(decoded)), expected.size());
         QVERIFY(dw::test::ImageOf(decoded).format() == QImage::Format_ARGB32 ||
                 dw::test::ImageOf(decoded).format() == QImage::Format_RGB32);
         QCOMPARE(dw::test::ImageOf(decoded).size(), expected.size());
@@ -97,9 +100,9 @@ private slots:
 
     void photoCdIsReadAtItsSmallestSize() {
         if (!kHaveMagick) QSKIP("built without Magick++");
-        const DecodedPicture decoded = dw::test::DecodeFile(folder_.writeFile("a.pcd", dw::test::PhotoCdFile(220, 40)));
-        QCOMPARE(decoded.status, Status::Ok);
-        QCOMPARE(dw::ToQSize(decoded.size), QSize(192, 128));
+        const DecodeResult decoded = dw::test::DecodeFile(folder_.writeFile("a.pcd", dw::test::PhotoCdFile(220, 40)));
+        QCOMPARE(StatusOf(decoded), Status::Ok);
+        QCOMPARE(dw::ToQSize(SizeOf(decoded)), QSize(192, 128));
         const QRgb top = dw::test::ImageOf(decoded).pixel(96, 10);
         const QRgb bottom = dw::test::ImageOf(decoded).pixel(96, 118);
         QVERIFY2(qGray(top) > qGray(bottom) + 100, "the bright half must stay brighter");
@@ -116,9 +119,9 @@ private slots:
 
     void interleavedBitmapDecodes() {
         QFETCH(QString, name);
-        const DecodedPicture decoded =
+        const DecodeResult decoded =
             dw::test::DecodeFile(folder_.writeFile(name, dw::test::IlbmFile(dw::test::MonoPicture())));
-        QCOMPARE(decoded.status, Status::Ok);
+        QCOMPARE(StatusOf(decoded), Status::Ok);
         QCOMPARE(dw::test::MaxChannelDifference(dw::test::ImageOf(decoded), dw::test::MonoPicture()), 0);
     }
 
@@ -156,18 +159,18 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(bool, magick);
         if (magick && !kHaveMagick) QSKIP("built without Magick++");
-        const DecodedPicture decoded = dw::test::DecodeFile(folder_.writeFile(name, bytes));
-        QCOMPARE(decoded.status, status);
-        QCOMPARE(dw::ToQSize(decoded.size), size);
+        const DecodeResult decoded = dw::test::DecodeFile(folder_.writeFile(name, bytes));
+        QCOMPARE(StatusOf(decoded), status);
+        QCOMPARE(dw::ToQSize(SizeOf(decoded)), size);
         QCOMPARE(dw::test::ImageOf(decoded).isNull(), status != Status::Ok);
     }
 
     void multiFrameGifGivesItsFirstFrame() {
         const QImage first = dw::test::PlainPicture(4, 3, qRgb(250, 0, 0));
         const QImage second = dw::test::PlainPicture(4, 3, qRgb(0, 0, 250));
-        const DecodedPicture decoded =
+        const DecodeResult decoded =
             dw::test::DecodeFile(folder_.writeFile("frames.gif", dw::test::GifFile({first, second})));
-        QCOMPARE(decoded.status, Status::Ok);
+        QCOMPARE(StatusOf(decoded), Status::Ok);
         QCOMPARE(dw::test::MaxChannelDifference(dw::test::ImageOf(decoded), first), 0);
     }
 
@@ -187,9 +190,9 @@ private slots:
         QFETCH(QList<int>, milliseconds);
         QList<QImage> frames;
         for (int f = 0; f < hundredths.size(); ++f) frames.append(dw::test::PlainPicture(4, 3, qRgb(40 * f, 0, 250)));
-        const DecodedPicture decoded =
+        const DecodeResult decoded =
             dw::test::DecodeFile(folder_.writeFile("delays.gif", dw::test::GifFile(frames, hundredths)));
-        QCOMPARE(decoded.status, Status::Ok);
+        QCOMPARE(StatusOf(decoded), Status::Ok);
         const dw::PictureEntry entry = dw::EntryFromPicture(decoded, {}).entry;
         QList<int> delays;
         for (const dw::Frame& frame : entry.pictures()) delays.append(frame.delayMs);
@@ -202,9 +205,9 @@ private slots:
             picture.setPixel(x, 0, qRgba(200, 10, 60, x * 36));
             picture.setPixel(x, 1, qRgba(10, 90, 250, 255 - x * 36));
         }
-        const DecodedPicture decoded =
+        const DecodeResult decoded =
             dw::test::DecodeFile(folder_.writeFile("alpha.png", dw::test::QtWritten(picture, "png")));
-        QCOMPARE(decoded.status, Status::Ok);
+        QCOMPARE(StatusOf(decoded), Status::Ok);
         QCOMPARE(dw::test::ImageOf(decoded).format(), QImage::Format_ARGB32);
         QCOMPARE(dw::test::MaxChannelDifference(dw::test::ImageOf(decoded), picture), 0);
     }
@@ -230,7 +233,7 @@ private slots:
         QVERIFY(::inotify_add_watch(watch, QFile::encodeName(folder_.dir.path()).constData(), IN_OPEN) >= 0);
         const QString saved = QDir::currentPath();
         QVERIFY(QDir::setCurrent(folder_.dir.path()));
-        const DecodedPicture decoded = dw::test::DecodeFile(cut);
+        const DecodeResult decoded = dw::test::DecodeFile(cut);
         QDir::setCurrent(saved);
         QStringList opened;
         alignas(inotify_event) char events[8192];
@@ -242,7 +245,7 @@ private slots:
             }
         ::close(watch);
         QCOMPARE(opened, QStringList{"palette.cut"});
-        QCOMPARE(decoded.status, Status::Ok);
+        QCOMPARE(StatusOf(decoded), Status::Ok);
     }
 
     // Even when named, no script, vector or text coder runs. Without the
@@ -268,9 +271,9 @@ private slots:
     void magickPolicyRefusesScripts() {
         QFETCH(QByteArray, coder);
         QFETCH(QByteArray, script);
-        const DecodedPicture decoded = dw::DecodeWithMagick(
+        const DecodeResult decoded = dw::DecodeWithMagick(
             std::string_view(script.constData(), static_cast<std::size_t>(script.size())), coder.constData());
-        QCOMPARE(decoded.status, Status::NoPicture);
+        QCOMPARE(StatusOf(decoded), Status::NoPicture);
         QVERIFY(dw::test::ImageOf(decoded).isNull());
     }
 #endif

@@ -17,16 +17,14 @@
 #include "picture/MagickDecoder.h"
 #endif
 
-using dw::DecodedPicture;
-using Status = DecodedPicture::Status;
+using dw::DecodeResult;
+using dw::test::DecodeStatus;
+using Status = dw::test::DecodeStatus;
+using dw::test::StatusOf;
 
 namespace {
 
 using dw::test::kHaveMagick;
-
-bool SameDecoding(const DecodedPicture& a, const DecodedPicture& b) {
-    return a.status == b.status && a.size == b.size && a.picture == b.picture;
-}
 
 QByteArray Written(const QImage& picture, const char* format, int quality) {
     QByteArray bytes;
@@ -54,8 +52,8 @@ private slots:
 #ifdef DOTWRIGHT_HAVE_MAGICK
         const QString pcx = folder_.writeFile("first.pcx", dw::test::PcxFile(dw::test::ColourPicture()));
         constexpr int kThreads = 6;
-        std::vector<DecodedPicture> scripts(kThreads);
-        std::vector<DecodedPicture> pictures(kThreads);
+        std::vector<DecodeResult> scripts(kThreads, dw::Failure{});
+        std::vector<DecodeResult> pictures(kThreads, dw::Failure{});
         {
             const dw::ParallelDecoding parallel;
             std::latch ready(kThreads);
@@ -71,8 +69,8 @@ private slots:
             for (std::thread& thread : threads) thread.join();
         }
         for (std::size_t t = 0; t < kThreads; ++t) {
-            QCOMPARE(scripts[t].status, Status::NoPicture);
-            QCOMPARE(pictures[t].status, Status::Ok);
+            QCOMPARE(StatusOf(scripts[t]), Status::NoPicture);
+            QCOMPARE(StatusOf(pictures[t]), Status::Ok);
         }
 #endif
     }
@@ -99,13 +97,13 @@ private slots:
             paths << folder_.writeFile("a.pcx", PcxFile(colour)) << folder_.writeFile("a.psd", PsdFile(colour))
                   << folder_.writeFile("b.tga", TgaRle(BandedPicture()));
         }
-        std::vector<DecodedPicture> alone;
+        std::vector<DecodeResult> alone;
         for (const QString& path : paths) alone.push_back(dw::test::DecodeFile(path));
-        QCOMPARE(alone.front().status, Status::TooLarge);
+        QCOMPARE(StatusOf(alone.front()), Status::TooLarge);
 
         constexpr int kThreads = 6;
         constexpr int kRounds = 4;
-        std::vector<std::vector<DecodedPicture>> seen(kThreads);
+        std::vector<std::vector<DecodeResult>> seen(kThreads);
         {
             const dw::ParallelDecoding parallel;
             std::vector<std::thread> threads;
@@ -121,8 +119,8 @@ private slots:
         for (int t = 0; t < kThreads; ++t)
             for (qsizetype i = 0; i < kRounds * paths.size(); ++i) {
                 const qsizetype picture = (t + i) % paths.size();
-                QVERIFY2(SameDecoding(seen[static_cast<std::size_t>(t)][static_cast<std::size_t>(i)],
-                                      alone[static_cast<std::size_t>(picture)]),
+                QVERIFY2(seen[static_cast<std::size_t>(t)][static_cast<std::size_t>(i)] ==
+                             alone[static_cast<std::size_t>(picture)],
                          qPrintable(paths[picture]));
             }
     }
@@ -177,12 +175,12 @@ private slots:
         QFETCH(bool, magick);
         QVERIFY(!file.isEmpty());
         std::vector<std::uint64_t> told;
-        const DecodedPicture decoded =
+        const DecodeResult decoded =
             dw::DecodePictureFile(QFile::encodeName(folder_.writeFile(name, file)).toStdString(),
                                   [&told](std::uint64_t bytes) { told.push_back(bytes); });
         const auto size = static_cast<std::uint64_t>(file.size());
         QCOMPARE(told, (std::vector<std::uint64_t>{2 * size, size + static_cast<std::uint64_t>(decoding)}));
-        if (decoding > 0 && (!magick || kHaveMagick)) QCOMPARE(decoded.status, Status::Ok);
+        if (decoding > 0 && (!magick || kHaveMagick)) QCOMPARE(StatusOf(decoded), Status::Ok);
     }
 
     void memoryGateIsNotToldOfAFileNotRead() {
@@ -199,7 +197,7 @@ private slots:
             QCOMPARE(QImageReader::allocationLimit(), 320);
             {
                 const dw::ParallelDecoding inner;
-                QCOMPARE(dw::test::DecodeFile(png).status, Status::Ok);
+                QCOMPARE(StatusOf(dw::test::DecodeFile(png)), Status::Ok);
             }
             QCOMPARE(QImageReader::allocationLimit(), 320);
         }

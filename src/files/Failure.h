@@ -1,0 +1,62 @@
+#pragma once
+// What failed and why: the one failure value of the readers, writers and
+// parsers, and a result that is either a value or such a failure.
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace dw {
+
+struct Failure {
+    // What failed: the file's name for a file that could not be read or
+    // written, the listing's words ("ko: bad image") for a picture.
+    std::string what;
+    std::string reason;  // why, when known: "no such file", "300x200"
+    // "ko: bad image (not a picture Dotwright reads)"; `what` alone without a reason.
+    std::string text() const { return reason.empty() ? what : what + " (" + reason + ")"; }
+    bool operator==(const Failure&) const = default;
+};
+
+// A value, or the failure that left none.
+template <typename T>
+class Result {
+public:
+    Result(T value) : m_held(std::in_place_index<0>, std::move(value)) {}
+    Result(Failure failure) : m_held(std::in_place_index<1>, std::move(failure)) {}
+
+    bool ok() const { return m_held.index() == 0; }
+    explicit operator bool() const { return ok(); }
+    // Only when ok().
+    const T& value() const& { return std::get<0>(m_held); }
+    T& value() & { return std::get<0>(m_held); }
+    T&& value() && { return std::get<0>(std::move(m_held)); }
+    const T& operator*() const& { return value(); }
+    T& operator*() & { return value(); }
+    const T* operator->() const { return &value(); }
+    T* operator->() { return &value(); }
+    // Only when !ok().
+    const Failure& failure() const { return std::get<1>(m_held); }
+    bool operator==(const Result&) const = default;
+
+private:
+    std::variant<T, Failure> m_held;
+};
+
+// Done, or the failure.
+template <>
+class Result<void> {
+public:
+    Result() = default;
+    Result(Failure failure) : m_failure(std::move(failure)) {}
+
+    bool ok() const { return !m_failure.has_value(); }
+    explicit operator bool() const { return ok(); }
+    const Failure& failure() const { return *m_failure; }  // only when !ok()
+    bool operator==(const Result&) const = default;
+
+private:
+    std::optional<Failure> m_failure;
+};
+
+}  // namespace dw
