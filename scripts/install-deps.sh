@@ -4,7 +4,7 @@
 set -eu
 
 packages="cmake ninja-build g++ pkg-config dpkg-dev qt6-base-dev qt6-image-formats-plugins
-libgl-dev libpng-dev zlib1g-dev libtomlplusplus-dev libmagick++-6.q16-dev fonts-dejavu-core fonts-liberation2"
+libgl-dev libpng-dev libgif-dev zlib1g-dev libtomlplusplus-dev libmagick++-6.q16-dev fonts-dejavu-core fonts-liberation2"
 if [ "${1:-}" = "--tests" ]; then
   # valgrind for the decoder corpus, Xvfb/ImageMagick for screenshots and fixtures,
   # groff and appstream for the checks of the manual page and the package,

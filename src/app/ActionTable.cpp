@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <cstring>
 
 #include "session/Prompts.h"
@@ -16,11 +17,20 @@ void SaveBitmap(Session& s) { s.exportBitmap(ids::MenuSaveBitmap); }
 void CopyBitmap(Session& s) { s.exportBitmap(ids::MenuCopyToClipboard); }
 bool OneBitmap(const Session& s) { return s.showsOneBitmap(); }
 
+}  // namespace
+
+std::int64_t ClockMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+namespace {
+
 constexpr ActionRow kRows[] = {
     // "Open Recent" follows, its items the session's recent files.
     {"open", MenuOf::File, "&Open picture...", "Ctrl+O", [](Session& s) { s.loadButton(); }},
     {"pastePicture", MenuOf::File, "Paste p&icture", "", [](Session& s) { s.pastePicture(); }},
-    // "Save picture..." goes here, with the editor.
+    {"savePicture", MenuOf::File, "Save pi&cture...", "", [](Session& s) { s.savePicture(); }, OneBitmap},
     {"saveBitmap", MenuOf::File, "Save &bitmap...", "Ctrl+S", SaveBitmap, OneBitmap, nullptr, true},
     {"saveHeader", MenuOf::File, "Save .&h...", "", [](Session& s) { s.saveHeader(); }},
     {"saveXbm", MenuOf::File, "Save .&xbm...", "", [](Session& s) { s.saveXbm(); }, OneBitmap},
@@ -55,6 +65,20 @@ constexpr ActionRow kRows[] = {
     {"screenOutlines", MenuOf::View, "&Screen outlines", "Ctrl+L", [](Session& s) { s.toggleScreenOutlines(); },
      [](const Session& s) { return s.screenOutlinesApply(); },
      [](const Session& s) { return s.state().showFrames != 0; }, true},
+
+    {"frameStrip", MenuOf::View, "&Frames", "Ctrl+Shift+F", [](Session& s) { s.openFrameStrip(); }, OneBitmap, nullptr,
+     true},
+    {"previousFrame", MenuOf::View, "Pre&vious frame", "PgUp", [](Session& s) { s.stepFrame(-1); }, OneBitmap},
+    {"nextFrame", MenuOf::View, "&Next frame", "PgDown", [](Session& s) { s.stepFrame(1); }, OneBitmap},
+    {"addFrame", MenuOf::View, "&Add frame", "", [](Session& s) { s.addFrame(); }, OneBitmap},
+    {"duplicateFrame", MenuOf::View, "&Duplicate frame", "", [](Session& s) { s.duplicateFrame(); }, OneBitmap},
+    {"deleteFrame", MenuOf::View, "D&elete frame", "", [](Session& s) { s.deleteFrame(); }, OneBitmap},
+    {"moveFrameLeft", MenuOf::View, "Move frame &left", "Ctrl+Shift+Left", [](Session& s) { s.moveFrame(-1); },
+     OneBitmap},
+    {"moveFrameRight", MenuOf::View, "Move frame ri&ght", "Ctrl+Shift+Right", [](Session& s) { s.moveFrame(1); },
+     OneBitmap},
+    {"play", MenuOf::View, "&Play", "Space", [](Session& s) { s.togglePlay(ClockMs()); }, OneBitmap,
+     [](const Session& s) { return s.state().player.playing(); }},
 
     {"keyboardShortcuts", MenuOf::Help, "&Keyboard shortcuts", "F1", [](Session& s) { s.keyboardShortcuts(); }},
     {"about", MenuOf::Help, "&About Dotwright", "", [](Session& s) { s.about(); }},

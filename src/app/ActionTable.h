@@ -5,6 +5,7 @@
 // the list of keyboard shortcuts are made from this table; a new window
 // command is a row here and its Session command.
 #include <QKeySequence>
+#include <cstdint>
 #include <span>
 
 namespace dw {
@@ -28,6 +29,8 @@ struct ActionRow {
 };
 
 std::span<const ActionRow> ActionRows();
+// The clock the play preview runs on, in milliseconds.
+std::int64_t ClockMs();
 // The row of that name; null when none.
 const ActionRow* FindActionRow(const char* name);
 // The row's keys as Qt reads them.

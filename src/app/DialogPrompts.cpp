@@ -130,6 +130,10 @@ QString DialogPrompts::saveXbmPath(const QString& proposed) {
     return savePath({"Save .xbm", "X BitMap (*.xbm)", "xbm", true}, proposed);
 }
 
+QString DialogPrompts::savePicturePath(const QString& proposed) {
+    return savePath({"Save picture", "Sheet PNG (*.png);;Animated GIF (*.gif)", "png", true}, proposed);
+}
+
 QString DialogPrompts::fxDataFolder() {
     const QString start = m_saveFolder.isEmpty() ? QDir::currentPath() : m_saveFolder;
     return QFileDialog::getExistingDirectory(m_owner, QStringLiteral("Export FX data into"), start);

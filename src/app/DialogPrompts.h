@@ -23,6 +23,7 @@ public:
     QString saveHeaderPath(const QString& proposed) override;
     QString saveXbmPath(const QString& proposed) override;
     QString fxDataFolder() override;
+    QString savePicturePath(const QString& proposed) override;
     int chooseCanvasMenuItem(QPoint globalPos) override;
     ConvertOutcome convert(const ConvertRequest& request) override;
 

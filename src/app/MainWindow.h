@@ -14,6 +14,9 @@
 #include "session/SessionView.h"
 
 class QCheckBox;
+namespace dw {
+class ArrayMenuButton;
+}
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -30,6 +33,7 @@ class QSpinBox;
 
 namespace dw {
 
+class FramePreview;
 class SurfaceView;
 
 inline constexpr const char* kMakerAddress = "https://dotwright.example.org";
@@ -75,6 +79,9 @@ public:
     DrawingSurface& canvas() override;
     void showCanvas(bool now) override;
     void showStatus(const QString& text) override;
+    void showPlayedFrame(std::size_t frame) override;
+    void openFrameStrip() override;
+    void showArrays(const std::vector<ArrayChoice>& arrays, int current) override;
     void undoCode() override;
     void redoCode() override;
     void closeView() override;
@@ -111,6 +118,7 @@ public:
     QPushButton* SavePrefsButton = nullptr;
     QPushButton* LoadPrefsButton = nullptr;
     QPushButton* ParseButton = nullptr;
+    ArrayMenuButton* ArrayList = nullptr;  // the code's arrays, when it holds several
     QPlainTextEdit* CodeBox = nullptr;
     QMenu* CanvasMenu = nullptr;
     // The canvas scrolls inside it when the zoomed bitmap is larger.
@@ -169,6 +177,7 @@ private:
 
     std::unique_ptr<Prompts> m_prompts;
     std::unique_ptr<Session> m_session;
+    FramePreview* m_preview = nullptr;  // the play preview, a window of its own
 };
 
 }  // namespace dw

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/ActionTable.h"
+#include "app/FramePreview.h"
 #include "app/MainWindow.h"
 
 namespace dw {
@@ -59,6 +60,14 @@ void MainWindow::refreshActions() {
 }
 
 QAction* MainWindow::action(const char* name) const { return MenuBar->findChild<QAction*>(QLatin1String(name)); }
+
+void MainWindow::showPlayedFrame(std::size_t frame) {
+    if (!m_session || !m_session->showsOneBitmap()) return;
+    const std::vector<Frame>& frames = m_session->state().imageSlots.front().frames();
+    if (frame < frames.size()) m_preview->showFrame(frames[frame].image);
+}
+
+void MainWindow::openFrameStrip() { m_preview->open(); }
 
 void MainWindow::undoCode() { CodeBox->undo(); }
 

@@ -14,6 +14,8 @@
 #include <QStyle>
 #include <QTextCursor>
 
+#include "app/ArrayMenuButton.h"
+#include "app/FramePreview.h"
 #include "app/MainWindow.h"
 #include "canvas/DrawCanvas.h"
 #include "session/Messages.h"
@@ -141,8 +143,13 @@ void MainWindow::showCanvas(bool now) {
     Canvas->showSurface();
     if (now) Canvas->repaint();
     refreshActions();  // what the commands apply to may have changed
+    if (m_preview) m_preview->refresh();
 }
 
 void MainWindow::showStatus(const QString& text) { StatusLabel->setText(text); }
+
+void MainWindow::showArrays(const std::vector<ArrayChoice>& arrays, int current) {
+    ArrayList->setArrays(arrays, current);
+}
 
 }  // namespace dw

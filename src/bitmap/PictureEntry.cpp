@@ -16,10 +16,8 @@ Bitmap CutOut(const Bitmap& picture, int left, int top, int width, int height) {
 
 }  // namespace
 
-std::vector<Frame> CutFrames(const Frame& picture, const FrameGrid& grid) {
-    const int w = picture.image.width();
-    const int h = picture.image.height();
-    if (!grid.isSet()) return {picture};
+std::vector<FrameCell> GridCells(int w, int h, const FrameGrid& grid) {
+    if (!grid.isSet()) return {};
     const int s = grid.spacing;
     const int fw = grid.width > 0 ? grid.width : w;
     const int fh = grid.height > 0 ? grid.height : h;
@@ -27,17 +25,29 @@ std::vector<Frame> CutFrames(const Frame& picture, const FrameGrid& grid) {
     const int sy = grid.height > 0 ? s : 0;
     const int across = (w - sx) / (fw + sx);
     const int down = (h - sy) / (fh + sy);
-    if (across < 1 || down < 1) return {picture};
-    std::vector<Frame> frames;
-    frames.reserve(static_cast<std::size_t>(across * down));
+    if (across < 1 || down < 1) return {};
+    std::vector<FrameCell> cells;
+    cells.reserve(static_cast<std::size_t>(across * down));
     for (int row = 0; row < down; ++row)
-        for (int column = 0; column < across; ++column) {
-            const int left = sx + column * (fw + sx);
-            const int top = sy + row * (fh + sy);
-            Frame frame{CutOut(picture.image, left, top, fw, fh), std::nullopt, picture.delayMs};
-            if (picture.mask) frame.mask = CutOut(*picture.mask, left, top, fw, fh);
-            frames.push_back(std::move(frame));
-        }
+        for (int column = 0; column < across; ++column)
+            cells.push_back({sx + column * (fw + sx), sy + row * (fh + sy), fw, fh});
+    return cells;
+}
+
+bool GridFitsAFrame(const FrameGrid& grid, int width, int height) {
+    return !grid.isSet() || !GridCells(width, height, grid).empty();
+}
+
+std::vector<Frame> CutFrames(const Frame& picture, const FrameGrid& grid) {
+    const std::vector<FrameCell> cells = GridCells(picture.image.width(), picture.image.height(), grid);
+    if (cells.empty()) return {picture};
+    std::vector<Frame> frames;
+    frames.reserve(cells.size());
+    for (const FrameCell& cell : cells) {
+        Frame frame{CutOut(picture.image, cell.left, cell.top, cell.width, cell.height), std::nullopt, picture.delayMs};
+        if (picture.mask) frame.mask = CutOut(*picture.mask, cell.left, cell.top, cell.width, cell.height);
+        frames.push_back(std::move(frame));
+    }
     return frames;
 }
 

@@ -42,8 +42,8 @@ Result<void> BmpFolder::open(const std::string& folder, const std::vector<std::s
     return {};
 }
 
-Result<std::string> BmpFolder::target(const std::string& picturePath) const {
-    std::string name = m_folder + BmpFileName(picturePath, m_extension);
+Result<std::string> BmpFolder::target(const std::string& picturePath, const std::string& fileName) const {
+    std::string name = m_folder + fileName;
     if (const auto existing = FileIdOf(name)) {
         if (const auto it = m_written.find(*existing); it != m_written.end())
             return Failure{picturePath, name + " already holds " + it->second + "; not replaced"};
@@ -64,15 +64,21 @@ Result<void> BmpFolder::written(const std::string& picturePath, const std::strin
 }
 
 Result<void> BmpFolder::write(const std::string& picturePath, const Bitmap& bitmap) {
-    const Result<std::string> file = target(picturePath);
+    const Result<std::string> file = target(picturePath, BmpFileName(picturePath, m_extension));
     if (!file) return file.failure();
     return written(picturePath, *file, SaveBmpFile(*file, bitmap));
 }
 
 Result<void> BmpFolder::writeXbm(const std::string& picturePath, const Bitmap& bitmap, bool invert) {
-    const Result<std::string> file = target(picturePath);
+    return writeFile(picturePath, BmpFileName(picturePath, m_extension),
+                     XbmFileText(bitmap, MakeIdentifier(picturePath), invert));
+}
+
+Result<void> BmpFolder::writeFile(const std::string& picturePath, const std::string& fileName,
+                                  const std::string& bytes) {
+    const Result<std::string> file = target(picturePath, fileName);
     if (!file) return file.failure();
-    return written(picturePath, *file, WriteWholeFile(*file, XbmFileText(bitmap, MakeIdentifier(picturePath), invert)));
+    return written(picturePath, *file, WriteWholeFile(*file, bytes));
 }
 
 }  // namespace dw::cli

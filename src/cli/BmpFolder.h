@@ -1,5 +1,6 @@
 #pragma once
-// --bmp and --xbm: each converted picture saved as DIR/NAME.bmp (or .xbm). A
+// --bmp, --xbm, --png and --gif: each converted picture saved as DIR/NAME.bmp
+// (or .xbm, a sheet NAME_WxH.png, an animated NAME.gif). A
 // run never replaces one of its own pictures, nor a file it wrote for another
 // picture (two pictures called hero.png in different folders, or hero.png and
 // hero.gif).
@@ -30,10 +31,12 @@ public:
     Result<void> write(const std::string& picturePath, const Bitmap& bitmap);
     // An .xbm file of the picture, its #defines named after its file.
     Result<void> writeXbm(const std::string& picturePath, const Bitmap& bitmap, bool invert);
+    // The file DIR/`fileName` of the picture, holding `bytes`.
+    Result<void> writeFile(const std::string& picturePath, const std::string& fileName, const std::string& bytes);
 
 private:
-    // The target's name, or the picture and why the name may not be written.
-    Result<std::string> target(const std::string& picturePath) const;
+    // The target's name in the folder, or the picture and why the name may not be written.
+    Result<std::string> target(const std::string& picturePath, const std::string& fileName) const;
     void remember(const std::string& target, const std::string& picturePath);
     // Remembers a file saved; a failure is the picture's, naming the file.
     Result<void> written(const std::string& picturePath, const std::string& file, const Result<void>& saved);

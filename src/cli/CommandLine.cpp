@@ -53,6 +53,18 @@ constexpr RunOption kRunOptions[] = {
               "editors open"},
      [](CommandLine& line, const std::string& v) { return Named(line.xbmFolder, v, "empty folder name for '--xbm'"); }},
     {{.group = OptionGroup::Output,
+      .option = "png",
+      .valueName = "DIR",
+      .help = "also save each converted picture's frames as a sheet PNG DIR/NAME_WxH.png (DIR/NAME_WxH_S.png "
+              "with --spacing S), left to right, which reads back as the same frames"},
+     [](CommandLine& line, const std::string& v) { return Named(line.pngFolder, v, "empty folder name for '--png'"); }},
+    {{.group = OptionGroup::Output,
+      .option = "gif",
+      .valueName = "DIR",
+      .help = "also save each converted picture's frames as an animated GIF DIR/NAME.gif, with their delays (8 "
+              "frames a second when the picture gives none) and their transparency"},
+     [](CommandLine& line, const std::string& v) { return Named(line.gifFolder, v, "empty folder name for '--gif'"); }},
+    {{.group = OptionGroup::Output,
       .option = "fx",
       .valueName = "DIR",
       .help = "write the pictures as Arduboy FX data instead of code: DIR/fxdata.bin (padded to a whole 256-byte "
@@ -205,7 +217,8 @@ std::string Conflicts(CommandLine& line) {
         if (line.pictures.size() > 1) return "--build reads one manifest";
         line.manifest = line.pictures.empty() ? kDefaultManifest : line.pictures.front();
         if (!line.givenRows.empty() || line.usePreferences || line.output || line.header || line.bmpFolder ||
-            line.xbmFolder || line.parseInput || line.lineFeeds || line.fxFolder || line.fxDescription)
+            line.xbmFolder || line.parseInput || line.parseArray || line.lineFeeds || line.fxFolder ||
+            line.fxDescription)
             return "--build takes its options from the manifest";
         return {};
     }
@@ -213,7 +226,7 @@ std::string Conflicts(CommandLine& line) {
     if (line.fxDescription) {
         line.mode = CommandLine::Mode::FxData;
         if (!line.pictures.empty()) return "--fxdata reads a data description, not pictures";
-        if (line.parseInput || line.fxFolder || line.bmpFolder || line.xbmFolder || line.header)
+        if (line.parseInput || line.parseArray || line.fxFolder || line.bmpFolder || line.xbmFolder || line.header)
             return "--fxdata goes with no other output than -o DIR";
         return {};
     }
@@ -225,6 +238,8 @@ std::string Conflicts(CommandLine& line) {
         if (line.bmpFolder) return "--bmp is for pictures; with --parse, -o names the BMP file";
         if (line.header) return "--header is for pictures; with --parse, -o names the BMP file";
         if (line.xbmFolder) return "--xbm is for pictures, not --parse";
+        if (line.pngFolder) return "--png is for pictures, not --parse";
+        if (line.gifFolder) return "--gif is for pictures, not --parse";
         return {};
     }
     if (line.parseArray) return "--array names an array of the code --parse reads";

@@ -32,6 +32,8 @@ struct CommandLine {
     bool header = false;                       // --header: the code as a header file
     std::optional<std::string> bmpFolder;      // --bmp
     std::optional<std::string> xbmFolder;      // --xbm
+    std::optional<std::string> pngFolder;      // --png
+    std::optional<std::string> gifFolder;      // --gif
     std::optional<std::string> parseInput;     // --parse: a file, or "-" for standard input
     std::optional<std::string> parseArray;     // --array: a name, or "all"
     std::optional<std::string> output;         // -o: a file, or "-" for standard output

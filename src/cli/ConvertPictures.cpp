@@ -13,6 +13,7 @@
 #include "cli/OrderedWork.h"
 #include "cli/OutputStream.h"
 #include "codec/Frames.h"
+#include "export/FrameFiles.h"
 #include "export/HeaderFile.h"
 #include "fxdata/FxPictures.h"
 #include "picture/EntryFromPicture.h"
@@ -70,6 +71,14 @@ ConvertedPicture Convert(const ConversionJob& job, const std::string& path, Memo
     return converted;
 }
 
+// "--frame 20x20 --spacing 1 leaves no whole frame in hero.png (16x8)".
+std::string GridMisfit(const FrameGrid& grid, const std::string& path, const Bitmap& picture) {
+    std::string said = "--frame " + std::to_string(grid.width) + "x" + std::to_string(grid.height);
+    if (grid.spacing > 0) said += " --spacing " + std::to_string(grid.spacing);
+    return said + " leaves no whole frame in " + path + " (" + std::to_string(picture.width()) + "x" +
+           std::to_string(picture.height()) + ")";
+}
+
 }  // namespace
 
 int HelperThreads(std::size_t pictures) {
@@ -119,7 +128,35 @@ ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out) {
             Report(path, picture.failure()->text() + (converted.scaleWouldFit ? kScaleHint : ""));
             continue;
         }
+        const FrameGrid& grid = job.settings.output.frames;
+        if (job.gridGiven && !GridFitsAFrame(grid, picture.image().width(), picture.image().height())) {
+            tally.gridMisfit = GridMisfit(grid, path, picture.image());
+            return tally;
+        }
         ++tally.converted;
+        if (job.pngFolder != nullptr) {
+            std::string error;
+            const int spacing = picture.grid().spacing;  // the options' or the file name's
+            const std::string sheet = EncodeSheetPng(picture.frames(), spacing, error);
+            const Result<void> written =
+                error.empty() ? job.pngFolder->writeFile(path, SheetPngName(path, picture.frames(), spacing), sheet)
+                              : Result<void>(Failure{path, error});
+            if (!written) {
+                tally.bmpFailed = true;
+                Report(written.failure());
+            }
+        }
+        if (job.gifFolder != nullptr) {
+            std::string error;
+            const std::string animation = EncodeAnimatedGif(picture.frames(), error);
+            const Result<void> written = error.empty()
+                                             ? job.gifFolder->writeFile(path, AnimatedGifName(path), animation)
+                                             : Result<void>(Failure{path, error});
+            if (!written) {
+                tally.bmpFailed = true;
+                Report(written.failure());
+            }
+        }
         if (job.bmpFolder != nullptr) {
             if (const Result<void> written = job.bmpFolder->write(path, picture.image()); !written) {
                 tally.bmpFailed = true;

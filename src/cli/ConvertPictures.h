@@ -55,7 +55,13 @@ struct ConversionJob {
     bool header = false;             // the whole code as a header file, as the window's "Save .h..." writes it
     BmpFolder* bmpFolder = nullptr;  // --bmp, or null
     BmpFolder* xbmFolder = nullptr;  // --xbm, or null
-    FxData* fx = nullptr;            // --fx: the pictures go there instead of the code, or null
+    BmpFolder* pngFolder = nullptr;  // --png, or null
+    BmpFolder* gifFolder = nullptr;  // --gif, or null
+    // The frame grid is this command line's own (--frame): a picture it fits
+    // no frame in stops the run. One from the preferences leaves such a
+    // picture whole, as the window does.
+    bool gridGiven = false;
+    FxData* fx = nullptr;  // --fx: the pictures go there instead of the code, or null
 };
 
 struct ConversionTally {
@@ -64,11 +70,15 @@ struct ConversionTally {
     bool bmpFailed = false;
     // The output file is one of the pictures: the run stopped at it.
     bool outputIsPicture = false;
+    // The --frame grid fits no whole frame in a picture: the run stopped at
+    // it, and this says why.
+    std::string gridMisfit;
 };
 
 // Writes the code of every converted picture to `out` and one line on
 // standard error for every failure. Stops at a picture that `out` would
-// replace, before anything of that picture is written or said.
+// replace, or that the --frame grid fits no frame in, before anything of
+// that picture is written or said.
 ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out);
 
 // CR LF line breaks to LF.

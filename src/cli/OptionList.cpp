@@ -17,6 +17,7 @@ constexpr Section kSections[] = {
     {OptionGroup::Settings, "Settings", "the window's defaults in brackets"},
     {OptionGroup::Conversion, "Conversion",
      "pictures that are pure black and white once turned, scaled and composed are taken as they are"},
+    {OptionGroup::Frames, "Frames", ""},
     {OptionGroup::Sprites, "Sprites", ""},
     {OptionGroup::Parsing, "Reading code back", ""},
     {OptionGroup::Build, "Building from a manifest", "the options and the pictures come from the manifest"},
@@ -53,6 +54,14 @@ ListedOption Listed(const OptionText& text, std::string defaultWord, std::vector
     return listed;
 }
 
+// The formats that write the first version's record, which holds one picture.
+std::string RecordFormatKeys() {
+    std::vector<std::string> keys;
+    for (const OutputLayout& layout : OutputLayouts())
+        if (layout.writesRecord) keys.push_back(layout.key);
+    return JoinWords(keys);
+}
+
 }  // namespace
 
 std::string SpriteFormatKeys(bool compressing) {
@@ -67,6 +76,7 @@ std::vector<OptionSection> OptionSections() {
     for (const Section& section : kSections) {
         OptionSection listed{section.title, section.note, {}};
         if (section.group == OptionGroup::Sprites) listed.title += " (" + SpriteFormatKeys() + ")";
+        if (section.group == OptionGroup::Frames) listed.note = "the first picture only in " + RecordFormatKeys();
         for (const RunOption& run : RunOptions())
             if (run.text.group == section.group) listed.options.push_back(Listed(run.text, {}, {}));
         for (const OptionRow& row : OptionRows())

@@ -1,5 +1,7 @@
 #include "cli/RunCli.h"
 
+#include <tuple>
+
 #include "cli/BmpFolder.h"
 #include "cli/BuildManifest.h"
 #include "cli/CommandLine.h"
@@ -46,6 +48,7 @@ int Convert(const CommandLine& line, const Options& settings) {
     job.given = ResolveOptions(line, std::nullopt).conversion;
     job.lineFeeds = line.lineFeeds;
     job.header = line.header;
+    job.gridGiven = line.gave("frame size");
 
     BmpFolder bmpFolder;
     if (line.bmpFolder) {
@@ -56,12 +59,17 @@ int Convert(const CommandLine& line, const Options& settings) {
         job.bmpFolder = &bmpFolder;
     }
     BmpFolder xbmFolder(".xbm");
-    if (line.xbmFolder) {
-        if (const Result<void> opened = xbmFolder.open(*line.xbmFolder, line.pictures); !opened) {
+    BmpFolder pngFolder;
+    BmpFolder gifFolder;
+    for (const auto& [folder, named, given] : {std::tuple{&xbmFolder, &line.xbmFolder, &job.xbmFolder},
+                                               std::tuple{&pngFolder, &line.pngFolder, &job.pngFolder},
+                                               std::tuple{&gifFolder, &line.gifFolder, &job.gifFolder}}) {
+        if (!*named) continue;
+        if (const Result<void> opened = folder->open(**named, line.pictures); !opened) {
             Report(opened.failure());
             return kSomethingFailed;
         }
-        job.xbmFolder = &xbmFolder;
+        *given = folder;
     }
 
     FxData fx;
@@ -85,6 +93,11 @@ int Convert(const CommandLine& line, const Options& settings) {
     // The decoder is not started beforehand: Magick++ starts with the first
     // picture that needs it, so a run of PNG files never pays for it.
     const ConversionTally tally = ConvertPictures(job, out);
+    if (!tally.gridMisfit.empty()) {
+        out.discard();
+        ReportUsage(tally.gridMisfit);
+        return kUsageError;
+    }
     if (tally.outputIsPicture) {
         out.discard();
         Report(outputPath, "is a picture of this run; not replaced");

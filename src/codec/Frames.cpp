@@ -43,6 +43,12 @@ std::optional<SheetName> ReadSheetName(const std::string& entry) {
     return sheet;
 }
 
+std::string SheetNameOf(const std::string& stem, const FrameGrid& grid) {
+    std::string name = stem + "_" + std::to_string(grid.width) + "x" + std::to_string(grid.height);
+    if (grid.spacing > 0) name += "_" + std::to_string(grid.spacing);
+    return name;
+}
+
 FrameGrid GridFor(const FrameGrid& fields, const std::string& entry) {
     if (fields.isSet()) return fields;
     const std::optional<SheetName> named = ReadSheetName(entry);

@@ -159,8 +159,26 @@ void AppendSheetArray(std::string& out, const EncodedArray& array, const std::st
     out += kLineBreak;
 }
 
+// One array for each frame, NAME_0, NAME_1, ..., and the table of their
+// addresses, NAME_frames[f] for frame f: a compressed stream is drawn whole,
+// so frames in one array could not be reached.
+void AppendFrameArrays(std::string& out, const EncodedArray& array, const std::string& name,
+                       const std::string& definition, int width, int height, const CodeOptions& options) {
+    std::string table = "const uint8_t* const " + name + "_frames[] = {";
+    for (std::size_t f = 0; f < array.frames.size(); ++f) {
+        const std::string frameName = name + "_" + std::to_string(f);
+        AppendSheetArray(out, EncodedArray{{array.frames[f]}, array.lineValues}, Declaration(definition, frameName),
+                         SizeHeader::None, width, height, options);
+        table += (f == 0 ? "" : ", ") + frameName;
+    }
+    out += table + "};";
+    out += kLineBreak;
+}
+
 void AppendSheet(std::string& out, const EncodedSheet& sheet, const std::string& definition, const CodeOptions& options,
                  const OutputSettings& output) {
+    const OutputLayout& layout = LayoutOf(output.format);
+    const bool frameArrays = sheet.compressed && sheet.image.frames.size() > 1;  // as FramesInArraysOfTheirOwn says
     out += kLineBreak;
     if (output.constants) {
         const auto constant = [&](const char* what, std::size_t value) {
@@ -173,7 +191,20 @@ void AppendSheet(std::string& out, const EncodedSheet& sheet, const std::string&
         };
         constant("width", static_cast<std::size_t>(sheet.width));
         constant("height", static_cast<std::size_t>(sheet.height));
-        constant("frames", sheet.image.frames.size());
+        constant(frameArrays ? "frame_count" : "frames", sheet.image.frames.size());
+        // Without a sprite routine that takes the frame's number, frame f
+        // starts f * NAME_frame_bytes after the first (and its size header).
+        if (!layout.sprites) constant("frame_bytes", sheet.image.frames.front().size());
+    }
+    if (frameArrays) {
+        AppendFrameArrays(out, sheet.image, sheet.name, definition, sheet.width, sheet.height, options);
+        if (sheet.mask) {
+            out += "// Each frame's mask is drawn first with BLACK, then its image with WHITE: drawCompressed(x, y, " +
+                   sheet.name + "_mask_frames[f], BLACK); drawCompressed(x, y, " + sheet.name + "_frames[f], WHITE);";
+            out += kLineBreak;
+            AppendFrameArrays(out, *sheet.mask, sheet.name + "_mask", definition, sheet.width, sheet.height, options);
+        }
+        return;
     }
     // A compressed stream holds its own size.
     const SizeHeader header = !options.size || sheet.compressed ? SizeHeader::None
@@ -186,6 +217,11 @@ void AppendSheet(std::string& out, const EncodedSheet& sheet, const std::string&
 }
 
 }  // namespace
+
+bool FramesInArraysOfTheirOwn(const PictureEntry& entry, const OutputSettings& output) {
+    const OutputLayout& layout = LayoutOf(output.format);
+    return !layout.writesRecord && layout.sprites && !layout.fxImage && output.compress && entry.frames().size() > 1;
+}
 
 std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileList, const std::string& definition,
                              const CodeOptions& options, const OutputSettings& output, ArrayNames& names) {

@@ -24,6 +24,11 @@ inline constexpr const char* kDefaultDefinition = "PROGMEM const unsigned char B
 // at all.
 std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileList, const std::string& definition,
                              const CodeOptions& options, const OutputSettings& output, ArrayNames& names);
+// Whether an entry's compressed frames are written an array each (NAME_0,
+// NAME_1, ... and NAME_frames[], the table of their addresses), so that
+// NAME itself is no array: a pointer to the picture points at NAME_0.
+bool FramesInArraysOfTheirOwn(const PictureEntry& entry, const OutputSettings& output);
+
 // The same for one batch of its own.
 std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileList, const std::string& definition,
                              const CodeOptions& options, const OutputSettings& output);

@@ -87,13 +87,8 @@ EncodedSheet EncodeSheet(const PictureEntry& picture, const std::string& entry, 
     const bool blackIsOne = BlackIsOne(switches, output.invert);
 
     EncodedSheet sheet;
-    sheet.name = layout.sprites ? SheetArrayName(entry, output.frames) : MakeArrayName(entry);
-    std::vector<Frame> frames;
-    if (layout.sprites) {
-        frames = picture.frames();
-    } else if (picture.hasFrames()) {
-        frames.push_back({picture.image(), std::nullopt, 0});
-    }
+    sheet.name = SheetArrayName(entry, output.frames);
+    const std::vector<Frame>& frames = picture.frames();
     if (frames.empty()) return sheet;
     sheet.width = frames.front().image.width();
     sheet.height = frames.front().image.height();

@@ -52,8 +52,8 @@ struct EncodedSheet {
 };
 
 // For the formats that do not write the record. `entry` is the picture's
-// FileList entry, which names the array. The formats with frames write the
-// frames the picture was cut into, the others its first picture whole.
+// FileList entry, which names the array. Every one writes the frames the
+// picture was cut into; masks and compression only those with sprites.
 EncodedSheet EncodeSheet(const PictureEntry& picture, const std::string& entry, const OutputSettings& output);
 
 // The array name of a sheet's frames: without the size of a name that cuts it

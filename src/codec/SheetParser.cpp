@@ -102,6 +102,49 @@ const CodeArray* MaskArrayFor(const CodeArrays& arrays, std::size_t image) {
     return image + 1 < arrays.arrays.size() ? &arrays.arrays[image + 1] : nullptr;
 }
 
+// Compressed frames written an array each, NAME_0, NAME_1, ...: the indexes
+// of those arrays when arrays[first] is NAME_0 (or NAME_mask_0), else first alone.
+std::vector<std::size_t> FrameArraysFrom(const CodeArrays& arrays, std::size_t first) {
+    const std::string& name = arrays.arrays[first].name;
+    std::vector<std::size_t> found{first};
+    if (!name.ends_with("_0")) return found;
+    const std::string stem = name.substr(0, name.size() - 1);
+    for (int f = 1;; ++f) {
+        const std::optional<std::size_t> next = FindArray(arrays, stem + std::to_string(f));
+        if (!next) return found;
+        found.push_back(*next);
+    }
+}
+
+// Every stream of those arrays, in order, all of one size.
+std::optional<std::vector<DecompressedPages>> StreamsOf(std::string_view code, const CodeArrays& arrays,
+                                                        const std::vector<std::size_t>& indexes, ByteAxis axis) {
+    const PictureSize any{1, 1};  // the streams hold their own size
+    std::vector<DecompressedPages> all;
+    for (const std::size_t index : indexes) {
+        const ParseResult parsed = ReadArrayRecord(code, arrays.arrays[index], any, axis);
+        if (!parsed.ok) return std::nullopt;
+        std::optional<std::vector<DecompressedPages>> streams = Streams(DataOf(parsed.record));
+        if (!streams ||
+            (!all.empty() && ((*streams)[0].width != all[0].width || (*streams)[0].height != all[0].height)))
+            return std::nullopt;
+        all.insert(all.end(), streams->begin(), streams->end());
+    }
+    return all;
+}
+
+// The mask arrays of compressed frames: NAME_mask_0, ... beside NAME_0, ...;
+// else the one mask array of arrays[image].
+std::optional<std::size_t> FirstMaskArray(const CodeArrays& arrays, std::size_t image, bool frameArrays) {
+    if (frameArrays) {
+        const std::string& name = arrays.arrays[image].name;
+        return FindArray(arrays, name.substr(0, name.size() - 2) + "_mask_0");
+    }
+    const CodeArray* mask = MaskArrayFor(arrays, image);
+    if (mask == nullptr) return std::nullopt;
+    return static_cast<std::size_t>(mask - arrays.arrays.data());
+}
+
 SheetParseResult ParseRecordFormat(std::string_view code, const CodeArray& array, const OutputSettings& output,
                                    std::optional<PictureSize> size) {
     const bool turned = LayoutOf(output.format).turned;
@@ -139,15 +182,17 @@ SheetParseResult ParseCompressed(std::string_view code, const CodeArrays& arrays
         options->size = false;
         options->wrap = array.wrapped;
     }
-    const std::optional<std::vector<DecompressedPages>> images = Streams(DataOf(parsed.record));
-    if (!images) return Failed(kBadStream, options);
+    const std::vector<std::size_t> imageArrays = FrameArraysFrom(arrays, index);
+    const std::optional<std::vector<DecompressedPages>> images = StreamsOf(code, arrays, imageArrays, layout.axis);
+    if (!images || images->empty()) return Failed(kBadStream, options);
 
     std::optional<std::vector<DecompressedPages>> masks;
-    const CodeArray* maskArray = output.mask != MaskMode::None ? MaskArrayFor(arrays, index) : nullptr;
+    const std::optional<std::size_t> maskArray =
+        output.mask != MaskMode::None ? FirstMaskArray(arrays, index, imageArrays.size() > 1) : std::nullopt;
     if (maskArray) {
-        const ParseResult maskRecord = ReadArrayRecord(code, *maskArray, any, layout.axis);
+        const ParseResult maskRecord = ReadArrayRecord(code, arrays.arrays[*maskArray], any, layout.axis);
         if (maskRecord.ok) {
-            masks = Streams(DataOf(maskRecord.record));
+            masks = StreamsOf(code, arrays, FrameArraysFrom(arrays, *maskArray), layout.axis);
             if (!masks || masks->size() != images->size() || (*masks)[0].width != (*images)[0].width ||
                 (*masks)[0].height != (*images)[0].height)
                 return Failed(kMixedStreams, options);
@@ -191,10 +236,9 @@ SheetParseResult ReadSheetArray(std::string_view code, const CodeArrays& arrays,
 
     const bool rows = array.rowStarts.size() > 1;
     const std::size_t frameCount =
-        format.sprites && !rows
-            ? std::max<std::size_t>(
-                  array.namedFrames > 0 ? static_cast<std::size_t>(array.namedFrames) : array.frameComments, 1)
-            : 1;
+        !rows ? std::max<std::size_t>(
+                    array.namedFrames > 0 ? static_cast<std::size_t>(array.namedFrames) : array.frameComments, 1)
+              : 1;
     // The size the text names for a table without a header.
     if (!size && array.namedWidth >= 1 && array.namedWidth <= kLargestBitmapSide && array.namedHeight >= 1 &&
         array.namedHeight <= kLargestBitmapSide)
@@ -215,7 +259,8 @@ SheetParseResult ReadSheetArray(std::string_view code, const CodeArrays& arrays,
     const std::size_t frameBytes = FrameByteCount(w, h, layout.axis);
     const bool hasHeader = parsed.options && parsed.options->size;
     // A mask array named after the image is its mask unless told otherwise.
-    const bool pairedMask = format.sprites && output.mask == MaskMode::Auto && MaskArrayOf(arrays, index);
+    const bool pairedMask =
+        format.sprites && !format.fxImage && output.mask == MaskMode::Auto && MaskArrayOf(arrays, index);
     // Without a header the table's shape cannot tell a plus mask from frames.
     bool plus = plusAsked;
     if (format.sprites && output.mask == MaskMode::Auto && !pairedMask && hasHeader && !rows && frameBytes > 0 &&

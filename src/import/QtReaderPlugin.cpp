@@ -160,24 +160,7 @@ DecodeResult Read(ContentView bytes, const char* qtFormat, bool askSize, bool ho
     } else {
         picture = PictureFromImage(image);  // opaque when Qt read it as RGB32
     }
-    DecodeResult result = DecodedOrDamaged(std::move(picture));
-    if (!result) return result;
-    if (std::string_view(qtFormat) == "gif") {
-        // Each frame of an animation is one sprite frame, as many as fit a
-        // bound of memory. A frame's delay is known once it is read, and
-        // only until canRead() looks ahead to the next one. Qt reads a delay
-        // below 20 ms as 100 ms, as browsers show it.
-        result->delayMs = reader.nextImageDelay();
-        constexpr qint64 kAnimationPixels = 16LL * 1024 * 1024;
-        qint64 pixels = static_cast<qint64>(first.width()) * first.height();
-        QImage next;
-        while (reader.canRead() && reader.read(&next) && next.size() == first) {
-            pixels += static_cast<qint64>(first.width()) * first.height();
-            if (pixels > kAnimationPixels) break;
-            result->laterFrames.push_back({PictureFromImage(next), reader.nextImageDelay()});
-        }
-    }
-    return result;
+    return DecodedOrDamaged(std::move(picture));
 }
 
 // A reader that runs out of data fills the rest of the picture and only

@@ -135,6 +135,10 @@ constexpr OptionText Sprites(const char* option, const char* valueName, const ch
     return {.group = OptionGroup::Sprites, .option = option, .valueName = valueName, .help = help};
 }
 
+constexpr OptionText Frames(const char* option, const char* valueName, const char* help) {
+    return {.group = OptionGroup::Frames, .option = option, .valueName = valueName, .help = help};
+}
+
 constexpr OptionRow kRows[] = {
     // The six keys of the first version, always written.
     {.name = "radix",
@@ -273,7 +277,11 @@ constexpr OptionRow kRows[] = {
         Sprites("compress", nullptr, "the bit stream drawCompressed reads (a mask becomes a second compressed array)"),
         "Compress"),
     Switch<decltype([](auto& o) -> auto& { return o.output.constants; })>(
-        "constants", Sprites("constants", nullptr, "NAME_width, NAME_height and NAME_frames before the array"),
+        "constants",
+        Frames("constants", nullptr,
+               "NAME_width, NAME_height and NAME_frames before the array; NAME_frame_bytes too in the formats "
+               "without sprites, whose frame f starts f * NAME_frame_bytes in; NAME_frame_count for compressed "
+               "frames, whose table of addresses is NAME_frames[]"),
         "Constants"),
     {.name = "frame width",
      .text = {},
@@ -288,13 +296,14 @@ constexpr OptionRow kRows[] = {
                 const std::string& v) { o.output.frames.height = std::clamp(Number(v), 0, kLargestBitmapSide); },
      .store = [](const Options& o) { return std::to_string(o.output.frames.height); }},
     {.name = "frame size",
-     .text = {.group = OptionGroup::Sprites,
+     .text = {.group = OptionGroup::Frames,
               .option = "frame",
               .valueName = "WxH",
               .help = "frames of this size in the picture, read left to right then top to bottom, written one "
                       "after another in one array; 0x0 is the whole picture, or the size a name like "
                       "hero_16x24.png or hero_16x24_1.png gives",
-              .details = "Such a name also names the array hero."},
+              .details = "Such a name also names the array hero. A grid given here that leaves no whole frame in a "
+                         "picture is a usage error."},
      .read =
          [](Options& o, const std::string& v) {
              const std::optional<PictureSize> size = ReadSizeText(v, 0);
@@ -311,7 +320,7 @@ constexpr OptionRow kRows[] = {
          },
      .range = [] { return std::string("WxH, each 0 to 255; 0 is the whole picture"); }},
     Count<64, decltype([](auto& o) -> auto& { return o.output.frames.spacing; })>(
-        "spacing", Sprites("spacing", "N", "pixels between and around the frames"), "Frame_spacing"),
+        "spacing", Frames("spacing", "N", "pixels between and around the frames"), "Frame_spacing"),
     {.name = "custom byte axis",
      .text = {},
      .key = "Custom_columns",

@@ -14,7 +14,7 @@
 namespace dw {
 
 // Where --help and the manual page list an option.
-enum class OptionGroup { Output, Settings, Conversion, Sprites, Parsing, Build, Program };
+enum class OptionGroup { Output, Settings, Conversion, Frames, Sprites, Parsing, Build, Program };
 
 // What --help and the manual page say of an option.
 struct OptionText {

@@ -1,5 +1,6 @@
 #include "picture/CutShort.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 
@@ -24,11 +25,20 @@ Index ColourTableBytes(unsigned flags) { return (flags & 0x80) != 0 ? 3 * (Index
 
 }  // namespace
 
-std::string CheckGifBlocks(ContentView bytes) {
+GifBlocks WalkGifBlocks(ContentView bytes) {
+    GifBlocks blocks;
     const Index size = Count(bytes);
-    if (size < 13) return "cut short in its header";  // signature and logical screen
+    if (size < 13) {  // signature and logical screen
+        blocks.refusal = "cut short in its header";
+        return blocks;
+    }
+    const std::int64_t screen =
+        std::int64_t{Byte(bytes, 6) | Byte(bytes, 7) << 8} * (Byte(bytes, 8) | Byte(bytes, 9) << 8);
     Index at = 13 + ColourTableBytes(Byte(bytes, 10));
-    if (at > size) return "cut short in its colour table";
+    if (at > size) {
+        blocks.refusal = "cut short in its colour table";
+        return blocks;
+    }
     // Past a chain of data sub-blocks, each after its length, up to the
     // empty one that ends it; false when the file ends first.
     auto skipSubBlocks = [&] {
@@ -39,29 +49,39 @@ std::string CheckGifBlocks(ContentView bytes) {
         }
         return false;
     };
-    int pictures = 0;
     while (at < size) {
         const unsigned introducer = Byte(bytes, at);
-        if (introducer == 0x3b) return {};  // the trailer
-        if (introducer == 0x21) {           // an extension: its label, then sub-blocks
+        if (introducer == 0x3b) return blocks;  // the trailer
+        if (introducer == 0x21) {               // an extension: its label, then sub-blocks
             at += 2;
-            if (!skipSubBlocks()) return "cut short in an extension";
+            if (!skipSubBlocks()) {
+                blocks.refusal = "cut short in an extension";
+                return blocks;
+            }
         } else if (introducer == 0x2c) {  // a picture
             bool whole = at + 10 <= size;
             if (whole) {
+                const std::int64_t area = std::int64_t{Byte(bytes, at + 5) | Byte(bytes, at + 6) << 8} *
+                                          (Byte(bytes, at + 7) | Byte(bytes, at + 8) << 8);
+                blocks.pixels += std::max(area, screen);
                 at += 10 + ColourTableBytes(Byte(bytes, at + 9)) + 1;  // descriptor, table, code size
                 whole = at <= size && skipSubBlocks();
             }
-            if (!whole)
-                return pictures == 0 ? "cut short in its first picture"
-                                     : "cut short in its frame " + std::to_string(pictures + 1);
-            ++pictures;
+            if (!whole) {
+                blocks.refusal = blocks.frames == 0 ? "cut short in its first picture"
+                                                    : "cut short in its frame " + std::to_string(blocks.frames + 1);
+                return blocks;
+            }
+            ++blocks.frames;
         } else {
-            return {};  // no block: Qt's reader judges what follows
+            return blocks;  // no block: the reader judges what follows
         }
     }
-    return pictures == 0 ? "cut short before its first picture" : std::string();
+    if (blocks.frames == 0) blocks.refusal = "cut short before its first picture";
+    return blocks;
 }
+
+std::string CheckGifBlocks(ContentView bytes) { return WalkGifBlocks(bytes).refusal; }
 
 std::string CheckXbmValues(ContentView bytes) {
     const PixelSize size = HeaderStatedSize(bytes, PictureFormat::Xbm);

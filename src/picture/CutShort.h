@@ -1,9 +1,10 @@
 #pragma once
-// Files cut short that a reader would take without a word: Qt's GIF and
-// XBM readers fill what is missing with the background, and ImageMagick
+// Files cut short that a reader would take without a word: a GIF reader and Qt's
+// XBM reader fill what is missing with the background, and ImageMagick
 // builds a Photoshop picture from its layers when the merged picture after
 // them is cut. The structure is walked here first. Each check is empty
 // when the file holds its whole picture, else the reason.
+#include <cstdint>
 #include <string>
 
 #include "picture/PictureFormat.h"
@@ -14,6 +15,17 @@ namespace dw {
 // may end without its trailer after a whole block (some encoders never
 // write one), never inside a block.
 std::string CheckGifBlocks(ContentView bytes);
+
+// What the same walk finds: its refusal, the pictures whole in the file and
+// the pixels decoding them takes (each picture's own or the screen's,
+// whichever is larger), so that a GIF of too many frames, or frames that
+// claim far more pixels than its screen, is refused before any is decoded.
+struct GifBlocks {
+    std::string refusal;
+    int frames = 0;
+    std::int64_t pixels = 0;
+};
+GifBlocks WalkGifBlocks(ContentView bytes);
 
 // The values of the bits array against the size the defines state.
 std::string CheckXbmValues(ContentView bytes);

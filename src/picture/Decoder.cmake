@@ -4,9 +4,10 @@
 add_library(dw_decoder STATIC ${CMAKE_CURRENT_LIST_DIR}/PictureDecoder.cpp ${CMAKE_CURRENT_LIST_DIR}/PictureFormat.cpp
                               ${CMAKE_CURRENT_LIST_DIR}/CutShort.cpp
                               ${CMAKE_CURRENT_LIST_DIR}/BmpPicture.cpp ${CMAKE_CURRENT_LIST_DIR}/IffPicture.cpp
-                              ${CMAKE_CURRENT_LIST_DIR}/PluginLoader.cpp)
+                              ${CMAKE_CURRENT_LIST_DIR}/GifPicture.cpp ${CMAKE_CURRENT_LIST_DIR}/PluginLoader.cpp)
 target_include_directories(dw_decoder PUBLIC ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(dw_decoder PUBLIC dw_picture PRIVATE dw_bitmap dw_files ${CMAKE_DL_LIBS} dotwright_warnings)
+find_package(GIF 5 REQUIRED)
+target_link_libraries(dw_decoder PUBLIC dw_picture PRIVATE dw_bitmap dw_files GIF::GIF ${CMAKE_DL_LIBS} dotwright_warnings)
 target_compile_definitions(dw_decoder PRIVATE
   DOTWRIGHT_PLUGINS_FROM_PROGRAM="${DOTWRIGHT_PLUGINS_FROM_PROGRAM}"
   DOTWRIGHT_PLUGINS_IN_BUILD_TREE="${DOTWRIGHT_PLUGINS_IN_BUILD_TREE}"

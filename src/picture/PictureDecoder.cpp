@@ -7,6 +7,7 @@
 #include "files/RegularFile.h"
 #include "picture/BmpPicture.h"
 #include "picture/CutShort.h"
+#include "picture/GifPicture.h"
 #include "picture/IffPicture.h"
 #include "picture/LoadFailure.h"
 #include "picture/PictureFormat.h"
@@ -116,6 +117,7 @@ DecodeResult DecodeBytes(ContentView bytes, std::string_view name) {
     if (const PixelSize header = HeaderStatedSize(bytes, format); header.isValid() && !FitsDecoderLimit(header))
         return DecodedPicture::tooLarge(header);
     if (const std::string refusal = ContentRefusal(bytes, format); !refusal.empty()) return DamagedFailure(refusal);
+    if (format == PictureFormat::Gif) return DecodeGifPicture(file, kMaxDecodedSide, kMaxDecodedPixels);
     DecodeResult result = NotAPictureFailure();
     if (QtFormatName(format) != nullptr) result = DecodeWithQt(bytes, format);
 #ifdef DOTWRIGHT_HAVE_MAGICK
@@ -158,6 +160,8 @@ std::uint64_t DecodingMemory(ContentView bytes, std::string_view name) {
             size = SizeOurReaderStates(DecodeIffPicture, bytes);
             perPixel = kPictureBytesPerPixel;
             break;
+        case PictureFormat::Gif:
+            return GifDecodingBytes(std::span(bytes.data(), bytes.size()));
         case PictureFormat::Mng:
             size = CheckMngChunks(bytes).largest;
             break;

@@ -1,5 +1,5 @@
 #pragma once
-// Reads picture files: our own readers (PNG, BMP, IFF), Qt's image readers
+// Reads picture files: our own readers (PNG, BMP, IFF, GIF), Qt's image readers
 // for most other formats and Magick++ for the formats Qt lacks, each of
 // those two in a plugin opened on first use, so that a run of PNG or BMP
 // pictures loads neither. Plain C++. A picture

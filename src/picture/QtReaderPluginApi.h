@@ -15,8 +15,7 @@ struct QtReaderPluginApi {
     // content already made. `askSize`: the reader's own size is checked
     // against the decoder's bound before it reads (the caller knows none).
     // `holdLimit`: a ParallelDecoding holds Qt's allocation limit, so the
-    // read leaves it alone. An animated GIF's later frames too, each frame with
-    // its delay.
+    // read leaves it alone. The first picture only.
     DecodeResult (*decode)(ContentView bytes, const char* qtFormat, bool askSize, bool holdLimit);
     // Raises Qt's allocation limit for every read from now on (true), or puts
     // Qt's own back (false).

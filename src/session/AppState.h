@@ -8,6 +8,7 @@
 #include "bitmap/PictureEntry.h"
 #include "options/Options.h"
 #include "picture/PictureDecoder.h"
+#include "session/FramePlayer.h"
 
 namespace dw {
 
@@ -51,6 +52,14 @@ struct AppState {
     std::string appliedSteps;
     // The pictures opened last, most recent first (File > Open Recent).
     std::vector<std::string> recentFiles;
+    // The frame of the entry shown that the editing commands act on, and the
+    // play preview, which runs on by itself.
+    std::size_t currentFrame = 0;
+    FramePlayer player;
+    // The array picked from the list of the code's arrays, and the code text
+    // it was picked in: the next parse of that very text reads it again.
+    std::string pickedArray;
+    std::string pickedInCode;
 };
 
 }  // namespace dw

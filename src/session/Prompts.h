@@ -30,6 +30,8 @@ public:
     // The header file "Save .h..." writes.
     virtual QString saveHeaderPath(const QString& proposed) = 0;
     virtual QString saveXbmPath(const QString& proposed) = 0;
+    // "Save picture...": a sheet PNG, or an animated GIF for a name ending in .gif.
+    virtual QString savePicturePath(const QString& proposed) = 0;
     // The folder FX data is written into; an empty text when cancelled.
     virtual QString fxDataFolder() = 0;
     // The keyboard's commands and keys; the program's name and version.

@@ -46,6 +46,9 @@ public:
     // The clipboard's picture alone, whatever text it holds too.
     void pastePicture();
     void parseCode();
+    // The list of the code's arrays: arrays[index] of the code last read is
+    // read, and read again by the next parse of the same text.
+    void arrayPicked(int index);
     void savePreferences();
     // The "<- Load prefs" button: the preferences, then the format they select.
     void loadPreferencesButton();
@@ -90,6 +93,31 @@ public:
     void copyCode();
     // "Save .h...": the code box text as a header file.
     void saveHeader();
+
+    // The frames of the entry shown (one bitmap): the current one chosen
+    // (clamped to the frames there are) or stepped to (Page Up, Page Down,
+    // wrapping round), a blank one added after it, it duplicated, deleted
+    // (never the last one) or moved `steps` places. Each edit writes the
+    // frames as pictures of their own: the entry is no longer cut.
+    std::size_t currentFrame() const;
+    // View > Frames: the strip of the frames, with the play preview.
+    void openFrameStrip();
+    void chooseFrame(std::size_t frame);
+    void stepFrame(int steps);
+    void addFrame();
+    void duplicateFrame();
+    void deleteFrame();
+    void moveFrame(int steps);
+    // Play and stop the preview: each frame for its delay (or the one rate),
+    // looping, on the window's clock in milliseconds, which ticks it on.
+    void togglePlay(std::int64_t nowMs);
+    void playbackTick(std::int64_t nowMs);
+    // The one rate, in frames a second, and whether the frames' own delays win.
+    void setPlaybackRate(int framesPerSecond, bool ownDelays);
+    // "Save picture...": the frames as a sheet PNG named by the frame size
+    // (so that it loads back as the same frames), or an animated GIF for a
+    // name ending in .gif.
+    void savePicture();
 
     // The steps the commands share.
     void drawCanvas();
@@ -136,6 +164,8 @@ private:
     void takeSingleConversion(TakenPicture taken, QSize size);
     // Cuts the entries anew when the frame fields changed since they were cut.
     void followFrameFields();
+    // The entry shown: its frames replaced, `current` the frame edited.
+    void replaceFrames(std::vector<Frame> frames, std::size_t current);
     // The entry of a decoded picture through the one way to an entry: a pure
     // black and white picture as it is, another with the last conversion
     // choices, taken at once when they make it pure black and white, or in a batch (not from the clipboard) with a

@@ -3,11 +3,21 @@
 // sets, the code text, the canvas and the status line. The
 // window implements it with its controls, tests with a recording.
 #include <QString>
+#include <cstddef>
+#include <vector>
 
 #include "canvas/DrawingSurface.h"
 #include "options/Options.h"
 
 namespace dw {
+
+// One array of the code text, as the list beside "Bitmap <-- Code" shows it.
+struct ArrayChoice {
+    QString name;
+    int values = 0;
+    int line = 0;  // from 1
+    bool operator==(const ArrayChoice&) const = default;
+};
 
 class SessionView {
 public:
@@ -41,6 +51,14 @@ public:
     virtual void showCanvas(bool now = false) = 0;
 
     virtual void showStatus(const QString& text) = 0;
+    // The arrays of the code last read when it holds more than one, and the
+    // one read (its index); an empty list when it holds one or none.
+    virtual void showArrays(const std::vector<ArrayChoice>& arrays, int current) = 0;
+
+    // The frame of the entry shown that the play preview shows now.
+    virtual void showPlayedFrame(std::size_t frame) = 0;
+    // Opens the strip of the entry's frames.
+    virtual void openFrameStrip() = 0;
 
     // The code box's own undo steps.
     virtual void undoCode() = 0;

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 #include <functional>
 #include <map>
@@ -44,6 +45,14 @@ std::map<QString, Effect> Effects() {
         return Effect{[name](AppFixture& app) { app.prompts->saveAnswers << app.path(name); },
                       [name, part](AppFixture& app) { return app.readFile(name).contains(part); }};
     };
+    const auto framesAre = [](std::size_t count) {
+        return [count](AppFixture& app) { return app.window->state().imageSlots.front().frames().size() == count; };
+    };
+    const auto currentIs = [](std::size_t frame) {
+        return [frame](AppFixture& app) { return app.window->state().currentFrame == frame; };
+    };
+    // Two frames, the second current.
+    const auto duplicate = [](AppFixture& app) { app.window->action("duplicateFrame")->trigger(); };
     std::map<QString, Effect> effects{
         {"open",
          {[](AppFixture& app) { app.prompts->openAnswers << app.writePicture("other.png", 3, 3, Checker); },
@@ -104,6 +113,40 @@ std::map<QString, Effect> Effects() {
         {"screenOutlines", {nothing, [](AppFixture& app) { return app.window->state().showFrames == 0; }}},
         {"keyboardShortcuts", {nothing, [](AppFixture& app) { return app.prompts->shortcutsShown == 1; }}},
         {"about", {nothing, [](AppFixture& app) { return app.prompts->aboutShown == 1; }}},
+        // Named by its frame size, so that it loads back as the same frames.
+        {"savePicture",
+         {[](AppFixture& app) { app.prompts->saveAnswers << app.path("out.png"); },
+          [](AppFixture& app) { return app.readFile("out_4x4.png").startsWith("\x89PNG"); }}},
+        {"addFrame", {nothing, framesAre(2)}},
+        {"frameStrip",
+         {nothing,
+          [](AppFixture& app) {
+              const auto* strip = app.window->findChild<QWidget*>(QStringLiteral("FrameStrip"));
+              return strip != nullptr && strip->isVisible();
+          }}},
+        {"duplicateFrame", {nothing, framesAre(2)}},
+        {"deleteFrame", {duplicate, framesAre(1)}},
+        {"previousFrame", {duplicate, currentIs(0)}},
+        {"nextFrame", {duplicate, currentIs(0)}},  // round to the first
+        {"moveFrameLeft", {duplicate, currentIs(0)}},
+        {"moveFrameRight",
+         {[duplicate](AppFixture& app) {
+              duplicate(app);
+              app.window->action("previousFrame")->trigger();
+          },
+          currentIs(1)}},
+        // The rate field of the frames window sets the one rate.
+        {"play",
+         {[](AppFixture& app) {
+              app.window->findChild<QSpinBox*>(QStringLiteral("FramesPerSecond"))->setValue(4);
+              app.window->findChild<QCheckBox*>(QStringLiteral("OwnDelays"))->setChecked(false);
+          },
+          [](AppFixture& app) {
+              const auto* preview = app.window->findChild<QWidget*>(QStringLiteral("FramePreview"));
+              const FramePlayer& player = app.window->state().player;
+              return player.playing() && player.framesPerSecond == 4 && !player.ownDelays && preview != nullptr &&
+                     preview->isVisible();
+          }}},
     };
     for (int factor = 1; factor <= 8; ++factor)
         effects[QStringLiteral("zoom%1").arg(factor)] = {nothing, zoomIs(factor)};

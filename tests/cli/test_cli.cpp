@@ -59,6 +59,7 @@ private slots:
     void parseSummaryAndErrors_data();
     void parseSummaryAndErrors();
     void parseNamedAndEveryArray();
+    void wideSheetRoundTrips();
     void transparentSpriteSheet();
     void headerlessCodeWithItsSize();
     void xbmFilesAndTheDisplayFormats();
@@ -829,6 +830,24 @@ void TestCli::parseNamedAndEveryArray() {
     QCOMPARE(QImage(cli.path("ball.bmp")).size(), QSize(8, 8));
 }
 
+// Two 145 x 8 frames come back from code as one BMP file 290 wide: the
+// limit of 255 is a frame's, so that file converts back into the same code.
+void TestCli::wideSheetRoundTrips() {
+    CliFixture cli;
+    cli.writePicture("sheet.png", 145, 16, [](int x, int y) { return (x * 7 + y * 3) % 11 < 4; });
+    const QStringList sheet{"--format", "arduboy2", "--frame", "145x8"};
+    QCOMPARE(cli.run(sheet + QStringList{"-o", "sheet.h", "sheet.png"}).exitCode, 0);
+    QDir(cli.dir.path()).mkdir("back");
+    QCOMPARE(cli.run({"--format", "arduboy2", "--parse", "sheet.h", "-o", "back/sheet.bmp"}).exitCode, 0);
+    QCOMPARE(QImage(cli.path("back/sheet.bmp")).size(), QSize(290, 8));
+
+    const CliRun again = cli.run(sheet + QStringList{"back/sheet.bmp"});
+    QCOMPARE(again.err, QByteArray());
+    QCOMPARE(again.out, cli.readFile("sheet.h"));
+    // Without frames of the size the picture is still too large.
+    QCOMPARE(cli.run({"--format", "arduboy2", "back/sheet.bmp"}).exitCode, 1);
+}
+
 void TestCli::transparentSpriteSheet() {
     CliFixture cli;
     // Two 8 x 8 frames, named as the community's converter expects; the
@@ -851,8 +870,10 @@ void TestCli::transparentSpriteSheet() {
 
     const CliRun compressed = cli.run({"--format", "arduboy2", "--mask", "auto", "--compress", picture});
     QCOMPARE(compressed.exitCode, 0);
-    QVERIFY(compressed.out.contains("unsigned char hero_mask[] ="));
-    QVERIFY(compressed.out.contains("{\r\n  // frame 0\r\n  0x07,0x07,"));
+    // A compressed frame is an array of its own, reached through the table.
+    QVERIFY(compressed.out.contains("unsigned char hero_0[] = \r\n{\r\n  0x07,0x07,"));
+    QVERIFY(compressed.out.contains("const uint8_t* const hero_frames[] = {hero_0, hero_1};"));
+    QVERIFY(compressed.out.contains("const uint8_t* const hero_mask_frames[] = {hero_mask_0, hero_mask_1};"));
 }
 
 void TestCli::headerlessCodeWithItsSize() {

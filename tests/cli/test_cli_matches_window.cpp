@@ -394,7 +394,7 @@ void TestCliMatchesWindow::sameCode_data() {
         << Settings{.format = "arduboy2", .mask = "plus", .compress = true} << "sprite" << 1 << QString();
     QTest::newRow("arduboy2, compressed sheet, external mask, constants, inverted")
         << Settings{.format = "arduboy2", .invert = true, .mask = "external", .compress = true, .constants = true}
-        << "ghosts" << 1 << QString("ghosts_mask[]");
+        << "ghosts" << 1 << QString("ghosts_mask_frames[]");
     QTest::newRow("arduboy2, compressed batch, automatic mask")
         << Settings{.format = "arduboy2", .mask = "auto", .compress = true} << batch + "," + sprites << 4 << QString();
 
@@ -424,18 +424,19 @@ void TestCliMatchesWindow::sameCode_data() {
         << Settings{.format = "arduboy", .binary = true} << "translucent" << 1 << QString();
 
     // What the window's "Save prefs" keeps, read back by --prefs.
-    QTest::newRow("arduboy2 from the preferences alone") << Settings{.format = "arduboy2",
-                                                                     .binary = true,
-                                                                     .size = false,
-                                                                     .invert = true,
-                                                                     .mask = "external",
-                                                                     .compress = true,
-                                                                     .constants = true,
-                                                                     .frameWidth = 8,
-                                                                     .frameHeight = 8,
-                                                                     .spacing = 1,
-                                                                     .from = From::Prefs}
-                                                         << "ghosts,sheet" << 1 << QString("ghosts_8x8_1_mask[]");
+    QTest::newRow("arduboy2 from the preferences alone")
+        << Settings{.format = "arduboy2",
+                    .binary = true,
+                    .size = false,
+                    .invert = true,
+                    .mask = "external",
+                    .compress = true,
+                    .constants = true,
+                    .frameWidth = 8,
+                    .frameHeight = 8,
+                    .spacing = 1,
+                    .from = From::Prefs}
+        << "ghosts,sheet" << 1 << QString("ghosts_8x8_1_mask_frames[]");
     QTest::newRow("custom from the preferences alone")
         << Settings{.format = "custom", .wrap = false, .custom = darkHighColumns, .from = From::Prefs} << batch << 2
         << QString();

@@ -365,7 +365,8 @@ private slots:
                                         << false << false;
         QTest::newRow("BMP") << "sprite.bmp" << dw::test::QtWritten(colour, "bmp") << false << false;
         QTest::newRow("IFF") << "mono.iff" << dw::test::IlbmFile(dw::test::MonoPicture()) << false << false;
-        QTest::newRow("GIF") << "anim.gif" << dw::test::GifFile({colour}) << true << false;
+        QTest::newRow("GIF") << "anim.gif" << dw::test::GifFile({colour}) << false << false;
+        QTest::newRow("JPEG") << "photo.jpg" << dw::test::QtWritten(colour, "jpeg") << true << false;
         if (dw::test::kHaveMagick)
             QTest::newRow("PCX") << "pic.pcx" << dw::test::PcxFile(dw::test::MonoPicture()) << false << true;
     }

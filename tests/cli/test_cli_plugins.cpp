@@ -78,21 +78,21 @@ private slots:
         QTest::addColumn<QString>("picture");
         QTest::addColumn<QString>("refused");
         const QString plugin = QString("lib/dotwright/") + kQtReader;
-        QTest::newRow("the plugin beside it") << Plant::Nothing << "a.gif" << QString();
-        QTest::newRow("a sticky folder above, writable by all") << Plant::StickyFolderAbove << "a.gif" << QString();
-        QTest::newRow("no plugin folder") << Plant::NoPluginFolder << "a.gif" << plugin + ": no such file";
-        QTest::newRow("installed without the plugin") << Plant::NoPlugin << "a.gif" << plugin + ": no such file";
+        QTest::newRow("the plugin beside it") << Plant::Nothing << "a.xbm" << QString();
+        QTest::newRow("a sticky folder above, writable by all") << Plant::StickyFolderAbove << "a.xbm" << QString();
+        QTest::newRow("no plugin folder") << Plant::NoPluginFolder << "a.xbm" << plugin + ": no such file";
+        QTest::newRow("installed without the plugin") << Plant::NoPlugin << "a.xbm" << plugin + ": no such file";
         QTest::newRow("plugin writable by others")
-            << Plant::PluginWritableByOthers << "a.gif" << plugin + ": writable by others";
-        QTest::newRow("plugin folder writable by its group") << Plant::FolderWritableByGroup << "a.gif"
+            << Plant::PluginWritableByOthers << "a.xbm" << plugin + ": writable by others";
+        QTest::newRow("plugin folder writable by its group") << Plant::FolderWritableByGroup << "a.xbm"
                                                              << "lib/dotwright: writable by its group";
-        QTest::newRow("a folder above writable by others") << Plant::FolderAboveWritableByOthers << "a.gif"
+        QTest::newRow("a folder above writable by others") << Plant::FolderAboveWritableByOthers << "a.xbm"
                                                            << ": writable by others";
         QTest::newRow("plugin of another user")
-            << Plant::PluginOfAnotherUser << "a.gif" << plugin + ": owned by another user";
-        QTest::newRow("not an ELF file") << Plant::NotElf << "a.gif" << plugin + ": not a plugin: invalid ELF header";
+            << Plant::PluginOfAnotherUser << "a.xbm" << plugin + ": owned by another user";
+        QTest::newRow("not an ELF file") << Plant::NotElf << "a.xbm" << plugin + ": not a plugin: invalid ELF header";
         QTest::newRow("a symbolic link to the good plugin")
-            << Plant::SymbolicLink << "a.gif" << plugin + ": a symbolic link";
+            << Plant::SymbolicLink << "a.xbm" << plugin + ": a symbolic link";
         if (dw::test::kHaveMagick)
             QTest::newRow("a library without the entry (Magick++)")
                 << Plant::QtReaderAsMagick << "a.pcx"
@@ -105,7 +105,7 @@ private slots:
         QFETCH(QString, refused);
         CopiedInstall install;
         const QImage mono = dw::test::MonoPicture();
-        install.writeFile("a.gif", dw::test::GifFile({mono}));
+        install.writeFile("a.xbm", dw::test::QtWritten(mono, "xbm"));
         install.writeFile("a.pcx", dw::test::PcxFile(mono));
         switch (plant) {
             case Plant::Nothing:

@@ -16,8 +16,8 @@ using dw::test::CliRun;
 
 namespace {
 
-// The smallest GIF there is: one transparent pixel, 42 bytes.
-const QByteArray kTinyGif = QByteArray::fromBase64("R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7");
+// One white pixel, read by Qt's XPM reader.
+const QByteArray kTinyXpm = "/* XPM */\nstatic char *one[] = {\"1 1 1 1\", \"a c #FFFFFF\", \"a\"};\n";
 
 // A run of the program confined to one CPU, which it then converts on alone.
 CliRun RunOnOneCpu(const CliFixture& cli, const QStringList& args) {
@@ -46,7 +46,7 @@ private slots:
         QImage ramp(24, 16, QImage::Format_RGB32);
         for (int y = 0; y < ramp.height(); ++y)
             for (int x = 0; x < ramp.width(); ++x) ramp.setPixel(x, y, qRgb(x * 10, y * 15, 255 - x * 10));
-        cli_.writeFile("one.gif", kTinyGif);
+        cli_.writeFile("one.xpm", kTinyXpm);
         cli_.save("ramp.jpg", ramp);
         cli_.save("ramp.webp", ramp);
         cli_.save("ramp.pgm", ramp.convertToFormat(QImage::Format_Grayscale8));
@@ -59,14 +59,14 @@ private slots:
 
     void batchesOnEveryCpu_data() {
         QTest::addColumn<QStringList>("pictures");
-        QTest::newRow("GIF+GIF") << QStringList{"one.gif", "one.gif"};
-        QTest::newRow("GIF+XBM") << QStringList{"one.gif", "ramp.xbm"};
-        QTest::newRow("JPEG+GIF") << QStringList{"ramp.jpg", "one.gif"};
+        QTest::newRow("XPM+XPM") << QStringList{"one.xpm", "one.xpm"};
+        QTest::newRow("XPM+XBM") << QStringList{"one.xpm", "ramp.xbm"};
+        QTest::newRow("JPEG+XPM") << QStringList{"ramp.jpg", "one.xpm"};
         QTest::newRow("WebP+PGM") << QStringList{"ramp.webp", "ramp.pgm"};
-        QTest::newRow("a worker reads Qt's first") << QStringList{"large.png", "one.gif", "ramp.webp", "ramp.jpg"};
+        QTest::newRow("a worker reads Qt's first") << QStringList{"large.png", "one.xpm", "ramp.webp", "ramp.jpg"};
         QStringList copies;
         for (int i = 0; i < 4; ++i)
-            copies << "one.gif"
+            copies << "one.xpm"
                    << "ramp.jpg"
                    << "ramp.webp"
                    << "ramp.pgm"
@@ -96,10 +96,10 @@ private slots:
         if (valgrind.isEmpty()) QSKIP("DOTWRIGHT_VALGRIND names no valgrind");
         CliFixture checked;
         checked.launcher = {QString::fromLocal8Bit(valgrind), "-q", "--error-exitcode=99"};
-        checked.writeFile("one.gif", kTinyGif);
+        checked.writeFile("one.xpm", kTinyXpm);
         QFile::copy(cli_.path("large.png"), checked.path("large.png"));
         QFile::copy(cli_.path("ramp.jpg"), checked.path("ramp.jpg"));
-        const CliRun run = checked.run({"--scale", "64x48", "large.png", "one.gif", "ramp.jpg"});
+        const CliRun run = checked.run({"--scale", "64x48", "large.png", "one.xpm", "ramp.jpg"});
         QVERIFY2(run.exitCode == 0, run.err.constData());
         QCOMPARE(run.out.count("PROGMEM"), 3);
     }

@@ -44,7 +44,7 @@ class TestDebianPackage : public QObject {
 private slots:
     void initTestCase();
     void holdsTheProgramsAndTheirDesktopFiles();
-    void programReadsAGifThroughItsPlugin();
+    void programReadsAnXbmThroughItsPlugin();
     void dependsOnItsRunTimePackagesByName();
     void iconsHaveTheirSizes();
     void desktopEntryClaimsOnlyKnownTypes();
@@ -106,12 +106,12 @@ void TestDebianPackage::holdsTheProgramsAndTheirDesktopFiles() {
     QVERIFY2(version.ok && version.out.startsWith("dotwright-cli"), version.out + version.err);
 }
 
-// A GIF needs the Qt reader plugin: the unpacked program finds it beside
+// An XBM needs the Qt reader plugin: the unpacked program finds it beside
 // itself, none in the build folder.
-void TestDebianPackage::programReadsAGifThroughItsPlugin() {
-    const QString gif = m_dir.filePath("a.gif");
-    QVERIFY(WriteAll(gif, dw::test::GifFile({dw::test::MonoPicture()})));
-    const Run run = RunTool(m_root + "/usr/bin/dotwright-cli", {gif});
+void TestDebianPackage::programReadsAnXbmThroughItsPlugin() {
+    const QString xbm = m_dir.filePath("a.xbm");
+    QVERIFY(WriteAll(xbm, dw::test::QtWritten(dw::test::MonoPicture(), "xbm")));
+    const Run run = RunTool(m_root + "/usr/bin/dotwright-cli", {xbm});
     QVERIFY2(run.ok && run.out.contains("PROGMEM const unsigned char a[]"), run.out + run.err);
 }
 
@@ -121,7 +121,8 @@ void TestDebianPackage::dependsOnItsRunTimePackagesByName() {
     QStringList names;
     for (const QString& dependency : QString::fromUtf8(field.out).trimmed().split(','))
         names << dependency.trimmed().section(' ', 0, 0);
-    QStringList needed{"libqt6core6", "libqt6gui6", "libqt6widgets6", "qt6-image-formats-plugins", "libpng16-16"};
+    QStringList needed{"libqt6core6", "libqt6gui6", "libqt6widgets6", "qt6-image-formats-plugins",
+                       "libpng16-16", "libgif7"};
 #ifdef DOTWRIGHT_WITH_MAGICK
     needed << "libmagick++-6.q16-8";
 #endif

@@ -3,6 +3,7 @@
 // starts as the window's controls do.
 #include <QStringList>
 #include <algorithm>
+#include <vector>
 
 #include "codec/Generator.h"
 #include "session/SessionView.h"
@@ -17,13 +18,17 @@ struct RecordingView : SessionView {
     int cursor = 0;                                               // where a paste inserts
     int selectedFrom = -1;                                        // the last selection
     int selectedTo = -1;
-    QStringList statuses;  // every status text, in order
+    QStringList statuses;                   // every status text, in order
+    std::vector<std::size_t> playedFrames;  // every frame the play preview was told to show
+    int frameStripsOpened = 0;
     DrawingSurface surface{QSize(342, 518)};
     int canvasShown = 0;
     int canvasPaintedNow = 0;
     int undone = 0;
     int redone = 0;
     bool closed = false;
+    std::vector<ArrayChoice> arrays;  // the list of the code's arrays last shown
+    int currentArray = -1;
 
     Options options() const override { return controls; }
     void showOptions(const Options& options) override { controls = options; }
@@ -55,6 +60,12 @@ struct RecordingView : SessionView {
         if (now) ++canvasPaintedNow;
     }
     void showStatus(const QString& text) override { statuses << text; }
+    void showPlayedFrame(std::size_t frame) override { playedFrames.push_back(frame); }
+    void openFrameStrip() override { ++frameStripsOpened; }
+    void showArrays(const std::vector<ArrayChoice>& list, int current) override {
+        arrays = list;
+        currentArray = current;
+    }
     void undoCode() override { ++undone; }
     void redoCode() override { ++redone; }
     void closeView() override { closed = true; }

@@ -41,6 +41,7 @@ struct ScriptedPrompts : Prompts {
     QString saveBitmapPath(const QString& proposed) override { return saveAnswer(proposed); }
     QString saveHeaderPath(const QString& proposed) override { return saveAnswer(proposed); }
     QString saveXbmPath(const QString& proposed) override { return saveAnswer(proposed); }
+    QString savePicturePath(const QString& proposed) override { return saveAnswer(proposed); }
     QString saveAnswer(const QString& proposed) {
         proposals << proposed;
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();

@@ -17,7 +17,7 @@ using namespace dw::test;
 
 namespace {
 
-enum class Case { Plain, NoHeader, TwoFrames, Plus, External, Compressed, CompressedMask, Constants };
+enum class Case { Plain, NoHeader, TwoFrames, Plus, External, Compressed, CompressedMask, Constants, CompressedFrames };
 
 const std::string kBmp = std::string(kPlaceholderEntry) + "\r";
 
@@ -32,17 +32,19 @@ OutputSettings Arduboy2(Case c) {
     OutputSettings output;
     output.format = OutputFormat::Arduboy2;
     output.mask = c == Case::Plus ? MaskMode::Plus : c == Case::External ? MaskMode::External : MaskMode::None;
-    if (c == Case::CompressedMask) output.mask = MaskMode::Plus;  // a second compressed array
-    output.compress = c == Case::Compressed || c == Case::CompressedMask;
+    // A second compressed array.
+    if (c == Case::CompressedMask || c == Case::CompressedFrames) output.mask = MaskMode::Plus;
+    output.compress = c == Case::Compressed || c == Case::CompressedMask || c == Case::CompressedFrames;
     output.constants = c == Case::Constants;
     return output;
 }
 
-// The entry for a case: two frames come from one sheet cut by the frame grid
+// The entry for a case: two frames without masks come from one sheet cut by the frame grid
 // when it fits a bitmap, else from two pictures.
 PictureEntry EntryFor(Case c, int w, int h, OutputSettings& output, Expected& expected) {
-    const bool two = c == Case::TwoFrames || c == Case::Constants;
-    const bool masked = c == Case::Plus || c == Case::External || c == Case::CompressedMask;
+    const bool two = c == Case::TwoFrames || c == Case::Constants || c == Case::CompressedFrames;
+    const bool masked =
+        c == Case::Plus || c == Case::External || c == Case::CompressedMask || c == Case::CompressedFrames;
     std::vector<Frame> pictures;
     for (int f = 0; f < (two ? 2 : 1); ++f) {
         Frame frame{PatternBitmap(w, h, 0x1234u + static_cast<std::uint32_t>(f))};
@@ -51,7 +53,7 @@ PictureEntry EntryFor(Case c, int w, int h, OutputSettings& output, Expected& ex
     }
     expected.frames = pictures;
     expected.masked = masked;
-    if (two && 2 * w <= 255) {
+    if (two && !masked && 2 * w <= 255) {
         Bitmap sheet(2 * w, h);
         for (int f = 0; f < 2; ++f)
             for (int y = 0; y < h; ++y)
@@ -61,6 +63,12 @@ PictureEntry EntryFor(Case c, int w, int h, OutputSettings& output, Expected& ex
         return CutAs(PictureEntry::of({sheet}), kPlaceholderEntry, output.frames);
     }
     return PictureEntry::of(pictures);
+}
+
+const dw::test::CodeArray* ArrayNamed(const CodeFile& file, const std::string& name) {
+    for (const dw::test::CodeArray& array : file.arrays)
+        if (array.name == name) return &array;
+    return nullptr;
 }
 
 bool Lit(const Expected& expected, std::size_t f, int x, int y) {
@@ -106,6 +114,7 @@ void Arduboy2Test::readsBack_data() {
         {Case::Compressed, "compressed"},
         {Case::CompressedMask, "compressed with mask"},
         {Case::Constants, "constants"},
+        {Case::CompressedFrames, "compressed frames with mask"},
     };
     int n = 0;
     for (const QSize& size : sizes)
@@ -129,27 +138,42 @@ void Arduboy2Test::readsBack() {
     const std::size_t frames = expected.frames.size();
     const std::size_t pageBytes = static_cast<std::size_t>(w * Pages(h));
 
-    if (c == Case::Compressed || c == Case::CompressedMask) {
-        QCOMPARE(file.arrays.size(), std::size_t{c == Case::CompressedMask ? 2u : 1u});
-        const std::optional<DrawnPicture> image = DrawCompressed(file.arrays[0].values, 0);
-        QVERIFY(image);
-        QCOMPARE(image->width, w);
-        QCOMPARE(image->height, h);
-        QCOMPARE(image->bytesRead, file.arrays[0].values.size());
-        QVERIFY(image->paddingClear);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                QVERIFY2(image->lit[static_cast<std::size_t>(y * w + x)] == Lit(expected, 0, x, y),
-                         qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
-        if (c == Case::CompressedMask) {
-            QCOMPARE(file.arrays[1].name, std::string("Bmp_mask"));
-            const std::optional<DrawnPicture> mask = DrawCompressed(file.arrays[1].values, 0);
+    if (output.compress) {
+        // One stream an array; frames each in their own, NAME_f, with the
+        // table of their addresses.
+        const bool separate = frames > 1;
+        QCOMPARE(file.arrays.size(), (frames + (separate ? 1 : 0)) * (expected.masked ? 2 : 1));
+        for (std::size_t f = 0; f < frames; ++f) {
+            const std::string suffix = separate ? "_" + std::to_string(f) : std::string();
+            const dw::test::CodeArray* array = ArrayNamed(file, "Bmp" + suffix);
+            QVERIFY(array);
+            const std::optional<DrawnPicture> image = DrawCompressed(array->values, 0);
+            QVERIFY(image);
+            QCOMPARE(image->width, w);
+            QCOMPARE(image->height, h);
+            QCOMPARE(image->bytesRead, array->values.size());
+            QVERIFY(image->paddingClear);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    QVERIFY2(image->lit[static_cast<std::size_t>(y * w + x)] == Lit(expected, f, x, y),
+                             qPrintable(QStringLiteral("frame %1 pixel %2,%3").arg(f).arg(x).arg(y)));
+            if (!expected.masked) continue;
+            const dw::test::CodeArray* maskArray = ArrayNamed(file, "Bmp_mask" + suffix);
+            QVERIFY(maskArray);
+            const std::optional<DrawnPicture> mask = DrawCompressed(maskArray->values, 0);
             QVERIFY(mask);
-            QCOMPARE(mask->bytesRead, file.arrays[1].values.size());
+            QCOMPARE(mask->bytesRead, maskArray->values.size());
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
                     QCOMPARE(mask->lit[static_cast<std::size_t>(y * w + x)] != 0,
-                             Black(*expected.frames[0].mask, x, y));
+                             Black(*expected.frames[f].mask, x, y));
+        }
+        if (separate) {
+            QVERIFY(code.find("const uint8_t* const Bmp_frames[] = {Bmp_0, Bmp_1};") != std::string::npos);
+            const std::size_t masks = code.find("const uint8_t* const Bmp_mask_frames[] = {Bmp_mask_0, Bmp_mask_1};");
+            QVERIFY(masks != std::string::npos);
+            const std::size_t told = code.find("drawn first with BLACK, then its image with WHITE");
+            QVERIFY(told < code.find("Bmp_mask_0[] ="));
         }
     } else {
         const std::vector<int>& values = file.arrays.at(0).values;

@@ -44,6 +44,8 @@ class DisplayRowsTest : public QObject {
 private slots:
     void readsBack_data();
     void readsBack();
+    void framesOneAfterAnother_data();
+    void framesOneAfterAnother();
     void xbmFileOpensInQt_data();
     void xbmFileOpensInQt();
 };
@@ -129,6 +131,76 @@ void DisplayRowsTest::readsBack() {
     QCOMPARE(parsed.frames[0].image, picture);
     QCOMPARE(GenerateCodeText({PictureEntry::of(parsed.frames)}, kBmp, kDefaultDefinition, *parsed.options, output),
              code);
+}
+
+// Frames of a sheet, one after another in one array after the size header:
+// frame f at f * NAME_frame_bytes, each after its "// frame f" line.
+void DisplayRowsTest::framesOneAfterAnother_data() {
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<bool>("header");
+    QTest::addColumn<bool>("rows");
+    QTest::addColumn<bool>("lowFirst");
+    QTest::addColumn<bool>("oneLight");
+    QTest::newRow("adafruit 9x5 with size")
+        << static_cast<int>(OutputFormat::Adafruit) << 9 << 5 << true << true << false << true;
+    QTest::newRow("xbm 8x8") << static_cast<int>(OutputFormat::Xbm) << 8 << 8 << false << true << true << true;
+    QTest::newRow("ssd1306 7x12") << static_cast<int>(OutputFormat::Ssd1306) << 7 << 12 << false << false << true
+                                  << true;
+    QTest::newRow("ssd1306 16x8 with size")
+        << static_cast<int>(OutputFormat::Ssd1306) << 16 << 8 << true << false << true << true;
+    QTest::newRow("custom rows 3x3 with size")
+        << static_cast<int>(OutputFormat::Custom) << 3 << 3 << true << true << false << true;
+}
+
+void DisplayRowsTest::framesOneAfterAnother() {
+    QFETCH(int, format);
+    QFETCH(int, w);
+    QFETCH(int, h);
+    QFETCH(bool, header);
+    QFETCH(bool, rows);
+    QFETCH(bool, lowFirst);
+    QFETCH(bool, oneLight);
+    const Row row{rows, lowFirst, oneLight};
+    OutputSettings output;
+    output.format = static_cast<OutputFormat>(format);
+    output.custom = {rows ? ByteAxis::Row : ByteAxis::Column, lowFirst ? FirstPixel::LowBit : FirstPixel::HighBit,
+                     oneLight};
+    output.constants = true;
+    // A sheet of three frames side by side, a pixel of spacing around them.
+    constexpr int kFrames = 3;
+    const Bitmap sheet = PatternBitmap(kFrames * (w + 1) + 1, h + 2, 0x7171u);
+    output.frames = {w, h, 1};
+    const PictureEntry entry = CutAs(PictureEntry::of({sheet}), kPlaceholderEntry, output.frames);
+    const std::string code =
+        GenerateCodeText({entry}, kBmp, kDefaultDefinition, CodeOptions{false, header, true}, output);
+    const CodeFile file = ReadCode(code);
+    QCOMPARE(file.arrays.size(), std::size_t{1});
+    const std::vector<int>& values = file.arrays[0].values;
+    const std::size_t frameBytes = Count(w, h, row);
+    const std::size_t start = header ? 2 : 0;
+    QCOMPARE(values.size(), start + kFrames * frameBytes);
+    QCOMPARE(file.constants.at("Bmp_frames"), kFrames);
+    QCOMPARE(file.constants.at("Bmp_frame_bytes"), static_cast<int>(frameBytes));
+    QCOMPARE(file.constants.at("Bmp_width"), w);
+    QCOMPARE(file.constants.at("Bmp_height"), h);
+    for (int f = 0; f < kFrames; ++f) {
+        QVERIFY(code.find("// frame " + std::to_string(f) + "\r\n") != std::string::npos);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool light = !sheet.pixel(1 + f * (w + 1) + x, 1 + y);
+                QVERIFY2(Bit(values, start + static_cast<std::size_t>(f) * frameBytes, w, x, y, row) ==
+                             (light == row.oneLight),
+                         qPrintable(QStringLiteral("frame %1 pixel %2,%3").arg(f).arg(x).arg(y)));
+            }
+    }
+    // Read back as the same frames.
+    const std::optional<PictureSize> size = header ? std::nullopt : std::optional<PictureSize>(PictureSize{w, h});
+    const SheetParseResult parsed = ParseSheet(code, output, size);
+    QVERIFY2(parsed.ok, parsed.message.c_str());
+    QCOMPARE(parsed.frames.size(), std::size_t{kFrames});
+    for (std::size_t f = 0; f < parsed.frames.size(); ++f) QCOMPARE(parsed.frames[f].image, entry.frames()[f].image);
 }
 
 void DisplayRowsTest::xbmFileOpensInQt_data() {

@@ -1,0 +1,138 @@
+// The frames of the entry shown: choosing, editing, playing and saving them.
+#include <QFile>
+#include <algorithm>
+
+#include "export/FrameFiles.h"
+#include "files/WholeFile.h"
+#include "session/NativePath.h"
+#include "session/Prompts.h"
+#include "session/Session.h"
+#include "session/SessionView.h"
+
+namespace dw {
+
+namespace {
+
+// `value` moved `steps` places round a loop of `count`.
+std::size_t Wrapped(std::size_t value, int steps, std::size_t count) {
+    const auto n = static_cast<std::int64_t>(count);
+    const std::int64_t moved = (static_cast<std::int64_t>(value) + steps) % n;
+    return static_cast<std::size_t>(moved < 0 ? moved + n : moved);
+}
+
+}  // namespace
+
+std::size_t Session::currentFrame() const {
+    if (!showsOneBitmap()) return 0;
+    return std::min(m_state.currentFrame, m_state.imageSlots.front().frames().size() - 1);
+}
+
+void Session::openFrameStrip() { m_view.openFrameStrip(); }
+
+void Session::chooseFrame(std::size_t frame) {
+    if (!showsOneBitmap()) return;
+    m_state.currentFrame = std::min(frame, m_state.imageSlots.front().frames().size() - 1);
+    drawCanvas();
+}
+
+void Session::stepFrame(int steps) {
+    if (!showsOneBitmap()) return;
+    chooseFrame(Wrapped(currentFrame(), steps, m_state.imageSlots.front().frames().size()));
+}
+
+void Session::replaceFrames(std::vector<Frame> frames, std::size_t current) {
+    m_state.imageSlots.front() = PictureEntry::of(std::move(frames));
+    m_state.currentFrame = current;
+    drawCanvas();
+    generateCode();
+}
+
+void Session::addFrame() {
+    if (!showsOneBitmap()) return;
+    std::vector<Frame> frames = m_state.imageSlots.front().frames();
+    const std::size_t at = currentFrame() + 1;
+    const Frame& like = frames[at - 1];
+    Frame blank{Bitmap(like.image.width(), like.image.height()), std::nullopt, like.delayMs};
+    frames.insert(frames.begin() + static_cast<std::ptrdiff_t>(at), std::move(blank));
+    replaceFrames(std::move(frames), at);
+}
+
+void Session::duplicateFrame() {
+    if (!showsOneBitmap()) return;
+    std::vector<Frame> frames = m_state.imageSlots.front().frames();
+    const std::size_t at = currentFrame();
+    const Frame copy = frames[at];
+    frames.insert(frames.begin() + static_cast<std::ptrdiff_t>(at) + 1, copy);
+    replaceFrames(std::move(frames), at + 1);
+}
+
+void Session::deleteFrame() {
+    if (!showsOneBitmap() || m_state.imageSlots.front().frames().size() < 2) return;
+    std::vector<Frame> frames = m_state.imageSlots.front().frames();
+    const std::size_t at = currentFrame();
+    frames.erase(frames.begin() + static_cast<std::ptrdiff_t>(at));
+    const std::size_t current = std::min(at, frames.size() - 1);
+    replaceFrames(std::move(frames), current);
+}
+
+void Session::moveFrame(int steps) {
+    if (!showsOneBitmap()) return;
+    std::vector<Frame> frames = m_state.imageSlots.front().frames();
+    const std::size_t from = currentFrame();
+    const auto to = static_cast<std::size_t>(std::clamp<std::int64_t>(static_cast<std::int64_t>(from) + steps, 0,
+                                                                      static_cast<std::int64_t>(frames.size()) - 1));
+    if (to == from) return;
+    Frame moving = std::move(frames[from]);
+    frames.erase(frames.begin() + static_cast<std::ptrdiff_t>(from));
+    frames.insert(frames.begin() + static_cast<std::ptrdiff_t>(to), std::move(moving));
+    replaceFrames(std::move(frames), to);
+}
+
+void Session::togglePlay(std::int64_t nowMs) {
+    FramePlayer& player = m_state.player;
+    if (player.playing()) {
+        player.stop();
+        return;
+    }
+    if (!showsOneBitmap()) return;
+    player.start(nowMs);
+    m_view.showPlayedFrame(player.advance(nowMs, m_state.imageSlots.front().frames()));
+}
+
+void Session::playbackTick(std::int64_t nowMs) {
+    FramePlayer& player = m_state.player;
+    if (!player.playing()) return;
+    if (!showsOneBitmap()) {
+        player.stop();
+        return;
+    }
+    const std::size_t before = player.current;
+    const std::size_t shown = player.advance(nowMs, m_state.imageSlots.front().frames());
+    if (shown != before) m_view.showPlayedFrame(shown);
+}
+
+void Session::setPlaybackRate(int framesPerSecond, bool ownDelays) {
+    m_state.player.framesPerSecond = std::clamp(framesPerSecond, 1, 60);
+    m_state.player.ownDelays = ownDelays;
+}
+
+void Session::savePicture() {
+    if (!showsOneBitmap()) return;
+    QString path = m_prompts.savePicturePath(proposedSavePath("png", "sprite.png")).trimmed();
+    if (path.isEmpty()) return;
+    const std::vector<Frame>& frames = m_state.imageSlots.front().frames();
+    const bool gif = path.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive);
+    const int spacing = m_view.options().output.frames.spacing;
+    std::string error;
+    const std::string bytes = gif ? EncodeAnimatedGif(frames, error) : EncodeSheetPng(frames, spacing, error);
+    if (!gif) {
+        // Named by its frame size in the folder chosen, so that it loads back as the same frames.
+        const QString folder = path.left(path.lastIndexOf('/') + 1);
+        path = folder + QFile::decodeName(QByteArray::fromStdString(
+                            SheetPngName(QFile::encodeName(path).toStdString(), frames, spacing)));
+    }
+    showSaveOutcome(path, error.empty() ? WriteWholeFile(NativePathOf(path), bytes)
+                                        : Result<void>(Failure{NativePathOf(path), error}));
+}
+
+}  // namespace dw
