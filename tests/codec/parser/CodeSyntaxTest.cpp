@@ -132,6 +132,19 @@ void CodeSyntaxTest::variants_data() {
                "  0xFF, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0xFF,\n"
                "  0xFF, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0xFF,\n};\n")
         << "arduboy2" << true << "" << 1 << kBox << kBox;
+    QTest::newRow("the size in a struct naming the table, lcd-image-converter style")
+        << QByteArray(
+               "static const uint8_t image_data_x[6] = {\n    // one row a line\n"
+               "    0x41, 0x00, \n    0x22, 0x00, \n    0x80, 0x80\n};\n"
+               "const tImage x = { image_data_x, 9, 3,\n    8 };\n")
+        << "adafruit" << true << "" << 1 << QStringList{"010000010", "001000100", "100000001"}
+        << QStringList{"010000010", "001000100", "100000001"};
+    QTest::newRow("the size in a wrapper's constructor, a position beside it not taken")
+        << QByteArray(
+               "const uint8_t icon[] PROGMEM = { 0x41, 0x00, 0x22, 0x00, 0x80, 0x80 };\n"
+               "const Sprite at = { icon, 40, 20 };\nconst BITMAP_INFO iconInfo(9, 3, icon);\n")
+        << "adafruit" << true << "" << 1 << QStringList{"010000010", "001000100", "100000001"}
+        << QStringList{"010000010", "001000100", "100000001"};
     QTest::newRow("FRAME comments count frames, any case")
         << QByteArray(
                "const unsigned char PROGMEM box[] = {\n  8, 16,\n"
