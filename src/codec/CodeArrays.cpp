@@ -373,30 +373,27 @@ long long SideOf(std::string_view token) {
     return side <= 255 ? side : 0;
 }
 
-// The size a struct beside a table gives it, as image converters and
-// drawing wrappers write it: `{ image_data_x, 9, 9, 8 }` (the name, W, H) or
-// `BITMAP_INFO(8, 50, icon)` (W, H, the name). Each opening brace or
-// parenthesis looks a few words ahead, so the text is read once.
+// The size a struct beside a table gives it, as image converters write it:
+// `{ image_data_x, 9, 9, 8 }`, the name, W and H first in braces. (The same
+// numbers after the name in parentheses are a call's, a position as often
+// as a size.) Each opening brace looks a few words ahead, so the text is
+// read once.
 void ReadSizesBeside(std::string_view text, std::vector<CodeArray>& arrays) {
     std::unordered_map<std::string_view, std::size_t> byName;
     for (std::size_t i = 0; i < arrays.size(); ++i)
         if (!arrays[i].name.empty()) byName.emplace(arrays[i].name, i);
     if (byName.empty()) return;
-    for (std::size_t at = text.find_first_of("{("); at != std::string_view::npos;
-         at = text.find_first_of("{(", at + 1)) {
+    for (std::size_t at = text.find('{'); at != std::string_view::npos; at = text.find('{', at + 1)) {
         std::size_t p = at + 1;
         std::string_view t[6];
         for (std::string_view& token : t) token = TokenAt(text, p);
-        const bool closes = t[5] == "," || t[5] == "}" || t[5] == ")";
-        if (!closes || t[1] != "," || t[3] != ",") continue;
-        const bool sizeFirst = SideOf(t[0]) != 0;
-        const std::string_view name = sizeFirst ? t[4] : t[0];
-        const long long w = SideOf(sizeFirst ? t[0] : t[2]);
-        const long long h = SideOf(sizeFirst ? t[2] : t[4]);
-        const auto found = byName.find(name);
+        if (t[1] != "," || t[3] != "," || (t[5] != "," && t[5] != "}")) continue;
+        const long long w = SideOf(t[2]);
+        const long long h = SideOf(t[4]);
+        const auto found = byName.find(t[0]);
         if (w == 0 || h == 0 || found == byName.end()) continue;
         CodeArray& array = arrays[found->second];
-        // Numbers beside a name that are no size of its values (a position, say) are not taken.
+        // Numbers that are no size of its values (a position, say) are not taken.
         const std::size_t count = array.values.size();
         const auto fills = [count](long long bytes) {
             return count > 0 && count % static_cast<std::size_t>(bytes) == 0;

@@ -85,7 +85,8 @@ bool HasHeader(const CodeArray& array, Span span, const TableLines& lines, ByteA
                bool hexToo) {
     const std::vector<CodeValue>& values = array.values;
     if (span.size() < header.values()) return false;
-    if (values[span.from].prefixed) return hexToo && !header.words && HasHexHeader(array, span, lines, axis);
+    // The rows of a table of frames are frames of hexadecimal values, never sized so.
+    if (values[span.from].prefixed) return hexToo && !header.words && !row && HasHexHeader(array, span, lines, axis);
     for (std::size_t i = span.from + 1; i < span.to; ++i)
         if (values[i].prefixed) return !header.words || i >= span.from + header.values();
     const int w = header.side(array, span.from, 0);
@@ -197,9 +198,7 @@ bool ReadsAsNumbers(const CodeArray& array) {
 }  // namespace
 
 bool OpensWithHexHeader(const CodeArray& array, ByteAxis axis) {
-    const bool rows = array.rowStarts.size() > 1;
-    return HasHexHeader(array, {0, rows ? array.rowStarts[1] : array.values.size()},
-                        rows ? array.firstRow : array.table, axis);
+    return array.rowStarts.size() < 2 && HasHexHeader(array, {0, array.values.size()}, array.table, axis);
 }
 
 ParseResult ReadArrayRecord(std::string_view code, const CodeArray& array, std::optional<PictureSize> size,

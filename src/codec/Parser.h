@@ -50,9 +50,9 @@ ParseResult ParseCode(const std::string& code, std::optional<PictureSize> size =
 ParseResult ReadArrayRecord(std::string_view code, const CodeArray& array, std::optional<PictureSize> size,
                             ByteAxis axis = ByteAxis::Row, bool wordHeader = false);
 
-// The first values of the array (of its first row) are a size header in
-// hexadecimal that the rest fills whole frames of, as ReadArrayRecord takes
-// it when no size is given.
+// The first values of a flat array are a size header in hexadecimal that
+// the rest fills whole frames of, as ReadArrayRecord takes it when no size
+// is given.
 bool OpensWithHexHeader(const CodeArray& array, ByteAxis axis);
 
 // The arrays that may hold a picture, in order: those declared of bytes

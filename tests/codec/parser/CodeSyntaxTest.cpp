@@ -139,12 +139,21 @@ void CodeSyntaxTest::variants_data() {
                "const tImage x = { image_data_x, 9, 3,\n    8 };\n")
         << "adafruit" << true << "" << 1 << QStringList{"010000010", "001000100", "100000001"}
         << QStringList{"010000010", "001000100", "100000001"};
-    QTest::newRow("the size in a wrapper's constructor, a position beside it not taken")
+    QTest::newRow("a struct's size, not the position of a call before it")
         << QByteArray(
                "const uint8_t icon[] PROGMEM = { 0x41, 0x00, 0x22, 0x00, 0x80, 0x80 };\n"
-               "const Sprite at = { icon, 40, 20 };\nconst BITMAP_INFO iconInfo(9, 3, icon);\n")
+               "void draw() { display.drawBitmap(8, 3, icon, 9, 3, 1); gb.display.drawBitmap(8, 3, icon); }\n"
+               "const Image image = { icon, 9, 3 };\n")
         << "adafruit" << true << "" << 1 << QStringList{"010000010", "001000100", "100000001"}
         << QStringList{"010000010", "001000100", "100000001"};
+    const QStringList diagonal{"10000000", "01000000", "00100000", "00010000",
+                               "00001000", "00000100", "00000010", "00000001"};
+    QTest::newRow("table of frames whose first values would fit a hexadecimal header")
+        << QByteArray(
+               "const uint8_t PROGMEM cursor[][8] = {\n"
+               "  { 0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80 },\n"
+               "  { 0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80 },\n};\n")
+        << "arduboy2" << true << "" << 2 << diagonal << diagonal;
     QTest::newRow("FRAME comments count frames, any case")
         << QByteArray(
                "const unsigned char PROGMEM box[] = {\n  8, 16,\n"
