@@ -177,7 +177,8 @@ ParseResult ReadTable(std::string_view code, const CodeArray& array, Span span, 
     result.shapeGuessed = !hasHeader && !size;
     // Decimal values with a header that fits: they read as data too when a
     // shape is there for them.
-    if (hasHeader && array.values[span.from].prefixed) result.headerOrData = lines.broken;
+    // A hexadecimal header is a choice of the reader: it is told.
+    if (hasHeader && array.values[span.from].prefixed) result.headerOrData = true;
     if (hasHeader && !array.values[span.from + 1].prefixed && !array.values[span.from].prefixed) {
         bool anyPrefixed = false;
         for (std::size_t i = span.from; i < span.to && !anyPrefixed; ++i) anyPrefixed = array.values[i].prefixed;
