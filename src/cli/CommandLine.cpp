@@ -92,8 +92,8 @@ constexpr RunOption kRunOptions[] = {
       .option = "parse",
       .valueName = "FILE",
       .help = "read the first C array of FILE that holds a picture ('-': standard input), as \"Bitmap <-- Code\" "
-              "does; with -o write it as a 1-bpp BMP file (the table taken in the layout --format names), else "
-              "print its size",
+              "does; with -o write it as a 1-bpp BMP file (the table taken in the layout --format names), or as a "
+              "PNG file keeping its mask when the name ends in .png, else print its size",
       .details = "C comments are skipped."},
      [](CommandLine& line, const std::string& v) {
          return Named(line.parseInput, v, "empty file name for '--parse'");

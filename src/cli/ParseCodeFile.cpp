@@ -1,6 +1,7 @@
 #include "cli/ParseCodeFile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <set>
 
@@ -30,6 +31,22 @@ std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
 
 bool HasMask(const std::vector<Frame>& frames) {
     return std::any_of(frames.begin(), frames.end(), [](const Frame& frame) { return frame.mask.has_value(); });
+}
+
+// A mask that hides a pixel: what a BMP file would lose.
+bool HidesAPixel(const std::vector<Frame>& frames) {
+    for (const Frame& frame : frames)
+        for (int y = 0; frame.mask && y < frame.mask->height(); ++y)
+            for (const std::uint8_t set : frame.mask->row(y))
+                if (set == 0) return true;
+    return false;
+}
+
+bool NamesAPng(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string tail = path.substr(path.size() - 4);
+    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
+    return tail == ".png";
 }
 
 // Where a failed read is told: the value in the compiler form, so that
@@ -177,6 +194,10 @@ bool ParseCodeFile(const ParseJob& job) {
     if (job.output.empty()) return WriteOutput(input.id, {}, result.message + "\n");
     // The reading taken is told when others fit too.
     if (!result.note.empty()) Report(name, result.note);
+    if (HasMask(result.frames) && NamesAPng(job.output))
+        return WriteOutput(input.id, job.output, AsText(EncodePngWithMask(result.frames)), "the PNG file");
+    if (HidesAPixel(result.frames))
+        Report(job.output, "a BMP file holds no mask: the mask of " + name + " is left out (a .png file keeps it)");
     return WriteFramesBmp(input.id, job.output, result.frames);
 }
 

@@ -350,6 +350,61 @@ void ReadValues(std::string_view typed, std::string_view blanked, std::size_t op
     }
 }
 
+// The word (identifier or number) or the one character at `p`, blanks before it skipped.
+std::string_view TokenAt(std::string_view text, std::size_t& p) {
+    while (p < text.size() && IsBlank(text[p])) ++p;
+    if (p >= text.size()) return {};
+    const std::size_t start = p;
+    if (IsIdentifierChar(text[p]))
+        while (p < text.size() && IsIdentifierChar(text[p])) ++p;
+    else
+        ++p;
+    return text.substr(start, p - start);
+}
+
+// A side of 1 to 255 written in decimal, else 0.
+long long SideOf(std::string_view token) {
+    if (token.empty() || token.size() > 3 || token.front() == '0') return 0;
+    long long side = 0;
+    for (char c : token) {
+        if (c < '0' || c > '9') return 0;
+        side = side * 10 + (c - '0');
+    }
+    return side <= 255 ? side : 0;
+}
+
+// The size a struct beside a table gives it, as image converters write it:
+// `{ image_data_x, 9, 9, 8 }`, the name, W and H first in braces. (The same
+// numbers after the name in parentheses are a call's, a position as often
+// as a size.) Each opening brace looks a few words ahead, so the text is
+// read once.
+void ReadSizesBeside(std::string_view text, std::vector<CodeArray>& arrays) {
+    std::unordered_map<std::string_view, std::size_t> byName;
+    for (std::size_t i = 0; i < arrays.size(); ++i)
+        if (!arrays[i].name.empty()) byName.emplace(arrays[i].name, i);
+    if (byName.empty()) return;
+    for (std::size_t at = text.find('{'); at != std::string_view::npos; at = text.find('{', at + 1)) {
+        std::size_t p = at + 1;
+        std::string_view t[6];
+        for (std::string_view& token : t) token = TokenAt(text, p);
+        if (t[1] != "," || t[3] != "," || (t[5] != "," && t[5] != "}")) continue;
+        const long long w = SideOf(t[2]);
+        const long long h = SideOf(t[4]);
+        const auto found = byName.find(t[0]);
+        if (w == 0 || h == 0 || found == byName.end()) continue;
+        CodeArray& array = arrays[found->second];
+        // Numbers that are no size of its values (a position, say) are not taken.
+        const std::size_t count = array.values.size();
+        const auto fills = [count](long long bytes) {
+            return count > 0 && count % static_cast<std::size_t>(bytes) == 0;
+        };
+        if (!fills((w + 7) / 8 * h) && !fills(w * ((h + 7) / 8))) continue;
+        if (array.namedWidth != 0 || array.namedHeight != 0) continue;
+        array.namedWidth = w;
+        array.namedHeight = h;
+    }
+}
+
 }  // namespace
 
 CodeArrays FindArrays(std::string_view typed) {
@@ -451,6 +506,7 @@ CodeArrays FindArrays(std::string_view typed) {
         found.arrays.push_back(std::move(array));
         at = semicolon + 1;
     }
+    ReadSizesBeside(text, found.arrays);
     if (found.arrays.empty() && found.syntaxError.empty())
         found.syntaxError = anyBrackets ? kNoOpeningBrace : kNoBrackets;
     if (!found.arrays.empty()) found.syntaxError.clear();

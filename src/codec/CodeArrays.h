@@ -40,7 +40,8 @@ struct CodeArray {
     std::vector<std::size_t> rowStarts;
     std::size_t frameComments = 0;  // comments in the table starting with "frame", any case
     // The constants NAME_frames, NAME_width and NAME_height the text defines
-    // (for NAME_bits, those of NAME: the X BitMap's names), 0 when not.
+    // (for NAME_bits, those of NAME: the X BitMap's names), 0 when not; else
+    // the width and height a struct naming the table gives, `{ NAME, W, H }`.
     long long namedFrames = 0;
     long long namedWidth = 0;
     long long namedHeight = 0;

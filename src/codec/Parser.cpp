@@ -52,7 +52,10 @@ struct HeaderShape {
     std::size_t values() const { return words ? 4 : 2; }
     // Side 0 (the width) or 1 of a header at `from`; -1 for no side.
     int side(const CodeArray& array, std::size_t from, int which) const {
-        if (!words) return array.values[from + static_cast<std::size_t>(which)].dimension;
+        if (!words) {
+            const CodeValue& value = array.values[from + static_cast<std::size_t>(which)];
+            return value.prefixed ? value.byte.value_or(-1) : value.dimension;
+        }
         const CodeValue& high = array.values[from + 2 * static_cast<std::size_t>(which)];
         const CodeValue& low = array.values[from + 2 * static_cast<std::size_t>(which) + 1];
         if (high.prefixed || low.prefixed || high.dimension < 0 || low.dimension < 0 || low.dimension > 255) return -1;
@@ -60,11 +63,30 @@ struct HeaderShape {
     }
 };
 
-// A size header is written in decimal. A table of decimal values has one
-// when its first values are a size the rest fills whole frames of.
-bool HasHeader(const CodeArray& array, Span span, ByteAxis axis, HeaderShape header, bool row) {
+// Two hexadecimal values a size the rest fills whole frames of: a header
+// some converters write so. Lines of values of one length read as the
+// table's shape instead.
+bool HasHexHeader(const CodeArray& array, Span span, const TableLines& lines, ByteAxis axis) {
+    if (span.size() < 3 || (lines.broken && lines.firstLineValues * lines.lines == span.size())) return false;
+    const CodeValue& width = array.values[span.from];
+    const CodeValue& height = array.values[span.from + 1];
+    if (!width.prefixed || !height.prefixed || width.binary || height.binary || !width.byte || !height.byte)
+        return false;
+    const int w = *width.byte;
+    const int h = *height.byte;
+    if (w < 1 || h < 1) return false;
+    return (span.size() - 2) % FrameByteCount(w, h, axis) == 0;
+}
+
+// A size header is written in decimal, or in hexadecimal when no size is
+// given. A table of decimal values has one when its first values are a size
+// the rest fills whole frames of.
+bool HasHeader(const CodeArray& array, Span span, const TableLines& lines, ByteAxis axis, HeaderShape header, bool row,
+               bool hexToo) {
     const std::vector<CodeValue>& values = array.values;
-    if (span.size() < header.values() || values[span.from].prefixed) return false;
+    if (span.size() < header.values()) return false;
+    // The rows of a table of frames are frames of hexadecimal values, never sized so.
+    if (values[span.from].prefixed) return hexToo && !header.words && !row && HasHexHeader(array, span, lines, axis);
     for (std::size_t i = span.from + 1; i < span.to; ++i)
         if (values[i].prefixed) return !header.words || i >= span.from + header.values();
     const int w = header.side(array, span.from, 0);
@@ -85,7 +107,8 @@ std::optional<ParseResult> ReadSizeHeader(const CodeArray& array, Span span, Dim
     dims.width = header.side(array, span.from, 0);
     if (dims.width <= 0) return Refusal(kWidthNotPositive, array, span.from + 1);
     if (dims.width > kLargestBitmapSide) return Refusal(kWidthTooLarge, array, span.from + 1);
-    if (array.values[heightAt].prefixed) return Refusal(kHeightMissing, array, heightAt + 1);
+    if (array.values[heightAt].prefixed && !array.values[span.from].prefixed)
+        return Refusal(kHeightMissing, array, heightAt + 1);
     dims.height = header.side(array, span.from, 1);
     if (dims.height <= 0) return Refusal(kHeightNotPositive, array, heightAt + 1);
     if (dims.height > kLargestBitmapSide) return Refusal(kHeightTooLarge, array, heightAt + 1);
@@ -124,7 +147,7 @@ ParseResult ReadTable(std::string_view code, const CodeArray& array, Span span, 
     // A single value is a whole table only when the size is given.
     if (span.size() == 0 || (span.size() == 1 && !(size && array.values[span.from].prefixed)))
         return Refusal(kNoComma, array, 0);
-    const bool hasHeader = HasHeader(array, span, axis, header, array.rowStarts.size() > 1);
+    const bool hasHeader = HasHeader(array, span, lines, axis, header, array.rowStarts.size() > 1, !size);
 
     Dimensions dims;
     if (!hasHeader && size) {
@@ -154,6 +177,8 @@ ParseResult ReadTable(std::string_view code, const CodeArray& array, Span span, 
     result.shapeGuessed = !hasHeader && !size;
     // Decimal values with a header that fits: they read as data too when a
     // shape is there for them.
+    // A hexadecimal header is a choice of the reader: it is told.
+    if (hasHeader && array.values[span.from].prefixed) result.headerOrData = true;
     if (hasHeader && !array.values[span.from + 1].prefixed && !array.values[span.from].prefixed) {
         bool anyPrefixed = false;
         for (std::size_t i = span.from; i < span.to && !anyPrefixed; ++i) anyPrefixed = array.values[i].prefixed;
@@ -172,6 +197,10 @@ bool ReadsAsNumbers(const CodeArray& array) {
 }
 
 }  // namespace
+
+bool OpensWithHexHeader(const CodeArray& array, ByteAxis axis) {
+    return array.rowStarts.size() < 2 && HasHexHeader(array, {0, array.values.size()}, array.table, axis);
+}
 
 ParseResult ReadArrayRecord(std::string_view code, const CodeArray& array, std::optional<PictureSize> size,
                             ByteAxis axis, bool wordHeader) {

@@ -50,6 +50,11 @@ ParseResult ParseCode(const std::string& code, std::optional<PictureSize> size =
 ParseResult ReadArrayRecord(std::string_view code, const CodeArray& array, std::optional<PictureSize> size,
                             ByteAxis axis = ByteAxis::Row, bool wordHeader = false);
 
+// The first values of a flat array are a size header in hexadecimal that
+// the rest fills whole frames of, as ReadArrayRecord takes it when no size
+// is given.
+bool OpensWithHexHeader(const CodeArray& array, ByteAxis axis);
+
 // The arrays that may hold a picture, in order: those declared of bytes
 // whose values are all numbers and that are no mask of another.
 std::vector<std::size_t> CandidateArrays(const CodeArrays& arrays);

@@ -247,7 +247,8 @@ SheetParseResult ReadSheetArray(std::string_view code, const CodeArrays& arrays,
     const bool plusAsked =
         format.sprites && (output.mask == MaskMode::Plus || (format.fxImage && output.mask == MaskMode::External));
     const bool sizeGiven = size.has_value();
-    if (!size && layout.axis == ByteAxis::Column) size = GuessPages(array, frameCount, plusAsked);
+    if (!size && layout.axis == ByteAxis::Column && !OpensWithHexHeader(array, layout.axis))
+        size = GuessPages(array, frameCount, plusAsked);
     const ParseResult parsed = ReadArrayRecord(code, array, size, layout.axis, format.fxImage);
     if (!parsed.ok) return Failed(parsed);
     std::vector<std::string> notes = ReadingNotes(parsed, !sizeGiven && size.has_value());

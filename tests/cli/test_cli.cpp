@@ -815,6 +815,19 @@ void TestCli::parseNamedAndEveryArray() {
     QCOMPARE(ball.pixel(3, 0), qRgba(255, 255, 255, 255));
     QCOMPARE(ball.pixel(3, 3), qRgba(0, 0, 0, 255));
     QCOMPARE(QImage(cli.path("out/bars.bmp")).size(), QSize(16, 8));
+
+    // One array with its mask: a .png name keeps the mask, a BMP file says it leaves it out.
+    const CliRun png = cli.run(sprites + QStringList{"--array", "ball", "-o", "ball.PNG"});
+    QCOMPARE(png.err, QByteArray());
+    QCOMPARE(png.exitCode, 0);
+    const QImage one(cli.path("ball.PNG"));
+    QCOMPARE(qAlpha(one.pixel(0, 0)), 0);
+    QCOMPARE(one.pixel(3, 3), qRgba(0, 0, 0, 255));
+    const CliRun bmp = cli.run(sprites + QStringList{"--array", "ball", "-o", "ball.bmp"});
+    QCOMPARE(bmp.exitCode, 0);
+    QCOMPARE(bmp.err, QByteArray("dotwright-cli: ball.bmp: a BMP file holds no mask: the mask of sprites.h is left out "
+                                 "(a .png file keeps it)\n"));
+    QCOMPARE(QImage(cli.path("ball.bmp")).size(), QSize(8, 8));
 }
 
 // Two 145 x 8 frames come back from code as one BMP file 290 wide: the

@@ -121,6 +121,39 @@ void CodeSyntaxTest::variants_data() {
                "// 'ring', 8x5px\nconst int8_t epd_bitmap_ring [] PROGMEM = {\n"
                "\t0x3c, \n\t0x42, \n\t0x81, \n\t0x42, \n\t0x3c\n};\n")
         << "adafruit" << true << "" << 1 << kRing << kRing;
+    QTest::newRow("a hexadecimal size header, the image and its mask on one line")
+        << QByteArray(
+               "const unsigned char PROGMEM box[] = {0x08, 0x10, 0xFF,0x01,0x01,0x01,0x01,0x01,0x01,0xFF,"
+               "0xFF,0x80,0x80,0x80,0x80,0x80,0x80,0xFF};const unsigned char PROGMEM box_mask[] = {0xFF};\n")
+        << "arduboy2" << true << "" << 1 << kBox << kBox;
+    QTest::newRow("a hexadecimal size header on a line of its own")
+        << QByteArray(
+               "const unsigned char PROGMEM box[] = {\n  0x08, 0x10,\n"
+               "  0xFF, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0xFF,\n"
+               "  0xFF, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0xFF,\n};\n")
+        << "arduboy2" << true << "" << 1 << kBox << kBox;
+    QTest::newRow("the size in a struct naming the table, lcd-image-converter style")
+        << QByteArray(
+               "static const uint8_t image_data_x[6] = {\n    // one row a line\n"
+               "    0x41, 0x00, \n    0x22, 0x00, \n    0x80, 0x80\n};\n"
+               "const tImage x = { image_data_x, 9, 3,\n    8 };\n")
+        << "adafruit" << true << "" << 1 << QStringList{"010000010", "001000100", "100000001"}
+        << QStringList{"010000010", "001000100", "100000001"};
+    QTest::newRow("a struct's size, not the position of a call before it")
+        << QByteArray(
+               "const uint8_t icon[] PROGMEM = { 0x41, 0x00, 0x22, 0x00, 0x80, 0x80 };\n"
+               "void draw() { display.drawBitmap(8, 3, icon, 9, 3, 1); gb.display.drawBitmap(8, 3, icon); }\n"
+               "const Image image = { icon, 9, 3 };\n")
+        << "adafruit" << true << "" << 1 << QStringList{"010000010", "001000100", "100000001"}
+        << QStringList{"010000010", "001000100", "100000001"};
+    const QStringList diagonal{"10000000", "01000000", "00100000", "00010000",
+                               "00001000", "00000100", "00000010", "00000001"};
+    QTest::newRow("table of frames whose first values would fit a hexadecimal header")
+        << QByteArray(
+               "const uint8_t PROGMEM cursor[][8] = {\n"
+               "  { 0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80 },\n"
+               "  { 0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80 },\n};\n")
+        << "arduboy2" << true << "" << 2 << diagonal << diagonal;
     QTest::newRow("FRAME comments count frames, any case")
         << QByteArray(
                "const unsigned char PROGMEM box[] = {\n  8, 16,\n"
