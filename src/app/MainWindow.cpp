@@ -146,7 +146,11 @@ void MainWindow::createControls() {
     Canvas = new SurfaceView(QSize(344, 520));
     Canvas->setObjectName(QString::number(ids::Canvas));
     Canvas->setFocusPolicy(Qt::NoFocus);
+    // Every button draws: the canvas menu opens from the keyboard.
+    Canvas->setContextMenuPolicy(Qt::PreventContextMenu);
+    Canvas->setMouseTracking(true);  // the status line says the pixel under the pointer
     CanvasScroll->setWidget(Canvas);
+    connectCanvasPointer();
     ZoomLabel = Named(new QLabel(ZoomLabelText(kDefaultZoom), Body), ids::ZoomLabel);
     // The widest text it shows, so that the row never moves.
     ZoomLabel->setMinimumWidth(ZoomLabel->fontMetrics().horizontalAdvance(ZoomLabelText(kMaxZoom)));
@@ -368,6 +372,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this || !isActiveWindow()) return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    // On the canvas the arrows, Enter, Escape and Delete act on the selection.
+    if (type == QEvent::KeyPress && (widget == CanvasScroll || CanvasScroll->isAncestorOf(widget)) &&
+        key->modifiers() == (key->modifiers() & (Qt::ShiftModifier | Qt::KeypadModifier)) &&
+        m_session->canvasKey(key->key(), key->modifiers() & Qt::ShiftModifier))
+        return true;
     // Tab leaves the code box; Ctrl+Tab types a tab there.
     if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::ControlModifier &&
         (widget == CodeBox || widget == CodeBox->viewport())) {
@@ -433,6 +442,10 @@ void MainWindow::dropEvent(QDropEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!m_session->settleUnsavedEdits()) {
+        event->ignore();
+        return;
+    }
     setAcceptDrops(false);  // no more dropped files once the window goes
     QWidget::closeEvent(event);
 }

@@ -6,7 +6,10 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <utility>
 
+#include "edit/Transforms.h"
 #include "import/ConvertRequest.h"
 
 namespace dw {
@@ -16,6 +19,9 @@ namespace ids {
 inline constexpr int MenuSaveBitmap = 1;
 inline constexpr int MenuCopyToClipboard = 2;
 }  // namespace ids
+
+// What to do with the edits of a bitmap about to go.
+enum class UnsavedEdits { Save, Discard, Cancel };
 
 class Prompts {
 public:
@@ -42,6 +48,12 @@ public:
     // The picture through the conversion dialog: the bitmap, or nullopt
     // when cancelled, and the threshold the batch remembers.
     virtual ConvertOutcome convert(const ConvertRequest& request) = 0;
+    // Save, Discard or Cancel, for the edits not saved.
+    virtual UnsavedEdits askUnsavedEdits() = 0;
+    // The size of a new bitmap, starting from `size`; nullopt when cancelled.
+    virtual std::optional<PictureSize> askBitmapSize(PictureSize size) = 0;
+    // A new canvas size and where the picture stays; nullopt when cancelled.
+    virtual std::optional<std::pair<PictureSize, ResizeAnchor>> askCanvasSize(PictureSize size) = 0;
 };
 
 }  // namespace dw

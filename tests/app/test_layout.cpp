@@ -143,7 +143,6 @@ void TestLayout::leastSizeHoldsEveryControl() {
     const QSize code = window.CodeBox->size();
     window.resize(least + QSize(400, 300));
     QTest::qWait(1);
-    qInfo() << window.size() << window.CanvasScroll->size() << window.CodeBox->size() << canvas << code;
     QVERIFY(window.CanvasScroll->width() > canvas.width() + 150 && window.CodeBox->width() > code.width() + 150);
     QVERIFY(window.CanvasScroll->height() > canvas.height() + 250 && window.CodeBox->height() > code.height() + 250);
     QVERIFY2(Faults(window).isEmpty(), qPrintable(Faults(window).join('\n')));
