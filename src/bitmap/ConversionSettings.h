@@ -11,8 +11,8 @@
 namespace dw {
 
 enum class Dither { None, FloydSteinberg, Atkinson, Bayer4, Bayer8 };
-// What transparent pixels are composed over: the preview boxes' face (they
-// come out unset), white or black.
+// What transparent pixels are composed over: the preview boxes' light grey
+// face, white or black.
 enum class Background { Face, White, Black };
 // The controls' face, grey 240 (0xAARRGGBB): the boxes are drawn on it, and
 // Background::Face composes transparent pixels over it.

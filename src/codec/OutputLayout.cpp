@@ -23,7 +23,8 @@ constexpr std::array kLayouts{
     OutputLayout{.format = OutputFormat::Arduboy,
                  .caption = "Arduboy (turned)",
                  .key = "arduboy",
-                 .help = "the gamebuino data of the picture turned a quarter turn clockwise",
+                 .help = "the picture turned a quarter turn clockwise in gamebuino rows, each row right-aligned in "
+                         "its bytes (its padding before its first pixel)",
                  .switches = kRowsDarkHigh,
                  .writesRecord = true,
                  .turned = true,

@@ -451,9 +451,10 @@ constexpr OptionRow kRows[] = {
         {.group = OptionGroup::Conversion,
          .option = "background",
          .valueName = "COLOUR",
-         .help = "what transparent pixels are composed over"},
+         .help = "what transparent pixels are composed over (the sprite formats write them unlit whatever it "
+                 "is)"},
         [] {
-            return Listed({{BackgroundWord(Background::Face), "the window's grey: they come out unset"},
+            return Listed({{BackgroundWord(Background::Face), "the window's light grey, 240"},
                            {BackgroundWord(Background::White), {}},
                            {BackgroundWord(Background::Black), {}}});
         },

@@ -349,6 +349,14 @@ void TestCli::conversionOptions_data() {
                                             << QByteArray("{ 3,1,0xE0 }") << QByteArray();
     QTest::newRow("transparent over white") << "sprite.png" << QStringList{"--background", "white", "--no-wrap"} << 0
                                             << QByteArray("{ 3,1,0x40 }") << QByteArray();
+    // The face is light grey, so where a lit pixel is 1 the library lights the transparent pixels...
+    QTest::newRow("transparent over the face, lit is 1")
+        << "sprite.png" << QStringList{"--format", "adafruit", "--no-wrap"} << 0 << QByteArray("{ 0xA0 }")
+        << QByteArray();
+    // ...but a sprite format writes them unlit, whatever they are composed over.
+    QTest::newRow("transparent in a sprite format without a mask")
+        << "sprite.png" << QStringList{"--format", "arduboy2", "--mask", "none", "--background", "white", "--no-wrap"}
+        << 0 << QByteArray("{ 3,1,0x00,0x00,0x00 }") << QByteArray();
     // 50% grey, 16 x 1: the ordered pattern sets every other pixel.
     QTest::newRow("bayer on grey") << "grey.png" << QStringList{"--dither", "bayer4", "--no-wrap"} << 0
                                    << QByteArray("{ 16,1,0x55,0x55 }") << QByteArray();
