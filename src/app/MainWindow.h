@@ -31,6 +31,7 @@ class QSpinBox;
 namespace dw {
 
 class FramePreview;
+class FrameRow;
 class SurfaceView;
 
 inline constexpr const char* kMakerAddress = "https://dotwright.example.org";
@@ -77,7 +78,6 @@ public:
     void showCanvas(bool now) override;
     void showStatus(const QString& text) override;
     void showPlayedFrame(std::size_t frame) override;
-    void openFrameStrip() override;
     void undoCode() override;
     void redoCode() override;
     void closeView() override;
@@ -138,6 +138,9 @@ public:
     QWidget* SpriteOptions = nullptr;
     QWidget* CustomOptions = nullptr;
     QWidget* ScreenOptions = nullptr;
+    // The frames: their strip under the canvas, the play preview beside it.
+    FrameRow* FrameStripRow = nullptr;
+    FramePreview* PlayPreview = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -172,7 +175,6 @@ private:
 
     std::unique_ptr<Prompts> m_prompts;
     std::unique_ptr<Session> m_session;
-    FramePreview* m_preview = nullptr;  // the play preview, a window of its own
 };
 
 }  // namespace dw

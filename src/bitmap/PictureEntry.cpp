@@ -40,20 +40,30 @@ bool GridFitsAFrame(const FrameGrid& grid, int width, int height) {
     return cells.across >= 1 && cells.down >= 1;
 }
 
+std::vector<FramePlace> FramePlaces(const FrameGrid& grid, int width, int height) {
+    if (!grid.isSet()) return {FramePlace{}};
+    const auto [fw, fh, sx, sy, across, down] = CellsOf(grid, width, height);
+    if (across < 1 || down < 1) return {FramePlace{}};
+    std::vector<FramePlace> places;
+    places.reserve(static_cast<std::size_t>(across * down));
+    for (int row = 0; row < down; ++row)
+        for (int column = 0; column < across; ++column)
+            places.push_back({sx + column * (fw + sx), sy + row * (fh + sy)});
+    return places;
+}
+
 std::vector<Frame> CutFrames(const Frame& picture, const FrameGrid& grid) {
     if (!grid.isSet()) return {picture};
-    const auto [fw, fh, sx, sy, across, down] = CellsOf(grid, picture.image.width(), picture.image.height());
-    if (across < 1 || down < 1) return {picture};
+    const int w = picture.image.width();
+    const int h = picture.image.height();
+    if (!GridFitsAFrame(grid, w, h)) return {picture};
+    const GridCells cells = CellsOf(grid, w, h);
     std::vector<Frame> frames;
-    frames.reserve(static_cast<std::size_t>(across * down));
-    for (int row = 0; row < down; ++row)
-        for (int column = 0; column < across; ++column) {
-            const int left = sx + column * (fw + sx);
-            const int top = sy + row * (fh + sy);
-            Frame frame{CutOut(picture.image, left, top, fw, fh), std::nullopt, picture.delayMs};
-            if (picture.mask) frame.mask = CutOut(*picture.mask, left, top, fw, fh);
-            frames.push_back(std::move(frame));
-        }
+    for (const FramePlace& place : FramePlaces(grid, w, h)) {
+        Frame frame{CutOut(picture.image, place.left, place.top, cells.fw, cells.fh), std::nullopt, picture.delayMs};
+        if (picture.mask) frame.mask = CutOut(*picture.mask, place.left, place.top, cells.fw, cells.fh);
+        frames.push_back(std::move(frame));
+    }
     return frames;
 }
 

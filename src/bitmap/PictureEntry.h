@@ -47,6 +47,14 @@ struct FrameGrid {
 // no frame fits in gives the whole picture.
 std::vector<Frame> CutFrames(const Frame& picture, const FrameGrid& grid);
 
+// Where the frames CutFrames gives lie in a picture of that size: their
+// top-left corners, in the same order.
+struct FramePlace {
+    int left = 0;
+    int top = 0;
+};
+std::vector<FramePlace> FramePlaces(const FrameGrid& grid, int width, int height);
+
 // Whether a picture of that size holds at least one whole frame of the grid
 // (always, for a grid that is not set).
 bool GridFitsAFrame(const FrameGrid& grid, int width, int height);

@@ -5,6 +5,7 @@
 
 #include "bitmap/FileList.h"
 #include "bitmap/Text.h"
+#include "canvas/OnionSkin.h"
 
 namespace dw {
 
@@ -55,16 +56,30 @@ void DrawPixels(DrawingSurface& surface, const Bitmap& bitmap, std::int64_t left
     }
 }
 
+// The onion skin's pixels at (left, 0), a quarter of the way from the
+// inside's colour to the pixels'.
+void DrawOnion(DrawingSurface& surface, const Bitmap& pixels, std::int64_t left, std::int64_t z, const Look& look) {
+    const QColor pixel = look.windowText ? WindowTextColour() : look.pixel;
+    const auto blend = [](int inside, int lit) { return (3 * inside + lit) / 4; };
+    const Look faint{look.inside,
+                     QColor(blend(look.inside.red(), pixel.red()), blend(look.inside.green(), pixel.green()),
+                            blend(look.inside.blue(), pixel.blue())),
+                     false};
+    DrawPixels(surface, pixels, left, z, faint);
+}
+
 void DrawOutline(DrawingSurface& surface, int w, int h, std::int64_t z, const Look& look) {
     surface.drawBox(Pin(z - 1), Pin(z - 1), Pin(z * (w + 1) + 1), Pin(z * (h + 1) + 1), kGreen, look.inside);
 }
 
-void DrawBitmap(DrawingSurface& surface, const Bitmap& bitmap, std::int64_t z) {
+void DrawBitmap(DrawingSurface& surface, const Bitmap& bitmap, std::int64_t z, const std::optional<OnionSkin>& onion) {
     // A zoom below 1 has no pixel size to draw at.
     if (z < 1) return;
     const Look look;
     DrawOutline(surface, bitmap.width(), bitmap.height(), z, look);
     DrawPixels(surface, bitmap, 0, z, look);
+    // Only the first picture is drawn.
+    if (onion && onion->picture == 0) DrawOnion(surface, onion->pixels, 0, z, look);
 }
 
 // Lines between the frames: pictures side by side, each cut by the grid.
@@ -97,7 +112,8 @@ void DrawFrameLines(DrawingSurface& surface, const std::vector<Frame>& pictures,
 // A format other than the first two as its screen shows it: every picture
 // of the entry side by side, the code's 1 bits drawn (lit white on black for
 // the light formats), the frames it was cut into on top.
-void DrawFormatted(DrawingSurface& surface, const PictureEntry& entry, const OutputSettings& output, std::int64_t z) {
+void DrawFormatted(DrawingSurface& surface, const PictureEntry& entry, const OutputSettings& output, std::int64_t z,
+                   const std::optional<OnionSkin>& onion) {
     if (z < 1) return;
     const std::vector<Frame>& pictures = entry.pictures();
     const bool light = SwitchesOf(output.format, output.custom).lightIsOne;
@@ -107,9 +123,10 @@ void DrawFormatted(DrawingSurface& surface, const PictureEntry& entry, const Out
     for (const Frame& picture : pictures) width += picture.image.width();
     DrawOutline(surface, width, entry.image().height(), z, look);
     std::int64_t left = 0;
-    for (const Frame& picture : pictures) {
-        DrawPixels(surface, OnePixels(picture, output), left, z, look);
-        left += picture.image.width();
+    for (std::size_t p = 0; p < pictures.size(); ++p) {
+        DrawPixels(surface, OnePixels(pictures[p], output), left, z, look);
+        if (onion && onion->picture == p) DrawOnion(surface, onion->pixels, left, z, look);
+        left += pictures[p].image.width();
     }
     if (LayoutOf(output.format).sprites) DrawFrameLines(surface, pictures, entry.grid(), z);
 }
@@ -164,10 +181,13 @@ std::optional<std::string> DrawSingle(DrawingSurface& surface, const CanvasState
         const PictureEntry& first = state.imageSlots.front();
         const std::string entry = Entry(state.fileList, 1);
         // The formats of the record show the picture as it is, as they always have.
-        if (LayoutOf(state.output.format).writesRecord && !state.output.invert)
-            DrawBitmap(surface, first.image(), z);
+        const bool asItIs = LayoutOf(state.output.format).writesRecord && !state.output.invert;
+        std::optional<OnionSkin> onion;
+        if (state.onionSkin) onion = OnionSkinOf(first, state.currentFrame, asItIs, state.output);
+        if (asItIs)
+            DrawBitmap(surface, first.image(), z, onion);
         else
-            DrawFormatted(surface, first, state.output, z);
+            DrawFormatted(surface, first, state.output, z, onion);
         const CodeByteCount count = CountCodeBytes(first, entry, state.output);
         status = SizeSummary(first.image().width(), first.image().height(), static_cast<int>(count.bytes));
         if (count.uncompressed) *status += " (" + std::to_string(*count.uncompressed) + " uncompressed)";

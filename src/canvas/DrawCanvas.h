@@ -21,6 +21,10 @@ struct CanvasState {
     // The screen outline of the display formats (the consoles have their own).
     int screenWidth = 128;
     int screenHeight = 64;
+    // The frame the commands act on; with the onion skin, the one before it
+    // is drawn faint behind it.
+    std::size_t currentFrame = 0;
+    bool onionSkin = false;
 };
 
 // The room the zoomed bitmap (and the frames with their labels, when shown)

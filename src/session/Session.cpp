@@ -29,11 +29,14 @@ bool ShownAlike(int a, int b) {
     return LayoutOf(StoredFormat(a)).writesRecord && LayoutOf(StoredFormat(b)).writesRecord;
 }
 
-CanvasState CanvasFor(const AppState& state, const OutputSettings& output, int screen) {
+CanvasState CanvasFor(const AppState& state, const OutputSettings& output, int screen, std::size_t currentFrame) {
     const int last = static_cast<int>(std::size(kScreenOutlines)) - 1;
     const ScreenOutline outline = kScreenOutlines[static_cast<std::size_t>(std::clamp(screen, 0, last))];
-    return {state.fileList, state.imageSlots, state.zoomFactor, state.showFrames != 0,
-            output,         outline.width,    outline.height};
+    CanvasState canvas{state.fileList, state.imageSlots, state.zoomFactor, state.showFrames != 0,
+                       output,         outline.width,    outline.height};
+    canvas.currentFrame = currentFrame;
+    canvas.onionSkin = state.onionSkin;
+    return canvas;
 }
 }  // namespace
 
@@ -172,7 +175,7 @@ void Session::followFrameFields() {
 void Session::drawCanvas() {
     followFrameFields();
     std::optional<std::string> status =
-        DrawCanvas(m_view.canvas(), CanvasFor(m_state, outputSettings(), m_view.options().screen));
+        DrawCanvas(m_view.canvas(), CanvasFor(m_state, outputSettings(), m_view.options().screen, currentFrame()));
     m_view.showCanvas();
     if (!status) return;
     if (!m_state.appliedSteps.empty()) *status += "; " + m_state.appliedSteps;

@@ -1,0 +1,35 @@
+#include "canvas/OnionSkin.h"
+
+#include <algorithm>
+
+namespace dw {
+
+std::optional<OnionSkin> OnionSkinOf(const PictureEntry& entry, std::size_t current, bool asItIs,
+                                     const OutputSettings& output) {
+    const std::vector<Frame>& frames = entry.frames();
+    if (current == 0 || current >= frames.size()) return std::nullopt;
+    const auto shown = [&](const Frame& frame) { return asItIs ? frame.image : OnePixels(frame, output); };
+    // The picture and place of the current frame: the pictures' frames in turn.
+    std::size_t first = 0;
+    for (std::size_t p = 0; p < entry.pictures().size(); ++p) {
+        const Bitmap& picture = entry.pictures()[p].image;
+        const std::vector<FramePlace> places = FramePlaces(entry.grid(), picture.width(), picture.height());
+        if (current >= first + places.size()) {
+            first += places.size();
+            continue;
+        }
+        const FramePlace at = places[current - first];
+        const Bitmap before = shown(frames[current - 1]);
+        const Bitmap now = shown(frames[current]);
+        OnionSkin skin{p, Bitmap(picture.width(), picture.height())};
+        const int w = std::min(before.width(), now.width());
+        const int h = std::min(before.height(), now.height());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (before.pixel(x, y) && !now.pixel(x, y)) skin.pixels.setPixel(at.left + x, at.top + y);
+        return skin;
+    }
+    return std::nullopt;
+}
+
+}  // namespace dw
