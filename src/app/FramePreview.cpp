@@ -109,7 +109,7 @@ FrameRow::FrameRow(QWidget* parent, Session& session) : QWidget(parent), m_sessi
     m_scroll->setFocusPolicy(Qt::NoFocus);  // Page Up and Page Down choose from anywhere
     // As high as a thumbnail row and its scroll bar, never higher.
     const int bar = m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    m_scroll->setFixedHeight(kThumbnailBox.height() + 2 * kGap + bar);
+    m_scroll->setFixedHeight(std::max(kThumbnailBox.height() + 2 * kGap + bar, m_scroll->minimumSizeHint().height()));
     m_scroll->setMinimumWidth(kThumbnailBox.width() + 2 * kGap);
     row->addWidget(m_scroll, 1);
     // The rate: one for all, or for the frames without a delay of their own.
