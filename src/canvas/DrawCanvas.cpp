@@ -6,6 +6,7 @@
 #include "bitmap/FileList.h"
 #include "bitmap/Text.h"
 #include "canvas/OnionSkin.h"
+#include "codec/FrameBytes.h"
 
 namespace dw {
 
@@ -56,15 +57,19 @@ void DrawPixels(DrawingSurface& surface, const Bitmap& bitmap, std::int64_t left
     }
 }
 
-// The onion skin's pixels at (left, 0), a quarter of the way from the
-// inside's colour to the pixels'.
-void DrawOnion(DrawingSurface& surface, const Bitmap& pixels, std::int64_t left, std::int64_t z, const Look& look) {
-    const QColor pixel = look.windowText ? WindowTextColour() : look.pixel;
-    const auto blend = [](int inside, int lit) { return (3 * inside + lit) / 4; };
-    const Look faint{look.inside,
-                     QColor(blend(look.inside.red(), pixel.red()), blend(look.inside.green(), pixel.green()),
-                            blend(look.inside.blue(), pixel.blue())),
-                     false};
+// The onion skin's pixels at (left, 0): a quarter of the way from the
+// colour a clear pixel shows to the colour a set one shows (`setIsOne`:
+// whether the format draws the set pixels or the others).
+void DrawOnion(DrawingSurface& surface, const Bitmap& pixels, std::int64_t left, std::int64_t z, const Look& look,
+               bool setIsOne) {
+    const QColor one = look.windowText ? WindowTextColour() : look.pixel;
+    const QColor set = setIsOne ? one : look.inside;
+    const QColor clear = setIsOne ? look.inside : one;
+    const auto blend = [](int from, int to) { return (3 * from + to) / 4; };
+    const Look faint{
+        look.inside,
+        QColor(blend(clear.red(), set.red()), blend(clear.green(), set.green()), blend(clear.blue(), set.blue())),
+        false};
     DrawPixels(surface, pixels, left, z, faint);
 }
 
@@ -79,7 +84,7 @@ void DrawBitmap(DrawingSurface& surface, const Bitmap& bitmap, std::int64_t z, c
     DrawOutline(surface, bitmap.width(), bitmap.height(), z, look);
     DrawPixels(surface, bitmap, 0, z, look);
     // Only the first picture is drawn.
-    if (onion && onion->picture == 0) DrawOnion(surface, onion->pixels, 0, z, look);
+    if (onion && onion->picture == 0) DrawOnion(surface, onion->pixels, 0, z, look, true);
 }
 
 // Lines between the frames: pictures side by side, each cut by the grid.
@@ -117,6 +122,7 @@ void DrawFormatted(DrawingSurface& surface, const PictureEntry& entry, const Out
     if (z < 1) return;
     const std::vector<Frame>& pictures = entry.pictures();
     const bool light = SwitchesOf(output.format, output.custom).lightIsOne;
+    const bool setIsOne = BlackIsOne(SwitchesOf(output.format, output.custom), output.invert);
     Look look;
     if (light) look = {kBlack, kWhite, false};
     int width = 0;
@@ -125,7 +131,7 @@ void DrawFormatted(DrawingSurface& surface, const PictureEntry& entry, const Out
     std::int64_t left = 0;
     for (std::size_t p = 0; p < pictures.size(); ++p) {
         DrawPixels(surface, OnePixels(pictures[p], output), left, z, look);
-        if (onion && onion->picture == p) DrawOnion(surface, onion->pixels, left, z, look);
+        if (onion && onion->picture == p) DrawOnion(surface, onion->pixels, left, z, look, setIsOne);
         left += pictures[p].image.width();
     }
     if (LayoutOf(output.format).sprites) DrawFrameLines(surface, pictures, entry.grid(), z);
@@ -183,7 +189,7 @@ std::optional<std::string> DrawSingle(DrawingSurface& surface, const CanvasState
         // The formats of the record show the picture as it is, as they always have.
         const bool asItIs = LayoutOf(state.output.format).writesRecord && !state.output.invert;
         std::optional<OnionSkin> onion;
-        if (state.onionSkin) onion = OnionSkinOf(first, state.currentFrame, asItIs, state.output);
+        if (state.onionSkin) onion = OnionSkinOf(first, state.currentFrame);
         if (asItIs)
             DrawBitmap(surface, first.image(), z, onion);
         else

@@ -4,11 +4,9 @@
 
 namespace dw {
 
-std::optional<OnionSkin> OnionSkinOf(const PictureEntry& entry, std::size_t current, bool asItIs,
-                                     const OutputSettings& output) {
+std::optional<OnionSkin> OnionSkinOf(const PictureEntry& entry, std::size_t current) {
     const std::vector<Frame>& frames = entry.frames();
     if (current == 0 || current >= frames.size()) return std::nullopt;
-    const auto shown = [&](const Frame& frame) { return asItIs ? frame.image : OnePixels(frame, output); };
     // The picture and place of the current frame: the pictures' frames in turn.
     std::size_t first = 0;
     for (std::size_t p = 0; p < entry.pictures().size(); ++p) {
@@ -19,8 +17,8 @@ std::optional<OnionSkin> OnionSkinOf(const PictureEntry& entry, std::size_t curr
             continue;
         }
         const FramePlace at = places[current - first];
-        const Bitmap before = shown(frames[current - 1]);
-        const Bitmap now = shown(frames[current]);
+        const Bitmap& before = frames[current - 1].image;
+        const Bitmap& now = frames[current].image;
         OnionSkin skin{p, Bitmap(picture.width(), picture.height())};
         const int w = std::min(before.width(), now.width());
         const int h = std::min(before.height(), now.height());

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "bitmap/PictureEntry.h"
-#include "codec/Sheet.h"
 
 namespace dw {
 
@@ -13,11 +12,8 @@ struct OnionSkin {
     Bitmap pixels;            // in that picture's pixels
 };
 
-// The pixels the frame before `current` shows and `current` leaves unset,
-// at the current frame's place; as the format shows them, or the pictures
-// as they are for the formats of the record (`asItIs`). None for the first
-// frame, or one past the frames.
-std::optional<OnionSkin> OnionSkinOf(const PictureEntry& entry, std::size_t current, bool asItIs,
-                                     const OutputSettings& output);
+// The pixels the frame before `current` sets and `current` leaves clear, at
+// the current frame's place. None for the first frame, or one past the frames.
+std::optional<OnionSkin> OnionSkinOf(const PictureEntry& entry, std::size_t current);
 
 }  // namespace dw

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kZoom = 4;
 constexpr QRgb kWhite = 0xFFFFFF, kBlack = 0x000000;
-// A quarter of the way from the inside to the pixels.
+// A quarter of the way from what a clear pixel shows to what a set one shows.
 constexpr QRgb kFaintDark = 0xBFBFBF, kFaintLight = 0x3F3F3F;
 
 // Frame 0 sets (1, 1) and (2, 1); frame 1 sets (2, 1) alone.
@@ -48,7 +48,7 @@ private slots:
     void previousFrameFaintBehind_data() {
         QTest::addColumn<int>("format");
         QTest::addColumn<bool>("sheet");
-        QTest::addColumn<bool>("invert");  // lit formats light the picture's white pixels unless inverted
+        QTest::addColumn<bool>("invert");
         QTest::addColumn<int>("current");
         QTest::addColumn<bool>("onion");
         QTest::addColumn<QRgb>("unsetPixel");  // (1, 1) of frame 1, set in frame 0 only
@@ -57,6 +57,8 @@ private slots:
         const int arduboy2 = static_cast<int>(dw::OutputFormat::Arduboy2);
         const int gamebuino = static_cast<int>(dw::OutputFormat::Gamebuino);
         QTest::newRow("sheet, dark pixels") << custom << true << false << 1 << true << kFaintDark << kBlack;
+        QTest::newRow("side by side, the clear pixels lit")
+            << arduboy2 << false << false << 1 << true << kFaintDark << kBlack;
         QTest::newRow("side by side, lit pixels") << arduboy2 << false << true << 1 << true << kFaintLight << kWhite;
         // The record's formats draw the first picture as it is: the sheet's frames are in it.
         QTest::newRow("sheet, the record as it is") << gamebuino << true << false << 1 << true << kFaintDark << kBlack;
