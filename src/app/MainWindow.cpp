@@ -30,6 +30,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/ArrayMenuButton.h"
 #include "app/DialogPrompts.h"
 #include "app/FramePreview.h"
 #include "codec/Generator.h"
@@ -186,6 +187,7 @@ void MainWindow::createControls() {
     SavePrefsButton = button("-> &Save prefs", ids::SavePrefsButton);
     LoadPrefsButton = button("<- &Load prefs", ids::LoadPrefsButton);
     ParseButton = button("&Bitmap <-- Code", ids::ParseButton);
+    ArrayList = Named(new ArrayMenuButton(Body), ids::ArrayList);
     CodeBox = Named(new QPlainTextEdit(Body), ids::CodeBox);
     CodeBox->setLineWrapMode(QPlainTextEdit::NoWrap);
     CodeBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -213,12 +215,12 @@ void MainWindow::createControls() {
     // code column, then the options below.
     QWidget* previous = nullptr;
     for (QWidget* w : std::initializer_list<QWidget*>{
-             LoadButton,     PasteButton,     CopyCodeButton,   SaveHeaderButton, CanvasScroll,   ZoomSlider,
-             InvertCheck,    DefinitionBox,   GoButton,         FormatCombo,      BinOption,      HexOption,
-             SizeCheck,      WrapCheck,       SavePrefsButton,  LoadPrefsButton,  ParseButton,    CodeBox,
-             FrameWidthSpin, FrameHeightSpin, SpacingSpin,      MaskCombo,        CompressCheck,  ConstantsCheck,
-             ParseWidthSpin, ParseHeightSpin, CustomBytesCombo, CustomBitCombo,   CustomOneCombo, ScreenCombo,
-             SaveXbmButton}) {
+             LoadButton,     PasteButton,    CopyCodeButton,  SaveHeaderButton, CanvasScroll,   ZoomSlider,
+             InvertCheck,    DefinitionBox,  GoButton,        FormatCombo,      BinOption,      HexOption,
+             SizeCheck,      WrapCheck,      SavePrefsButton, LoadPrefsButton,  ArrayList,      ParseButton,
+             CodeBox,        FrameWidthSpin, FrameHeightSpin, SpacingSpin,      MaskCombo,      CompressCheck,
+             ConstantsCheck, ParseWidthSpin, ParseHeightSpin, CustomBytesCombo, CustomBitCombo, CustomOneCombo,
+             ScreenCombo,    SaveXbmButton}) {
         if (previous) setTabOrder(previous, w);
         previous = w;
     }
@@ -273,6 +275,7 @@ void MainWindow::connectControls() {
                                        std::pair{ParseButton, "parse"}, std::pair{SavePrefsButton, "savePrefs"},
                                        std::pair{LoadPrefsButton, "loadPrefs"}, std::pair{SaveXbmButton, "saveXbm"}})
         connect(button, &QPushButton::clicked, action(name), &QAction::trigger);
+    connect(ArrayList, &ArrayMenuButton::picked, this, [this](int index) { m_session->arrayPicked(index); });
     connect(BinOption, &QRadioButton::clicked, this, [this] { command(ids::BinOption); });
     connect(HexOption, &QRadioButton::clicked, this, [this] { command(ids::HexOption); });
     connect(SizeCheck, &QCheckBox::clicked, this, [this] { command(ids::SizeCheck); });

@@ -14,6 +14,9 @@
 #include "session/SessionView.h"
 
 class QCheckBox;
+namespace dw {
+class ArrayMenuButton;
+}
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -78,6 +81,7 @@ public:
     void showCanvas(bool now) override;
     void showStatus(const QString& text) override;
     void showPlayedFrame(std::size_t frame) override;
+    void showArrays(const std::vector<ArrayChoice>& arrays, int current) override;
     void undoCode() override;
     void redoCode() override;
     void closeView() override;
@@ -114,6 +118,7 @@ public:
     QPushButton* SavePrefsButton = nullptr;
     QPushButton* LoadPrefsButton = nullptr;
     QPushButton* ParseButton = nullptr;
+    ArrayMenuButton* ArrayList = nullptr;  // the code's arrays, when it holds several
     QPlainTextEdit* CodeBox = nullptr;
     QMenu* CanvasMenu = nullptr;
     // The canvas scrolls inside it when the zoomed bitmap is larger.

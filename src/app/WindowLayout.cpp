@@ -16,6 +16,7 @@
 #include <QSlider>
 #include <QSpinBox>
 
+#include "app/ArrayMenuButton.h"
 #include "app/FramePreview.h"
 #include "app/MainWindow.h"
 #include "codec/OutputLayout.h"
@@ -68,7 +69,7 @@ void MainWindow::createLayout() {
     QHBoxLayout* groups = Row({OutputFormatGroup, TableOptionsGroup});
     groups->addStretch(1);
     // Below the groups rather than beside them: a narrow screen keeps the code column.
-    QHBoxLayout* preferences = Row({SavePrefsButton, LoadPrefsButton, ParseButton});
+    QHBoxLayout* preferences = Row({SavePrefsButton, LoadPrefsButton, ParseButton, ArrayList});
     preferences->addStretch(1);
     QHBoxLayout* definition = Row({DefinitionLabel, DefinitionBox, GoButton});
     definition->setStretch(1, 1);

@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QTextCursor>
 
+#include "app/ArrayMenuButton.h"
 #include "app/FramePreview.h"
 #include "app/MainWindow.h"
 #include "canvas/DrawCanvas.h"
@@ -146,5 +147,9 @@ void MainWindow::showCanvas(bool now) {
 }
 
 void MainWindow::showStatus(const QString& text) { StatusLabel->setText(text); }
+
+void MainWindow::showArrays(const std::vector<ArrayChoice>& arrays, int current) {
+    ArrayList->setArrays(arrays, current);
+}
 
 }  // namespace dw

@@ -14,54 +14,38 @@ Bitmap CutOut(const Bitmap& picture, int left, int top, int width, int height) {
     return part;
 }
 
-// Where the grid's frames lie in a picture of w x h.
-struct GridCells {
-    int fw, fh;  // a frame's size
-    int sx, sy;  // the spacing across and down
-    int across, down;
-};
+}  // namespace
 
-GridCells CellsOf(const FrameGrid& grid, int w, int h) {
-    GridCells cells{};
-    cells.fw = grid.width > 0 ? grid.width : w;
-    cells.fh = grid.height > 0 ? grid.height : h;
-    cells.sx = grid.width > 0 ? grid.spacing : 0;
-    cells.sy = grid.height > 0 ? grid.spacing : 0;
-    cells.across = (w - cells.sx) / (cells.fw + cells.sx);
-    cells.down = (h - cells.sy) / (cells.fh + cells.sy);
+std::vector<FrameCell> GridCells(int w, int h, const FrameGrid& grid) {
+    if (!grid.isSet()) return {};
+    const int s = grid.spacing;
+    const int fw = grid.width > 0 ? grid.width : w;
+    const int fh = grid.height > 0 ? grid.height : h;
+    const int sx = grid.width > 0 ? s : 0;
+    const int sy = grid.height > 0 ? s : 0;
+    const int across = (w - sx) / (fw + sx);
+    const int down = (h - sy) / (fh + sy);
+    if (across < 1 || down < 1) return {};
+    std::vector<FrameCell> cells;
+    cells.reserve(static_cast<std::size_t>(across * down));
+    for (int row = 0; row < down; ++row)
+        for (int column = 0; column < across; ++column)
+            cells.push_back({sx + column * (fw + sx), sy + row * (fh + sy), fw, fh});
     return cells;
 }
 
-}  // namespace
-
 bool GridFitsAFrame(const FrameGrid& grid, int width, int height) {
-    if (!grid.isSet()) return true;
-    const GridCells cells = CellsOf(grid, width, height);
-    return cells.across >= 1 && cells.down >= 1;
-}
-
-std::vector<FramePlace> FramePlaces(const FrameGrid& grid, int width, int height) {
-    if (!grid.isSet()) return {FramePlace{}};
-    const auto [fw, fh, sx, sy, across, down] = CellsOf(grid, width, height);
-    if (across < 1 || down < 1) return {FramePlace{}};
-    std::vector<FramePlace> places;
-    places.reserve(static_cast<std::size_t>(across * down));
-    for (int row = 0; row < down; ++row)
-        for (int column = 0; column < across; ++column)
-            places.push_back({sx + column * (fw + sx), sy + row * (fh + sy)});
-    return places;
+    return !grid.isSet() || !GridCells(width, height, grid).empty();
 }
 
 std::vector<Frame> CutFrames(const Frame& picture, const FrameGrid& grid) {
-    if (!grid.isSet()) return {picture};
-    const int w = picture.image.width();
-    const int h = picture.image.height();
-    if (!GridFitsAFrame(grid, w, h)) return {picture};
-    const GridCells cells = CellsOf(grid, w, h);
+    const std::vector<FrameCell> cells = GridCells(picture.image.width(), picture.image.height(), grid);
+    if (cells.empty()) return {picture};
     std::vector<Frame> frames;
-    for (const FramePlace& place : FramePlaces(grid, w, h)) {
-        Frame frame{CutOut(picture.image, place.left, place.top, cells.fw, cells.fh), std::nullopt, picture.delayMs};
-        if (picture.mask) frame.mask = CutOut(*picture.mask, place.left, place.top, cells.fw, cells.fh);
+    frames.reserve(cells.size());
+    for (const FrameCell& cell : cells) {
+        Frame frame{CutOut(picture.image, cell.left, cell.top, cell.width, cell.height), std::nullopt, picture.delayMs};
+        if (picture.mask) frame.mask = CutOut(*picture.mask, cell.left, cell.top, cell.width, cell.height);
         frames.push_back(std::move(frame));
     }
     return frames;

@@ -41,19 +41,22 @@ struct FrameGrid {
     bool operator==(const FrameGrid&) const = default;
 };
 
+// Where the frames of a grid lie in a picture of W x H, left to right then
+// top to bottom, the first at (spacing, spacing): as many whole frames as
+// fit; none when no frame fits or the grid is not set.
+struct FrameCell {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+std::vector<FrameCell> GridCells(int width, int height, const FrameGrid& grid);
+
 // The frames of one picture, left to right then top to bottom, the first at
 // (spacing, spacing); as many whole frames as fit, each with its part of the
 // mask and the picture's delay. A side of 0 spans the whole picture. A grid
 // no frame fits in gives the whole picture.
 std::vector<Frame> CutFrames(const Frame& picture, const FrameGrid& grid);
-
-// Where the frames CutFrames gives lie in a picture of that size: their
-// top-left corners, in the same order.
-struct FramePlace {
-    int left = 0;
-    int top = 0;
-};
-std::vector<FramePlace> FramePlaces(const FrameGrid& grid, int width, int height);
 
 // Whether a picture of that size holds at least one whole frame of the grid
 // (always, for a grid that is not set).

@@ -11,12 +11,14 @@ std::optional<OnionSkin> OnionSkinOf(const PictureEntry& entry, std::size_t curr
     std::size_t first = 0;
     for (std::size_t p = 0; p < entry.pictures().size(); ++p) {
         const Bitmap& picture = entry.pictures()[p].image;
-        const std::vector<FramePlace> places = FramePlaces(entry.grid(), picture.width(), picture.height());
+        // A picture no frame of the grid fits in is one frame.
+        std::vector<FrameCell> places = GridCells(picture.width(), picture.height(), entry.grid());
+        if (places.empty()) places.push_back({});
         if (current >= first + places.size()) {
             first += places.size();
             continue;
         }
-        const FramePlace at = places[current - first];
+        const FrameCell at = places[current - first];
         const Bitmap& before = frames[current - 1].image;
         const Bitmap& now = frames[current].image;
         OnionSkin skin{p, Bitmap(picture.width(), picture.height())};

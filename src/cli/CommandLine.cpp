@@ -217,7 +217,8 @@ std::string Conflicts(CommandLine& line) {
         if (line.pictures.size() > 1) return "--build reads one manifest";
         line.manifest = line.pictures.empty() ? kDefaultManifest : line.pictures.front();
         if (!line.givenRows.empty() || line.usePreferences || line.output || line.header || line.bmpFolder ||
-            line.xbmFolder || line.parseInput || line.lineFeeds || line.fxFolder || line.fxDescription)
+            line.xbmFolder || line.parseInput || line.parseArray || line.lineFeeds || line.fxFolder ||
+            line.fxDescription)
             return "--build takes its options from the manifest";
         return {};
     }
@@ -225,7 +226,7 @@ std::string Conflicts(CommandLine& line) {
     if (line.fxDescription) {
         line.mode = CommandLine::Mode::FxData;
         if (!line.pictures.empty()) return "--fxdata reads a data description, not pictures";
-        if (line.parseInput || line.fxFolder || line.bmpFolder || line.xbmFolder || line.header)
+        if (line.parseInput || line.parseArray || line.fxFolder || line.bmpFolder || line.xbmFolder || line.header)
             return "--fxdata goes with no other output than -o DIR";
         return {};
     }

@@ -153,12 +153,13 @@ Constants ReadConstants(std::string_view text) {
         } else {
             // NAME = value; anywhere on the line (a const or constexpr declaration).
             std::size_t eq = line.find('=');
+            std::size_t semicolon = line.find(';');
             while (eq != std::string_view::npos) {
+                if (semicolon != std::string_view::npos && semicolon < eq) semicolon = line.find(';', eq);
                 std::size_t nameEnd = eq;
                 while (nameEnd > 0 && IsBlank(line[nameEnd - 1])) --nameEnd;
                 std::size_t nameStart = nameEnd;
                 while (nameStart > 0 && IsIdentifierChar(line[nameStart - 1])) --nameStart;
-                const std::size_t semicolon = line.find(';', eq);
                 const bool comparison = eq + 1 < line.size() && line[eq + 1] == '=';
                 if (!comparison && nameEnd > nameStart && IsIdentifierStart(line[nameStart]) &&
                     semicolon != std::string_view::npos) {
@@ -380,7 +381,9 @@ CodeArrays FindArrays(std::string_view typed) {
         while (p < text.size() && text[p] == '[') {
             const std::size_t end = text.find_first_of("]{};", p + 1);
             if (end == std::string_view::npos || text[end] != ']') {
+                // No '[' before `end` closes either: the search goes on from there.
                 declaration = false;
+                p = end;
                 break;
             }
             const std::string_view inside = text.substr(p + 1, end - p - 1);
@@ -388,7 +391,8 @@ CodeArrays FindArrays(std::string_view typed) {
             p = SkipBlanks(text, end + 1);
         }
         if (!declaration) {
-            at = bracket + 1;
+            if (p == std::string_view::npos) break;
+            at = std::max(p, bracket + 1);
             continue;
         }
         // Qualifiers after the brackets: PROGMEM, U8X8_PROGMEM, __attribute__((...)) and the like.

@@ -258,7 +258,8 @@ SheetParseResult ReadSheetArray(std::string_view code, const CodeArrays& arrays,
     const std::size_t frameBytes = FrameByteCount(w, h, layout.axis);
     const bool hasHeader = parsed.options && parsed.options->size;
     // A mask array named after the image is its mask unless told otherwise.
-    const bool pairedMask = format.sprites && output.mask == MaskMode::Auto && MaskArrayOf(arrays, index);
+    const bool pairedMask =
+        format.sprites && !format.fxImage && output.mask == MaskMode::Auto && MaskArrayOf(arrays, index);
     // Without a header the table's shape cannot tell a plus mask from frames.
     bool plus = plusAsked;
     if (format.sprites && output.mask == MaskMode::Auto && !pairedMask && hasHeader && !rows && frameBytes > 0 &&

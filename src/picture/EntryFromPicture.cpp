@@ -43,6 +43,31 @@ std::string AppliedSteps(const Picture& picture, const ConversionSettings& setti
     return text;
 }
 
+Picture CutPicture(const Picture& picture, const FrameCell& cell) {
+    Picture part = MakePicture(cell.width, cell.height);
+    part.opaque = picture.opaque;
+    for (int y = 0; y < cell.height; ++y)
+        for (int x = 0; x < cell.width; ++x) part.row(y)[x] = picture.at(cell.left + x, cell.top + y);
+    return part;
+}
+
+// A black and white sheet over the limit whose frames are within it (the
+// BMP file of parsed code holds its frames side by side) is taken frame by
+// frame; nullopt for any other picture.
+std::optional<PictureEntry> SheetOverTheLimit(const DecodedPicture& decoded, const ConversionSettings& settings,
+                                              const FrameGrid& grid) {
+    const std::vector<FrameCell> cells = GridCells(decoded.picture.width, decoded.picture.height, grid);
+    if (cells.empty() || cells.front().width > kLargestBitmapSide || cells.front().height > kLargestBitmapSide)
+        return std::nullopt;
+    std::vector<Frame> frames;
+    for (const FrameCell& cell : cells) {
+        ConversionRecord frame = Convert(CutPicture(decoded.picture, cell), settings);
+        if (frame.bitmap.isEmpty()) return std::nullopt;
+        frames.emplace_back(std::move(frame.bitmap), std::move(frame.mask), decoded.delayMs);
+    }
+    return PictureEntry::of(std::move(frames));
+}
+
 }  // namespace
 
 TakenPicture EntryFromPicture(const DecodeResult& decoding, const EntryChoices& choices,
@@ -57,6 +82,10 @@ TakenPicture EntryFromPicture(const DecodeResult& decoding, const EntryChoices& 
                           !FitsBitmap(decoded.size.width(), decoded.size.height());
     if (largeFit) settings = FitLargePicture(settings, decoded.size.width(), decoded.size.height(), choices.largeFit);
     const bool scaled = settings.scale != ScaleFit::None;
+    // The limit is a frame's: a sheet of frames within it needs no scaling.
+    if (!scaled && asItIs && !FitsPictureLimit(decoded.size) && !decoded.picture.isNull())
+        if (std::optional<PictureEntry> sheet = SheetOverTheLimit(decoded, settings, choices.grid))
+            return {std::move(*sheet)};
     // A picture refused as too large has no pixels.
     if ((!scaled && !FitsPictureLimit(decoded.size)) || decoded.picture.isNull())
         return {PictureEntry::failed(TooLargeFailure(scaled ? kBeyondDecoderLimit : kTooLarge, decoded.size))};

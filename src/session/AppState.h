@@ -60,6 +60,10 @@ struct AppState {
     // and the frame before the current one drawn faint behind it.
     bool frameStripShown = true;
     bool onionSkin = false;
+    // The array picked from the list of the code's arrays, and the code text
+    // it was picked in: the next parse of that very text reads it again.
+    std::string pickedArray;
+    std::string pickedInCode;
 };
 
 }  // namespace dw

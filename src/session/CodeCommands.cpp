@@ -1,5 +1,6 @@
 // The code box: generating the C arrays and parsing one back.
 #include "bitmap/FileList.h"
+#include "codec/CodeArrays.h"
 #include "codec/Generator.h"
 #include "codec/Parser.h"
 #include "codec/SheetParser.h"
@@ -62,7 +63,18 @@ void Session::parseCode() {
     // positions map straight back to the box.
     const std::string code = m_view.codeBoxText().toStdString();
     const Options before = m_view.options();
-    const SheetParseResult result = ParseSheet(code, before.output, GivenParseSize(before));
+    const CodeArrays arrays = FindArrays(code);
+    std::optional<std::size_t> index;
+    if (code == m_state.pickedInCode) index = FindArray(arrays, m_state.pickedArray);
+    if (!index && !arrays.arrays.empty())
+        index = PictureArray(code, arrays, before.output, GivenParseSize(before)).value_or(DefaultArray(arrays));
+    std::vector<ArrayChoice> choices;
+    if (arrays.arrays.size() > 1)
+        for (const CodeArray& array : arrays.arrays)
+            choices.push_back({QString::fromStdString(array.name), static_cast<int>(array.values.size()), array.line});
+    m_view.showArrays(choices, static_cast<int>(index.value_or(0)));
+    const SheetParseResult result =
+        ReadSheetArray(code, arrays, index.value_or(0), before.output, GivenParseSize(before));
     if (!result.ok) {
         // The controls keep the settings of the code they made.
         showFailureStatus(QString::fromStdString(result.message));
@@ -86,6 +98,15 @@ void Session::parseCode() {
     m_state.appliedSteps.clear();
     showStatus(QString::fromStdString(result.message));
     drawCanvas();
+}
+
+void Session::arrayPicked(int index) {
+    const std::string code = m_view.codeBoxText().toStdString();
+    const CodeArrays arrays = FindArrays(code);
+    if (index < 0 || static_cast<std::size_t>(index) >= arrays.arrays.size()) return;
+    m_state.pickedArray = arrays.arrays[static_cast<std::size_t>(index)].name;
+    m_state.pickedInCode = code;
+    parseCode();
 }
 
 void Session::selectValue(const std::string& code, const TextSelection& selection) {

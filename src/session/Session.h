@@ -46,6 +46,9 @@ public:
     // The clipboard's picture alone, whatever text it holds too.
     void pastePicture();
     void parseCode();
+    // The list of the code's arrays: arrays[index] of the code last read is
+    // read, and read again by the next parse of the same text.
+    void arrayPicked(int index);
     void savePreferences();
     // The "<- Load prefs" button: the preferences, then the format they select.
     void loadPreferencesButton();

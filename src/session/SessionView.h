@@ -4,11 +4,20 @@
 // window implements it with its controls, tests with a recording.
 #include <QString>
 #include <cstddef>
+#include <vector>
 
 #include "canvas/DrawingSurface.h"
 #include "options/Options.h"
 
 namespace dw {
+
+// One array of the code text, as the list beside "Bitmap <-- Code" shows it.
+struct ArrayChoice {
+    QString name;
+    int values = 0;
+    int line = 0;  // from 1
+    bool operator==(const ArrayChoice&) const = default;
+};
 
 class SessionView {
 public:
@@ -42,6 +51,9 @@ public:
     virtual void showCanvas(bool now = false) = 0;
 
     virtual void showStatus(const QString& text) = 0;
+    // The arrays of the code last read when it holds more than one, and the
+    // one read (its index); an empty list when it holds one or none.
+    virtual void showArrays(const std::vector<ArrayChoice>& arrays, int current) = 0;
 
     // The frame of the entry shown that the play preview shows now.
     virtual void showPlayedFrame(std::size_t frame) = 0;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +15,7 @@
 
 #include "AppFixture.h"
 #include "WholeFiles.h"
+#include "app/ArrayMenuButton.h"
 #include "app/ControlIds.h"
 #include "bitmap/FileList.h"
 #include "codec/Record.h"
@@ -34,6 +36,7 @@ class TestCommands : public QObject {
 private slots:
     void parsedCodeBecomesTheBitmap();
     void parseErrorSelectsTheFaultyValue();
+    void arrayListPicksTheArrayRead();
     void canvasMenuOnlyForOneBitmapOnTheCanvas();
     void preferencesRoundTrip();
     void preferencesLoadedAtStartUp();
@@ -76,6 +79,27 @@ void TestCommands::parseErrorSelectsTheFaultyValue() {
     QVERIFY(window.CodeBox->hasFocus());     // the box takes the focus to show the selection
     QVERIFY(window.SizeCheck->isChecked());  // set before the values were checked
     QVERIFY(window.state().imageSlots.empty());
+}
+
+// The list appears with code of several arrays, checks the one read, and a
+// pick reads another.
+void TestCommands::arrayListPicksTheArrayRead() {
+    AppFixture app;
+    MainWindow& window = app.open();
+    window.CodeBox->setPlainText("a[] = { 8, 1, 0x3C };\nb[] = { 8, 2, 0x3C, 0x42 };\n");
+    window.command(ids::ParseButton);
+    QVERIFY(window.ArrayList->isVisibleTo(&window));
+    const QList<QAction*> items = window.ArrayList->menu()->actions();
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(items[1]->text(), QString("b  (4 values, line 2)"));
+    QVERIFY(items[0]->isChecked());
+    items[1]->trigger();
+    QCOMPARE(window.StatusLabel->text(), QString("8x2 pixels, 2 bytes"));
+    QVERIFY(window.ArrayList->menu()->actions()[1]->isChecked());
+
+    window.CodeBox->setPlainText("a[] = { 8, 1, 0x3C };");
+    window.command(ids::ParseButton);
+    QVERIFY(!window.ArrayList->isVisibleTo(&window));
 }
 
 void TestCommands::canvasMenuOnlyForOneBitmapOnTheCanvas() {

@@ -59,6 +59,7 @@ private slots:
     void parseSummaryAndErrors_data();
     void parseSummaryAndErrors();
     void parseNamedAndEveryArray();
+    void wideSheetRoundTrips();
     void transparentSpriteSheet();
     void headerlessCodeWithItsSize();
     void xbmFilesAndTheDisplayFormats();
@@ -814,6 +815,24 @@ void TestCli::parseNamedAndEveryArray() {
     QCOMPARE(ball.pixel(3, 0), qRgba(255, 255, 255, 255));
     QCOMPARE(ball.pixel(3, 3), qRgba(0, 0, 0, 255));
     QCOMPARE(QImage(cli.path("out/bars.bmp")).size(), QSize(16, 8));
+}
+
+// Two 145 x 8 frames come back from code as one BMP file 290 wide: the
+// limit of 255 is a frame's, so that file converts back into the same code.
+void TestCli::wideSheetRoundTrips() {
+    CliFixture cli;
+    cli.writePicture("sheet.png", 145, 16, [](int x, int y) { return (x * 7 + y * 3) % 11 < 4; });
+    const QStringList sheet{"--format", "arduboy2", "--frame", "145x8"};
+    QCOMPARE(cli.run(sheet + QStringList{"-o", "sheet.h", "sheet.png"}).exitCode, 0);
+    QDir(cli.dir.path()).mkdir("back");
+    QCOMPARE(cli.run({"--format", "arduboy2", "--parse", "sheet.h", "-o", "back/sheet.bmp"}).exitCode, 0);
+    QCOMPARE(QImage(cli.path("back/sheet.bmp")).size(), QSize(290, 8));
+
+    const CliRun again = cli.run(sheet + QStringList{"back/sheet.bmp"});
+    QCOMPARE(again.err, QByteArray());
+    QCOMPARE(again.out, cli.readFile("sheet.h"));
+    // Without frames of the size the picture is still too large.
+    QCOMPARE(cli.run({"--format", "arduboy2", "back/sheet.bmp"}).exitCode, 1);
 }
 
 void TestCli::transparentSpriteSheet() {

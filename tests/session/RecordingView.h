@@ -26,6 +26,8 @@ struct RecordingView : SessionView {
     int undone = 0;
     int redone = 0;
     bool closed = false;
+    std::vector<ArrayChoice> arrays;  // the list of the code's arrays last shown
+    int currentArray = -1;
 
     Options options() const override { return controls; }
     void showOptions(const Options& options) override { controls = options; }
@@ -58,6 +60,10 @@ struct RecordingView : SessionView {
     }
     void showStatus(const QString& text) override { statuses << text; }
     void showPlayedFrame(std::size_t frame) override { playedFrames.push_back(frame); }
+    void showArrays(const std::vector<ArrayChoice>& list, int current) override {
+        arrays = list;
+        currentArray = current;
+    }
     void undoCode() override { ++undone; }
     void redoCode() override { ++redone; }
     void closeView() override { closed = true; }

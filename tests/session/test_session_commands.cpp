@@ -24,6 +24,7 @@ private slots:
     void displayFormatsAndXbmFile();
     void sizeBoxFollowsTheChosenFormat();
     void parseErrorSelectsTheFaultyValue();
+    void arrayPickedIsReadAgainForTheSameText();
     void canvasMenuOnlyForOneBitmap();
     void fxDataOfABatch();
     void savedBitmapIsTheNaturalPicture();
@@ -48,6 +49,39 @@ void TestSessionCommands::parseErrorSelectsTheFaultyValue() {
     app.view.code = "/* \u00e9\u00e9 */ x[] = {\n  8,1,\n  0xZZ,\n};";
     app.session->parseCode();
     QCOMPARE(app.view.selectedText(), QString("0xZZ"));
+}
+
+// A sound table, an image and its mask: the list names all three, the image
+// is read with its mask, and a pick holds for that very text only.
+void TestSessionCommands::arrayPickedIsReadAgainForTheSameText() {
+    SessionFixture app;
+    app.open();
+    Options options = app.view.controls;
+    options.output.format = OutputFormat::Arduboy2;
+    app.view.controls = options;
+    const QString code =
+        "const uint16_t song[] = { 262, 4 };\n"
+        "const uint8_t ball[] = { 8, 8, 0x00, 0x3C, 0x42, 0x81, 0x81, 0x42, 0x3C, 0x00 };\n"
+        "const uint8_t ballMask[] = { 0x00, 0x3C, 0x7E, 0xFF, 0xFF, 0x7E, 0x3C, 0x00 };\n";
+    app.view.code = code;
+    app.session->parseCode();
+    QCOMPARE(app.view.arrays, (std::vector<ArrayChoice>{{"song", 2, 1}, {"ball", 10, 2}, {"ballMask", 8, 3}}));
+    QCOMPARE(app.view.currentArray, 1);
+    QVERIFY(app.state().imageSlots.front().frames().front().mask.has_value());
+
+    app.session->arrayPicked(2);  // the mask on its own, 8 values as one 8x8 page
+    QCOMPARE(app.view.currentArray, 2);
+    QCOMPARE(app.view.status(), QString("Error: unknown dimensions (WxH)"));
+    app.session->parseCode();
+    QCOMPARE(app.view.currentArray, 2);
+
+    app.view.code = code + "\n";  // another text: the picture again
+    app.session->parseCode();
+    QCOMPARE(app.view.currentArray, 1);
+
+    app.view.code = "const uint8_t ball[] = { 8, 1, 0x3C };";
+    app.session->parseCode();
+    QVERIFY(app.view.arrays.empty());
 }
 
 void TestSessionCommands::canvasMenuOnlyForOneBitmap() {

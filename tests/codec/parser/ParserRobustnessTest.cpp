@@ -44,6 +44,12 @@ void ParserRobustnessTest::hostileText_data() {
                                        << QByteArray("Error: second dimension (H) must be 255 or less") << 0;
     QTest::newRow("megabyte of brackets")
         << QByteArray("[]").repeated(mega / 2) << QByteArray("Syntax Error: '{' not found") << 0;
+    QTest::newRow("megabyte of opening brackets")
+        << QByteArray(mega, '[') << QByteArray("Syntax Error: '{' not found") << 0;
+    QTest::newRow("megabyte of opening brackets before a semicolon")
+        << QByteArray(mega, '[') + ";" << QByteArray("Syntax Error: '{' not found") << 0;
+    QTest::newRow("megabyte of assignments") << "a" + QByteArray("=a").repeated(mega / 2) + "\nx[] = { 8,1,0x01 };"
+                                             << QByteArray("8x1 pixels, 1 bytes") << 0;
     QTest::newRow("megabyte of closing braces")
         << "[]{" + QByteArray(mega, '}') << QByteArray("Syntax Error: '};' not found") << 0;
     QTest::newRow("megabyte long value") << "Bmp[] = { 8,1,0x" + QByteArray(mega, 'g') + " };"
