@@ -8,6 +8,7 @@
 
 #include "AppFixture.h"
 #include "app/FramePreview.h"
+#include "ui/SurfaceView.h"
 
 using namespace dw;
 using namespace dw::test;
@@ -50,6 +51,25 @@ private slots:
         QVERIFY(!strip->isVisible());
         window.action("duplicateFrame")->trigger();
         QVERIFY(strip->isVisible());
+    }
+
+    // The canvas draws the frame before the chosen one faint in its place.
+    void onionSkinFollowsTheCurrentFrame() {
+        AppFixture app;
+        MainWindow& window = app.open(Entries({Walk(app)}));
+        AppFixture::settle();
+        window.action("onionSkin")->trigger();
+        QVERIFY(window.action("onionSkin")->isChecked());
+        // Frame 1's column (x = 1 of its frame) inside frame 2, which leaves it
+        // clear: pixel (33, 3) of the sheet at zoom x2, one cell in from the border.
+        const auto at = [&window] { return QColor(window.Canvas->surface().image().pixel(2 * 34, 2 * 4)); };
+        window.session().chooseFrame(2);
+        QCOMPARE(at(), QColor(0xBF, 0xBF, 0xBF));
+        window.session().chooseFrame(1);
+        QCOMPARE(at(), QColor(Qt::white));
+        window.session().chooseFrame(2);
+        window.action("onionSkin")->trigger();
+        QCOMPARE(at(), QColor(Qt::white));
     }
 
     void playShowsThePreviewBesideTheCanvas() {
