@@ -16,6 +16,17 @@ namespace {
 void SaveBitmap(Session& s) { s.exportBitmap(ids::MenuSaveBitmap); }
 void CopyBitmap(Session& s) { s.exportBitmap(ids::MenuCopyToClipboard); }
 bool OneBitmap(const Session& s) { return s.showsOneBitmap(); }
+bool Editable(const Session& s) { return s.canEdit(); }
+bool Selected(const Session& s) { return s.canEdit() && s.hasSelection(); }
+void Apply(Session& s, Operation operation) { s.applyOperation(operation); }
+template <Tool tool>
+void Choose(Session& s) {
+    s.chooseTool(tool);
+}
+template <Tool tool>
+bool Chosen(const Session& s) {
+    return s.tool() == tool;
+}
 
 }  // namespace
 
@@ -30,23 +41,28 @@ constexpr ActionRow kRows[] = {
     // "Open Recent" follows, its items the session's recent files.
     {"open", MenuOf::File, "&Open picture...", "Ctrl+O", [](Session& s) { s.loadButton(); }},
     {"pastePicture", MenuOf::File, "Paste p&icture", "", [](Session& s) { s.pastePicture(); }},
-    {"savePicture", MenuOf::File, "Save pi&cture...", "", [](Session& s) { s.savePicture(); }, OneBitmap},
+    {"newBitmap", MenuOf::File, "&New bitmap...", "Ctrl+N", [](Session& s) { s.newBitmapCommand(); }},
     {"saveBitmap", MenuOf::File, "Save &bitmap...", "Ctrl+S", SaveBitmap, OneBitmap, nullptr, true},
+    {"savePicture", MenuOf::File, "Save &picture...", "Ctrl+Shift+S", [](Session& s) { s.savePicture(); }, Editable},
     {"saveHeader", MenuOf::File, "Save .&h...", "", [](Session& s) { s.saveHeader(); }},
     {"saveXbm", MenuOf::File, "Save .&xbm...", "", [](Session& s) { s.saveXbm(); }, OneBitmap},
     {"exportFx", MenuOf::File, "Export &FX data...", "", [](Session& s) { s.exportFxData(); },
      [](const Session& s) { return s.hasPictures(); }},
     {"quit", MenuOf::File, "&Quit", "Ctrl+Q", [](Session& s) { s.quit(); }, nullptr, nullptr, true},
 
-    {"undo", MenuOf::Edit, "&Undo", "Ctrl+Z", [](Session& s) { s.undo(); }},
-    {"redo", MenuOf::Edit, "&Redo", "Ctrl+Shift+Z; Ctrl+Y", [](Session& s) { s.redo(); }},
+    {"undo", MenuOf::Edit, "&Undo", "Ctrl+Z", [](Session& s) { s.undo(); }, nullptr, nullptr, false,
+     [](const Session& s) { return s.undoName(); }},
+    {"redo", MenuOf::Edit, "&Redo", "Ctrl+Shift+Z; Ctrl+Y", [](Session& s) { s.redo(); }, nullptr, nullptr, false,
+     [](const Session& s) { return s.redoName(); }},
     // Ctrl+V outside the text fields is the window's own (a picture wins over text).
     {"paste", MenuOf::Edit, "&Paste from clipboard", "Ctrl+V", [](Session& s) { s.pasteFromClipboard(); }, nullptr,
      nullptr, true},
     {"copyCode", MenuOf::Edit, "&Copy code", "", [](Session& s) { s.copyCode(); }},
     {"copyBitmap", MenuOf::Edit, "Copy bi&tmap", "Ctrl+Shift+C", CopyBitmap, OneBitmap},
+    {"copySelection", MenuOf::Edit, "Copy s&election", "Ctrl+C", [](Session& s) { s.copySelection(); }, Selected},
     {"selectAllCode", MenuOf::Edit, "Select &all code", "Ctrl+A", [](Session& s) { s.selectAllCode(); }},
     {"parse", MenuOf::Edit, "Bitmap <-- C&ode", "", [](Session& s) { s.parseCode(); }},
+    {"guessLayout", MenuOf::Edit, "W&hich layout is this?", "", [](Session& s) { s.guessLayout(); }},
     {"savePrefs", MenuOf::Edit, "&Save preferences", "", [](Session& s) { s.savePreferences(); }, nullptr, nullptr,
      true},
     {"loadPrefs", MenuOf::Edit, "&Load preferences", "", [](Session& s) { s.loadPreferencesButton(); }},
@@ -82,6 +98,43 @@ constexpr ActionRow kRows[] = {
     {"play", MenuOf::View, "&Play", "Space", [](Session& s) { s.togglePlay(ClockMs()); }, OneBitmap,
      [](const Session& s) { return s.state().player.playing(); }},
 
+    {"grid", MenuOf::View, "&Grid", "Ctrl+G", [](Session& s) { s.toggleGrid(); }, nullptr,
+     [](const Session& s) { return s.gridShown(); }},
+
+    {"flipHorizontally", MenuOf::Image, "Flip &horizontally", "",
+     [](Session& s) { Apply(s, Operation::FlipHorizontally); }, Editable},
+    {"flipVertically", MenuOf::Image, "Flip &vertically", "", [](Session& s) { Apply(s, Operation::FlipVertically); },
+     Editable},
+    {"rotate90", MenuOf::Image, "&Rotate 90\u00b0", "Ctrl+R", [](Session& s) { Apply(s, Operation::Turn90); }, Editable,
+     nullptr, true},
+    {"rotate180", MenuOf::Image, "Rotate &180\u00b0", "", [](Session& s) { Apply(s, Operation::Turn180); }, Editable},
+    {"rotate270", MenuOf::Image, "Rotate &270\u00b0", "Ctrl+Shift+R", [](Session& s) { Apply(s, Operation::Turn270); },
+     Editable},
+    {"invert", MenuOf::Image, "&Invert", "Ctrl+I", [](Session& s) { Apply(s, Operation::Invert); }, Editable, nullptr,
+     true},
+    {"shiftLeft", MenuOf::Image, "Shift &left", "Ctrl+Left", [](Session& s) { Apply(s, Operation::ShiftLeft); },
+     Editable},
+    {"shiftRight", MenuOf::Image, "Shift r&ight", "Ctrl+Right", [](Session& s) { Apply(s, Operation::ShiftRight); },
+     Editable},
+    {"shiftUp", MenuOf::Image, "Shift &up", "Ctrl+Up", [](Session& s) { Apply(s, Operation::ShiftUp); }, Editable},
+    {"shiftDown", MenuOf::Image, "Shift &down", "Ctrl+Down", [](Session& s) { Apply(s, Operation::ShiftDown); },
+     Editable},
+    {"resizeCanvas", MenuOf::Image, "Resize &canvas...", "", [](Session& s) { s.resizeCanvasCommand(); }, Editable,
+     nullptr, true},
+    {"crop", MenuOf::Image, "Cr&op to selection", "Ctrl+Shift+X", [](Session& s) { s.cropToSelection(); }, Selected},
+    {"clear", MenuOf::Image, "Cl&ear", "", [](Session& s) { s.clearBitmap(); }, Editable},
+
+    {"pencil", MenuOf::Tools, "&Pencil", "B", Choose<Tool::Pencil>, nullptr, Chosen<Tool::Pencil>, false, nullptr,
+     true},
+    {"line", MenuOf::Tools, "&Line", "L", Choose<Tool::Line>, nullptr, Chosen<Tool::Line>, false, nullptr, true},
+    {"rectangle", MenuOf::Tools, "&Rectangle (Shift: filled)", "U", Choose<Tool::Rectangle>, nullptr,
+     Chosen<Tool::Rectangle>, false, nullptr, true},
+    {"fill", MenuOf::Tools, "&Fill", "G", Choose<Tool::Fill>, nullptr, Chosen<Tool::Fill>, false, nullptr, true},
+    {"select", MenuOf::Tools, "&Select", "M", Choose<Tool::Select>, nullptr, Chosen<Tool::Select>, false, nullptr,
+     true},
+    {"transparentInk", MenuOf::Tools, "&Transparent", "T", [](Session& s) { s.setTransparentInk(!s.transparentInk()); },
+     nullptr, [](const Session& s) { return s.transparentInk(); }, true, nullptr, true},
+
     {"keyboardShortcuts", MenuOf::Help, "&Keyboard shortcuts", "F1", [](Session& s) { s.keyboardShortcuts(); }},
     {"about", MenuOf::Help, "&About Dotwright", "", [](Session& s) { s.about(); }},
 };
@@ -100,7 +153,7 @@ QList<QKeySequence> ActionKeys(const ActionRow& row) {
     return QKeySequence::listFromString(QLatin1String(row.keys), QKeySequence::PortableText);
 }
 
-QString PlainCaption(const ActionRow& row) { return QString::fromLatin1(row.caption).remove(u'&'); }
+QString PlainCaption(const ActionRow& row) { return QString::fromUtf8(row.caption).remove(u'&'); }
 
 QString MenuCaption(MenuOf menu) {
     switch (menu) {
@@ -112,6 +165,10 @@ QString MenuCaption(MenuOf menu) {
             return QStringLiteral("&View");
         case MenuOf::Help:
             return QStringLiteral("&Help");
+        case MenuOf::Image:
+            return QStringLiteral("Ima&ge");
+        case MenuOf::Tools:
+            return QStringLiteral("Tools");  // t, o, l and s are taken
     }
     return {};
 }

@@ -7,12 +7,16 @@
 #include <QKeySequence>
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace dw {
 
 class Session;
 
-enum class MenuOf { File, Edit, View, Help };
+enum class MenuOf { File, Edit, View, Help, Image, Tools };
+// The menus in the order the menu bar shows them.
+inline constexpr MenuOf kMenuOrder[] = {MenuOf::File,  MenuOf::Edit,  MenuOf::View,
+                                        MenuOf::Image, MenuOf::Tools, MenuOf::Help};
 
 struct ActionRow {
     const char* name;  // the QAction's object name
@@ -26,6 +30,10 @@ struct ActionRow {
     // Non-null: a switch, and whether it is on.
     bool (*isOn)(const Session&) = nullptr;
     bool separatorBefore = false;
+    // Non-null: what the caption is followed by now ("Undo" "Pencil").
+    std::string (*captionTail)(const Session&) = nullptr;
+    // In the tool strip as well.
+    bool inToolStrip = false;
 };
 
 std::span<const ActionRow> ActionRows();

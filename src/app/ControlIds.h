@@ -14,6 +14,7 @@ inline constexpr int LoadPrefsButton = 1105;
 inline constexpr int CopyCodeButton = 1106;
 inline constexpr int SaveHeaderButton = 1107;
 inline constexpr int ArrayList = 1108;
+inline constexpr int GuessButton = 1109;
 inline constexpr int ZoomSlider = 1500;
 inline constexpr int BinOption = 2101;
 inline constexpr int HexOption = 2102;

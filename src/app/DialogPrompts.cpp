@@ -11,6 +11,7 @@
 #include "app/MainWindow.h"
 #include "dotwright/Version.h"
 #include "ui/ConvertDialog.h"
+#include "ui/ReadingGallery.h"
 
 namespace dw {
 
@@ -160,5 +161,15 @@ int DialogPrompts::chooseCanvasMenuItem(QPoint globalPos) {
 }
 
 ConvertOutcome DialogPrompts::convert(const ConvertRequest& request) { return RunConvertDialog(m_owner, request); }
+
+int DialogPrompts::chooseReading(const std::vector<ReadingChoice>& readings) {
+    QList<QImage> pictures;
+    QStringList captions;
+    for (const ReadingChoice& reading : readings) {
+        pictures << reading.picture;
+        captions << reading.caption;
+    }
+    return RunReadingGallery(m_owner, pictures, captions);
+}
 
 }  // namespace dw

@@ -26,6 +26,10 @@ public:
     QString savePicturePath(const QString& proposed) override;
     int chooseCanvasMenuItem(QPoint globalPos) override;
     ConvertOutcome convert(const ConvertRequest& request) override;
+    UnsavedEdits askUnsavedEdits() override;
+    std::optional<PictureSize> askBitmapSize(PictureSize size) override;
+    std::optional<std::pair<PictureSize, ResizeAnchor>> askCanvasSize(PictureSize size) override;
+    int chooseReading(const std::vector<ReadingChoice>& readings) override;
 
 private:
     // One save dialog: its caption, its one filter, the suffix it adds, and

@@ -147,7 +147,11 @@ void MainWindow::createControls() {
     Canvas = new SurfaceView(QSize(344, 520));
     Canvas->setObjectName(QString::number(ids::Canvas));
     Canvas->setFocusPolicy(Qt::NoFocus);
+    // Every button draws: the canvas menu opens from the keyboard.
+    Canvas->setContextMenuPolicy(Qt::PreventContextMenu);
+    Canvas->setMouseTracking(true);  // the status line says the pixel under the pointer
     CanvasScroll->setWidget(Canvas);
+    connectCanvasPointer();
     ZoomLabel = Named(new QLabel(ZoomLabelText(kDefaultZoom), Body), ids::ZoomLabel);
     // The widest text it shows, so that the row never moves.
     ZoomLabel->setMinimumWidth(ZoomLabel->fontMetrics().horizontalAdvance(ZoomLabelText(kMaxZoom)));
@@ -188,6 +192,7 @@ void MainWindow::createControls() {
     LoadPrefsButton = button("<- &Load prefs", ids::LoadPrefsButton);
     ParseButton = button("&Bitmap <-- Code", ids::ParseButton);
     ArrayList = Named(new ArrayMenuButton(Body), ids::ArrayList);
+    GuessButton = button("Which layout is this?", ids::GuessButton);
     CodeBox = Named(new QPlainTextEdit(Body), ids::CodeBox);
     CodeBox->setLineWrapMode(QPlainTextEdit::NoWrap);
     CodeBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -215,12 +220,12 @@ void MainWindow::createControls() {
     // code column, then the options below.
     QWidget* previous = nullptr;
     for (QWidget* w : std::initializer_list<QWidget*>{
-             LoadButton,     PasteButton,    CopyCodeButton,  SaveHeaderButton, CanvasScroll,   ZoomSlider,
-             InvertCheck,    DefinitionBox,  GoButton,        FormatCombo,      BinOption,      HexOption,
-             SizeCheck,      WrapCheck,      SavePrefsButton, LoadPrefsButton,  ArrayList,      ParseButton,
-             CodeBox,        FrameWidthSpin, FrameHeightSpin, SpacingSpin,      MaskCombo,      CompressCheck,
-             ConstantsCheck, ParseWidthSpin, ParseHeightSpin, CustomBytesCombo, CustomBitCombo, CustomOneCombo,
-             ScreenCombo,    SaveXbmButton}) {
+             LoadButton,     PasteButton,    CopyCodeButton,  SaveHeaderButton, CanvasScroll,     ZoomSlider,
+             InvertCheck,    DefinitionBox,  GoButton,        FormatCombo,      BinOption,        HexOption,
+             SizeCheck,      WrapCheck,      SavePrefsButton, LoadPrefsButton,  ArrayList,        ParseButton,
+             GuessButton,    CodeBox,        FrameWidthSpin,  FrameHeightSpin,  SpacingSpin,      MaskCombo,
+             CompressCheck,  ConstantsCheck, ParseWidthSpin,  ParseHeightSpin,  CustomBytesCombo, CustomBitCombo,
+             CustomOneCombo, ScreenCombo,    SaveXbmButton}) {
         if (previous) setTabOrder(previous, w);
         previous = w;
     }
@@ -270,10 +275,11 @@ void MainWindow::createSpriteControls() {
 
 void MainWindow::connectControls() {
     // The buttons run the menu bar's commands.
-    for (const auto& [button, name] : {std::pair{LoadButton, "open"}, std::pair{PasteButton, "paste"},
-                                       std::pair{CopyCodeButton, "copyCode"}, std::pair{SaveHeaderButton, "saveHeader"},
-                                       std::pair{ParseButton, "parse"}, std::pair{SavePrefsButton, "savePrefs"},
-                                       std::pair{LoadPrefsButton, "loadPrefs"}, std::pair{SaveXbmButton, "saveXbm"}})
+    for (const auto& [button, name] :
+         {std::pair{LoadButton, "open"}, std::pair{PasteButton, "paste"}, std::pair{CopyCodeButton, "copyCode"},
+          std::pair{SaveHeaderButton, "saveHeader"}, std::pair{ParseButton, "parse"},
+          std::pair{GuessButton, "guessLayout"}, std::pair{SavePrefsButton, "savePrefs"},
+          std::pair{LoadPrefsButton, "loadPrefs"}, std::pair{SaveXbmButton, "saveXbm"}})
         connect(button, &QPushButton::clicked, action(name), &QAction::trigger);
     connect(ArrayList, &ArrayMenuButton::picked, this, [this](int index) { m_session->arrayPicked(index); });
     connect(BinOption, &QRadioButton::clicked, this, [this] { command(ids::BinOption); });
@@ -369,6 +375,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this || !isActiveWindow()) return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    // On the canvas the arrows, Enter, Escape and Delete act on the selection.
+    if (type == QEvent::KeyPress && (widget == CanvasScroll || CanvasScroll->isAncestorOf(widget)) &&
+        key->modifiers() == (key->modifiers() & (Qt::ShiftModifier | Qt::KeypadModifier)) &&
+        m_session->canvasKey(key->key(), key->modifiers() & Qt::ShiftModifier))
+        return true;
     // Tab leaves the code box; Ctrl+Tab types a tab there.
     if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::ControlModifier &&
         (widget == CodeBox || widget == CodeBox->viewport())) {
@@ -434,6 +445,10 @@ void MainWindow::dropEvent(QDropEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!m_session->settleUnsavedEdits()) {
+        event->ignore();
+        return;
+    }
     setAcceptDrops(false);  // no more dropped files once the window goes
     QWidget::closeEvent(event);
 }

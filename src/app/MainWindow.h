@@ -79,9 +79,11 @@ public:
     void selectCode(int from, int to) override;
     DrawingSurface& canvas() override;
     void showCanvas(bool now) override;
+    void showCanvasArea(QRect area) override;
     void showStatus(const QString& text) override;
     void showPlayedFrame(std::size_t frame) override;
     void showArrays(const std::vector<ArrayChoice>& arrays, int current) override;
+    bool codeHasFocus() const override;
     void undoCode() override;
     void redoCode() override;
     void closeView() override;
@@ -119,6 +121,7 @@ public:
     QPushButton* LoadPrefsButton = nullptr;
     QPushButton* ParseButton = nullptr;
     ArrayMenuButton* ArrayList = nullptr;  // the code's arrays, when it holds several
+    QPushButton* GuessButton = nullptr;
     QPlainTextEdit* CodeBox = nullptr;
     QMenu* CanvasMenu = nullptr;
     // The canvas scrolls inside it when the zoomed bitmap is larger.
@@ -165,6 +168,8 @@ private:
     void createRecentMenu(QMenu* file);
     // Shows the rows of options the chosen format uses; the others keep their values.
     void showOptionsThatApply();
+    // The canvas's mouse events to the session's editor commands.
+    void connectCanvasPointer();
     // The actions' enabled and checked states, after a command.
     void refreshActions();
     void createLayout();

@@ -17,6 +17,7 @@ void MainWindow::command(int id, int notification) {
         case ids::LoadButton:
         case ids::PasteButton:
         case ids::ParseButton:
+        case ids::GuessButton:
         case ids::SavePrefsButton:
         case ids::LoadPrefsButton:
         case ids::CopyCodeButton:

@@ -69,14 +69,18 @@ void MainWindow::createLayout() {
     QHBoxLayout* groups = Row({OutputFormatGroup, TableOptionsGroup});
     groups->addStretch(1);
     // Below the groups rather than beside them: a narrow screen keeps the code column.
-    QHBoxLayout* preferences = Row({SavePrefsButton, LoadPrefsButton, ParseButton, ArrayList});
+    QHBoxLayout* preferences = Row({SavePrefsButton, LoadPrefsButton});
     preferences->addStretch(1);
+    // Reading code back, in the two ways: with the settings shown, or every way it fits.
+    QHBoxLayout* reading = Row({ParseButton, ArrayList, GuessButton});
+    reading->addStretch(1);
     QHBoxLayout* definition = Row({DefinitionLabel, DefinitionBox, GoButton});
     definition->setStretch(1, 1);
     auto* codeColumn = new QVBoxLayout;
     codeColumn->addLayout(definition);
     codeColumn->addLayout(groups);
     codeColumn->addLayout(preferences);
+    codeColumn->addLayout(reading);
     codeColumn->addWidget(CodeBox, 1);
 
     auto* columns = new QHBoxLayout;

@@ -146,6 +146,8 @@ void MainWindow::showCanvas(bool now) {
     if (FrameStripRow) FrameStripRow->refresh();
 }
 
+void MainWindow::showCanvasArea(QRect area) { Canvas->showSurfaceArea(area); }
+
 void MainWindow::showStatus(const QString& text) { StatusLabel->setText(text); }
 
 void MainWindow::showArrays(const std::vector<ArrayChoice>& arrays, int current) {

@@ -62,4 +62,14 @@ private:
     std::vector<std::uint8_t> m_pixels;  // row by row
 };
 
+// The bitmap that "Invert" makes (the option and the Image menu): every
+// pixel swapped.
+inline Bitmap Inverted(const Bitmap& bitmap) {
+    Bitmap out(bitmap.width(), bitmap.height());
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x)
+            if (!bitmap.pixel(x, y)) out.setPixel(x, y);
+    return out;
+}
+
 }  // namespace dw

@@ -37,24 +37,15 @@ struct Look {
 
 // The bitmap at (left, 0) in bitmap pixels; the outline is drawn by the caller.
 void DrawPixels(DrawingSurface& surface, const Bitmap& bitmap, std::int64_t left, std::int64_t z, const Look& look) {
-    const int w = bitmap.width();
-    const int h = bitmap.height();
-    // Pixels starting beyond the surface are never visited, so a huge zoom
-    // costs nothing.
-    const QSize size = surface.surfaceSize();
-    const int lastColumn = static_cast<int>(std::clamp<std::int64_t>((size.width() - 1) / z - left, 0, w));
-    const int lastRow = static_cast<int>(std::min<std::int64_t>(h, (size.height() - 1) / z));
-    for (int i = 1; i <= lastRow; ++i) {
-        for (int j = 1; j <= lastColumn; ++j) {
-            if (!bitmap.pixel(j - 1, i - 1)) continue;
-            const std::int64_t x = left + j;
-            if (z == 1) {
-                surface.setPixel(Pin(x), i, look.windowText ? WindowTextColour() : look.pixel);
-            } else {
-                surface.drawBox(Pin(z * x), Pin(z * i), Pin(z * (x + 1)), Pin(z * (i + 1)), look.pixel, look.pixel);
-            }
-        }
-    }
+    // Pixel (x, y) covers the cell of the zoom's size at column left + x + 1
+    // and row y + 1, counted in cells.
+    const QColor colour = z == 1 && look.windowText ? WindowTextColour() : look.pixel;
+    surface.drawScaledPixels(bitmap, z * (left + 1), z, z, colour);
+}
+
+// The outline of a w x h bitmap with its inside: the surface pixels it covers.
+QRect OutlineRect(int w, int h, std::int64_t z) {
+    return QRect(QPoint(Pin(z - 1), Pin(z - 1)), QPoint(Pin(z * (w + 1)), Pin(z * (h + 1))));
 }
 
 // The onion skin's pixels at (left, 0): a quarter of the way from the
@@ -74,7 +65,17 @@ void DrawOnion(DrawingSurface& surface, const Bitmap& pixels, std::int64_t left,
 }
 
 void DrawOutline(DrawingSurface& surface, int w, int h, std::int64_t z, const Look& look) {
-    surface.drawBox(Pin(z - 1), Pin(z - 1), Pin(z * (w + 1) + 1), Pin(z * (h + 1) + 1), kGreen, look.inside);
+    const QRect box = OutlineRect(w, h, z);
+    surface.drawBox(box.left(), box.top(), box.right() + 1, box.bottom() + 1, kGreen, look.inside);
+}
+
+// The width the entry is drawn across: its pictures side by side in the
+// formats that draw them so, else the first.
+int DrawnWidth(const PictureEntry& entry, bool asItIs) {
+    if (asItIs) return entry.image().width();
+    int width = 0;
+    for (const Frame& picture : entry.pictures()) width += picture.image.width();
+    return width;
 }
 
 void DrawBitmap(DrawingSurface& surface, const Bitmap& bitmap, std::int64_t z, const std::optional<OnionSkin>& onion) {
@@ -85,6 +86,27 @@ void DrawBitmap(DrawingSurface& surface, const Bitmap& bitmap, std::int64_t z, c
     DrawPixels(surface, bitmap, 0, z, look);
     // Only the first picture is drawn.
     if (onion && onion->picture == 0) DrawOnion(surface, onion->pixels, 0, z, look, true);
+}
+
+// Lines between the pixels of a w x h picture at (left, 0), in a grey that
+// shows on white and on black.
+void DrawPixelGrid(DrawingSurface& surface, std::int64_t left, int w, int h, std::int64_t z) {
+    if (z < 4) return;
+    surface.setPenStyle(PenStyle::Solid);
+    const QColor grey(128, 128, 128);
+    for (int x = 1; x < w; ++x)
+        surface.drawBox(Pin(z * (left + x + 1)), Pin(z), Pin(z * (left + x + 1) + 1), Pin(z * (h + 1)), grey,
+                        std::nullopt);
+    for (int y = 1; y < h; ++y)
+        surface.drawBox(Pin(z * (left + 1)), Pin(z * (y + 1)), Pin(z * (left + w + 1)), Pin(z * (y + 1) + 1), grey,
+                        std::nullopt);
+}
+
+// The pixels the mask leaves out, as a checkerboard of two greys.
+void DrawTransparent(DrawingSurface& surface, const Frame& picture, std::int64_t left, std::int64_t z) {
+    if (!picture.mask) return;
+    Bitmap transparent = Inverted(*picture.mask);
+    surface.drawScaledChecker(transparent, z * (left + 1), z, z, QColor(204, 204, 204), QColor(153, 153, 153));
 }
 
 // Lines between the frames: pictures side by side, each cut by the grid.
@@ -125,16 +147,39 @@ void DrawFormatted(DrawingSurface& surface, const PictureEntry& entry, const Out
     const bool setIsOne = BlackIsOne(SwitchesOf(output.format, output.custom), output.invert);
     Look look;
     if (light) look = {kBlack, kWhite, false};
-    int width = 0;
-    for (const Frame& picture : pictures) width += picture.image.width();
-    DrawOutline(surface, width, entry.image().height(), z, look);
+    DrawOutline(surface, DrawnWidth(entry, false), entry.image().height(), z, look);
+    const bool masks = LayoutOf(output.format).sprites && output.mask != MaskMode::None;
     std::int64_t left = 0;
     for (std::size_t p = 0; p < pictures.size(); ++p) {
         DrawPixels(surface, OnePixels(pictures[p], output), left, z, look);
+        if (masks) DrawTransparent(surface, pictures[p], left, z);
         if (onion && onion->picture == p) DrawOnion(surface, onion->pixels, left, z, look, setIsOne);
         left += pictures[p].image.width();
     }
     if (LayoutOf(output.format).sprites) DrawFrameLines(surface, pictures, entry.grid(), z);
+}
+
+// The grid and the selection over the picture the editor changes.
+void DrawEditorMarks(DrawingSurface& surface, const CanvasState& state, bool asItIs, std::int64_t z) {
+    if (z < 1) return;
+    const std::vector<Frame>& pictures = state.imageSlots.front().pictures();
+    const int edited = std::clamp(state.editedPicture, 0, static_cast<int>(pictures.size()) - 1);
+    std::int64_t left = 0;
+    for (int i = 0; i < edited && !asItIs; ++i) left += pictures[static_cast<std::size_t>(i)].image.width();
+    if (state.pixelGrid) {
+        std::int64_t gridLeft = 0;
+        for (const Frame& picture : pictures) {
+            DrawPixelGrid(surface, gridLeft, picture.image.width(), picture.image.height(), z);
+            if (asItIs) break;
+            gridLeft += picture.image.width();
+        }
+    }
+    if (state.selection.isEmpty()) return;
+    const QRect s = state.selection;
+    surface.setPenStyle(PenStyle::Dotted);
+    surface.drawBox(Pin(z * (left + s.x() + 1)), Pin(z * (s.y() + 1)), Pin(z * (left + s.x() + s.width() + 1)),
+                    Pin(z * (s.y() + s.height() + 1)), kFrameLine, std::nullopt);
+    surface.setPenStyle(PenStyle::Solid);
 }
 
 void Label(DrawingSurface& surface, std::int64_t x, std::int64_t y, const char* text) {
@@ -178,22 +223,30 @@ void DrawConsoles(DrawingSurface& surface, std::int64_t z, bool landscape) {
 }
 
 std::optional<std::string> DrawSingle(DrawingSurface& surface, const CanvasState& state) {
-    surface.clearSurface(kWhite, FillStyle::DiagonalCrossHatch);
     const std::int64_t z = state.zoom;
-    std::optional<std::string> status;
     // Slot 1 may hold a failure text after a batch, or nothing yet: then
     // there is no bitmap to show and the status keeps its text.
-    if (!state.imageSlots.empty() && state.imageSlots.front().hasFrames()) {
+    const bool bitmapShown = !state.imageSlots.empty() && state.imageSlots.front().hasFrames();
+    // The formats of the record show the picture as it is, as they always have.
+    const bool asItIs = LayoutOf(state.output.format).writesRecord && !state.output.invert;
+    // The hatch is left out where the bitmap's outline goes at once.
+    QRect covered;
+    if (bitmapShown && z >= 1) {
+        const PictureEntry& first = state.imageSlots.front();
+        covered = OutlineRect(DrawnWidth(first, asItIs), first.image().height(), z);
+    }
+    surface.clearSurface(kWhite, FillStyle::DiagonalCrossHatch, covered);
+    std::optional<std::string> status;
+    if (bitmapShown) {
         const PictureEntry& first = state.imageSlots.front();
         const std::string entry = Entry(state.fileList, 1);
-        // The formats of the record show the picture as it is, as they always have.
-        const bool asItIs = LayoutOf(state.output.format).writesRecord && !state.output.invert;
         std::optional<OnionSkin> onion;
         if (state.onionSkin) onion = OnionSkinOf(first, state.currentFrame);
         if (asItIs)
             DrawBitmap(surface, first.image(), z, onion);
         else
             DrawFormatted(surface, first, state.output, z, onion);
+        DrawEditorMarks(surface, state, asItIs, z);
         const CodeByteCount count = CountCodeBytes(first, entry, state.output);
         status = SizeSummary(first.image().width(), first.image().height(), static_cast<int>(count.bytes));
         if (count.uncompressed) *status += " (" + std::to_string(*count.uncompressed) + " uncompressed)";
@@ -251,6 +304,41 @@ std::optional<std::string> DrawCanvas(DrawingSurface& surface, CanvasState state
     if (state.imageSlots.empty()) return std::nullopt;
     DrawBatchListing(surface, state, entries);
     return std::nullopt;
+}
+
+std::optional<CanvasPixel> CanvasPixelAt(const CanvasState& state, QPoint surfacePixel) {
+    const std::int64_t z = state.zoom;
+    if (EntryCount(state.fileList) > 1 || z < 1 || state.imageSlots.empty() || !state.imageSlots.front().hasFrames())
+        return std::nullopt;
+    const auto cell = [z](int v) { return static_cast<int>((v >= 0 ? v / z : (v - z + 1) / z) - 1); };
+    int x = cell(surfacePixel.x());
+    const int y = cell(surfacePixel.y());
+    const PictureEntry& first = state.imageSlots.front();
+    const std::vector<Frame>& pictures = first.pictures();
+    if (LayoutOf(state.output.format).writesRecord && !state.output.invert) return CanvasPixel{0, x, y};
+    // Pictures side by side: the one under the pointer, the last past the right.
+    int picture = 0;
+    while (picture + 1 < static_cast<int>(pictures.size()) &&
+           x >= pictures[static_cast<std::size_t>(picture)].image.width()) {
+        x -= pictures[static_cast<std::size_t>(picture)].image.width();
+        ++picture;
+    }
+    return CanvasPixel{picture, x, y};
+}
+
+QRect CanvasPixelArea(const CanvasState& state, int picture, QRect pixels) {
+    const std::int64_t z = state.zoom;
+    if (EntryCount(state.fileList) > 1 || z < 1 || pixels.isEmpty() || state.imageSlots.empty()) return {};
+    const PictureEntry& first = state.imageSlots.front();
+    const bool asItIs = LayoutOf(state.output.format).writesRecord && !state.output.invert;
+    const std::vector<Frame>& pictures = first.pictures();
+    if (picture < 0 || static_cast<std::size_t>(picture) >= pictures.size() || (asItIs && picture != 0)) return {};
+    std::int64_t left = 0;
+    for (int i = 0; i < picture; ++i) left += pictures[static_cast<std::size_t>(i)].image.width();
+    const std::int64_t x = left + pixels.x() + 1;
+    const std::int64_t y = pixels.y() + 1;
+    return QRect(QPoint(Pin(z * x), Pin(z * y)),
+                 QPoint(Pin(z * (x + pixels.width()) - 1), Pin(z * (y + pixels.height()) - 1)));
 }
 
 QSize CanvasContentSize(const CanvasState& state) {

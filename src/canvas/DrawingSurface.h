@@ -5,10 +5,13 @@
 #include <QColor>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
+#include <cstdint>
 #include <optional>
 
+#include "bitmap/Bitmap.h"
 #include "bitmap/ConversionSettings.h"
 
 namespace dw {
@@ -34,15 +37,32 @@ public:
     void setForeground(std::optional<QColor> colour);  // nullopt: window text
     void setBackground(std::optional<QColor> colour);  // nullopt: button face
     void setPenStyle(PenStyle style);
+    // Drawing changes only this area from now on (a null area: the whole
+    // surface), so that a small change redraws only its part; a resize
+    // clears it.
+    void setClip(QRect area);
+    QRect clip() const { return m_clip; }
     // Fills the whole surface; a hatch draws its lines in `colour` over the
-    // background colour. The text position returns to (0, 0).
-    void clearSurface(QColor colour, FillStyle fill);
+    // background colour. The text position returns to (0, 0). A hatch
+    // leaves out `covered` (surface pixels), which the caller paints over
+    // at once.
+    void clearSurface(QColor colour, FillStyle fill, QRect covered = {});
     // Outline along columns x1 and x2 - 1 and rows y1 and y2 - 1; the right
     // and bottom coordinates are exclusive. Clipped to the surface; a box
     // with x2 <= x1 or y2 <= y1 draws nothing.
     // Dotted outlines light the pixels whose x + y is even.
     void drawBox(int x1, int y1, int x2, int y2, QColor outline, std::optional<QColor> fill);
     void setPixel(int x, int y, QColor colour);
+    // The same squares for the set pixels, each a checkerboard of four
+    // quarters: `a` top left and bottom right, `b` the others (all `a` at a
+    // scale of 1).
+    void drawScaledChecker(const Bitmap& bitmap, std::int64_t left, std::int64_t top, std::int64_t scale, QColor a,
+                           QColor b);
+    // Each set pixel (x, y) of the bitmap as the square of `scale` x `scale`
+    // surface pixels at (left + x * scale, top + y * scale), clipped; the
+    // clear pixels leave the surface as it is. One fill a run of set pixels
+    // and line, so a large zoomed bitmap redraws as the pointer moves.
+    void drawScaledPixels(const Bitmap& bitmap, std::int64_t left, std::int64_t top, std::int64_t scale, QColor colour);
     void moveTo(int x, int y);
     // Foreground text on an opaque background, clipped; the position moves
     // to the end of the text. The font is an 8-point sans-serif at 96 dpi,
@@ -61,6 +81,7 @@ private:
     QColor m_foreground;
     QColor m_background;
     PenStyle m_penStyle = PenStyle::Solid;
+    QRect m_clip;
     QPoint m_textPos;
 };
 

@@ -101,12 +101,32 @@ constexpr RunOption kRunOptions[] = {
     {{.group = OptionGroup::Parsing,
       .option = "array",
       .valueName = "NAME",
-      .help = "with --parse, read the array called NAME instead of the first that holds a picture; 'all' reads "
-              "every array, each into DIR/NAME.bmp (DIR/NAME.png when it has a mask) with -o DIR, else lists them "
-              "(name, values, line and what they read as)",
+      .help =
+          "with --parse or --guess, read the array called NAME instead of the first that holds a picture; 'all' reads "
+          "every array, each into DIR/NAME.bmp (DIR/NAME.png when it has a mask) with -o DIR, else lists them "
+          "(name, values, line and what they read as)",
       .details = "A mask array called NAME_mask or NAMEMask is read with its image."},
      [](CommandLine& line, const std::string& v) {
          return Named(line.parseArray, v, "empty array name for '--array'");
+     }},
+    {{.group = OptionGroup::Parsing,
+      .option = "guess",
+      .valueName = "FILE",
+      .help = "which layout is this? every reading of the first array that holds a picture (or the one --array "
+              "names) "
+              "that fits, best first, one a line: the options that make --parse read it so, a tab and how much "
+              "it looks like a drawing",
+      .details = "Every format, inverted or not, with the size header or every shape the number of values allows "
+                 "is tried; readings that give the same picture are listed once."},
+     [](CommandLine& line, const std::string& v) {
+         return Named(line.guessInput, v, "empty file name for '--guess'");
+     }},
+    {{.group = OptionGroup::Parsing,
+      .option = "guess-bmp",
+      .valueName = "DIR",
+      .help = "with --guess, also write each reading as DIR/N.bmp, N its place in the list from 1"},
+     [](CommandLine& line, const std::string& v) {
+         return Named(line.guessFolder, v, "empty folder name for '--guess-bmp'");
      }},
     {{.group = OptionGroup::Build,
       .option = "build",
@@ -232,6 +252,14 @@ std::string Conflicts(CommandLine& line) {
     }
     if (line.fxFolder && (line.output || line.header))
         return "--fx writes FX data, not code: leave out -o and --header";
+    if (line.guessFolder && !line.guessInput) return "--guess-bmp goes with --guess";
+    if (line.guessInput) {
+        line.mode = CommandLine::Mode::Guess;
+        if (!line.pictures.empty()) return "--guess reads code, not pictures";
+        if (line.parseInput || line.output || line.bmpFolder || line.xbmFolder || line.header || line.fxFolder)
+            return "--guess prints its readings: leave out --parse and the outputs (--guess-bmp writes pictures)";
+        return {};
+    }
     if (line.parseInput) {
         line.mode = CommandLine::Mode::Parse;
         if (!line.pictures.empty()) return "--parse reads code, not pictures";
@@ -242,7 +270,7 @@ std::string Conflicts(CommandLine& line) {
         if (line.gifFolder) return "--gif is for pictures, not --parse";
         return {};
     }
-    if (line.parseArray) return "--array names an array of the code --parse reads";
+    if (line.parseArray) return "--array names an array of the code --parse or --guess reads";
     if (line.pictures.empty()) return "no picture given";
     // The name goes where "Bmp" is: without one every array would have the same.
     if (line.gave("definition") && line.pictures.size() > 1 && line.given.definition.find("Bmp") == std::string::npos)

@@ -15,7 +15,7 @@
 namespace dw::cli {
 
 struct CommandLine {
-    enum class Mode { Convert, Parse, FxData, Build, Help, Version };
+    enum class Mode { Convert, Parse, Guess, FxData, Build, Help, Version };
     Mode mode = Mode::Convert;
 
     // The table's options given here, over the defaults, and their rows in
@@ -35,6 +35,8 @@ struct CommandLine {
     std::optional<std::string> pngFolder;      // --png
     std::optional<std::string> gifFolder;      // --gif
     std::optional<std::string> parseInput;     // --parse: a file, or "-" for standard input
+    std::optional<std::string> guessInput;     // --guess: a file, or "-" for standard input
+    std::optional<std::string> guessFolder;    // --guess-bmp
     std::optional<std::string> parseArray;     // --array: a name, or "all"
     std::optional<std::string> output;         // -o: a file, or "-" for standard output
     std::optional<std::string> fxFolder;       // --fx: the pictures as FX data in that folder

@@ -24,39 +24,8 @@ const std::string kStandardInputName = "<stdin>";
 // unread, so a stray /dev/zero or a huge log ends at once.
 constexpr std::uint64_t kMaxCodeBytes = 16 * 1024 * 1024;
 
-// The whole input, or the reason it could not be read.
-FileContent ReadAll(const std::string& path) {
-    return path == "-" ? ReadStandardInput(kMaxCodeBytes) : ReadRegularFile(path, {kMaxCodeBytes});
-}
-
-// `output` is a file name, "-" or empty (standard output); never the
-// file `input` is.
-bool WriteOutput(const std::optional<FileId>& input, const std::string& output, std::string_view bytes,
-                 std::string_view writing = "the BMP file") {
-    OutputStream out;
-    Result<void> written = out.open(output.empty() ? "-" : output, writing);
-    if (written && out.replaces(input)) {
-        out.discard();
-        written = Failure{output, "is the input of this run; not replaced"};
-    }
-    if (written) {
-        out.write(bytes);
-        written = out.commit();
-    }
-    if (!written) Report(written.failure());
-    return written.ok();
-}
-
 std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
-
-// A sheet's BMP file holds its frames side by side, as the window shows
-// them, so that the picture converts back into the same code.
-bool WriteBmp(const std::optional<FileId>& input, const std::string& output, const std::vector<Frame>& frames) {
-    std::vector<Bitmap> sideBySide;
-    for (const Frame& frame : frames) sideBySide.push_back(frame.image);
-    return WriteOutput(input, output, AsText(EncodeBmp1bpp(sideBySide)));
 }
 
 bool HasMask(const std::vector<Frame>& frames) {
@@ -126,13 +95,47 @@ bool ParseEveryArray(const ParseJob& job, const std::string& name, const FileCon
             allRead = WriteOutput(input.id, path + ".png", AsText(EncodePngWithMask(result.frames)), "the PNG file") &&
                       allRead;
         else
-            allRead = WriteBmp(input.id, path + ".bmp", result.frames) && allRead;
+            allRead = WriteFramesBmp(input.id, path + ".bmp", result.frames) && allRead;
     }
     if (job.output.empty()) return WriteOutput(input.id, {}, listing);
     return allRead;
 }
 
 }  // namespace
+
+// A sheet's BMP file holds its frames side by side, as the window shows
+// them, so that the picture converts back into the same code.
+bool WriteFramesBmp(const std::optional<FileId>& input, const std::string& output, const std::vector<Frame>& frames) {
+    std::vector<Bitmap> sideBySide;
+    for (const Frame& frame : frames) sideBySide.push_back(frame.image);
+    return WriteOutput(input, output, AsText(EncodeBmp1bpp(sideBySide)));
+}
+
+std::string CodeFileName(const std::string& path) { return path == "-" ? kStandardInputName : path; }
+
+// `output` is a file name, "-" or empty (standard output); never the
+// file `input` is.
+bool WriteOutput(const std::optional<FileId>& input, const std::string& output, std::string_view bytes,
+                 std::string_view writing) {
+    OutputStream out;
+    Result<void> written = out.open(output.empty() ? "-" : output, writing);
+    if (written && out.replaces(input)) {
+        out.discard();
+        written = Failure{output, "is the input of this run; not replaced"};
+    }
+    if (written) {
+        out.write(bytes);
+        written = out.commit();
+    }
+    if (!written) Report(written.failure());
+    return written.ok();
+}
+
+FileContent ReadCodeFile(const std::string& path) {
+    FileContent input = path == "-" ? ReadStandardInput(kMaxCodeBytes) : ReadRegularFile(path, {kMaxCodeBytes});
+    if (!input.ok()) Report(CodeFileName(path), input.bytes.failure().reason);
+    return input;
+}
 
 TextPosition PositionOf(const std::string& text, std::size_t offset) {
     TextPosition position;
@@ -149,12 +152,9 @@ TextPosition PositionOf(const std::string& text, std::size_t offset) {
 }
 
 bool ParseCodeFile(const ParseJob& job) {
-    const std::string name = job.input == "-" ? kStandardInputName : job.input;
-    const FileContent input = ReadAll(job.input);
-    if (!input.ok()) {
-        Report(name, input.bytes.failure().reason);
-        return false;
-    }
+    const std::string name = CodeFileName(job.input);
+    const FileContent input = ReadCodeFile(job.input);
+    if (!input.ok()) return false;
     const std::string& code = *input.bytes;
     const CodeArrays arrays = FindArrays(code);
     if (job.array && *job.array == "all") return ParseEveryArray(job, name, input, arrays);
@@ -177,7 +177,7 @@ bool ParseCodeFile(const ParseJob& job) {
     if (job.output.empty()) return WriteOutput(input.id, {}, result.message + "\n");
     // The reading taken is told when others fit too.
     if (!result.note.empty()) Report(name, result.note);
-    return WriteBmp(input.id, job.output, result.frames);
+    return WriteFramesBmp(input.id, job.output, result.frames);
 }
 
 }  // namespace dw::cli

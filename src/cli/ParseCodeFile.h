@@ -6,6 +6,7 @@
 
 #include "codec/Parser.h"
 #include "codec/Sheet.h"
+#include "files/RegularFile.h"
 
 namespace dw::cli {
 
@@ -19,6 +20,21 @@ struct ParseJob {
 
 // True when the code parsed and its result was written.
 bool ParseCodeFile(const ParseJob& job);
+
+// The code of `path` ("-": standard input) whole, within the size code may
+// have; a failure is reported with the file's name.
+FileContent ReadCodeFile(const std::string& path);
+// How the messages name it: "<stdin>" for "-".
+std::string CodeFileName(const std::string& path);
+
+// `bytes` written whole to `output` (a file name, "-" or empty: standard
+// output), never over the file `input` is; a failure reported.
+bool WriteOutput(const std::optional<FileId>& input, const std::string& output, std::string_view bytes,
+                 std::string_view writing = "the BMP file");
+
+// The frames side by side as a 1-bpp BMP file, never over `input`; the
+// failure reported with the file's name.
+bool WriteFramesBmp(const std::optional<FileId>& input, const std::string& output, const std::vector<Frame>& frames);
 
 struct TextPosition {
     int line = 1;    // from 1

@@ -8,6 +8,7 @@
 #include "cli/ConvertPictures.h"
 #include "cli/Diagnostics.h"
 #include "cli/FxDataBuild.h"
+#include "cli/GuessLayoutFile.h"
 #include "cli/HelpText.h"
 #include "cli/OutputStream.h"
 #include "cli/ParseCodeFile.h"
@@ -149,6 +150,9 @@ int RunCli(const std::vector<std::string>& args) {
     }
     if (line.mode == CommandLine::Mode::FxData)
         return BuildFxDataFile(*line.fxDescription, line.output, FxGenerator()) ? kAllConverted : kSomethingFailed;
+    if (line.mode == CommandLine::Mode::Guess)
+        return GuessLayoutFile({*line.guessInput, line.parseArray, line.guessFolder}) ? kAllConverted
+                                                                                      : kSomethingFailed;
     if (line.mode == CommandLine::Mode::Parse)
         return ParseCodeFile({*line.parseInput, line.output.value_or(""), options->output, GivenParseSize(*options),
                               line.parseArray})

@@ -61,14 +61,6 @@ Record FormatRecord(const PictureEntry& entry, const OutputSettings& output) {
     return LayoutOf(output.format).turned ? RotateRecord(record, kToArduboy) : record;
 }
 
-Bitmap Inverted(const Bitmap& bitmap) {
-    Bitmap out(bitmap.width(), bitmap.height());
-    for (int y = 0; y < out.height(); ++y)
-        for (int x = 0; x < out.width(); ++x)
-            if (!bitmap.pixel(x, y)) out.setPixel(x, y);
-    return out;
-}
-
 Bitmap OnePixels(const Frame& frame, const OutputSettings& output) {
     const OutputLayout& layout = LayoutOf(output.format);
     const LayoutSwitches switches = SwitchesOf(output.format, output.custom);

@@ -63,9 +63,6 @@ std::string SheetArrayName(const std::string& entry, const FrameGrid& fields);
 // Whether the frame has a transparent pixel.
 bool HasTransparency(const Frame& frame);
 
-// The bitmap that "Invert" makes: every pixel swapped.
-Bitmap Inverted(const Bitmap& bitmap);
-
 // The picture as the format's 1 bits: a bitmap where a set pixel is a 1 bit
 // of the code, with masked-out pixels clear in the formats with masks.
 Bitmap OnePixels(const Frame& frame, const OutputSettings& output);

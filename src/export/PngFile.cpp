@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "files/WholeFile.h"
+
 namespace dw {
 
 namespace {

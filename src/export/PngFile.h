@@ -4,6 +4,7 @@
 // side as in the BMP file. The data is stored, not compressed: these
 // pictures are small, and no library is needed to write them.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "bitmap/PictureEntry.h"

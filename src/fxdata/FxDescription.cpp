@@ -610,7 +610,8 @@ private:
     void image(const std::string& name) {
         if (m_lastLabel.empty()) fail("an image needs a label before it: its size constants are named after it");
         const std::string path = resolve(name);
-        const DecodeResult decoded = DecodePictureFile(path);
+        // Read as the builder's image library reads them.
+        const DecodeResult decoded = DecodePictureFile(path, {}, nullptr, PixelReading::Pillow);
         if (!decoded) fail(name + ": " + ShownReason(decoded.failure()));
         if (decoded->isTooLarge()) fail(name + ": " + TooLargeText(decoded->size));
         const Picture& picture = decoded->picture;

@@ -7,6 +7,15 @@
 
 namespace dw {
 
+// Whose reading of a picture's pixels a reader gives where readers differ:
+// Qt's, as the window and the command line see pictures, or Pillow's, which
+// the Arduboy FX data builder reads its images with. Only the PNG reader
+// tells them apart: with Pillow an index past the palette is the grey
+// level of the index, and a 16-bit sample is its high byte, not rounded to
+// 8 bits; a 16-bit grey without alpha is clipped at 255 instead, its tRNS
+// level compared after the clipping.
+enum class PixelReading { Qt, Pillow };
+
 struct Picture {
     int width = 0;
     int height = 0;

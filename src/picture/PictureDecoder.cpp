@@ -103,13 +103,13 @@ DecodeResult DecodeWithQt(ContentView bytes, PictureFormat format) {
 }
 
 // No picture within the bound needs more bytes than kMaxPictureFileBytes.
-DecodeResult DecodeBytes(ContentView bytes, std::string_view name) {
+DecodeResult DecodeBytes(ContentView bytes, std::string_view name, PixelReading reading) {
     if (bytes.empty()) return NotAPictureFailure("the file is empty");
     if (bytes.size() > kMaxPictureFileBytes) return TooLargeFileFailure(bytes.size());
     const PictureFormat format = DetectPictureFormat(bytes, name);
     if (format == PictureFormat::Unknown) return NotAPictureFailure();
     const std::span<const char> file(bytes.data(), bytes.size());
-    if (format == PictureFormat::Png) return DecodePngPicture(file, kMaxDecodedSide, kMaxDecodedPixels);
+    if (format == PictureFormat::Png) return DecodePngPicture(file, kMaxDecodedSide, kMaxDecodedPixels, reading);
     if (format == PictureFormat::Iff) return DecodeIffPicture(file, kMaxDecodedSide, kMaxDecodedPixels);
     if (format == PictureFormat::Bmp) return DecodeBmpPicture(file, kMaxDecodedSide, kMaxDecodedPixels);
     // Before another reader even reads the header: what the header states,
@@ -149,7 +149,9 @@ std::uint64_t DecodingMemory(ContentView bytes, std::string_view name) {
         case PictureFormat::Unknown:
             return 0;
         case PictureFormat::Png:
-            size = SizeOurReaderStates(DecodePngPicture, bytes);
+            size = SizeOurReaderStates([](std::span<const char> file, int side,
+                                          std::int64_t pixels) { return DecodePngPicture(file, side, pixels); },
+                                       bytes);
             perPixel = kPictureBytesPerPixel;
             break;
         case PictureFormat::Bmp:
@@ -195,13 +197,14 @@ ParallelDecoding::~ParallelDecoding() {
 
 DecodeResult DecodePictureBytes(ContentView bytes, std::string_view name) {
     try {
-        return DecodeBytes(bytes, name);
+        return DecodeBytes(bytes, name, PixelReading::Qt);
     } catch (const std::exception& e) {
         return DamagedFailure(e.what());
     }
 }
 
-DecodeResult DecodePictureFile(const std::string& path, const MemoryGate& gate, std::optional<FileId>* file) {
+DecodeResult DecodePictureFile(const std::string& path, const MemoryGate& gate, std::optional<FileId>* file,
+                               PixelReading reading) {
     if (file != nullptr) file->reset();
     try {
         BeforeReading beforeReading;
@@ -212,7 +215,7 @@ DecodeResult DecodePictureFile(const std::string& path, const MemoryGate& gate, 
         if (content.problem == FileProblem::TooLarge) return TooLargeFileFailure(content.size);
         if (!content.ok()) return CannotReadFailure(content.bytes.failure().reason);
         if (gate) gate(content.bytes->size() + DecodingMemory(*content.bytes, path));
-        return DecodeBytes(*content.bytes, path);
+        return DecodeBytes(*content.bytes, path, reading);
     } catch (const std::exception& e) {
         return DamagedFailure(e.what());
     }

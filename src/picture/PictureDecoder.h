@@ -101,10 +101,10 @@ using MemoryGate = std::function<void(std::uint64_t bytes)>;
 // readers say while decoding becomes the reason, never a message on the
 // terminal. `file`, when given, gets the file the name led to whenever
 // there was one (also when it was refused): a batch tells by it that its
-// output is one of its pictures. Several threads at once only under a
-// ParallelDecoding.
+// output is one of its pictures. `reading` chooses whose reading of the
+// pixels a PNG gives. Several threads at once only under a ParallelDecoding.
 DecodeResult DecodePictureFile(const std::string& path, const MemoryGate& gate = {},
-                               std::optional<FileId>* file = nullptr);
+                               std::optional<FileId>* file = nullptr, PixelReading reading = PixelReading::Qt);
 
 // The same for bytes already read (more than kMaxPictureFileBytes are
 // refused as a file would be); `name` only gives the suffix.

@@ -126,6 +126,8 @@ struct Header {
     int interlace = 0;
     bool transparent = false;  // a tRNS chunk
     bool tooLarge = false;
+    PixelReading reading = PixelReading::Qt;
+    std::int32_t greyKey = -1;  // Pillow's 16-bit grey: the tRNS level, compared after clipping
     std::size_t rowBytes = 0;
     Layout layout = Layout::Indexed;
     std::uint32_t table[256] = {};  // Indexed: the colour of each index
@@ -143,7 +145,8 @@ void GreyTable(Header& h, const png_color_16* trans) {
 }
 
 // An index past the palette reads as entry 0, as Qt has it; at 1 bit Qt
-// keeps black and white for the entries the palette lacks.
+// keeps black and white for the entries the palette lacks. Pillow fills
+// the palette it lacks with a ramp of greys, the index's level.
 void PaletteTable(Header& h, png_const_colorp palette, int count, png_const_bytep alpha, int alphaCount) {
     count = std::clamp(count, 0, 256);
     for (int i = 0; i < count; ++i) {
@@ -152,7 +155,10 @@ void PaletteTable(Header& h, png_const_colorp palette, int count, png_const_byte
             a << 24 | std::uint32_t{palette[i].red} << 16 | std::uint32_t{palette[i].green} << 8 | palette[i].blue;
     }
     for (int i = count; i < 256; ++i)
-        h.table[i] = h.depth == 1 ? Opaque(i == 0 ? 0 : 255) : count > 0 ? h.table[0] : Opaque(0);
+        h.table[i] = h.reading == PixelReading::Pillow ? Opaque(static_cast<unsigned>(i))
+                     : h.depth == 1                    ? Opaque(i == 0 ? 0 : 255)
+                     : count > 0                       ? h.table[0]
+                                                       : Opaque(0);
 }
 
 // The header chunks, the checks of the size, and how the rows will come.
@@ -177,10 +183,11 @@ bool ReadHeader(png_structp png, png_infop info, Header* h, int maxSide, std::in
             if (!wide) {
                 GreyTable(*h, h->transparent ? trans : nullptr);
                 h->layout = Layout::Indexed;
-            } else if (h->transparent) {
+            } else if (h->transparent && h->reading == PixelReading::Qt) {
                 png_set_tRNS_to_alpha(png);
                 h->layout = Layout::GreyAlpha16;
             } else {
+                if (h->transparent) h->greyKey = trans->gray;
                 h->layout = Layout::Grey16;
             }
             break;
@@ -209,8 +216,21 @@ bool ReadHeader(png_structp png, png_infop info, Header* h, int maxSide, std::in
     return true;
 }
 
-// A 16-bit sample rounded to 8 bits, as Qt converts them.
-std::uint32_t Eight(const unsigned char* sample) { return ((std::uint32_t{sample[0]} << 8 | sample[1]) + 128) / 257; }
+// A 16-bit sample in 8 bits: rounded, as Qt converts them, or its high
+// byte, as Pillow does.
+std::uint32_t Eight(const Header& h, const unsigned char* sample) {
+    if (h.reading == PixelReading::Pillow) return sample[0];
+    return ((std::uint32_t{sample[0]} << 8 | sample[1]) + 128) / 257;
+}
+
+// A 16-bit grey without an alpha channel: Pillow reads it as a 32-bit
+// integer and clips it at 255, then makes the pixels of the tRNS level
+// transparent (none when that level is past 255).
+std::uint32_t Grey16(const Header& h, const unsigned char* sample) {
+    if (h.reading == PixelReading::Qt) return Opaque(Eight(h, sample));
+    const std::uint32_t grey = std::min(std::uint32_t{sample[0]} << 8 | sample[1], std::uint32_t{255});
+    return static_cast<std::int32_t>(grey) == h.greyKey ? grey * 0x010101u : Opaque(grey);
+}
 
 std::uint32_t Argb(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
     return a << 24 | r << 16 | g << 8 | b;
@@ -222,25 +242,25 @@ std::uint32_t PixelAt(const Header& h, const unsigned char* in, png_uint_32 x) {
     if constexpr (kLayout == Layout::Indexed) {
         return h.table[in[x]];
     } else if constexpr (kLayout == Layout::Grey16) {
-        return Opaque(Eight(in + 2 * x));
+        return Grey16(h, in + 2 * x);
     } else if constexpr (kLayout == Layout::GreyAlpha8) {
         const unsigned char* p = in + 2 * x;
         return Argb(p[1], p[0], p[0], p[0]);
     } else if constexpr (kLayout == Layout::GreyAlpha16) {
-        const std::uint32_t grey = Eight(in + 4 * x);
-        return Argb(Eight(in + 4 * x + 2), grey, grey, grey);
+        const std::uint32_t grey = Eight(h, in + 4 * x);
+        return Argb(Eight(h, in + 4 * x + 2), grey, grey, grey);
     } else if constexpr (kLayout == Layout::Rgb8) {
         const unsigned char* p = in + 3 * x;
         return Argb(0xff, p[0], p[1], p[2]);
     } else if constexpr (kLayout == Layout::Rgb16) {
         const unsigned char* p = in + 6 * x;
-        return Argb(0xff, Eight(p), Eight(p + 2), Eight(p + 4));
+        return Argb(0xff, Eight(h, p), Eight(h, p + 2), Eight(h, p + 4));
     } else if constexpr (kLayout == Layout::Rgba8) {
         const unsigned char* p = in + 4 * x;
         return Argb(p[3], p[0], p[1], p[2]);
     } else {
         const unsigned char* p = in + 8 * x;
-        return Argb(Eight(p + 6), Eight(p), Eight(p + 2), Eight(p + 4));
+        return Argb(Eight(h, p + 6), Eight(h, p), Eight(h, p + 2), Eight(h, p + 4));
     }
 }
 
@@ -345,7 +365,7 @@ struct Reader {
 
 }  // namespace
 
-DecodeResult DecodePngPicture(std::span<const char> file, int maxSide, std::int64_t maxPixels) {
+DecodeResult DecodePngPicture(std::span<const char> file, int maxSide, std::int64_t maxPixels, PixelReading reading) {
     const ByteView bytes(reinterpret_cast<const unsigned char*>(file.data()), file.size());
     // The size IHDR states, before anything else is read.
     if (bytes.size() >= 24 && IsType(bytes, 12, "IHDR") && !Fits(U32(bytes, 16), U32(bytes, 20), maxSide, maxPixels))
@@ -373,6 +393,7 @@ DecodeResult DecodePngPicture(std::span<const char> file, int maxSide, std::int6
 #endif
 
     Header header;
+    header.reading = reading;
     if (!ReadHeader(reader.png, reader.info, &header, maxSide, maxPixels)) return Damaged(stream.error);
     if (header.tooLarge) return TooLarge(header.width, header.height);
 

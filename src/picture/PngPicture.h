@@ -5,7 +5,8 @@
 // applied, 16-bit samples rounded to 8), so that a picture reads the same
 // with or without Qt; only a 16-bit RGB with a tRNS colour, whose samples
 // Qt's reader misplaces, reads as the file means it (that colour
-// transparent). Nothing is printed: what libpng says becomes the error.
+// transparent), and `PixelReading::Pillow` reads them as Pillow does.
+// Nothing is printed: what libpng says becomes the error.
 #include <cstdint>
 #include <span>
 
@@ -20,6 +21,7 @@ namespace dw {
 // the chunks after it, are never read, let alone inflated; of the chunks
 // before the data only those that make the pixels are (PLTE, tRNS), so no
 // text or profile is inflated either.
-DecodeResult DecodePngPicture(std::span<const char> file, int maxSide, std::int64_t maxPixels);
+DecodeResult DecodePngPicture(std::span<const char> file, int maxSide, std::int64_t maxPixels,
+                              PixelReading reading = PixelReading::Qt);
 
 }  // namespace dw

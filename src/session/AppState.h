@@ -8,6 +8,7 @@
 #include "bitmap/PictureEntry.h"
 #include "options/Options.h"
 #include "picture/PictureDecoder.h"
+#include "session/EditorState.h"
 #include "session/FramePlayer.h"
 
 namespace dw {
@@ -64,6 +65,8 @@ struct AppState {
     // it was picked in: the next parse of that very text reads it again.
     std::string pickedArray;
     std::string pickedInCode;
+    // The tools, the selection and the undo history of the bitmap shown.
+    EditorState editor;
 };
 
 }  // namespace dw

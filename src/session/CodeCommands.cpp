@@ -91,13 +91,18 @@ void Session::parseCode() {
         m_view.showOptions(options);
         m_state.settingControls = false;
     }
+    placeSelection();
+    const EditSnapshot shownBefore = snapshot();
     replaceFileList(kPlaceholderEntry);
     PictureEntry entry = PictureEntry::of(result.frames, GridFor(m_view.options().output.frames, kPlaceholderEntry));
     entry.keepTypedRecord(result.typedRecord);
     m_state.imageSlots = {std::move(entry)};
     m_state.appliedSteps.clear();
+    m_state.editor.currentFrame = 0;
+    m_state.editor.selection.reset();
     showStatus(QString::fromStdString(result.message));
     drawCanvas();
+    recordStep("Bitmap <-- Code", shownBefore, false);
 }
 
 void Session::arrayPicked(int index) {

@@ -10,6 +10,7 @@
 #include "dotwright/Version.h"
 #include "export/BitmapExport.h"
 #include "export/BmpFile.h"
+#include "export/PngFile.h"
 #include "files/WholeFile.h"
 #include "fxdata/FxPictures.h"
 #include "session/NativePath.h"

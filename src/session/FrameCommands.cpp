@@ -125,7 +125,8 @@ void Session::setPlaybackRate(int framesPerSecond, bool ownDelays) {
 }
 
 void Session::savePicture() {
-    if (!showsOneBitmap()) return;
+    if (!canEdit()) return;
+    placeSelection();
     QString path = m_prompts.savePicturePath(proposedSavePath("png", "sprite.png")).trimmed();
     if (path.isEmpty()) return;
     const std::vector<Frame>& frames = m_state.imageSlots.front().frames();
@@ -133,14 +134,16 @@ void Session::savePicture() {
     const int spacing = m_view.options().output.frames.spacing;
     std::string error;
     const std::string bytes = gif ? EncodeAnimatedGif(frames, error) : EncodeSheetPng(frames, spacing, error);
-    if (!gif) {
+    if (!gif && frames.size() > 1) {
         // Named by its frame size in the folder chosen, so that it loads back as the same frames.
         const QString folder = path.left(path.lastIndexOf('/') + 1);
         path = folder + QFile::decodeName(QByteArray::fromStdString(
                             SheetPngName(QFile::encodeName(path).toStdString(), frames, spacing)));
     }
-    showSaveOutcome(path, error.empty() ? WriteWholeFile(NativePathOf(path), bytes)
-                                        : Result<void>(Failure{NativePathOf(path), error}));
+    const Result<void> saved =
+        error.empty() ? WriteWholeFile(NativePathOf(path), bytes) : Result<void>(Failure{NativePathOf(path), error});
+    if (saved) m_state.editor.history.markSaved();
+    showSaveOutcome(path, saved);
 }
 
 }  // namespace dw

@@ -36,9 +36,24 @@ void Session::pastePicture() {
                             QString::fromStdString(ShownReason(pasted->failure())));
         return;
     }
+    // With the selection tool on a bitmap the picture floats over it until placed.
+    const bool floats = canEdit() && m_state.editor.tool == Tool::Select;
+    if (floats) placeSelection();
     TakenPicture taken = convertPicture(*pasted, kPlaceholderEntry, IsBatch(m_state.fileList), true);
+    if (floats) {
+        if (!taken.entry.hasFrames()) return;
+        const PixelPoint at = m_state.editor.selection
+                                  ? PixelPoint{m_state.editor.selection->x, m_state.editor.selection->y}
+                                  : PixelPoint{0, 0};
+        EditSnapshot before = snapshot();
+        Frame base = editedFrame();
+        m_state.editor.floating = EditorState::Floating{FloatingSelection{taken.entry.pictures().front(), at},
+                                                        std::move(base), std::move(before), "Paste"};
+        showFloating();
+        return;
+    }
     if (taken.entry.hasFrames()) replaceFileList(kPlaceholderEntry);
-    takeSingleConversion(std::move(taken), ToQSize(pasted->value().size));
+    takeSingleConversion(std::move(taken), ToQSize(pasted->value().size), "Paste picture");
 }
 
 }  // namespace dw

@@ -65,7 +65,8 @@ void Session::processFileList() {
         }
         picture.release();
         drawCanvas();
-        generateCode();
+        // A batch is no bitmap to edit: the history starts anew.
+        recordStep({}, {});
         return;
     }
 
@@ -86,7 +87,8 @@ void Session::processFileList() {
     const DecodeResult decoded = std::move(picture.decoded);
     picture.release();  // the conversion is done with it
     if (SinglePath(m_state.fileList) != kPlaceholderEntry) rememberOpened(SinglePath(m_state.fileList));
-    takeSingleConversion(convertPicture(decoded, SinglePath(m_state.fileList), false, false), ToQSize(decoded->size));
+    takeSingleConversion(convertPicture(decoded, SinglePath(m_state.fileList), false, false), ToQSize(decoded->size),
+                         "Open picture");
 }
 
 TakenPicture Session::convertPicture(const DecodeResult& decoded, const std::string& entry, bool batch,
@@ -125,17 +127,23 @@ TakenPicture Session::convertPicture(const DecodeResult& decoded, const std::str
         });
 }
 
-void Session::takeSingleConversion(TakenPicture taken, QSize size) {
+void Session::takeSingleConversion(TakenPicture taken, QSize size, const char* stepName) {
     if (const std::optional<Failure>& failure = taken.entry.failure()) {
         // A cancelled dialog leaves everything as it was.
         if (failure->what == kTooLarge) m_prompts.showError(TooLargeMessage(size));
         if (failure->what == kBeyondDecoderLimit) m_prompts.showError(BeyondDecoderMessage(size));
         return;
     }
+    placeSelection();
+    const EditSnapshot before = snapshot();
     m_state.imageSlots = {std::move(taken.entry)};
     m_state.appliedSteps = std::move(taken.applied);
+    m_state.editor.currentFrame = 0;
+    m_state.editor.selection.reset();
     drawCanvas();
-    generateCode();
+    recordStep(stepName, before);
+    // A picture opened from a file is as the file holds it.
+    if (std::string(stepName) == "Open picture") m_state.editor.history.markSaved();
 }
 
 }  // namespace dw

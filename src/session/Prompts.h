@@ -3,10 +3,15 @@
 // dialogs, the canvas popup menu and the conversion dialog. The session
 // always goes through this layer; the window answers it with real dialogs,
 // tests with scripted answers.
+#include <QImage>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <utility>
+#include <vector>
 
+#include "edit/Transforms.h"
 #include "import/ConvertRequest.h"
 
 namespace dw {
@@ -16,6 +21,14 @@ namespace ids {
 inline constexpr int MenuSaveBitmap = 1;
 inline constexpr int MenuCopyToClipboard = 2;
 }  // namespace ids
+
+// What to do with the edits of a bitmap about to go.
+enum class UnsavedEdits { Save, Discard, Cancel };
+// One reading of "Which layout is this?" as the gallery shows it.
+struct ReadingChoice {
+    QImage picture;   // its first frame
+    QString caption;  // its settings: format, size, inversion
+};
 
 class Prompts {
 public:
@@ -42,6 +55,15 @@ public:
     // The picture through the conversion dialog: the bitmap, or nullopt
     // when cancelled, and the threshold the batch remembers.
     virtual ConvertOutcome convert(const ConvertRequest& request) = 0;
+    // Save, Discard or Cancel, for the edits not saved.
+    virtual UnsavedEdits askUnsavedEdits() = 0;
+    // The size of a new bitmap, starting from `size`; nullopt when cancelled.
+    virtual std::optional<PictureSize> askBitmapSize(PictureSize size) = 0;
+    // A new canvas size and where the picture stays; nullopt when cancelled.
+    virtual std::optional<std::pair<PictureSize, ResizeAnchor>> askCanvasSize(PictureSize size) = 0;
+    // "Which layout is this?": the readings, best first, as a gallery; the
+    // index of the one picked, or -1 when none was.
+    virtual int chooseReading(const std::vector<ReadingChoice>& readings) = 0;
 };
 
 }  // namespace dw

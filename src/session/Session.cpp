@@ -32,8 +32,11 @@ bool ShownAlike(int a, int b) {
 CanvasState CanvasFor(const AppState& state, const OutputSettings& output, int screen, std::size_t currentFrame) {
     const int last = static_cast<int>(std::size(kScreenOutlines)) - 1;
     const ScreenOutline outline = kScreenOutlines[static_cast<std::size_t>(std::clamp(screen, 0, last))];
-    CanvasState canvas{state.fileList, state.imageSlots, state.zoomFactor, state.showFrames != 0,
-                       output,         outline.width,    outline.height};
+    const EditorState& editor = state.editor;
+    const std::optional<PixelRect> selected = editor.selection;
+    const QRect selection = selected ? QRect(selected->x, selected->y, selected->width, selected->height) : QRect();
+    CanvasState canvas{state.fileList, state.imageSlots, state.zoomFactor, state.showFrames != 0, output,
+                       outline.width,  outline.height,   selection,        editor.currentFrame,   editor.pixelGrid};
     canvas.currentFrame = currentFrame;
     canvas.onionSkin = state.onionSkin;
     return canvas;
@@ -58,11 +61,12 @@ void Session::start() {
 }
 
 void Session::loadButton() {
+    if (!settleUnsavedEdits()) return;
     const QStringList paths = m_prompts.openPicturePaths();
     if (paths.size() > 1) {
         std::vector<std::string> entries;
         for (const QString& path : paths) entries.push_back(NativePathOf(path));
-        dropFiles(entries);
+        openFiles(entries);
         return;
     }
     replaceFileList(kPlaceholderEntry);
@@ -147,10 +151,6 @@ void Session::zoomBy(int steps) {
     zoomMoved(m_view.zoomPosition());
 }
 
-void Session::undo() { m_view.undoCode(); }
-
-void Session::redo() { m_view.redoCode(); }
-
 void Session::keyboardShortcuts() { m_prompts.showKeyboardShortcuts(); }
 
 void Session::about() { m_prompts.showAbout(); }
@@ -158,6 +158,24 @@ void Session::about() { m_prompts.showAbout(); }
 void Session::quit() { m_view.closeView(); }
 
 void Session::dropFiles(const std::vector<std::string>& paths) {
+    if (settleUnsavedEdits()) openFiles(paths);
+}
+
+bool Session::settleUnsavedEdits() {
+    if (!hasUnsavedEdits() || !canEdit()) return true;
+    switch (m_prompts.askUnsavedEdits()) {
+        case UnsavedEdits::Save:
+            savePicture();
+            return !hasUnsavedEdits();  // a cancelled or failed save keeps the bitmap
+        case UnsavedEdits::Discard:
+            return true;
+        case UnsavedEdits::Cancel:
+            return false;
+    }
+    return false;
+}
+
+void Session::openFiles(const std::vector<std::string>& paths) {
     m_state.fileList.clear();
     for (const std::string& path : paths) AppendEntry(m_state.fileList, path);  // kept whole, however long
     if (paths.size() == 1) loadPicture(SinglePath(m_state.fileList));
@@ -172,14 +190,28 @@ void Session::followFrameFields() {
         m_state.imageSlots[static_cast<std::size_t>(i) - 1].cut(GridFor(fields, Entry(m_state.fileList, i)));
 }
 
-void Session::drawCanvas() {
+void Session::drawCanvas() { drawCanvasPixels({}); }
+
+void Session::drawCanvasPixels(QRect pixels) {
     followFrameFields();
-    std::optional<std::string> status =
-        DrawCanvas(m_view.canvas(), CanvasFor(m_state, outputSettings(), m_view.options().screen, currentFrame()));
-    m_view.showCanvas();
+    const CanvasState canvas = CanvasFor(m_state, outputSettings(), m_view.options().screen, currentFrame());
+    DrawingSurface& surface = m_view.canvas();
+    // Only a surface drawn whole before, at its present size, is redrawn in part.
+    QRect area;
+    if (!pixels.isNull() && surface.surfaceSize() == m_drawnSize)
+        area = CanvasPixelArea(canvas, m_state.editor.currentFrame, pixels);
+    surface.setClip(area);
+    std::optional<std::string> status = DrawCanvas(surface, canvas);
+    surface.setClip({});
+    m_drawnSize = surface.surfaceSize();
+    if (area.isNull())
+        m_view.showCanvas();
+    else
+        m_view.showCanvasArea(area);
     if (!status) return;
     if (!m_state.appliedSteps.empty()) *status += "; " + m_state.appliedSteps;
-    showStatus(QString::fromStdString(*status));
+    m_canvasStatus = *status;
+    showCanvasStatus();
 }
 
 void Session::postProcessFileList() {

@@ -6,12 +6,15 @@
 // prompts.
 #include <QObject>
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "bitmap/ConversionSettings.h"
+#include "edit/FrameOperations.h"
 #include "files/Failure.h"
 #include "picture/EntryFromPicture.h"
 #include "session/AppState.h"
@@ -46,6 +49,9 @@ public:
     // The clipboard's picture alone, whatever text it holds too.
     void pastePicture();
     void parseCode();
+    // "Which layout is this?": the best readings of the code box's array;
+    // the one picked sets the format, the size fields and Invert and is read.
+    void guessLayout();
     // The list of the code's arrays: arrays[index] of the code last read is
     // read, and read again by the next parse of the same text.
     void arrayPicked(int index);
@@ -66,9 +72,6 @@ public:
     void zoomMoved(int position);
     // The zoom `steps` factors up or down, stopping at the control's ends.
     void zoomBy(int steps);
-    // The code box's own undo and redo.
-    void undo();
-    void redo();
     // Whether one bitmap is shown, for the commands that export it.
     bool showsOneBitmap() const;
     // Some slot holds a picture.
@@ -76,6 +79,10 @@ public:
     void keyboardShortcuts();
     void about();
     void quit();
+    // Before the bitmap shown goes (another picture opened, the window
+    // closed): with unsaved edits the user saves them as a picture,
+    // discards them or cancels. Whether to go on.
+    bool settleUnsavedEdits();
     // A drop of these local paths (as the system spells them), in order.
     void dropFiles(const std::vector<std::string>& paths);
     // "Save .xbm...": the (first) bitmap as an .xbm file, when one is shown.
@@ -116,13 +123,78 @@ public:
     void playbackTick(std::int64_t nowMs);
     // The one rate, in frames a second, and whether the frames' own delays win.
     void setPlaybackRate(int framesPerSecond, bool ownDelays);
-    // "Save picture...": the frames as a sheet PNG named by the frame size
-    // (so that it loads back as the same frames), or an animated GIF for a
-    // name ending in .gif.
+    // "Save picture...": the frames as a sheet PNG at 1:1, transparent pixels
+    // with alpha 0, named by the frame size (so that it loads back as the
+    // same frames), or an animated GIF for a name ending in .gif.
     void savePicture();
+    // The editor, on the current frame of the bitmap shown; points are in
+    // that frame's pixels, and may lie outside it (a line is cut at its
+    // edges). Each change is one step of the history, after which the code
+    // is written again; a stroke is one step from the press to the release.
+    void chooseTool(Tool tool);
+    // The tool strip's toggle: the left button paints transparent pixels.
+    void setTransparentInk(bool on);
+    // The picture of an animation the tools change, from 0.
+    void setCurrentFrame(int index);
+    // Left paints the format's lit (or dark) pixels, the ones its code gives
+    // as 1; right the others; middle transparent pixels where the format
+    // writes masks. `shift` fills a rectangle.
+    void pointerPressed(PixelPoint at, PointerButton button, bool shift = false);
+    void pointerMoved(PixelPoint at, bool shift = false);
+    void pointerReleased(PixelPoint at, bool shift = false);
+    // On the selection, else the whole frame; a refusal is shown with its reason.
+    void applyOperation(Operation operation);
+    void resizeCanvas(PictureSize size, ResizeAnchor anchor);
+    void cropToSelection();
+    // The selection, else the whole frame, to the pixels the code gives as 0.
+    void clearBitmap();
+    // A new blank bitmap in place of the one shown.
+    void newBitmap(PictureSize size);
+    // The selection: moved (lifted on its first move), its pixels cleared,
+    // put down, or its move or paste cancelled.
+    void moveSelection(int dx, int dy);
+    void deleteSelection();
+    void placeSelection();
+    void cancelSelection();
+    // Edit > Copy selection: its pixels on the clipboard as a picture and a bitmap.
+    void copySelection();
+    // Edit > Undo and Redo: the code box's own while it has the focus, else
+    // the steps of the bitmap shown.
+    // The canvas's own events, in surface pixels: the pixel under the
+    // pointer (whose picture becomes the current frame at a press), then the
+    // commands above; a move also says the pixel in the status line.
+    void canvasPressed(QPoint surfacePixel, PointerButton button, bool shift);
+    void canvasMoved(QPoint surfacePixel, bool shift);
+    void canvasReleased(QPoint surfacePixel, bool shift);
+    void canvasLeft();
+    // A key on the canvas: the arrows move the selection (8 pixels with
+    // Shift), Enter places it, Escape cancels it, Delete clears it. Whether
+    // the key was the editor's.
+    bool canvasKey(int qtKey, bool shift);
+    // File > New bitmap... and Image > Resize canvas...: the size asked first.
+    void newBitmapCommand();
+    void resizeCanvasCommand();
+    void toggleGrid();
+    bool gridShown() const { return m_state.editor.pixelGrid; }
+    Tool tool() const { return m_state.editor.tool; }
+    bool transparentInk() const { return m_state.editor.transparentInk; }
+    bool hasSelection() const { return m_state.editor.selection.has_value(); }
+    void undo();
+    void redo();
+    // The names of the steps they would undo and redo; empty for none.
+    std::string undoName() const { return m_state.editor.history.undoName(); }
+    std::string redoName() const { return m_state.editor.history.redoName(); }
+    // A single bitmap is shown, which the tools can change.
+    bool canEdit() const;
+    // The bitmap differs from the picture last opened or saved.
+    bool hasUnsavedEdits() const { return m_state.editor.history.isModified(); }
 
     // The steps the commands share.
     void drawCanvas();
+    // Redraws only what shows these pixels of the current frame (a stroke
+    // as the pointer moves); the whole canvas when they are null or the
+    // surface was not drawn whole at its size.
+    void drawCanvasPixels(QRect pixels);
     void generateCode();
     // Runs processFileList from the event loop, once the current handler has
     // returned.
@@ -135,6 +207,38 @@ public:
 
 private:
     CodeOptions codeOptions() const;
+    // The drop's work, once the unsaved edits are settled.
+    void openFiles(const std::vector<std::string>& paths);
+    // The history's side: the state a step changes, put back, or made a step.
+    EditSnapshot snapshot() const;
+    void restore(EditSnapshot state);
+    // Records the step unless it changed nothing, then writes the code
+    // (not after "Bitmap <-- Code": the box keeps the code as typed). A step
+    // from no bitmap or a batch starts the history anew.
+    void recordStep(std::string name, EditSnapshot before, bool writeCode = true);
+    // A copy of the frame the tools change, and that frame replaced.
+    Frame editedFrame() const;
+    // `changed`: the pixels that may differ, redrawn alone; null: all.
+    void showEditedFrame(Frame frame, QRect changed = {});
+    // The frame as `state` held it (a stroke's base).
+    Frame frameOf(const EditSnapshot& state) const;
+    // What a button paints; nothing (said in the status line) for the middle
+    // button of a format without masks.
+    std::optional<Ink> inkOf(PointerButton button);
+    // The pixels the code gives as 1, and the others.
+    Ink litInk() const;
+    Ink unlitInk() const;
+    void paintStroke(PixelPoint at, bool shift);
+    void selectPressed(PixelPoint at);
+    void selectMoved(PixelPoint at);
+    // Lifts the selection off the frame, when it is not floating yet.
+    void liftSelection();
+    void showFloating();
+    // The pixel under the pointer, or nothing off the picture.
+    std::optional<PixelPoint> pixelAt(QPoint surfacePixel, bool takeFrame);
+    // The canvas's status text with the pixel under the pointer and the
+    // selection's size after it.
+    void showCanvasStatus();
     // Puts a picture opened from a file first in the recent files, and keeps them.
     void rememberOpened(const std::string& path);
     // The file the recent files are kept in, beside the preferences.
@@ -163,7 +267,7 @@ private:
     void replaceFileList(const std::string& entry);
     // Shows the conversion result as the only slot (after a file or a paste),
     // or the message of a picture too large.
-    void takeSingleConversion(TakenPicture taken, QSize size);
+    void takeSingleConversion(TakenPicture taken, QSize size, const char* stepName);
     // Cuts the entries anew when the frame fields changed since they were cut.
     void followFrameFields();
     // The entry shown: its frames replaced, `current` the frame edited.
@@ -182,8 +286,11 @@ private:
     AppState m_state;
     bool m_failureShown = false;  // the status line holds a failure
     bool m_recentFailureShown = false;
-    std::string m_failedPath;  // the last file that gave no picture, for its message
-    QObject m_queue;           // the context of posted work: it goes with the session
+    std::string m_canvasStatus;         // what the canvas last said of the bitmap
+    std::optional<PixelPoint> m_hover;  // the pixel under the pointer
+    QSize m_drawnSize;                  // the canvas surface's size when it was last drawn
+    std::string m_failedPath;           // the last file that gave no picture, for its message
+    QObject m_queue;                    // the context of posted work: it goes with the session
 };
 
 }  // namespace dw

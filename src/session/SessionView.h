@@ -2,6 +2,7 @@
 // What the session needs from whatever shows it: the options it reads and
 // sets, the code text, the canvas and the status line. The
 // window implements it with its controls, tests with a recording.
+#include <QRect>
 #include <QString>
 #include <cstddef>
 #include <vector>
@@ -49,6 +50,8 @@ public:
     // `now` (the batch listing is the progress display).
     virtual DrawingSurface& canvas() = 0;
     virtual void showCanvas(bool now = false) = 0;
+    // Puts only this area of the surface on the screen, redrawn alone.
+    virtual void showCanvasArea(QRect area) = 0;
 
     virtual void showStatus(const QString& text) = 0;
     // The arrays of the code last read when it holds more than one, and the
@@ -58,7 +61,9 @@ public:
     // The frame of the entry shown that the play preview shows now.
     virtual void showPlayedFrame(std::size_t frame) = 0;
 
-    // The code box's own undo steps.
+    // The code box's own undo steps, which Edit > Undo and Redo take while
+    // it has the focus.
+    virtual bool codeHasFocus() const = 0;
     virtual void undoCode() = 0;
     virtual void redoCode() = 0;
     // Closes the window: the program ends.

@@ -25,6 +25,8 @@ SurfaceView::SurfaceView(QSize outerSize, QWidget* parent) : QFrame(parent), m_s
 
 void SurfaceView::showSurface() { update(); }
 
+void SurfaceView::showSurfaceArea(QRect area) { update(area.translated(contentsRect().topLeft())); }
+
 void SurfaceView::setOuterSize(QSize outerSize) {
     if (outerSize == size()) return;
     setFixedSize(outerSize);
@@ -37,7 +39,27 @@ void SurfaceView::paintEvent(QPaintEvent* event) {
     painter.drawImage(contentsRect().topLeft(), m_surface.image());
 }
 
+QPoint SurfaceView::surfacePixelOf(const QMouseEvent* event) const {
+    return event->position().toPoint() - contentsRect().topLeft();
+}
+
+void SurfaceView::mousePressEvent(QMouseEvent* event) {
+    emit pointerPressed(surfacePixelOf(event), event->button(), event->modifiers());
+    event->accept();
+}
+
+void SurfaceView::mouseMoveEvent(QMouseEvent* event) {
+    emit pointerMoved(surfacePixelOf(event), event->modifiers());
+    event->accept();
+}
+
+void SurfaceView::leaveEvent(QEvent* event) {
+    emit pointerLeft();
+    QFrame::leaveEvent(event);
+}
+
 void SurfaceView::mouseReleaseEvent(QMouseEvent* event) {
+    emit pointerReleased(surfacePixelOf(event), event->button(), event->modifiers());
     const bool endsDoubleClick = std::exchange(m_releaseEndsDoubleClick, false);
     if (event->button() != Qt::LeftButton) {
         QFrame::mouseReleaseEvent(event);

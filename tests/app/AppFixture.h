@@ -2,6 +2,7 @@
 // A main window with scripted prompts, its preferences kept in a folder of
 // its own, and small pictures written by the test.
 #include <QCoreApplication>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <memory>
 
@@ -22,6 +23,14 @@ struct AppFixture : PictureFolder {
         window = std::make_unique<MainWindow>(fileList, std::move(scripted), preferencesPath());
         window->show();
         return *window;
+    }
+
+    // The window active and the code box holding the focus, as a click in it leaves them.
+    void focusCode() {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->CodeBox->setFocus();
+        QVERIFY(window->CodeBox->hasFocus());
     }
 
     // Runs the posted conversions and whatever else is queued.

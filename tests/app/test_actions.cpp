@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -18,6 +19,7 @@
 #include <map>
 
 #include "AppFixture.h"
+#include "BitmapRows.h"
 #include "app/ActionTable.h"
 
 using namespace dw;
@@ -66,16 +68,22 @@ std::map<QString, Effect> Effects() {
           [](AppFixture& app) { return app.window->state().fileList == "Bmp\r"; }}},
         {"saveBitmap", saves("out.bmp", "BM")},
         {"saveHeader", saves("out.h", "#pragma once")},
+        {"savePicture", saves("out.png", "PNG")},
         {"saveXbm", saves("out.xbm", "#define")},
         {"exportFx",
          {[](AppFixture& app) { app.prompts->saveAnswers << app.path("."); },
           [](AppFixture& app) { return app.readFile("fxdata.h").contains("constexpr uint24_t FX_DATA_BYTES"); }}},
         {"quit", {nothing, [](AppFixture& app) { return !app.window->isVisible(); }}},
+        // With the code box's focus its text; the bitmap's steps in the editor's tests.
         {"undo",
-         {[](AppFixture& app) { app.window->CodeBox->insertPlainText("typed"); },
+         {[](AppFixture& app) {
+              app.focusCode();
+              app.window->CodeBox->insertPlainText("typed");
+          },
           [](AppFixture& app) { return !app.window->CodeBox->toPlainText().contains("typed"); }}},
         {"redo",
          {[](AppFixture& app) {
+              app.focusCode();
               app.window->CodeBox->insertPlainText("typed");
               app.window->CodeBox->undo();
           },
@@ -101,6 +109,12 @@ std::map<QString, Effect> Effects() {
                   "const char x[] = {\n  B10100000,B11000000,\n  B01000000,B00000001\n};");
           },
           [](AppFixture& app) { return app.window->StatusLabel->text() == "16x2 pixels, 4 bytes"; }}},
+        {"guessLayout",
+         {[](AppFixture& app) {
+              app.window->CodeBox->setPlainText(
+                  "const char x[] = {\n  B10100000,B11000000,\n  B01000000,B00000001\n};");
+          },
+          [](AppFixture& app) { return app.prompts->galleriesShown.size() == 1; }}},
         {"savePrefs", {nothing, [](AppFixture& app) { return QFile::exists(app.preferencesPath()); }}},
         {"loadPrefs",
          {[](AppFixture& app) {
@@ -156,6 +170,65 @@ std::map<QString, Effect> Effects() {
     };
     for (int factor = 1; factor <= 8; ++factor)
         effects[QStringLiteral("zoom%1").arg(factor)] = {nothing, zoomIs(factor)};
+
+    // The Image menu on a 3x2 bitmap with its top-left pixel set.
+    const auto drawn = [](AppFixture& app) {
+        Session& session = app.window->session();
+        session.newBitmap({3, 2});
+        session.pointerPressed({0, 0}, PointerButton::Left);
+        session.pointerReleased({0, 0});
+    };
+    const auto becomes = [](QStringList rows) {
+        return [rows](AppFixture& app) { return Rows(app.window->state().imageSlots.front().image()) == rows; };
+    };
+    const std::pair<const char*, QStringList> operations[] = {
+        {"flipHorizontally", {"001", "000"}}, {"flipVertically", {"000", "100"}}, {"rotate90", {"01", "00", "00"}},
+        {"rotate180", {"000", "001"}},        {"rotate270", {"00", "00", "10"}},  {"invert", {"011", "111"}},
+        {"shiftLeft", {"001", "000"}},        {"shiftRight", {"010", "000"}},     {"shiftUp", {"000", "100"}},
+        {"shiftDown", {"000", "100"}},        {"clear", {"000", "000"}},
+    };
+    for (const auto& [name, rows] : operations) effects[QLatin1String(name)] = {drawn, becomes(rows)};
+    effects["resizeCanvas"] = {[drawn](AppFixture& app) {
+                                   drawn(app);
+                                   app.prompts->canvasSizeAnswers.push_back(std::pair{
+                                       PictureSize{4, 1}, ResizeAnchor{HorizontalAnchor::Right, VerticalAnchor::Top}});
+                               },
+                               becomes({"0100"})};
+    effects["crop"] = {[drawn](AppFixture& app) {
+                           drawn(app);
+                           app.window->session().chooseTool(Tool::Select);
+                           app.window->session().pointerPressed({0, 0}, PointerButton::Left);
+                           app.window->session().pointerReleased({1, 0});
+                       },
+                       becomes({"10"})};
+    effects["copySelection"] = {[drawn](AppFixture& app) {
+                                    drawn(app);
+                                    app.window->session().chooseTool(Tool::Select);
+                                    app.window->session().pointerPressed({0, 0}, PointerButton::Left);
+                                    app.window->session().pointerReleased({1, 1});
+                                },
+                                [](AppFixture&) {
+                                    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+                                    return data->hasFormat("image/bmp") &&
+                                           QGuiApplication::clipboard()->image().size() == QSize(2, 2);
+                                }};
+    effects["newBitmap"] = {[](AppFixture& app) {
+                                app.prompts->sizeAnswers.push_back(PictureSize{5, 1});
+                            },
+                            becomes({"00000"})};
+    effects["grid"] = {nothing, [](AppFixture& app) { return app.window->session().gridShown(); }};
+    effects["transparentInk"] = {nothing, [](AppFixture& app) { return app.window->session().transparentInk(); }};
+    const std::pair<const char*, Tool> tools[] = {{"pencil", Tool::Pencil},
+                                                  {"line", Tool::Line},
+                                                  {"rectangle", Tool::Rectangle},
+                                                  {"fill", Tool::Fill},
+                                                  {"select", Tool::Select}};
+    for (const auto& [name, tool] : tools)
+        effects[QLatin1String(name)] = {
+            [tool](AppFixture& app) {
+                app.window->session().chooseTool(tool == Tool::Pencil ? Tool::Fill : Tool::Pencil);
+            },
+            [tool](AppFixture& app) { return app.window->session().tool() == tool; }};
     return effects;
 }
 
@@ -222,10 +295,10 @@ void TestActions::menusHoldEveryRowInOrder() {
     const QList<QAction*> menus = window.MenuBar->actions();
     QStringList titles;
     for (const QAction* menu : menus) titles << menu->text();
-    QCOMPARE(titles, QStringList({"&File", "&Edit", "&View", "&Help"}));
+    QCOMPARE(titles, QStringList({"&File", "&Edit", "&View", "Ima&ge", "Tools", "&Help"}));
     QStringList expected, shown;
     for (const ActionRow& row : ActionRows())
-        expected << MenuCaption(row.menu) + " > " + QString::fromLatin1(row.caption);
+        expected << MenuCaption(row.menu) + " > " + QString::fromUtf8(row.caption);
     for (const QAction* menu : menus)
         for (const QAction* item : menu->menu()->actions())
             if (!item->isSeparator() && !item->menu()) shown << menu->text() + " > " + item->text();
@@ -242,8 +315,9 @@ void TestActions::buttonsRunTheSameActions() {
     const std::pair<QPushButton*, const char*> buttons[] = {
         {window.LoadButton, "open"},           {window.PasteButton, "paste"},
         {window.CopyCodeButton, "copyCode"},   {window.SaveHeaderButton, "saveHeader"},
-        {window.ParseButton, "parse"},         {window.SavePrefsButton, "savePrefs"},
-        {window.LoadPrefsButton, "loadPrefs"}, {window.SaveXbmButton, "saveXbm"}};
+        {window.ParseButton, "parse"},         {window.GuessButton, "guessLayout"},
+        {window.SavePrefsButton, "savePrefs"}, {window.LoadPrefsButton, "loadPrefs"},
+        {window.SaveXbmButton, "saveXbm"}};
     for (const auto& [button, name] : buttons) {
         QSignalSpy triggered(window.action(name), &QAction::triggered);
         button->click();

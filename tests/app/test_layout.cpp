@@ -155,7 +155,6 @@ void TestLayout::leastSizeHoldsEveryControl() {
     const QSize code = window.CodeBox->size();
     window.resize(least + QSize(400, 300));
     QTest::qWait(1);
-    qInfo() << window.size() << window.CanvasScroll->size() << window.CodeBox->size() << canvas << code;
     QVERIFY(window.CanvasScroll->width() > canvas.width() + 150 && window.CodeBox->width() > code.width() + 150);
     QVERIFY(window.CanvasScroll->height() > canvas.height() + 250 && window.CodeBox->height() > code.height() + 250);
     QVERIFY2(Faults(window).isEmpty(), qPrintable(Faults(window).join('\n')));
@@ -192,7 +191,7 @@ void TestLayout::tabReachesEveryControl() {
     // Shift+Tab goes back out of the code box; Ctrl+Tab types a tab.
     window.CodeBox->setFocus();
     QTest::keyClick(window.CodeBox, Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(QApplication::focusWidget(), window.ParseButton);
+    QCOMPARE(QApplication::focusWidget(), window.GuessButton);
     window.CodeBox->setFocus();
     window.CodeBox->moveCursor(QTextCursor::End);
     QTest::keyClick(window.CodeBox, Qt::Key_Tab, Qt::ControlModifier);

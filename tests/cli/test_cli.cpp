@@ -424,7 +424,7 @@ void TestCli::usageErrors_data() {
     QTest::newRow("parse with pictures") << QStringList{"--parse", "code.h", "p.png"}
                                          << QByteArray("--parse reads code, not pictures");
     QTest::newRow("array without parse") << QStringList{"--array", "ball", "p.png"}
-                                         << QByteArray("--array names an array of the code --parse reads");
+                                         << QByteArray("--array names an array of the code --parse or --guess reads");
     QTest::newRow("custom without the preferences")
         << QStringList{"--format", "custom", "p.png"}
         << QByteArray("--format custom takes its switches from the window's preferences: add --prefs");

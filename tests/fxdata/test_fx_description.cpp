@@ -54,6 +54,21 @@ QByteArray Png(int w, int h, Colour colour) {
     return bytes;
 }
 
+// A palette picture of one column, the indices as given, the palette only
+// transparent black and white: the larger indices lie past it.
+QByteArray PastPalettePng(const QList<uchar>& indices) {
+    QImage image(1, static_cast<int>(indices.size()), QImage::Format_Indexed8);
+    image.setColorTable({0x00000000u, 0xFFFFFFFFu});
+    for (int y = 0; y < image.height(); ++y) image.scanLine(y)[0] = indices[y];
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const qsizetype plte = bytes.indexOf("PLTE");
+    if (plte < 4 || bytes.mid(plte - 4, 4) != QByteArray("\0\0\0\x06", 4)) qFatal("not a palette of two entries");
+    return bytes;
+}
+
 }  // namespace
 
 class TestFxDescription : public QObject {
@@ -144,6 +159,10 @@ void TestFxDescription::images_data() {
     QTest::newRow("mask") << "m.png" << Png(1, 3, [](int, int y) {
         return y == 0 ? 0xFFFFFFFFu : y == 1 ? 0x41FFFFFFu : 0x40FFFFFFu;
     }) << QByteArray("00 01 00 03 03 03");
+    // As the builder's image library reads them: an index past the palette
+    // is the grey of its level, opaque, so no mask.
+    QTest::newRow("indices past the palette")
+        << "p.png" << PastPalettePng({1, 2, 200, 1}) << QByteArray("00 01 00 04 0d");
     QTest::newRow("the first part is never the size")
         << "4x1.png" << Png(4, 1, [](int, int) { return 0xFFFFFFFFu; }) << QByteArray("00 04 00 01 01 01 01 01");
 }

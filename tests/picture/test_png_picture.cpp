@@ -239,6 +239,25 @@ QByteArray WithBadCrc(QByteArray png, const char* type, bool last = false) {
     return png;
 }
 
+// A one-row PNG of the given samples (bytes as they stand in the row),
+// with a PLTE of `palette` (RGB triplets) and a tRNS of `trns` when given.
+QByteArray OneRowPng(int width, int colour, int depth, const QByteArray& samples, const QByteArray& palette = {},
+                     const QByteArray& trns = {}) {
+    QByteArray out = kSignature + Ihdr(static_cast<quint32>(width), 1, depth, colour, false);
+    if (!palette.isEmpty()) out += Chunk("PLTE", palette);
+    if (!trns.isEmpty()) out += Chunk("tRNS", trns);
+    return out + Chunk("IDAT", Deflated(QByteArray(1, '\0') + samples)) + Chunk("IEND", {});
+}
+
+QByteArray Samples16(std::initializer_list<quint16> values) {
+    QByteArray out;
+    for (quint16 v : values) {
+        out += static_cast<char>(v >> 8);
+        out += static_cast<char>(v & 0xff);
+    }
+    return out;
+}
+
 QImage QtReads(const QByteArray& png) { return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_ARGB32); }
 
 // Our reader's outcome, with whatever it wrote to standard error meanwhile.
@@ -521,6 +540,48 @@ private slots:
         QCOMPARE(said, QByteArray());
         CompareWithQt(ours, QtReads(png));
         QCOMPARE(PictureOf(ours).opaque, opaque);
+    }
+    // Where Pillow reads pixels otherwise than Qt, as the FX data builder
+    // sees them: the pixels written out by hand.
+    void readsAsPillowWhereAsked_data() {
+        QTest::addColumn<QByteArray>("png");
+        QTest::addColumn<QList<quint32>>("pixels");
+        const QByteArray twoEntries("\x10\x20\x30\xff\xff\xff", 6);
+        QTest::newRow("indices past the palette are greys")
+            << OneRowPng(4, kPalette, 8, QByteArray("\x00\x01\x02\xc8", 4), twoEntries, QByteArray("\x00", 1))
+            << QList<quint32>{0x00102030u, 0xffffffffu, 0xff020202u, 0xffc8c8c8u};
+        QTest::newRow("a 1-bit palette lacking white")
+            << OneRowPng(2, kPalette, 1, QByteArray("\x40", 1), QByteArray("\x10\x20\x30", 3))
+            << QList<quint32>{0xff102030u, 0xff010101u};
+        QTest::newRow("16-bit grey clipped at 255")
+            << OneRowPng(4, kGrey, 16, Samples16({100, 255, 256, 65535}))
+            << QList<quint32>{0xff646464u, 0xffffffffu, 0xffffffffu, 0xffffffffu};
+        // The tRNS level compared after clipping: 300 is no pixel's, 255 every one's from 255 up.
+        QTest::newRow("16-bit grey with tRNS past 255")
+            << OneRowPng(2, kGrey, 16, Samples16({100, 300}), {}, Samples16({300}))
+            << QList<quint32>{0xff646464u, 0xffffffffu};
+        QTest::newRow("16-bit grey with tRNS 255")
+            << OneRowPng(3, kGrey, 16, Samples16({100, 255, 1000}), {}, Samples16({255}))
+            << QList<quint32>{0xff646464u, 0x00ffffffu, 0x00ffffffu};
+        QTest::newRow("16-bit RGB by the high byte")
+            << OneRowPng(2, kRgb, 16, Samples16({0, 16600, 0xffff, 16700, 0x80ff, 0}))
+            << QList<quint32>{0xff0040ffu, 0xff418000u};
+        QTest::newRow("16-bit grey and alpha by the high byte")
+            << OneRowPng(2, kGreyAlpha, 16, Samples16({16600, 16600, 16700, 0xffff}))
+            << QList<quint32>{0x40404040u, 0xff414141u};
+        QTest::newRow("16-bit RGBA by the high byte")
+            << OneRowPng(1, kRgba, 16, Samples16({0x1280, 0x34ff, 0x5601, 0x4180})) << QList<quint32>{0x41123456u};
+    }
+
+    void readsAsPillowWhereAsked() {
+        QFETCH(QByteArray, png);
+        QFETCH(QList<quint32>, pixels);
+        const DecodeResult ours = dw::DecodePngPicture(std::span(png.constData(), static_cast<std::size_t>(png.size())),
+                                                       kMaxSide, kMaxPixels, dw::PixelReading::Pillow);
+        QCOMPARE(StatusOf(ours), DecodeStatus::Ok);
+        QList<quint32> read;
+        for (int x = 0; x < PictureOf(ours).width; ++x) read.push_back(PictureOf(ours).at(x, 0));
+        QCOMPARE(read, pixels);
     }
 };
 

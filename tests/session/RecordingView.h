@@ -23,6 +23,7 @@ struct RecordingView : SessionView {
     DrawingSurface surface{QSize(342, 518)};
     int canvasShown = 0;
     int canvasPaintedNow = 0;
+    bool codeFocused = false;  // the code box has the focus
     int undone = 0;
     int redone = 0;
     bool closed = false;
@@ -54,7 +55,13 @@ struct RecordingView : SessionView {
         selectedTo = to;
     }
     DrawingSurface& canvas() override { return surface; }
+    QRect lastArea;  // the area of the last redraw in part
+    void showCanvasArea(QRect area) override {
+        ++canvasShown;
+        lastArea = area;
+    }
     void showCanvas(bool now) override {
+        lastArea = {};
         ++canvasShown;
         if (now) ++canvasPaintedNow;
     }
@@ -64,6 +71,7 @@ struct RecordingView : SessionView {
         arrays = list;
         currentArray = current;
     }
+    bool codeHasFocus() const override { return codeFocused; }
     void undoCode() override { ++undone; }
     void redoCode() override { ++redone; }
     void closeView() override { closed = true; }

@@ -29,6 +29,12 @@ struct ScriptedPrompts : Prompts {
     // default threshold once they run out.
     QList<ConvertAnswer> convertAnswers;
     QList<ConvertRequest> conversionsShown;  // the requests the dialog waited on
+    // The size dialogs' answers in turn (nullopt: cancelled), and the sizes they started from.
+    QList<std::optional<PictureSize>> sizeAnswers;
+    QList<std::optional<std::pair<PictureSize, ResizeAnchor>>> canvasSizeAnswers;
+    QList<PictureSize> sizesAsked;
+    QList<int> readingAnswers;          // the gallery's picks in turn; -1 (none) once they run out
+    QList<QStringList> galleriesShown;  // the captions of each gallery shown
 
     void showError(const QString& text) override { errors << text; }
     QStringList openPicturePaths() override {
@@ -50,6 +56,28 @@ struct ScriptedPrompts : Prompts {
     int chooseCanvasMenuItem(QPoint) override {
         ++menusShown;
         return menuAnswers.isEmpty() ? 0 : menuAnswers.takeFirst();
+    }
+
+    // The unsaved edits' answers in turn; Discard once they run out.
+    QList<UnsavedEdits> unsavedAnswers;
+    int unsavedAsked = 0;
+    UnsavedEdits askUnsavedEdits() override {
+        ++unsavedAsked;
+        return unsavedAnswers.isEmpty() ? UnsavedEdits::Discard : unsavedAnswers.takeFirst();
+    }
+    std::optional<PictureSize> askBitmapSize(PictureSize size) override {
+        sizesAsked << size;
+        return sizeAnswers.isEmpty() ? std::nullopt : sizeAnswers.takeFirst();
+    }
+    std::optional<std::pair<PictureSize, ResizeAnchor>> askCanvasSize(PictureSize size) override {
+        sizesAsked << size;
+        return canvasSizeAnswers.isEmpty() ? std::nullopt : canvasSizeAnswers.takeFirst();
+    }
+    int chooseReading(const std::vector<ReadingChoice>& readings) override {
+        QStringList captions;
+        for (const ReadingChoice& reading : readings) captions << reading.caption;
+        galleriesShown << captions;
+        return readingAnswers.isEmpty() ? -1 : readingAnswers.takeFirst();
     }
 
     // The session asks only for a picture that needs the user.

@@ -1,0 +1,121 @@
+// The canvas's mouse and keys as the editor's commands, and the status line
+// that says where the pointer is.
+#include "bitmap/FileList.h"
+#include "canvas/DrawCanvas.h"
+#include "session/Prompts.h"
+#include "session/Session.h"
+#include "session/SessionView.h"
+
+namespace dw {
+
+std::optional<PixelPoint> Session::pixelAt(QPoint surfacePixel, bool takeFrame) {
+    CanvasState canvas{m_state.fileList, m_state.imageSlots, m_state.zoomFactor, false, outputSettings()};
+    const std::optional<CanvasPixel> pixel = CanvasPixelAt(canvas, surfacePixel);
+    if (!pixel) return std::nullopt;
+    if (takeFrame) setCurrentFrame(pixel->picture);
+    // A stroke stays on its frame: points past it are outside that frame.
+    if (pixel->picture != m_state.editor.currentFrame) {
+        int left = 0;
+        const std::vector<Frame>& pictures = m_state.imageSlots.front().pictures();
+        for (int i = 0; i < pixel->picture; ++i) left += pictures[static_cast<std::size_t>(i)].image.width();
+        for (int i = 0; i < m_state.editor.currentFrame; ++i)
+            left -= pictures[static_cast<std::size_t>(i)].image.width();
+        return PixelPoint{pixel->x + left, pixel->y};
+    }
+    return PixelPoint{pixel->x, pixel->y};
+}
+
+void Session::canvasPressed(QPoint surfacePixel, PointerButton button, bool shift) {
+    if (!canEdit()) return;
+    if (const std::optional<PixelPoint> at = pixelAt(surfacePixel, true)) pointerPressed(*at, button, shift);
+}
+
+void Session::canvasMoved(QPoint surfacePixel, bool shift) {
+    if (!canEdit()) return;
+    const std::optional<PixelPoint> at = pixelAt(surfacePixel, false);
+    if (!at) return;
+    pointerMoved(*at, shift);
+    const Frame frame = editedFrame();
+    const bool inside = frame.image.contains(at->x, at->y);
+    if (inside || m_hover) {
+        m_hover = inside ? at : std::nullopt;
+        showCanvasStatus();
+    }
+}
+
+void Session::canvasReleased(QPoint surfacePixel, bool shift) {
+    if (!canEdit()) return;
+    if (const std::optional<PixelPoint> at = pixelAt(surfacePixel, false)) pointerReleased(*at, shift);
+}
+
+void Session::canvasLeft() {
+    if (!m_hover) return;
+    m_hover.reset();
+    showCanvasStatus();
+}
+
+void Session::showCanvasStatus() {
+    std::string text = m_canvasStatus;
+    if (canEdit()) {
+        if (m_hover) text += "   (" + std::to_string(m_hover->x) + ", " + std::to_string(m_hover->y) + ")";
+        if (const std::optional<PixelRect>& s = m_state.editor.selection)
+            text += "   selection " + std::to_string(s->width) + "x" + std::to_string(s->height);
+    }
+    showStatus(QString::fromStdString(text));
+}
+
+bool Session::canvasKey(int qtKey, bool shift) {
+    if (!canEdit()) return false;
+    EditorState& editor = m_state.editor;
+    const bool selected = editor.selection || editor.floating;
+    const int step = shift ? 8 : 1;
+    switch (qtKey) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            if (!selected) return false;
+            moveSelection(qtKey == Qt::Key_Left    ? -step
+                          : qtKey == Qt::Key_Right ? step
+                                                   : 0,
+                          qtKey == Qt::Key_Up     ? -step
+                          : qtKey == Qt::Key_Down ? step
+                                                  : 0);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!editor.floating) return false;
+            placeSelection();
+            return true;
+        case Qt::Key_Escape:
+            if (!selected) return false;
+            cancelSelection();
+            return true;
+        case Qt::Key_Delete:
+            if (!selected) return false;
+            deleteSelection();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void Session::newBitmapCommand() {
+    const Bitmap& shown = canEdit() ? m_state.imageSlots.front().image() : Bitmap();
+    const PictureSize start = shown.isEmpty() ? PictureSize{128, 64} : PictureSize{shown.width(), shown.height()};
+    if (const std::optional<PictureSize> size = m_prompts.askBitmapSize(start)) newBitmap(*size);
+}
+
+void Session::resizeCanvasCommand() {
+    if (!canEdit()) return;
+    const Frame frame = editedFrame();
+    if (const auto answer = m_prompts.askCanvasSize({frame.image.width(), frame.image.height()}))
+        resizeCanvas(answer->first, answer->second);
+}
+
+void Session::toggleGrid() {
+    m_state.editor.pixelGrid = !m_state.editor.pixelGrid;
+    drawCanvas();
+}
+
+}  // namespace dw

@@ -1,0 +1,280 @@
+// The editor's commands: the tools' strokes, the Image menu, the history.
+#include "bitmap/FileList.h"
+#include "codec/FrameBytes.h"
+#include "codec/OutputLayout.h"
+#include "edit/Shapes.h"
+#include "session/Session.h"
+#include "session/SessionView.h"
+
+namespace dw {
+
+namespace {
+PixelRect WholeOf(const Frame& frame) { return {0, 0, frame.image.width(), frame.image.height()}; }
+}  // namespace
+
+bool Session::canEdit() const {
+    return EntryCount(m_state.fileList) < 2 && !m_state.imageSlots.empty() && m_state.imageSlots.front().hasFrames();
+}
+
+EditSnapshot Session::snapshot() const {
+    return {m_state.editor.shownFileList, m_state.imageSlots, m_state.appliedSteps};
+}
+
+void Session::restore(EditSnapshot state) {
+    m_state.fileList = std::move(state.fileList);
+    m_state.editor.shownFileList = m_state.fileList;
+    m_state.imageSlots = std::move(state.imageSlots);
+    m_state.appliedSteps = std::move(state.appliedSteps);
+    m_state.editor.stroke.reset();
+    setCurrentFrame(m_state.editor.currentFrame);
+    // The selection stays where it fits.
+    if (m_state.editor.selection && canEdit()) {
+        const Frame frame = editedFrame();
+        m_state.editor.selection = m_state.editor.selection->intersected(WholeOf(frame));
+    }
+    if (m_state.editor.selection && (!canEdit() || m_state.editor.selection->isEmpty()))
+        m_state.editor.selection.reset();
+    drawCanvas();
+    generateCode();
+}
+
+void Session::recordStep(std::string name, EditSnapshot before, bool writeCode) {
+    EditorState& editor = m_state.editor;
+    editor.shownFileList = m_state.fileList;
+    const bool fromABitmap =
+        EntryCount(before.fileList) < 2 && !before.imageSlots.empty() && before.imageSlots.front().hasFrames();
+    if (!fromABitmap) {
+        editor.history.clear();
+    } else if (before.imageSlots != m_state.imageSlots || before.fileList != m_state.fileList) {
+        editor.history.record(std::move(name), std::move(before));
+    }
+    if (writeCode) generateCode();
+}
+
+Frame Session::frameOf(const EditSnapshot& state) const {
+    const std::vector<Frame>& pictures = state.imageSlots.front().pictures();
+    return pictures[static_cast<std::size_t>(
+        std::clamp(m_state.editor.currentFrame, 0, static_cast<int>(pictures.size()) - 1))];
+}
+
+Frame Session::editedFrame() const { return frameOf({{}, m_state.imageSlots, {}}); }
+
+void Session::showEditedFrame(Frame frame, QRect changed) {
+    PictureEntry& entry = m_state.imageSlots.front();
+    std::vector<Frame> pictures = entry.pictures();
+    pictures[static_cast<std::size_t>(m_state.editor.currentFrame)] = std::move(frame);
+    entry = PictureEntry::of(std::move(pictures), entry.grid());
+    drawCanvasPixels(changed);
+}
+
+Ink Session::litInk() const {
+    const OutputSettings output = outputSettings();
+    return BlackIsOne(SwitchesOf(output.format, output.custom), output.invert) ? Ink::Set : Ink::Clear;
+}
+
+Ink Session::unlitInk() const { return litInk() == Ink::Set ? Ink::Clear : Ink::Set; }
+
+std::optional<Ink> Session::inkOf(PointerButton button) {
+    const OutputSettings output = outputSettings();
+    const bool masks = LayoutOf(output.format).sprites && output.mask != MaskMode::None;
+    const bool transparent =
+        button == PointerButton::Middle || (button == PointerButton::Left && m_state.editor.transparentInk);
+    if (!transparent) return button == PointerButton::Right ? unlitInk() : litInk();
+    if (masks) return Ink::Transparent;
+    showFailureStatus(QStringLiteral("Transparent pixels need a format that writes masks"));
+    return std::nullopt;
+}
+
+void Session::chooseTool(Tool tool) {
+    if (tool != Tool::Select) placeSelection();
+    m_state.editor.tool = tool;
+}
+
+void Session::setTransparentInk(bool on) { m_state.editor.transparentInk = on; }
+
+void Session::setCurrentFrame(int index) {
+    const int pictures =
+        m_state.imageSlots.empty() ? 0 : static_cast<int>(m_state.imageSlots.front().pictures().size());
+    m_state.editor.currentFrame = std::clamp(index, 0, std::max(pictures - 1, 0));
+}
+
+void Session::pointerPressed(PixelPoint at, PointerButton button, bool shift) {
+    EditorState& editor = m_state.editor;
+    if (!canEdit() || editor.stroke) return;
+    setCurrentFrame(editor.currentFrame);
+    if (editor.tool == Tool::Select) {
+        if (button == PointerButton::Left) selectPressed(at);
+        return;
+    }
+    const std::optional<Ink> ink = inkOf(button);
+    if (!ink) return;
+    if (editor.tool == Tool::Fill) {
+        const EditSnapshot before = snapshot();
+        Frame frame = editedFrame();
+        PaintPixels(frame, FillPixels(frame.image, frame.mask ? &*frame.mask : nullptr, at), *ink);
+        showEditedFrame(std::move(frame));
+        recordStep("Fill", before);
+        return;
+    }
+    editor.stroke = EditorState::Stroke{*ink, at, at, snapshot()};
+    paintStroke(at, shift);
+}
+
+void Session::pointerMoved(PixelPoint at, bool shift) {
+    if (m_state.editor.tool == Tool::Select) {
+        selectMoved(at);
+        return;
+    }
+    if (m_state.editor.stroke) paintStroke(at, shift);
+}
+
+void Session::pointerReleased(PixelPoint at, bool shift) {
+    EditorState& editor = m_state.editor;
+    if (editor.tool == Tool::Select) {
+        selectMoved(at);
+        editor.selectingFrom.reset();
+        editor.dragOffset.reset();
+        return;
+    }
+    if (!editor.stroke) return;
+    paintStroke(at, shift);
+    EditSnapshot before = std::move(editor.stroke->before);
+    editor.stroke.reset();
+    const char* name = editor.tool == Tool::Line ? "Line" : editor.tool == Tool::Rectangle ? "Rectangle" : "Pencil";
+    recordStep(name, std::move(before));
+}
+
+// The pencil adds the line from the last point; the line and the rectangle
+// are drawn anew over the picture the stroke began on.
+void Session::paintStroke(PixelPoint at, bool shift) {
+    EditorState::Stroke& stroke = *m_state.editor.stroke;
+    // What changed: the pencil's new line, or the old and the new shape.
+    PixelRect changed = PixelRect::spanning(stroke.last, at);
+    if (m_state.editor.tool != Tool::Pencil) {
+        const PixelRect shapes = PixelRect::spanning(stroke.start, at);
+        const int right = std::max(changed.x + changed.width, shapes.x + shapes.width);
+        const int bottom = std::max(changed.y + changed.height, shapes.y + shapes.height);
+        changed.x = std::min(changed.x, shapes.x);
+        changed.y = std::min(changed.y, shapes.y);
+        changed.width = right - changed.x;
+        changed.height = bottom - changed.y;
+    }
+    Frame frame;
+    if (m_state.editor.tool == Tool::Pencil) {
+        frame = editedFrame();
+        PaintPixels(frame, LinePixels(stroke.last, at), stroke.ink);
+    } else {
+        frame = frameOf(stroke.before);
+        PaintPixels(
+            frame,
+            m_state.editor.tool == Tool::Line ? LinePixels(stroke.start, at) : RectanglePixels(stroke.start, at, shift),
+            stroke.ink);
+    }
+    stroke.last = at;
+    showEditedFrame(std::move(frame), QRect(changed.x, changed.y, changed.width, changed.height));
+}
+
+void Session::applyOperation(Operation operation) {
+    if (!canEdit()) return;
+    placeSelection();
+    const EditSnapshot before = snapshot();
+    Frame frame = editedFrame();
+    std::optional<PixelRect> area = m_state.editor.selection;
+    if (area && *area == WholeOf(frame)) area.reset();  // the whole frame turns, whatever its shape
+    if (const std::optional<std::string> refusal = ApplyOperation(frame, operation, area)) {
+        showFailureStatus(
+            QStringLiteral("Cannot %1: %2")
+                .arg(QString::fromUtf8(OperationCaption(operation)).toLower(), QString::fromStdString(*refusal)));
+        return;
+    }
+    if (!area) m_state.editor.selection.reset();
+    showEditedFrame(std::move(frame));
+    recordStep(OperationCaption(operation), before);
+}
+
+void Session::resizeCanvas(PictureSize size, ResizeAnchor anchor) {
+    if (!canEdit()) return;
+    placeSelection();
+    const EditSnapshot before = snapshot();
+    Frame frame = editedFrame();
+    if (const std::optional<std::string> refusal = ResizeFrame(frame, size, anchor)) {
+        showFailureStatus(QStringLiteral("Cannot resize the canvas: ") + QString::fromStdString(*refusal));
+        return;
+    }
+    m_state.editor.selection.reset();
+    showEditedFrame(std::move(frame));
+    recordStep("Resize canvas", before);
+}
+
+void Session::cropToSelection() {
+    if (!canEdit()) return;
+    placeSelection();
+    if (!m_state.editor.selection) {
+        showFailureStatus(QStringLiteral("Cannot crop: nothing is selected"));
+        return;
+    }
+    const EditSnapshot before = snapshot();
+    Frame frame = editedFrame();
+    if (const std::optional<std::string> refusal = CropFrame(frame, *m_state.editor.selection)) {
+        showFailureStatus(QStringLiteral("Cannot crop: ") + QString::fromStdString(*refusal));
+        return;
+    }
+    m_state.editor.selection.reset();
+    showEditedFrame(std::move(frame));
+    recordStep("Crop", before);
+}
+
+void Session::clearBitmap() {
+    if (!canEdit()) return;
+    placeSelection();
+    const EditSnapshot before = snapshot();
+    Frame frame = editedFrame();
+    PaintPixels(frame, AreaPixels(m_state.editor.selection.value_or(WholeOf(frame))), unlitInk());
+    showEditedFrame(std::move(frame));
+    recordStep("Clear", before);
+}
+
+void Session::newBitmap(PictureSize size) {
+    if (size.width < 1 || size.height < 1 || size.width > kLargestBitmapSide || size.height > kLargestBitmapSide) {
+        showFailureStatus(QStringLiteral("Cannot make a new bitmap: a side must be 1 to %1 pixels, not %2x%3")
+                              .arg(kLargestBitmapSide)
+                              .arg(size.width)
+                              .arg(size.height));
+        return;
+    }
+    placeSelection();
+    const EditSnapshot before = snapshot();
+    Frame frame(Bitmap(size.width, size.height));
+    PaintPixels(frame, AreaPixels(WholeOf(frame)), unlitInk());
+    replaceFileList(kPlaceholderEntry);
+    m_state.imageSlots = {
+        PictureEntry::of({std::move(frame)}, GridFor(m_view.options().output.frames, kPlaceholderEntry))};
+    m_state.appliedSteps.clear();
+    m_state.editor.currentFrame = 0;
+    m_state.editor.selection.reset();
+    drawCanvas();
+    recordStep("New bitmap", before);
+    m_state.editor.history.markSaved();
+}
+
+void Session::undo() {
+    if (m_view.codeHasFocus()) {
+        m_view.undoCode();
+        return;
+    }
+    placeSelection();
+    if (m_state.editor.stroke) return;
+    if (std::optional<EditSnapshot> state = m_state.editor.history.undo(snapshot())) restore(std::move(*state));
+}
+
+void Session::redo() {
+    if (m_view.codeHasFocus()) {
+        m_view.redoCode();
+        return;
+    }
+    placeSelection();
+    if (m_state.editor.stroke) return;
+    if (std::optional<EditSnapshot> state = m_state.editor.history.redo(snapshot())) restore(std::move(*state));
+}
+
+}  // namespace dw
