@@ -82,8 +82,10 @@ constexpr ActionRow kRows[] = {
      [](const Session& s) { return s.screenOutlinesApply(); },
      [](const Session& s) { return s.state().showFrames != 0; }, true},
 
-    {"frameStrip", MenuOf::View, "&Frames", "Ctrl+Shift+F", [](Session& s) { s.openFrameStrip(); }, OneBitmap, nullptr,
-     true},
+    {"frameStrip", MenuOf::View, "&Frames", "Ctrl+Shift+F", [](Session& s) { s.toggleFrameStrip(); }, nullptr,
+     [](const Session& s) { return s.state().frameStripShown; }, true},
+    {"onionSkin", MenuOf::View, "Onion s&kin", "", [](Session& s) { s.toggleOnionSkin(); }, nullptr,
+     [](const Session& s) { return s.state().onionSkin; }},
     {"previousFrame", MenuOf::View, "Pre&vious frame", "PgUp", [](Session& s) { s.stepFrame(-1); }, OneBitmap},
     {"nextFrame", MenuOf::View, "&Next frame", "PgDown", [](Session& s) { s.stepFrame(1); }, OneBitmap},
     {"addFrame", MenuOf::View, "&Add frame", "", [](Session& s) { s.addFrame(); }, OneBitmap},

@@ -1,12 +1,15 @@
 #include "app/FramePreview.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "app/ActionTable.h"
@@ -29,8 +32,16 @@ QPixmap PixmapOf(const Bitmap& frame, int zoom) {
 }
 
 constexpr int kTickMs = 10;
-constexpr int kThumbnailRoom = 48;  // the largest side a thumbnail is zoomed up to
-constexpr int kGap = 6;             // around and between thumbnails
+// The box a thumbnail fits in: small frames zoomed up by whole steps, large
+// ones scaled down, so that the row stays low under the canvas.
+constexpr QSize kThumbnailBox(64, 40);
+constexpr int kGap = 6;  // around and between thumbnails
+
+QSize ThumbnailSize(int width, int height) {
+    const int zoom = std::min(kThumbnailBox.width() / width, kThumbnailBox.height() / height);
+    if (zoom >= 1) return {width * zoom, height * zoom};
+    return QSize(width, height).scaled(kThumbnailBox, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
 
 }  // namespace
 
@@ -39,114 +50,129 @@ FrameStrip::FrameStrip(QWidget* parent, Session& session) : QWidget(parent), m_s
 }
 
 void FrameStrip::showFrames(const std::vector<Frame>& frames, std::size_t current) {
-    m_frames.clear();
-    for (const Frame& frame : frames) m_frames.push_back(frame.image);
+    m_thumbnails.clear();
     m_current = current;
-    const int side = m_frames.empty() ? 1 : std::max(m_frames.front().width(), m_frames.front().height());
-    m_zoom = std::max(1, kThumbnailRoom / std::max(side, 1));
+    m_thumbnailSize =
+        frames.empty() ? QSize() : ThumbnailSize(frames.front().image.width(), frames.front().image.height());
+    for (const Frame& frame : frames)
+        m_thumbnails.push_back(
+            ImageOf(frame.image).scaled(m_thumbnailSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    resize(sizeHint());
     updateGeometry();
     update();
 }
 
 QSize FrameStrip::sizeHint() const {
-    if (m_frames.empty()) return {kGap * 2, kGap * 2};
-    const int w = m_frames.front().width() * m_zoom;
-    const int h = m_frames.front().height() * m_zoom;
-    return {kGap + static_cast<int>(m_frames.size()) * (w + kGap), h + 2 * kGap};
+    const auto count = static_cast<int>(m_thumbnails.size());
+    return {kGap + count * (m_thumbnailSize.width() + kGap), m_thumbnailSize.height() + 2 * kGap};
+}
+
+QRect FrameStrip::place(std::size_t frame) const {
+    return {kGap + static_cast<int>(frame) * (m_thumbnailSize.width() + kGap), kGap, m_thumbnailSize.width(),
+            m_thumbnailSize.height()};
 }
 
 std::size_t FrameStrip::frameAt(int x) const {
-    if (m_frames.empty() || x < kGap) return m_frames.size();
-    const int step = m_frames.front().width() * m_zoom + kGap;
-    const auto at = static_cast<std::size_t>((x - kGap) / step);
-    return at < m_frames.size() ? at : m_frames.size();
+    if (m_thumbnails.empty() || x < kGap) return m_thumbnails.size();
+    const auto at = static_cast<std::size_t>((x - kGap) / (m_thumbnailSize.width() + kGap));
+    return at < m_thumbnails.size() ? at : m_thumbnails.size();
 }
 
 void FrameStrip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
-    for (std::size_t f = 0; f < m_frames.size(); ++f) {
-        const Bitmap& frame = m_frames[f];
-        const QRect place(kGap + static_cast<int>(f) * (frame.width() * m_zoom + kGap), kGap, frame.width() * m_zoom,
-                          frame.height() * m_zoom);
-        painter.drawImage(place, ImageOf(frame));
+    for (std::size_t f = 0; f < m_thumbnails.size(); ++f) {
+        const QRect at = place(f);
+        painter.drawImage(at, m_thumbnails[f]);
         // The current frame in red, the others in grey.
         painter.setPen(QPen(f == m_current ? QColor(220, 0, 0) : QColor(150, 150, 150), f == m_current ? 2 : 1));
-        painter.drawRect(place.adjusted(-2, -2, 1, 1));
+        painter.drawRect(at.adjusted(-2, -2, 1, 1));
     }
 }
 
 void FrameStrip::mousePressEvent(QMouseEvent* event) {
     const std::size_t frame = frameAt(event->position().toPoint().x());
-    if (frame < m_frames.size()) m_session.chooseFrame(frame);
+    if (frame < m_thumbnails.size()) m_session.chooseFrame(frame);
 }
 
-FramePreview::FramePreview(QWidget* owner, Session& session) : QWidget(owner, Qt::Tool), m_session(session) {
-    setObjectName(QStringLiteral("FramePreview"));
-    setWindowTitle(QStringLiteral("Frames"));
-    auto* column = new QVBoxLayout(this);
+FrameRow::FrameRow(QWidget* parent, Session& session) : QWidget(parent), m_session(session) {
+    setObjectName(QStringLiteral("FrameRow"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
     m_strip = new FrameStrip(this, session);
-    column->addWidget(m_strip);
-    auto* row = new QHBoxLayout;
-    m_actual = new QLabel(this);
-    m_doubled = new QLabel(this);
-    m_actual->setObjectName(QStringLiteral("PreviewActual"));
-    m_doubled->setObjectName(QStringLiteral("PreviewDoubled"));
-    row->addWidget(m_actual, 0, Qt::AlignTop);
-    row->addWidget(m_doubled, 0, Qt::AlignTop);
-    row->addStretch();
-    column->addLayout(row);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("FrameStripScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroll->setWidget(m_strip);
+    m_scroll->setFocusPolicy(Qt::NoFocus);  // Page Up and Page Down choose from anywhere
+    // As high as a thumbnail row and its scroll bar, never higher.
+    const int bar = m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    m_scroll->setFixedHeight(std::max(kThumbnailBox.height() + 2 * kGap + bar, m_scroll->minimumSizeHint().height()));
+    m_scroll->setMinimumWidth(kThumbnailBox.width() + 2 * kGap);
+    row->addWidget(m_scroll, 1);
     // The rate: one for all, or for the frames without a delay of their own.
-    auto* rate = new QHBoxLayout;
+    auto* rate = new QVBoxLayout;
     m_rate = new QSpinBox(this);
     m_rate->setObjectName(QStringLiteral("FramesPerSecond"));
     m_rate->setRange(1, 60);
     m_rate->setValue(session.state().player.framesPerSecond);
     m_rate->setSuffix(QStringLiteral(" fps"));
-    m_ownDelays = new QCheckBox(QStringLiteral("Each frame's own delay"), this);
+    m_rate->setToolTip(QStringLiteral("Frames a second when playing (Space)"));
+    m_ownDelays = new QCheckBox(QStringLiteral("own delays"), this);
     m_ownDelays->setObjectName(QStringLiteral("OwnDelays"));
+    m_ownDelays->setToolTip(QStringLiteral("Each frame's own delay where it has one"));
     m_ownDelays->setChecked(session.state().player.ownDelays);
     rate->addWidget(m_rate);
     rate->addWidget(m_ownDelays);
-    rate->addStretch();
-    column->addLayout(rate);
+    row->addLayout(rate);
     const auto rateChanged = [this] { m_session.setPlaybackRate(m_rate->value(), m_ownDelays->isChecked()); };
     connect(m_rate, &QSpinBox::valueChanged, this, rateChanged);
     connect(m_ownDelays, &QCheckBox::toggled, this, rateChanged);
+    setVisible(false);
+}
+
+void FrameRow::refresh() {
+    const bool several = m_session.showsOneBitmap() && m_session.state().imageSlots.front().frames().size() > 1;
+    setVisible(m_session.state().frameStripShown && several);
+    if (!isVisible()) return;
+    const std::size_t current = m_session.currentFrame();
+    m_strip->showFrames(m_session.state().imageSlots.front().frames(), current);
+    m_scroll->ensureVisible(m_strip->place(current).center().x(), 0, m_strip->place(current).width(), 0);
+}
+
+FramePreview::FramePreview(QWidget* parent, Session& session) : QScrollArea(parent), m_session(session) {
+    setObjectName(QStringLiteral("FramePreview"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    auto* inside = new QWidget(this);
+    auto* column = new QVBoxLayout(inside);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_actual = new QLabel(inside);
+    m_doubled = new QLabel(inside);
+    m_actual->setObjectName(QStringLiteral("PreviewActual"));
+    m_doubled->setObjectName(QStringLiteral("PreviewDoubled"));
+    column->addWidget(m_actual, 0, Qt::AlignLeft);
+    column->addWidget(m_doubled, 0, Qt::AlignLeft);
     column->addStretch();
+    setWidget(inside);
+    setVisible(false);
     m_timer.setInterval(kTickMs);
     connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
-}
-
-void FramePreview::refresh() {
-    if (!isVisible()) return;
-    if (!m_session.showsOneBitmap()) {
-        m_strip->showFrames({}, 0);
-        return;
-    }
-    m_strip->showFrames(m_session.state().imageSlots.front().frames(), m_session.currentFrame());
-    adjustSize();
-}
-
-void FramePreview::open() {
-    if (!isVisible()) {
-        // Beside the main window, to its right.
-        move(parentWidget()->frameGeometry().topRight() + QPoint(8, 0));
-        show();
-    }
-    refresh();
 }
 
 void FramePreview::showFrame(const Bitmap& frame) {
     m_actual->setPixmap(PixmapOf(frame, 1));
     m_doubled->setPixmap(PixmapOf(frame, 2));
-    open();
+    setVisible(true);
     if (!m_timer.isActive()) m_timer.start();
 }
 
 void FramePreview::tick() {
     if (!m_session.state().player.playing()) {
         m_timer.stop();
+        setVisible(false);
         return;
     }
     m_session.playbackTick(ClockMs());

@@ -1,8 +1,10 @@
 #pragma once
-// The frames window beside the main one: the strip of the entry's frames
-// (a thumbnail each, the current one marked; a click chooses one) and the
-// play preview, the frame the session plays at 1:1 and x2 (as on the
-// device). It ticks the session on the window's clock while it plays.
+// The frames in the main window: the strip under the canvas (a thumbnail
+// each, the current one marked, a click chooses one; the rate of play
+// beside it) and the play preview beside the canvas, the frame the session
+// plays at 1:1 and x2 (as on the device). The preview ticks the session on
+// the window's clock while it plays.
+#include <QScrollArea>
 #include <QTimer>
 #include <QWidget>
 #include <vector>
@@ -23,6 +25,8 @@ public:
     FrameStrip(QWidget* parent, Session& session);
     void showFrames(const std::vector<Frame>& frames, std::size_t current);
     QSize sizeHint() const override;
+    // Where the thumbnail of that frame stands.
+    QRect place(std::size_t frame) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -33,18 +37,32 @@ private:
     std::size_t frameAt(int x) const;
 
     Session& m_session;
-    std::vector<Bitmap> m_frames;
+    std::vector<QImage> m_thumbnails;
+    QSize m_thumbnailSize;
     std::size_t m_current = 0;
-    int m_zoom = 1;
 };
 
-class FramePreview : public QWidget {
+// The row under the canvas: the strip, scrolling sideways when the frames
+// need more room, and the rate of play.
+class FrameRow : public QWidget {
 public:
-    FramePreview(QWidget* owner, Session& session);
-    // The strip anew, when the window is open.
+    FrameRow(QWidget* parent, Session& session);
+    // Shown while the switch is on and the entry shown has several frames.
     void refresh();
-    // Opens the window beside its owner.
-    void open();
+
+private:
+    Session& m_session;
+    FrameStrip* m_strip = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QSpinBox* m_rate = nullptr;        // frames a second, for frames without a delay or all of them
+    QCheckBox* m_ownDelays = nullptr;  // each frame's own delay where it has one
+};
+
+// Beside the canvas while the session plays; it scrolls rather than widen
+// the window for a large frame.
+class FramePreview : public QScrollArea {
+public:
+    FramePreview(QWidget* parent, Session& session);
     // Shows the frame played and keeps ticking until the session stops playing.
     void showFrame(const Bitmap& frame);
 
@@ -52,9 +70,6 @@ private:
     void tick();
 
     Session& m_session;
-    FrameStrip* m_strip = nullptr;
-    QSpinBox* m_rate = nullptr;        // frames a second, for frames without a delay or all of them
-    QCheckBox* m_ownDelays = nullptr;  // each frame's own delay where it has one
     QLabel* m_actual = nullptr;
     QLabel* m_doubled = nullptr;
     QTimer m_timer;

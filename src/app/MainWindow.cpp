@@ -102,11 +102,12 @@ MainWindow::MainWindow(std::string fileList, std::unique_ptr<Prompts> prompts, c
     column->setMenuBar(MenuBar);
     column->addWidget(Body);
     createControls();
-    createLayout();
     createCanvasMenu();
     if (!m_prompts) m_prompts = std::make_unique<DialogPrompts>(this, CanvasMenu);
     m_session = std::make_unique<Session>(*this, *m_prompts, preferencesPath, std::move(fileList));
-    m_preview = new FramePreview(this, *m_session);
+    FrameStripRow = new FrameRow(Body, *m_session);
+    PlayPreview = new FramePreview(Body, *m_session);
+    createLayout();
     createMenus();
     connectControls();
     setAcceptDrops(true);

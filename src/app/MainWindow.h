@@ -34,6 +34,7 @@ class QSpinBox;
 namespace dw {
 
 class FramePreview;
+class FrameRow;
 class SurfaceView;
 
 inline constexpr const char* kMakerAddress = "https://dotwright.example.org";
@@ -81,7 +82,6 @@ public:
     void showCanvasArea(QRect area) override;
     void showStatus(const QString& text) override;
     void showPlayedFrame(std::size_t frame) override;
-    void openFrameStrip() override;
     void showArrays(const std::vector<ArrayChoice>& arrays, int current) override;
     bool codeHasFocus() const override;
     void undoCode() override;
@@ -146,6 +146,9 @@ public:
     QWidget* SpriteOptions = nullptr;
     QWidget* CustomOptions = nullptr;
     QWidget* ScreenOptions = nullptr;
+    // The frames: their strip under the canvas, the play preview beside it.
+    FrameRow* FrameStripRow = nullptr;
+    FramePreview* PlayPreview = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -182,7 +185,6 @@ private:
 
     std::unique_ptr<Prompts> m_prompts;
     std::unique_ptr<Session> m_session;
-    FramePreview* m_preview = nullptr;  // the play preview, a window of its own
 };
 
 }  // namespace dw

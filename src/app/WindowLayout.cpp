@@ -17,6 +17,7 @@
 #include <QSpinBox>
 
 #include "app/ArrayMenuButton.h"
+#include "app/FramePreview.h"
 #include "app/MainWindow.h"
 #include "codec/OutputLayout.h"
 
@@ -48,9 +49,14 @@ void MainWindow::createLayout() {
     QHBoxLayout* zoom = Row({ZoomSlider, ZoomLabel});
     zoom->addStretch(1);
     zoom->addWidget(InvertCheck);
+    // The play preview beside the canvas, the frames' strip under it.
+    auto* canvasRow = new QHBoxLayout;
+    canvasRow->addWidget(CanvasScroll, 1);
+    canvasRow->addWidget(PlayPreview);
     auto* canvasColumn = new QVBoxLayout;
     canvasColumn->addLayout(buttons);
-    canvasColumn->addWidget(CanvasScroll, 1);
+    canvasColumn->addLayout(canvasRow, 1);
+    canvasColumn->addWidget(FrameStripRow);
     canvasColumn->addLayout(zoom);
 
     auto* format = new QGridLayout(OutputFormatGroup);

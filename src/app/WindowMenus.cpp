@@ -116,10 +116,8 @@ QAction* MainWindow::action(const char* name) const { return MenuBar->findChild<
 void MainWindow::showPlayedFrame(std::size_t frame) {
     if (!m_session || !m_session->showsOneBitmap()) return;
     const std::vector<Frame>& frames = m_session->state().imageSlots.front().frames();
-    if (frame < frames.size()) m_preview->showFrame(frames[frame].image);
+    if (frame < frames.size()) PlayPreview->showFrame(frames[frame].image);
 }
-
-void MainWindow::openFrameStrip() { m_preview->open(); }
 
 bool MainWindow::codeHasFocus() const { return CodeBox->hasFocus(); }
 

@@ -143,7 +143,7 @@ void MainWindow::showCanvas(bool now) {
     Canvas->showSurface();
     if (now) Canvas->repaint();
     refreshActions();  // what the commands apply to may have changed
-    if (m_preview) m_preview->refresh();
+    if (FrameStripRow) FrameStripRow->refresh();
 }
 
 void MainWindow::showCanvasArea(QRect area) { Canvas->showSurfaceArea(area); }

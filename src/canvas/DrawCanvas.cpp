@@ -5,6 +5,8 @@
 
 #include "bitmap/FileList.h"
 #include "bitmap/Text.h"
+#include "canvas/OnionSkin.h"
+#include "codec/FrameBytes.h"
 
 namespace dw {
 
@@ -46,6 +48,22 @@ QRect OutlineRect(int w, int h, std::int64_t z) {
     return QRect(QPoint(Pin(z - 1), Pin(z - 1)), QPoint(Pin(z * (w + 1)), Pin(z * (h + 1))));
 }
 
+// The onion skin's pixels at (left, 0): a quarter of the way from the
+// colour a clear pixel shows to the colour a set one shows (`setIsOne`:
+// whether the format draws the set pixels or the others).
+void DrawOnion(DrawingSurface& surface, const Bitmap& pixels, std::int64_t left, std::int64_t z, const Look& look,
+               bool setIsOne) {
+    const QColor one = look.windowText ? WindowTextColour() : look.pixel;
+    const QColor set = setIsOne ? one : look.inside;
+    const QColor clear = setIsOne ? look.inside : one;
+    const auto blend = [](int from, int to) { return (3 * from + to) / 4; };
+    const Look faint{
+        look.inside,
+        QColor(blend(clear.red(), set.red()), blend(clear.green(), set.green()), blend(clear.blue(), set.blue())),
+        false};
+    DrawPixels(surface, pixels, left, z, faint);
+}
+
 void DrawOutline(DrawingSurface& surface, int w, int h, std::int64_t z, const Look& look) {
     const QRect box = OutlineRect(w, h, z);
     surface.drawBox(box.left(), box.top(), box.right() + 1, box.bottom() + 1, kGreen, look.inside);
@@ -60,12 +78,14 @@ int DrawnWidth(const PictureEntry& entry, bool asItIs) {
     return width;
 }
 
-void DrawBitmap(DrawingSurface& surface, const Bitmap& bitmap, std::int64_t z) {
+void DrawBitmap(DrawingSurface& surface, const Bitmap& bitmap, std::int64_t z, const std::optional<OnionSkin>& onion) {
     // A zoom below 1 has no pixel size to draw at.
     if (z < 1) return;
     const Look look;
     DrawOutline(surface, bitmap.width(), bitmap.height(), z, look);
     DrawPixels(surface, bitmap, 0, z, look);
+    // Only the first picture is drawn.
+    if (onion && onion->picture == 0) DrawOnion(surface, onion->pixels, 0, z, look, true);
 }
 
 // Lines between the pixels of a w x h picture at (left, 0), in a grey that
@@ -119,19 +139,22 @@ void DrawFrameLines(DrawingSurface& surface, const std::vector<Frame>& pictures,
 // A format other than the first two as its screen shows it: every picture
 // of the entry side by side, the code's 1 bits drawn (lit white on black for
 // the light formats), the frames it was cut into on top.
-void DrawFormatted(DrawingSurface& surface, const PictureEntry& entry, const OutputSettings& output, std::int64_t z) {
+void DrawFormatted(DrawingSurface& surface, const PictureEntry& entry, const OutputSettings& output, std::int64_t z,
+                   const std::optional<OnionSkin>& onion) {
     if (z < 1) return;
     const std::vector<Frame>& pictures = entry.pictures();
     const bool light = SwitchesOf(output.format, output.custom).lightIsOne;
+    const bool setIsOne = BlackIsOne(SwitchesOf(output.format, output.custom), output.invert);
     Look look;
     if (light) look = {kBlack, kWhite, false};
     DrawOutline(surface, DrawnWidth(entry, false), entry.image().height(), z, look);
     const bool masks = LayoutOf(output.format).sprites && output.mask != MaskMode::None;
     std::int64_t left = 0;
-    for (const Frame& picture : pictures) {
-        DrawPixels(surface, OnePixels(picture, output), left, z, look);
-        if (masks) DrawTransparent(surface, picture, left, z);
-        left += picture.image.width();
+    for (std::size_t p = 0; p < pictures.size(); ++p) {
+        DrawPixels(surface, OnePixels(pictures[p], output), left, z, look);
+        if (masks) DrawTransparent(surface, pictures[p], left, z);
+        if (onion && onion->picture == p) DrawOnion(surface, onion->pixels, left, z, look, setIsOne);
+        left += pictures[p].image.width();
     }
     if (LayoutOf(output.format).sprites) DrawFrameLines(surface, pictures, entry.grid(), z);
 }
@@ -217,10 +240,12 @@ std::optional<std::string> DrawSingle(DrawingSurface& surface, const CanvasState
     if (bitmapShown) {
         const PictureEntry& first = state.imageSlots.front();
         const std::string entry = Entry(state.fileList, 1);
+        std::optional<OnionSkin> onion;
+        if (state.onionSkin) onion = OnionSkinOf(first, state.currentFrame);
         if (asItIs)
-            DrawBitmap(surface, first.image(), z);
+            DrawBitmap(surface, first.image(), z, onion);
         else
-            DrawFormatted(surface, first, state.output, z);
+            DrawFormatted(surface, first, state.output, z, onion);
         DrawEditorMarks(surface, state, asItIs, z);
         const CodeByteCount count = CountCodeBytes(first, entry, state.output);
         status = SizeSummary(first.image().width(), first.image().height(), static_cast<int>(count.bytes));

@@ -27,6 +27,10 @@ struct CanvasState {
     QRect selection = QRect();
     int editedPicture = 0;
     bool pixelGrid = false;
+    // The frame the commands act on; with the onion skin, the one before it
+    // is drawn faint behind it.
+    std::size_t currentFrame = 0;
+    bool onionSkin = false;
 };
 
 // Where a surface pixel falls in single mode: the picture of the first

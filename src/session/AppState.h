@@ -57,6 +57,10 @@ struct AppState {
     // play preview, which runs on by itself.
     std::size_t currentFrame = 0;
     FramePlayer player;
+    // The strip of the frames under the canvas (where there are several),
+    // and the frame before the current one drawn faint behind it.
+    bool frameStripShown = true;
+    bool onionSkin = false;
     // The array picked from the list of the code's arrays, and the code text
     // it was picked in: the next parse of that very text reads it again.
     std::string pickedArray;

@@ -28,7 +28,15 @@ std::size_t Session::currentFrame() const {
     return std::min(m_state.currentFrame, m_state.imageSlots.front().frames().size() - 1);
 }
 
-void Session::openFrameStrip() { m_view.openFrameStrip(); }
+void Session::toggleFrameStrip() {
+    m_state.frameStripShown = !m_state.frameStripShown;
+    drawCanvas();
+}
+
+void Session::toggleOnionSkin() {
+    m_state.onionSkin = !m_state.onionSkin;
+    drawCanvas();
+}
 
 void Session::chooseFrame(std::size_t frame) {
     if (!showsOneBitmap()) return;

@@ -29,14 +29,17 @@ bool ShownAlike(int a, int b) {
     return LayoutOf(StoredFormat(a)).writesRecord && LayoutOf(StoredFormat(b)).writesRecord;
 }
 
-CanvasState CanvasFor(const AppState& state, const OutputSettings& output, int screen) {
+CanvasState CanvasFor(const AppState& state, const OutputSettings& output, int screen, std::size_t currentFrame) {
     const int last = static_cast<int>(std::size(kScreenOutlines)) - 1;
     const ScreenOutline outline = kScreenOutlines[static_cast<std::size_t>(std::clamp(screen, 0, last))];
     const EditorState& editor = state.editor;
     const std::optional<PixelRect> selected = editor.selection;
     const QRect selection = selected ? QRect(selected->x, selected->y, selected->width, selected->height) : QRect();
-    return {state.fileList, state.imageSlots, state.zoomFactor, state.showFrames != 0, output,
-            outline.width,  outline.height,   selection,        editor.currentFrame,   editor.pixelGrid};
+    CanvasState canvas{state.fileList, state.imageSlots, state.zoomFactor, state.showFrames != 0, output,
+                       outline.width,  outline.height,   selection,        editor.currentFrame,   editor.pixelGrid};
+    canvas.currentFrame = currentFrame;
+    canvas.onionSkin = state.onionSkin;
+    return canvas;
 }
 }  // namespace
 
@@ -191,7 +194,7 @@ void Session::drawCanvas() { drawCanvasPixels({}); }
 
 void Session::drawCanvasPixels(QRect pixels) {
     followFrameFields();
-    const CanvasState canvas = CanvasFor(m_state, outputSettings(), m_view.options().screen);
+    const CanvasState canvas = CanvasFor(m_state, outputSettings(), m_view.options().screen, currentFrame());
     DrawingSurface& surface = m_view.canvas();
     // Only a surface drawn whole before, at its present size, is redrawn in part.
     QRect area;

@@ -107,8 +107,10 @@ public:
     // (never the last one) or moved `steps` places. Each edit writes the
     // frames as pictures of their own: the entry is no longer cut.
     std::size_t currentFrame() const;
-    // View > Frames: the strip of the frames, with the play preview.
-    void openFrameStrip();
+    // View > Frames: the strip of the frames under the canvas, on or off.
+    void toggleFrameStrip();
+    // View > Onion skin: the frame before the current one faint behind it.
+    void toggleOnionSkin();
     void chooseFrame(std::size_t frame);
     void stepFrame(int steps);
     void addFrame();

@@ -60,8 +60,6 @@ public:
 
     // The frame of the entry shown that the play preview shows now.
     virtual void showPlayedFrame(std::size_t frame) = 0;
-    // Opens the strip of the entry's frames.
-    virtual void openFrameStrip() = 0;
 
     // The code box's own undo steps, which Edit > Undo and Redo take while
     // it has the focus.

@@ -132,12 +132,18 @@ std::map<QString, Effect> Effects() {
          {[](AppFixture& app) { app.prompts->saveAnswers << app.path("out.png"); },
           [](AppFixture& app) { return app.readFile("out_4x4.png").startsWith("\x89PNG"); }}},
         {"addFrame", {nothing, framesAre(2)}},
+        // The strip stands under the canvas while there are frames to choose from.
         {"frameStrip",
-         {nothing,
+         {[duplicate](AppFixture& app) {
+              duplicate(app);
+              app.window->action("frameStrip")->trigger();  // off
+              QVERIFY(!app.window->findChild<QWidget*>(QStringLiteral("FrameStrip"))->isVisible());
+          },
           [](AppFixture& app) {
               const auto* strip = app.window->findChild<QWidget*>(QStringLiteral("FrameStrip"));
-              return strip != nullptr && strip->isVisible();
+              return app.window->state().frameStripShown && strip->isVisible();
           }}},
+        {"onionSkin", {nothing, [](AppFixture& app) { return app.window->state().onionSkin; }}},
         {"duplicateFrame", {nothing, framesAre(2)}},
         {"deleteFrame", {duplicate, framesAre(1)}},
         {"previousFrame", {duplicate, currentIs(0)}},
@@ -149,7 +155,7 @@ std::map<QString, Effect> Effects() {
               app.window->action("previousFrame")->trigger();
           },
           currentIs(1)}},
-        // The rate field of the frames window sets the one rate.
+        // The rate field under the canvas sets the one rate.
         {"play",
          {[](AppFixture& app) {
               app.window->findChild<QSpinBox*>(QStringLiteral("FramesPerSecond"))->setValue(4);

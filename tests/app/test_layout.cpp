@@ -18,6 +18,7 @@
 
 #include "AppFixture.h"
 #include "app/ControlIds.h"
+#include "app/FramePreview.h"
 
 using namespace dw;
 using namespace dw::test;
@@ -109,25 +110,36 @@ void TestLayout::leastSizeHoldsEveryControl_data() {
     QTest::addColumn<QFont>("font");
     QTest::addColumn<QString>("format");
     QTest::addColumn<QSize>("screen");  // what the least size must fit, title bar taken off
+    QTest::addColumn<bool>("playing");  // a sheet of frames shown: their strip, and the play preview
     const QFont plain = QApplication::font();
     QFont wide(QStringLiteral("DejaVu Sans"), plain.pointSize() + 3);
     wide.setStretch(QFont::SemiExpanded);
     // 1280x1024 at a scale factor of 2 is 640x512 of Qt's pixels.
     for (const char* format : {"Arduboy2", "Custom"}) {
-        QTest::addRow("default font, %s", format) << plain << format << QSize(640, 512 - 32);
-        QTest::addRow("wide font, %s", format) << wide << format << QSize(1024, 768 - 32);
+        QTest::addRow("default font, %s", format) << plain << format << QSize(640, 512 - 32) << false;
+        QTest::addRow("wide font, %s", format) << wide << format << QSize(1024, 768 - 32) << false;
     }
+    QTest::addRow("default font, frames playing") << plain << "Arduboy2" << QSize(640, 512 - 32) << true;
+    QTest::addRow("wide font, frames playing") << wide << "Arduboy2" << QSize(1024, 768 - 32) << true;
 }
 
 void TestLayout::leastSizeHoldsEveryControl() {
     QFETCH(QFont, font);
     QFETCH(QString, format);
     QFETCH(QSize, screen);
+    QFETCH(bool, playing);
     const QFont before = QApplication::font();
     QApplication::setFont(font);
     AppFixture app;
-    MainWindow& window = app.open();
+    MainWindow& window = playing ? app.open(Entries({app.writePicture("walk_32x32.png", 128, 32,
+                                                                      [](int x, int y) { return (x + y) % 5 == 0; })}))
+                                 : app.open();
     ChooseFormat(window, FormatIndex(window, format.toLatin1().constData()));
+    if (playing) {
+        AppFixture::settle();
+        window.action("play")->trigger();
+        QVERIFY(window.PlayPreview->isVisible() && window.FrameStripRow->isVisible());
+    }
     window.resize(window.minimumSize());
     QTest::qWait(1);
     QApplication::setFont(before);

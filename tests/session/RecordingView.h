@@ -20,7 +20,6 @@ struct RecordingView : SessionView {
     int selectedTo = -1;
     QStringList statuses;                   // every status text, in order
     std::vector<std::size_t> playedFrames;  // every frame the play preview was told to show
-    int frameStripsOpened = 0;
     DrawingSurface surface{QSize(342, 518)};
     int canvasShown = 0;
     int canvasPaintedNow = 0;
@@ -68,7 +67,6 @@ struct RecordingView : SessionView {
     }
     void showStatus(const QString& text) override { statuses << text; }
     void showPlayedFrame(std::size_t frame) override { playedFrames.push_back(frame); }
-    void openFrameStrip() override { ++frameStripsOpened; }
     void showArrays(const std::vector<ArrayChoice>& list, int current) override {
         arrays = list;
         currentArray = current;
