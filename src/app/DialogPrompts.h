@@ -26,6 +26,7 @@ public:
     QString savePicturePath(const QString& proposed) override;
     int chooseCanvasMenuItem(QPoint globalPos) override;
     ConvertOutcome convert(const ConvertRequest& request) override;
+    bool confirmReplace(const QString& path) override;
     UnsavedEdits askUnsavedEdits() override;
     std::optional<PictureSize> askBitmapSize(PictureSize size) override;
     std::optional<std::pair<PictureSize, ResizeAnchor>> askCanvasSize(PictureSize size) override;

@@ -1,5 +1,6 @@
 // The editor's dialogs: a new bitmap's width and height, a canvas's new
-// size with the anchor its picture keeps, and what to do with unsaved edits.
+// size with the anchor its picture keeps, what to do with unsaved edits, and
+// whether an edited picture replaces its own file.
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -33,6 +34,12 @@ bool RunSizeDialog(const QString& title, QFormLayout* form, QDialog& dialog) {
 }
 
 }  // namespace
+
+bool DialogPrompts::confirmReplace(const QString& path) {
+    return QMessageBox::question(m_owner, QStringLiteral("Save"),
+                                 QStringLiteral("Replace %1 with the edited picture?").arg(path),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
 
 UnsavedEdits DialogPrompts::askUnsavedEdits() {
     const QMessageBox::StandardButton answer =

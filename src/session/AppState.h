@@ -51,6 +51,8 @@ struct AppState {
     // its size in the status line; empty for nothing, and after a batch or
     // code read back.
     std::string appliedSteps;
+    // The PNG file Ctrl+S was allowed to replace with its edited picture.
+    std::string savedBackTo;
     // The pictures opened last, most recent first (File > Open Recent).
     std::vector<std::string> recentFiles;
     // The frame of the entry shown that the editing commands act on, and the

@@ -2,7 +2,9 @@
 #include <QFile>
 #include <algorithm>
 
+#include "bitmap/FileList.h"
 #include "export/FrameFiles.h"
+#include "export/PngFile.h"
 #include "files/WholeFile.h"
 #include "picture/PictureDecoder.h"
 #include "session/NativePath.h"
@@ -142,8 +144,31 @@ void Session::savePicture() {
         path = folder + QFile::decodeName(QByteArray::fromStdString(
                             SheetPngName(QFile::encodeName(path).toStdString(), frames, spacing)));
     }
-    const Result<void> saved =
-        error.empty() ? WriteWholeFile(NativePathOf(path), bytes) : Result<void>(Failure{NativePathOf(path), error});
+    takeSaveOutcome(path, error.empty() ? WriteWholeFile(NativePathOf(path), bytes)
+                                        : Result<void>(Failure{NativePathOf(path), error}));
+}
+
+void Session::save() {
+    const std::string source = SinglePath(m_state.fileList);
+    const QString path = QFile::decodeName(QByteArray::fromStdString(source));
+    // Only an edited picture that came from a PNG file goes back to it;
+    // anything else is saved as a bitmap, as Ctrl+S always did.
+    if (!canEdit() || source == kPlaceholderEntry || !path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
+        exportBitmap(ids::MenuSaveBitmap);
+        return;
+    }
+    placeSelection();
+    if (m_state.savedBackTo != source) {
+        if (!m_prompts.confirmReplace(path)) return;
+        m_state.savedBackTo = source;  // asked once for this file
+    }
+    // The picture as it was loaded, its sheet whole, transparency as alpha.
+    const std::vector<std::uint8_t> png = EncodePngWithMask(m_state.imageSlots.front().pictures());
+    takeSaveOutcome(path,
+                    WriteWholeFile(source, std::string_view(reinterpret_cast<const char*>(png.data()), png.size())));
+}
+
+void Session::takeSaveOutcome(const QString& path, const Result<void>& saved) {
     if (saved) m_state.editor.history.markSaved();
     showSaveOutcome(path, saved);
 }

@@ -55,6 +55,8 @@ public:
     // The picture through the conversion dialog: the bitmap, or nullopt
     // when cancelled, and the threshold the batch remembers.
     virtual ConvertOutcome convert(const ConvertRequest& request) = 0;
+    // Whether the edited picture may replace `path`, the PNG file it came from.
+    virtual bool confirmReplace(const QString& path) = 0;
     // Save, Discard or Cancel, for the edits not saved.
     virtual UnsavedEdits askUnsavedEdits() = 0;
     // The size of a new bitmap, starting from `size`; nullopt when cancelled.

@@ -127,6 +127,9 @@ public:
     // with alpha 0, named by the frame size (so that it loads back as the
     // same frames), or an animated GIF for a name ending in .gif.
     void savePicture();
+    // Ctrl+S: an edited picture that came from a PNG file back into it (the
+    // first time for that file after asking), anything else as "Save bitmap...".
+    void save();
     // The editor, on the current frame of the bitmap shown; points are in
     // that frame's pixels, and may lie outside it (a line is cut at its
     // edges). Each change is one step of the history, after which the code
@@ -253,6 +256,8 @@ private:
     void showSaveFailure(const QString& path, const std::string& reason);
     // "Saved as NAME" when saved, else the failure.
     void showSaveOutcome(const QString& path, const Result<void>& saved);
+    // The same for a picture saved, which then holds no unsaved edits.
+    void takeSaveOutcome(const QString& path, const Result<void>& saved);
     // "Error: could not load NAME: reason", the name shortened.
     void showLoadFailure(const QString& path, const std::string& reason);
     void selectValue(const std::string& code, const TextSelection& selection);

@@ -67,6 +67,13 @@ std::map<QString, Effect> Effects() {
           },
           [](AppFixture& app) { return app.window->state().fileList == "Bmp\r"; }}},
         {"saveBitmap", saves("out.bmp", "BM")},
+        // The picture opened came from a PNG file: it goes back there, after asking.
+        {"save",
+         {nothing,
+          [](AppFixture& app) {
+              return app.prompts->replacesAsked.size() == 1 &&
+                     app.window->StatusLabel->text().startsWith(QStringLiteral("Saved as "));
+          }}},
         {"saveHeader", saves("out.h", "#pragma once")},
         {"savePicture", saves("out.png", "PNG")},
         {"saveXbm", saves("out.xbm", "#define")},
@@ -277,7 +284,7 @@ void TestActions::keysTheWindowHad_data() {
     QTest::newRow("open") << "open" << QKeySequence(Qt::CTRL | Qt::Key_O);
     QTest::newRow("paste") << "paste" << QKeySequence(Qt::CTRL | Qt::Key_V);
     QTest::newRow("select all") << "selectAllCode" << QKeySequence(Qt::CTRL | Qt::Key_A);
-    QTest::newRow("save bitmap") << "saveBitmap" << QKeySequence(kSaveBitmapKey);
+    QTest::newRow("save") << "save" << QKeySequence(kSaveBitmapKey);
     QTest::newRow("copy bitmap") << "copyBitmap" << QKeySequence(kCopyBitmapKey);
 }
 

@@ -164,10 +164,12 @@ void TestWindowSize::exportCommandsHaveKeys() {
     QCOMPARE(window.StatusLabel->text(), QString("1-bpp bitmap copied to clipboard."));
     QVERIFY(!QGuiApplication::clipboard()->image().isNull());
 
-    app.prompts->saveAnswers << app.path("out.bmp");
+    // Ctrl+S puts the picture back into the PNG file it came from, asking
+    // only the first time.
     QTest::keyClick(window.LoadButton, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(window.StatusLabel->text().startsWith("Saved as "));
-    QVERIFY(app.readFile("out.bmp").startsWith("BM"));
+    QTest::keyClick(window.LoadButton, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(app.prompts->replacesAsked.size(), 1);
     QCOMPARE(app.prompts->menusShown, 0);
 }
 

@@ -58,6 +58,13 @@ struct ScriptedPrompts : Prompts {
         return menuAnswers.isEmpty() ? 0 : menuAnswers.takeFirst();
     }
 
+    // The answers to replacing the picture's own file in turn; yes once they run out.
+    QList<bool> replaceAnswers;
+    QStringList replacesAsked;
+    bool confirmReplace(const QString& path) override {
+        replacesAsked << path;
+        return replaceAnswers.isEmpty() || replaceAnswers.takeFirst();
+    }
     // The unsaved edits' answers in turn; Discard once they run out.
     QList<UnsavedEdits> unsavedAnswers;
     int unsavedAsked = 0;

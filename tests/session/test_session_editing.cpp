@@ -56,6 +56,7 @@ private slots:
     void conversionsAndCodeAreSteps();
     void toolsChangeTheCurrentFrameOnly();
     void unsavedEditsAreTold();
+    void saveGoesBackIntoThePngAfterAskingOnce();
 };
 
 void TestSessionEditing::strokeIsOneStepAndTheCodeFollowsIt() {
@@ -343,6 +344,36 @@ void TestSessionEditing::unsavedEditsAreTold() {
     SessionFixture::settle();
     QCOMPARE(app.prompts.unsavedAsked, 4);
     QCOMPARE(ShownRows(app), QStringList{"111"});
+}
+
+void TestSessionEditing::saveGoesBackIntoThePngAfterAskingOnce() {
+    SessionFixture app;
+    const QString png = app.writePicture("sprite.png", 3, 1, [](int x, int) { return x == 0; });
+    app.open();
+    app.drop({png});
+    SessionFixture::settle();
+    Click(app, {2, 0});
+    app.prompts.replaceAnswers = {false};
+    app.session->save();  // declined: the file stays as it was
+    QCOMPARE(app.prompts.replacesAsked, QStringList{png});
+    QVERIFY(app.session->hasUnsavedEdits());
+    QCOMPARE(QImage(png).pixelColor(2, 0), QColor(Qt::white));
+    app.session->save();
+    QVERIFY(!app.session->hasUnsavedEdits());
+    QCOMPARE(QImage(png).pixelColor(2, 0), QColor(Qt::black));
+    Click(app, {1, 0});
+    app.session->save();  // asked once for this file
+    QCOMPARE(app.prompts.replacesAsked.size(), 2);
+    QCOMPARE(QImage(png).pixelColor(1, 0), QColor(Qt::black));
+    QVERIFY(app.prompts.saveAnswers.isEmpty());
+
+    // A bitmap that came from no PNG file is saved as a bitmap, as before.
+    Blank(app, 2, 2);
+    Click(app, {0, 0});
+    app.prompts.saveAnswers = {app.path("out.bmp")};
+    app.session->save();
+    QVERIFY(app.readFile("out.bmp").startsWith("BM"));
+    QCOMPARE(app.prompts.replacesAsked.size(), 2);
 }
 
 QTEST_MAIN(TestSessionEditing)
