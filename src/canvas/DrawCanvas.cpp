@@ -120,14 +120,10 @@ void DrawFrameLines(DrawingSurface& surface, const std::vector<Frame>& pictures,
         const int w = picture.image.width();
         const int h = picture.image.height();
         if (grid.isSet()) {
-            const int fw = grid.width > 0 ? grid.width : w;
-            const int fh = grid.height > 0 ? grid.height : h;
-            const int sx = grid.width > 0 ? grid.spacing : 0;
-            const int sy = grid.height > 0 ? grid.spacing : 0;
-            for (int top = sy; top + fh <= h; top += fh + sy)
-                for (int x = sx; x + fw <= w; x += fw + sx)
-                    surface.drawBox(Pin(z * (left + x + 1)), Pin(z * (top + 1)), Pin(z * (left + x + fw + 1)),
-                                    Pin(z * (top + fh + 1)), kFrameLine, std::nullopt);
+            for (const FrameCell& cell : GridCells(w, h, grid))
+                surface.drawBox(Pin(z * (left + cell.left + 1)), Pin(z * (cell.top + 1)),
+                                Pin(z * (left + cell.left + cell.width + 1)), Pin(z * (cell.top + cell.height + 1)),
+                                kFrameLine, std::nullopt);
         } else {
             surface.drawBox(Pin(z * (left + 1)), Pin(z), Pin(z * (left + w + 1)), Pin(z * (h + 1)), kFrameLine,
                             std::nullopt);
