@@ -12,12 +12,17 @@ namespace {
 // nullopt when the evidence points nowhere; else whether to the plus mask.
 using Pointer = std::optional<bool>;
 
-// The comments after the header, when each lies where a frame of
-// `frameBytes` begins or ends: one at every boundary between frames labels
-// each frame (before or after its values), whatever its words; one at every
-// other boundary labels each frame with its plus mask. Labels that alternate
-// between an image and its mask also mean the plus mask.
-Pointer ByCommentPlaces(const CodeArray& array, std::size_t dataStart, std::size_t frames, std::size_t frameBytes) {
+enum class Labels {
+    None,
+    EveryFrame,          // a comment at every boundary between frames
+    ImageAndMask,        // the same, alternating between an image and its mask
+    EveryOtherBoundary,  // a comment at every other boundary: a frame with its mask each, or two frames
+};
+
+// Where the comments after the header lie, when each lies where a frame of
+// `frameBytes` begins or ends: a label before or after the values of each
+// frame, whatever its words, or of every two frames.
+Labels LabelsOf(const CodeArray& array, std::size_t dataStart, std::size_t frames, std::size_t frameBytes) {
     std::vector<bool> labelled(frames + 1, false);
     bool any = false;
     bool anyMask = false;
@@ -27,7 +32,7 @@ Pointer ByCommentPlaces(const CodeArray& array, std::size_t dataStart, std::size
         if (comment.valuesBefore < dataStart) continue;  // above the header
         const std::size_t place = comment.valuesBefore - dataStart;
         if (place == 0 && comment.trailing) continue;      // on the header's line
-        if (place % frameBytes != 0) return std::nullopt;  // within a frame: no label of frames
+        if (place % frameBytes != 0) return Labels::None;  // within a frame: no label of frames
         const std::size_t boundary = place / frameBytes;
         labelled[boundary] = true;
         any = true;
@@ -35,16 +40,15 @@ Pointer ByCommentPlaces(const CodeArray& array, std::size_t dataStart, std::size
         if (boundary < frames && comment.namesMask != (boundary % 2 == 1)) maskBeforeOdd = false;
         if (boundary > 0 && comment.namesMask != (boundary % 2 == 0)) maskAfterOdd = false;
     }
-    if (!any || (!labelled[0] && !labelled[frames])) return std::nullopt;
+    if (!any || (!labelled[0] && !labelled[frames])) return Labels::None;
     bool everyFrame = true;
-    bool everyPair = true;
+    bool everyOther = true;
     for (std::size_t boundary = 1; boundary < frames; ++boundary) {
         if (!labelled[boundary]) everyFrame = false;
-        if (labelled[boundary] != (boundary % 2 == 0)) everyPair = false;
+        if (labelled[boundary] != (boundary % 2 == 0)) everyOther = false;
     }
-    if (everyFrame) return anyMask && (maskBeforeOdd || maskAfterOdd);
-    if (everyPair) return true;
-    return std::nullopt;
+    if (everyFrame) return anyMask && (maskBeforeOdd || maskAfterOdd) ? Labels::ImageAndMask : Labels::EveryFrame;
+    return everyOther ? Labels::EveryOtherBoundary : Labels::None;
 }
 
 // The count of frames the text states: a constant NAME_frames, else the
@@ -96,8 +100,11 @@ bool ReadsAsPlusMask(const CodeArrays& arrays, std::size_t index, std::span<cons
     const std::size_t pairs = data.size() / (2 * frameBytes);
     Pointer pointer;
     if (array.namedFrames > 0) pointer = ByCount(static_cast<std::size_t>(array.namedFrames), pairs);
-    if (!pointer && data.size() <= array.values.size())
-        pointer = ByCommentPlaces(array, array.values.size() - data.size(), 2 * pairs, frameBytes);
+    const Labels labels = data.size() <= array.values.size()
+                              ? LabelsOf(array, array.values.size() - data.size(), 2 * pairs, frameBytes)
+                              : Labels::None;
+    if (!pointer && labels == Labels::EveryFrame) pointer = false;
+    if (!pointer && labels == Labels::ImageAndMask) pointer = true;
     if (!pointer) pointer = ByCount(array.frameComments, pairs);
     if (!pointer) pointer = ByName(arrays, array.name);
     if (!pointer) {
@@ -105,6 +112,9 @@ bool ReadsAsPlusMask(const CodeArrays& arrays, std::size_t index, std::span<cons
             if (comment.namesMask) pointer = true;
     }
     if (!pointer) pointer = ByValues(data);
+    // A label per frame and its mask, unless the values make no plus mask
+    // (two frames a label, as animations are grouped).
+    if (!pointer && labels == Labels::EveryOtherBoundary) pointer = true;
     // Nothing to go by: a single sprite with its mask is the likelier.
     return pointer.value_or(pairs == 1 && array.frameComments <= 1);
 }

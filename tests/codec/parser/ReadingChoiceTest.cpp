@@ -47,23 +47,27 @@ void ReadingChoiceTest::framesOrPlusMask_data() {
     QTest::addColumn<bool>("masked");    // else two frames
 
     // The values alone.
-    QTest::newRow("no comment, the image inside its mask") << Sheet(kInside[0] + kInside[1]) << "" << true;
+    QTest::newRow("no comment, two sprites, each image inside its mask")
+        << Sheet(kInside[0] + kInside[1] + kInside[0] + kInside[1]) << "" << true;
     QTest::newRow("no comment, image pixels outside the mask") << Sheet(kOutside[0] + kOutside[1]) << "" << false;
     QTest::newRow("no comment, too faint to tell: one sprite") << Sheet(kFaint[0] + kFaint[1]) << "" << true;
 
     // Comments that split the values into frames win over the values.
     QTest::newRow("a comment before each frame, any words")
-        << Sheet("  // COIN\n" + kInside[0] + "  // BALLOON\n" + kInside[1]) << "" << false;
+        << Sheet("player", "  // COIN\n" + kInside[0] + "  // BALLOON\n" + kInside[1], "  // width, height\n") << ""
+        << false;
     QTest::newRow("a comment after each frame on its line")
         << Sheet(Trailed(kInside[0], "Filled") + Trailed(kInside[1], "Empty")) << "" << false;
     QTest::newRow("a comment on the header's line labels no frame")
-        << Sheet(kOutside[0] + kOutside[1]).replace("8, 8,", "8, 8, // size") << "" << false;
-    QTest::newRow("one comment before the sprite and its mask")
-        << Sheet("  // COIN\n" + kOutside[0] + kOutside[1]) << "" << true;
+        << Sheet(kInside[0] + "  // second\n" + kInside[1]).replace("8, 8,", "8, 8, // size") << "" << true;
+    QTest::newRow("a comment before each sprite with its mask")
+        << Sheet("  // COIN\n" + kFaint[0] + kFaint[1] + "  // GEM\n" + kFaint[0] + kFaint[1]) << "" << true;
+    QTest::newRow("a comment before every two frames, pixels outside the mask")
+        << Sheet("  // WALK\n" + kOutside[0] + kOutside[1] + "  // JUMP\n" + kOutside[0] + kOutside[1]) << "" << false;
     QTest::newRow("image and mask comments alternating")
-        << Sheet("  // image\n" + kOutside[0] + "  // mask\n" + kOutside[1]) << "" << true;
+        << Sheet("  // frame 0\n" + kOutside[0] + "  // frame 0 mask\n" + kOutside[1]) << "" << true;
     QTest::newRow("a comment within a frame: the comments label no frames")
-        << Sheet("  // COIN\n" + kInside[0].substr(0, 27) + "\n  // middle\n" + kInside[0].substr(27) + kInside[1])
+        << Sheet("  // COIN\n" + kInside[0] + kInside[1].substr(0, 26) + "\n  // middle\n" + kInside[1].substr(26))
         << "" << true;
 
     // Comments that name frames, wherever they lie.
@@ -104,20 +108,24 @@ void ReadingChoiceTest::framesOrPlusMask() {
     };
     dw::OutputSettings output;
     output.format = dw::OutputFormat::Arduboy2;
-    const dw::SheetParseResult r = read(output);
-    QVERIFY2(r.ok, r.message.c_str());
-    QCOMPARE(int(r.frames.size()), masked ? 1 : 2);
-    QCOMPARE(r.frames[0].mask.has_value(), masked);
-    const std::string note = masked ? "read as 1 frame with a plus mask; 2 frames without a mask also fit"
-                                    : "read as 2 frames; 1 frame with a plus mask also fit";
-    QCOMPARE(r.note, note);
-    QCOMPARE(r.message, "8x8 pixels, 16 bytes (" + note + ")");
-
     // Asked for, the reading is the user's and nothing is noted.
     output.mask = dw::MaskMode::None;
     const dw::SheetParseResult plain = read(output);
-    QCOMPARE(int(plain.frames.size()), 2);
+    QVERIFY2(plain.ok, plain.message.c_str());
     QCOMPARE(plain.note, std::string());
+    const std::size_t pairs = plain.frames.size() / 2;
+    const auto frames = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " frame" : " frames"); };
+
+    output.mask = dw::MaskMode::Auto;
+    const dw::SheetParseResult r = read(output);
+    QVERIFY2(r.ok, r.message.c_str());
+    QCOMPARE(r.frames.size(), masked ? pairs : 2 * pairs);
+    QCOMPARE(r.frames[0].mask.has_value(), masked);
+    const std::string note =
+        masked ? "read as " + frames(pairs) + " with a plus mask; " + frames(2 * pairs) + " without a mask also fit"
+               : "read as " + frames(2 * pairs) + "; " + frames(pairs) + " with a plus mask also fit";
+    QCOMPARE(r.note, note);
+    QCOMPARE(r.message, "8x8 pixels, " + std::to_string(16 * pairs) + " bytes (" + note + ")");
 }
 
 void ReadingChoiceTest::headerOrData() {
