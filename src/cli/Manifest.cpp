@@ -204,26 +204,18 @@ Manifest ReadTables(const toml::table& root, const std::string& path, const std:
 
 }  // namespace
 
-ManifestReading ReadManifest(const std::string& path, const std::string& outputFolder) {
-    ManifestReading reading;
-    reading.manifest.path = path;
+Result<Manifest> ReadManifest(const std::string& path, const std::string& outputFolder) {
     const FileContent content = ReadRegularFile(path, {.maxBytes = kLargestManifest});
-    reading.manifest.file = content.id;
-    if (!content.ok()) {
-        reading.error = content.bytes.failure().reason;
-        return reading;
-    }
+    if (!content.ok()) return Failure{path, content.bytes.failure().reason};
     try {
-        reading.manifest = ReadTables(toml::parse(*content.bytes, path), path, outputFolder);
-        reading.manifest.file = content.id;
+        Manifest manifest = ReadTables(toml::parse(*content.bytes, path), path, outputFolder);
+        manifest.file = content.id;
+        return manifest;
     } catch (const toml::parse_error& error) {
-        reading.errorLine = LineOf(error.source());
-        reading.error = std::string(error.description());
+        return Failure{path, std::string(error.description()), LineOf(error.source())};
     } catch (const Fault& fault) {
-        reading.errorLine = fault.line;
-        reading.error = fault.reason;
+        return Failure{path, fault.reason, fault.line};
     }
-    return reading;
 }
 
 }  // namespace dw::cli
