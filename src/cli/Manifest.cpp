@@ -18,16 +18,12 @@ namespace {
 // A manifest lists pictures, it never holds them.
 constexpr std::uint64_t kLargestManifest = 16 * 1024 * 1024;
 
-// The first fault met, with its line; thrown to leave the reading at once.
-struct Fault {
-    int line = 0;
-    std::string reason;
-};
-
 int LineOf(const toml::source_region& source) { return static_cast<int>(source.begin.line); }
 
+// The first fault met, with its line, thrown to leave the reading at once;
+// ReadManifest names the file.
 [[noreturn]] void Fail(const toml::source_region& where, std::string reason) {
-    throw Fault{LineOf(where), std::move(reason)};
+    throw Failure{{}, std::move(reason), LineOf(where)};
 }
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
@@ -213,8 +209,9 @@ Result<Manifest> ReadManifest(const std::string& path, const std::string& output
         return manifest;
     } catch (const toml::parse_error& error) {
         return Failure{path, std::string(error.description()), LineOf(error.source())};
-    } catch (const Fault& fault) {
-        return Failure{path, fault.reason, fault.line};
+    } catch (Failure& fault) {
+        fault.what = path;
+        return fault;
     }
 }
 

@@ -296,10 +296,6 @@ std::string TooLargeText(PixelSize size) {
     return size.isValid() ? std::to_string(size.width()) + "x" + std::to_string(size.height()) : "too large";
 }
 
-struct Stop {
-    Failure failure;
-};
-
 // The failure `text` at the place `at` holds.
 Failure At(const Failure& at, std::string text) { return {at.what, std::move(text), at.line}; }
 
@@ -307,7 +303,7 @@ class Builder {
 public:
     explicit Builder(const std::string& path) : m_folder(FolderOf(path) + "/") {
         const FileContent content = ReadRegularFile(path, {.maxBytes = kMaxFileBytes});
-        if (!content.ok()) throw Stop{{path, content.bytes.failure().reason}};
+        if (!content.ok()) throw Failure{path, content.bytes.failure().reason};
         m_files.push_back({path, content.id, -1});
         for (std::string& text : LinesOf(*content.bytes))
             m_lines.push_back({std::move(text), 0, static_cast<int>(m_lines.size()) + 1});
@@ -331,7 +327,7 @@ private:
         const SourceLine& line = m_lines[m_line];
         return {m_files[static_cast<std::size_t>(line.file)].path, std::move(text), line.number};
     }
-    [[noreturn]] void fail(std::string text) const { throw Stop{here(std::move(text))}; }
+    [[noreturn]] void fail(std::string text) const { throw here(std::move(text)); }
     void warn(std::string text) { m_warnings.push_back(here(std::move(text))); }
 
     void readLine() {
@@ -441,12 +437,12 @@ private:
 
     void finish() {
         if (m_inComment) {
-            if (!m_strayEnd) throw Stop{At(m_commentStart, "this block comment is never closed")};
+            if (!m_strayEnd) throw At(m_commentStart, "this block comment is never closed");
             if (m_afterStray)
-                throw Stop{At(m_commentStart, "this block comment is never closed: the '*/' at " + m_strayEnd->where() +
-                                                  " begins a word, which the builder does not take as the end, so it "
-                                                  "leaves out the rest of the description; join it to the word before "
-                                                  "it (text*/)")};
+                throw At(m_commentStart, "this block comment is never closed: the '*/' at " + m_strayEnd->where() +
+                                             " begins a word, which the builder does not take as the end, so it "
+                                             "leaves out the rest of the description; join it to the word before "
+                                             "it (text*/)");
             m_warnings.push_back(At(*m_strayEnd,
                                     "this '*/' begins a word, so the builder does not end the comment here; nothing "
                                     "follows it, so nothing is lost"));
@@ -709,11 +705,11 @@ FxBuild BuildFxDescription(const std::string& path) {
         Builder builder(path);
         try {
             return builder.run();
-        } catch (const Stop& stop) {
-            return {stop.failure, builder.takeWarnings()};
+        } catch (const Failure& stop) {
+            return {stop, builder.takeWarnings()};
         }
-    } catch (const Stop& stop) {
-        return {stop.failure, {}};
+    } catch (const Failure& stop) {
+        return {stop, {}};
     }
 }
 
