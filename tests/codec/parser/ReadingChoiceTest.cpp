@@ -2,6 +2,7 @@
 // comments and names, and the message says which it is and what else fits.
 #include <QTest>
 
+#include "ReadingText.h"
 #include "codec/SheetParser.h"
 
 namespace {
@@ -110,34 +111,34 @@ void ReadingChoiceTest::framesOrPlusMask() {
     output.format = dw::OutputFormat::Arduboy2;
     // Asked for, the reading is the user's and nothing is noted.
     output.mask = dw::MaskMode::None;
-    const dw::SheetParseResult plain = read(output);
-    QVERIFY2(plain.ok, plain.message.c_str());
-    QCOMPARE(plain.note, std::string());
-    const std::size_t pairs = plain.frames.size() / 2;
+    const dw::Result<dw::ParsedSheet> plain = read(output);
+    QVERIFY2(plain.ok(), dw::test::FailureReason(plain));
+    QCOMPARE(plain->note, std::string());
+    const std::size_t pairs = plain->frames.size() / 2;
     const auto frames = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " frame" : " frames"); };
 
     output.mask = dw::MaskMode::Auto;
-    const dw::SheetParseResult r = read(output);
-    QVERIFY2(r.ok, r.message.c_str());
-    QCOMPARE(r.frames.size(), masked ? pairs : 2 * pairs);
-    QCOMPARE(r.frames[0].mask.has_value(), masked);
+    const dw::Result<dw::ParsedSheet> r = read(output);
+    QVERIFY2(r.ok(), dw::test::FailureReason(r));
+    QCOMPARE(r->frames.size(), masked ? pairs : 2 * pairs);
+    QCOMPARE(r->frames[0].mask.has_value(), masked);
     const std::string note =
         masked ? "read as " + frames(pairs) + " with a plus mask; " + frames(2 * pairs) + " without a mask also fit"
                : "read as " + frames(2 * pairs) + "; " + frames(pairs) + " with a plus mask also fit";
-    QCOMPARE(r.note, note);
-    QCOMPARE(r.message, "8x8 pixels, " + std::to_string(16 * pairs) + " bytes (" + note + ")");
+    QCOMPARE(r->note, note);
+    QCOMPARE(dw::test::Message(r), "8x8 pixels, " + std::to_string(16 * pairs) + " bytes (" + note + ")");
 }
 
 void ReadingChoiceTest::headerOrData() {
     const std::string code = "const uint8_t heart[] = {\n  8, 2,\n  60, 66\n};\n";
-    const dw::SheetParseResult r = dw::ParseSheet(code, dw::OutputSettings{});
-    QVERIFY2(r.ok, r.message.c_str());
-    QCOMPARE(r.frames[0].image.width(), 8);
-    QCOMPARE(r.frames[0].image.height(), 2);
-    QCOMPARE(r.note, std::string("read with a size header; the values also fit without one"));
+    const dw::Result<dw::ParsedSheet> r = dw::ParseSheet(code, dw::OutputSettings{});
+    QVERIFY2(r.ok(), dw::test::FailureReason(r));
+    QCOMPARE(r->frames[0].image.width(), 8);
+    QCOMPARE(r->frames[0].image.height(), 2);
+    QCOMPARE(r->note, std::string("read with a size header; the values also fit without one"));
 
     // A hexadecimal table leaves no doubt.
-    QCOMPARE(dw::ParseSheet("const uint8_t heart[] = {\n  8, 2,\n  0x3C, 0x42\n};\n", dw::OutputSettings{}).note,
+    QCOMPARE(dw::ParseSheet("const uint8_t heart[] = {\n  8, 2,\n  0x3C, 0x42\n};\n", dw::OutputSettings{})->note,
              std::string());
 }
 
@@ -148,11 +149,11 @@ void ReadingChoiceTest::guessedShapeIsToldAlikeForAnyLineBreaks() {
     for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     dw::OutputSettings output;
     output.format = dw::OutputFormat::Adafruit;
-    const dw::SheetParseResult fromBox = dw::ParseSheet(lf, output);
-    const dw::SheetParseResult fromFile = dw::ParseSheet(crlf, output);
-    QCOMPARE(fromBox.message,
+    const dw::Result<dw::ParsedSheet> fromBox = dw::ParseSheet(lf, output);
+    const dw::Result<dw::ParsedSheet> fromFile = dw::ParseSheet(crlf, output);
+    QCOMPARE(dw::test::Message(fromBox),
              std::string("16x3 pixels, 6 bytes (shape guessed from the lines of the table, as no size is given)"));
-    QCOMPARE(fromFile.message, fromBox.message);
+    QCOMPARE(dw::test::Message(fromFile), dw::test::Message(fromBox));
 }
 
 QTEST_APPLESS_MAIN(ReadingChoiceTest)
