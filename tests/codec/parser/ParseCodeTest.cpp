@@ -315,6 +315,8 @@ void ParseCodeTest::commentsReadAsBlanks_data() {
     QTest::newRow("line comment after the header, as in the console's examples")
         << QByteArray("const byte ball[] PROGMEM = {8,2, //width and height\r\nB00111100,\r\nB01111110,\r\n};\r\n")
         << ball;
+    QTest::newRow("line comment in a file whose lines end with CR alone")
+        << QByteArray("const byte ball[] PROGMEM = {8,2, // width, height\rB00111100,\rB01111110};\r") << ball;
     QTest::newRow("block comments around and inside the table")
         << QByteArray(
                "/* sprite */ const byte ball[] /* [] */ PROGMEM = { /* W */ 8, /* H */ 2,\n"
