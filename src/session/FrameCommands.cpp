@@ -30,6 +30,9 @@ std::size_t Session::currentFrame() const {
     return std::min(m_state.currentFrame, m_state.imageSlots.front().frames().size() - 1);
 }
 
+// A stroke stays on its frame until it ends.
+bool Session::framesChangeable() const { return showsOneBitmap() && !m_state.editor.stroke; }
+
 void Session::toggleFrameStrip() {
     m_state.frameStripShown = !m_state.frameStripShown;
     drawCanvas();
@@ -41,7 +44,7 @@ void Session::toggleOnionSkin() {
 }
 
 void Session::chooseFrame(std::size_t frame) {
-    if (!showsOneBitmap()) return;
+    if (!framesChangeable()) return;
     const std::size_t chosen = std::min(frame, m_state.imageSlots.front().frames().size() - 1);
     if (chosen != currentFrame()) placeSelection();  // on the frame it was lifted from
     m_state.currentFrame = chosen;
@@ -63,7 +66,7 @@ void Session::replaceFrames(std::vector<Frame> frames, std::size_t current, cons
 }
 
 void Session::addFrame() {
-    if (!showsOneBitmap()) return;
+    if (!framesChangeable()) return;
     placeSelection();
     EditSnapshot before = snapshot();
     std::vector<Frame> frames = m_state.imageSlots.front().frames();
@@ -75,7 +78,7 @@ void Session::addFrame() {
 }
 
 void Session::duplicateFrame() {
-    if (!showsOneBitmap()) return;
+    if (!framesChangeable()) return;
     placeSelection();
     EditSnapshot before = snapshot();
     std::vector<Frame> frames = m_state.imageSlots.front().frames();
@@ -86,7 +89,7 @@ void Session::duplicateFrame() {
 }
 
 void Session::deleteFrame() {
-    if (!showsOneBitmap() || m_state.imageSlots.front().frames().size() < 2) return;
+    if (!framesChangeable() || m_state.imageSlots.front().frames().size() < 2) return;
     placeSelection();
     EditSnapshot before = snapshot();
     std::vector<Frame> frames = m_state.imageSlots.front().frames();
@@ -97,7 +100,7 @@ void Session::deleteFrame() {
 }
 
 void Session::moveFrame(int steps) {
-    if (!showsOneBitmap()) return;
+    if (!framesChangeable()) return;
     const std::size_t from = currentFrame();
     const auto to = static_cast<std::size_t>(
         std::clamp<std::int64_t>(static_cast<std::int64_t>(from) + steps, 0,

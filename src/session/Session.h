@@ -288,6 +288,9 @@ private:
     // cut, or at once (a step undone brings back entries cut by other fields).
     void followFrameFields();
     void cutByFrameFields();
+    // One bitmap is shown and no stroke is under way: the current frame may
+    // change, and the frames.
+    bool framesChangeable() const;
     // The entry shown: its frames replaced, `current` the current frame, as
     // the step `name` from `before`.
     void replaceFrames(std::vector<Frame> frames, std::size_t current, const char* name, EditSnapshot before);

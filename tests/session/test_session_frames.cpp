@@ -178,6 +178,18 @@ private slots:
         QCOMPARE(session.currentFrame(), std::size_t{2});
         QCOMPARE(app.state().imageSlots.front().frames()[2].image, expected);
 
+        // A stroke stays on its frame: the frames wait until it ends.
+        session.pointerPressed({3, 1}, dw::PointerButton::Right);
+        session.stepFrame(1);
+        session.addFrame();
+        session.pointerReleased({3, 1});
+        QCOMPARE(session.currentFrame(), std::size_t{2});
+        QCOMPARE(app.state().imageSlots.front().frames().size(), std::size_t{3});
+        expected.setPixel(3, 1);
+        QCOMPARE(app.state().imageSlots.front().frames()[2].image, expected);
+        session.undo();
+        expected.clearPixel(3, 1);
+
         // A turn would change the cell's size: refused, with the reason.
         session.applyOperation(dw::Operation::Turn90);
         QCOMPARE(app.view.status(), QString("Cannot rotate 90\u00b0: a frame of the sheet keeps its size (4x2)"));
