@@ -1,6 +1,5 @@
 #include "bitmap/PictureEntry.h"
 
-#include <algorithm>
 #include <iterator>
 
 namespace dw {
@@ -96,10 +95,12 @@ std::optional<FramePlace> PictureEntry::placeOf(std::size_t index) const {
     std::size_t first = 0;
     for (std::size_t p = 0; p < m_pictures.size(); ++p) {
         const Bitmap& picture = m_pictures[p].image;
-        const std::vector<FrameCell> cells = GridCells(picture.width(), picture.height(), m_grid);
-        if (cells.empty() && index == first) return FramePlace{p, {0, 0, picture.width(), picture.height()}, true};
-        if (index < first + cells.size()) return FramePlace{p, cells[index - first], false};
-        first += std::max<std::size_t>(cells.size(), 1);
+        const std::vector<FrameCell> places = PlacesIn(picture, m_grid);
+        if (index < first + places.size()) {
+            const bool whole = !m_grid.isSet() || !GridFitsAFrame(m_grid, picture.width(), picture.height());
+            return FramePlace{p, places[index - first], whole};
+        }
+        first += places.size();
     }
     return std::nullopt;
 }

@@ -348,7 +348,7 @@ std::optional<CanvasPixel> CanvasPixelAt(const CanvasState& state, QPoint surfac
         inPicture -= pictures[picture].image.width();
         ++picture;
     }
-    return CanvasPixel{first.frameAt(picture, inPicture, y), x - Pin(current.left), y - current.top};
+    return CanvasPixel{first.frameAt(picture, inPicture, y), Pin(x - current.left), Pin(std::int64_t{y} - current.top)};
 }
 
 QRect CanvasPixelArea(const CanvasState& state, QRect pixels) {
