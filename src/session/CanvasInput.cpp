@@ -32,10 +32,21 @@ void Session::canvasMoved(QPoint surfacePixel, bool shift) {
     // A stroke stays on its frame: points past it are outside that frame.
     const PixelPoint at{pixel->x, pixel->y};
     pointerMoved(at, shift);
-    const Frame frame = editedFrame();
-    const bool inside = frame.image.contains(at.x, at.y);
-    if (inside || m_hover) {
-        m_hover = inside ? std::optional<PixelPoint>(at) : std::nullopt;
+    // The status line says the pixel in the frame under the pointer, which a
+    // press would choose; while a tool drags, in the frame it acts on.
+    const EditorState& editor = m_state.editor;
+    const bool dragging = editor.stroke || editor.selectingFrom || editor.dragOffset;
+    std::optional<PixelPoint> hover;
+    if (editedFrame().image.contains(at.x, at.y)) {
+        hover = at;
+    } else if (pixel->frame && !dragging) {
+        CanvasState under = canvasState();
+        under.currentFrame = *pixel->frame;
+        if (const std::optional<CanvasPixel> there = CanvasPixelAt(under, surfacePixel))
+            hover = PixelPoint{there->x, there->y};
+    }
+    if (hover || m_hover) {
+        m_hover = hover;
         showCanvasStatus();
     }
 }

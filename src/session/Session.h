@@ -170,7 +170,8 @@ public:
     // pointer, then the commands above. A press on another frame (a cell of
     // the sheet, a picture beside) chooses it first, so that the tool acts
     // there; a press between a sheet's cells stays on the current frame.
-    // A move also says the pixel in the status line.
+    // A move also says the pixel in the status line: in the frame under the
+    // pointer, or while a tool drags, in the frame it acts on.
     void canvasPressed(QPoint surfacePixel, PointerButton button, bool shift);
     void canvasMoved(QPoint surfacePixel, bool shift);
     void canvasReleased(QPoint surfacePixel, bool shift);

@@ -167,6 +167,12 @@ private slots:
         QCOMPARE(drawn[2].image, expected);
         QCOMPARE(session.undoName(), std::string("Pencil"));
 
+        // Over another cell the status line says the pixel there.
+        session.canvasMoved(SurfaceAt(app, 2, 1), false);
+        QVERIFY(app.view.status().endsWith("(2, 1)"));
+        session.canvasMoved(SurfaceAt(app, 9, 0), false);
+        QVERIFY(app.view.status().endsWith("(1, 0)"));
+
         // Undone on another frame: the pixels come back, and the frame they were on.
         session.chooseFrame(0);
         session.undo();
