@@ -6,6 +6,7 @@
 #include <string>
 
 #include "codec/DrawingScore.h"
+#include "codec/GuessEvidence.h"
 #include "codec/SheetParser.h"
 
 namespace dw {
@@ -19,7 +20,7 @@ constexpr PictureSize kUsualSizes[] = {
     {8, 16}, {32, 16}, {16, 32}, {64, 32}, {32, 64}, {96, 16}, {72, 40},  {128, 128}, {96, 96}, {16, 24}, {24, 16}};
 
 // How much each hint counts, in points of the score.
-constexpr double kPolarity = 12;      // at most, for a picture whose 1 bits are all its background
+constexpr double kPolarity = 8;       // at most, for a picture whose 1 bits are all its background
 constexpr double kHeaderHabit = 1.5;  // a header where the format's code has none, or none where it has one
 constexpr double kTurned = 1;         // the seed's turned layout, rarer than the plain one
 constexpr double kNamedSize = 8;      // the size NAME_width and NAME_height give
@@ -30,6 +31,20 @@ constexpr double kUsualSize = 1.5;
 constexpr double kAspect = 2;         // per doubling past 4:1
 constexpr double kMaskGiven = 0.5;    // a mask mode the parser would not take by itself
 constexpr double kHeaderAsData = 20;  // the decimal values of a header read as pixels
+// A size header that some format reads and the values fit exactly (whole
+// frames) is rarely there by chance: readings that take it for pixels, or
+// invent a shape for them, come after it.
+constexpr double kIgnoresHeader = 40;
+// The data as written needs no option: a format's background is its 0 bits,
+// so of a picture and its negative, which look alike, the plain one wins.
+constexpr double kInvertGiven = 10;
+// Mixed padding bits: the unused bits of a layout are all 0 as converters
+// write them (or all 1, as some hand-typed binary literals have them); each
+// bit that strays from the others counts against a reading that reads data
+// no one wrote that way, up to the whole of it from four bits on.
+constexpr double kPaddingStray = 10;
+constexpr double kPaddingSet = 40;
+constexpr double kBlankOfDrawing = 100;
 
 // The byte side of a layout: a row layout's width is 8 pixels a byte; a
 // page layout's (and the turned record's) height is 8 rows a byte.
@@ -37,9 +52,15 @@ ByteAxis ShapeAxis(const OutputLayout& layout) {
     return layout.turned || layout.switches.axis == ByteAxis::Column ? ByteAxis::Column : ByteAxis::Row;
 }
 
-// Every W x H of a frame of `bytes` values in a layout.
-std::vector<PictureSize> ShapesOf(std::size_t bytes, ByteAxis axis) {
+// Every W x H of a frame of `bytes` values in a layout: first the sizes the
+// code names that fit (padding bits and all), then those of whole bytes.
+std::vector<PictureSize> ShapesOf(std::size_t bytes, ByteAxis axis, const std::vector<PictureSize>& hinted) {
     std::vector<PictureSize> shapes;
+    for (const PictureSize size : hinted)
+        if (size.width % 8 != 0 || size.height % 8 != 0)
+            if (FrameByteCount(size.width, size.height, axis) == bytes &&
+                std::find(shapes.begin(), shapes.end(), size) == shapes.end())
+                shapes.push_back(size);
     for (std::size_t groups = 1; groups <= 32 && groups <= bytes; ++groups) {
         if (bytes % groups != 0) continue;
         const std::size_t other = bytes / groups;
@@ -180,17 +201,30 @@ struct Trial {
 std::vector<Trial> TrialsOf(std::string_view code, const CodeArrays& arrays, std::size_t index) {
     const CodeArray& array = arrays.arrays[index];
     const std::vector<PictureSize> callSizes = CallSizes(code, array);
+    std::vector<PictureSize> hinted = callSizes;
+    if (array.namedWidth > 0 && array.namedHeight > 0 && array.namedWidth <= kLargestBitmapSide &&
+        array.namedHeight <= kLargestBitmapSide)
+        hinted.push_back({static_cast<int>(array.namedWidth), static_cast<int>(array.namedHeight)});
+    // Custom's switches are another row's unless the user gives them.
+    std::vector<const OutputLayout*> layouts;
+    for (const OutputLayout& layout : OutputLayouts())
+        if (!layout.switchesFromUser) layouts.push_back(&layout);
+    // Which read with a header of their own: a given size never overrides it.
+    std::vector<bool> headers;
+    for (const OutputLayout* layout : layouts) {
+        OutputSettings settings;
+        settings.format = layout->format;
+        const SheetParseResult own = ReadSheetArray(code, arrays, index, settings, std::nullopt);
+        headers.push_back(own.ok && own.options && own.options->size);
+    }
+    const bool headerFits = std::find(headers.begin(), headers.end(), true) != headers.end();
     std::vector<Trial> trials;
-    for (const OutputLayout& layout : OutputLayouts()) {
-        // Custom's switches are another row's unless the user gives them.
-        if (layout.switchesFromUser) continue;
+    for (std::size_t l = 0; l < layouts.size(); ++l) {
+        const OutputLayout& layout = *layouts[l];
         OutputSettings settings;
         settings.format = layout.format;
         const double habit = layout.turned ? -kTurned : 0;
-        // With its header, if it has one: a given size never overrides it.
-        const SheetParseResult own = ReadSheetArray(code, arrays, index, settings, std::nullopt);
-        const bool header = own.ok && own.options && own.options->size;
-        if (header) {
+        if (headers[l]) {
             const double headerHint = habit - (layout.sizeAsArguments ? kHeaderHabit : 0);
             // Frames or a plus mask: the parser's own choice first, then the others.
             for (const MaskMode mask : layout.sprites ? std::vector{MaskMode::Auto, MaskMode::None, MaskMode::Plus}
@@ -204,10 +238,11 @@ std::vector<Trial> TrialsOf(std::string_view code, const CodeArrays& arrays, std
             settings.mask = MaskMode::Auto;
         } else {
             const double headerHint = habit - (layout.sizeAsArguments ? 0 : kHeaderHabit) -
-                                      (LeadsWithHeaderNumbers(array) ? kHeaderAsData : 0);
+                                      (LeadsWithHeaderNumbers(array) ? kHeaderAsData : 0) -
+                                      (headerFits ? kIgnoresHeader : 0);
             const ByteAxis axis = ShapeAxis(layout);
             for (const std::size_t count : FrameValueCounts(array))
-                for (const PictureSize shape : ShapesOf(count, axis))
+                for (const PictureSize shape : ShapesOf(count, axis, hinted))
                     for (const bool invert : {false, true}) {
                         settings.invert = invert;
                         trials.push_back({settings, shape, headerHint + ShapeHint(array, callSizes, shape, axis)});
@@ -223,6 +258,46 @@ std::vector<Trial> TrialsOf(std::string_view code, const CodeArrays& arrays, std
         }
     }
     return trials;
+}
+
+// The padding bits of a reading's data: each row of a table of frames, or
+// the whole table, less its size header, holds whole frames.
+PaddingCount PaddingOf(const CodeArray& array, const LayoutReading& reading) {
+    PaddingCount count;
+    if (reading.settings.compress || reading.frames.empty()) return count;
+    const Frame& frame = reading.frames.front();
+    const Bytes used =
+        UsedBits({frame.image.width(), frame.image.height()}, reading.settings.format, frame.mask.has_value());
+    const std::size_t header = !reading.header ? 0 : LayoutOf(reading.settings.format).fxImage ? 4 : 2;
+    std::vector<std::size_t> starts = array.rowStarts.size() > 1 ? array.rowStarts : std::vector<std::size_t>{0};
+    starts.push_back(array.values.size());
+    for (std::size_t row = 0; row + 1 < starts.size(); ++row) {
+        Bytes data;
+        for (std::size_t i = starts[row] + header; i < starts[row + 1]; ++i)
+            data.push_back(static_cast<std::uint8_t>(array.values[i].byte.value_or(0)));
+        CountPadding(data, used, count);
+    }
+    return count;
+}
+
+double PaddingHint(const PaddingCount& padding) {
+    const std::size_t stray = std::min(padding.set, padding.bits - padding.set);
+    if (stray == 0) return 0;
+    const std::size_t drawn = std::min(padding.pixelsSet, padding.pixels - padding.pixelsSet);
+    if (drawn == 0) return -kBlankOfDrawing;
+    return -std::min(kPaddingSet, kPaddingStray * static_cast<double>(stray));
+}
+
+// The drawing score in points: 100 for a plain drawing, 0 for noise. A few
+// pixels say little either way (a 5x5 sprite's corners look like noise):
+// the score of a small picture is drawn towards the middle, half way at
+// kFewPixels pixels.
+constexpr double kFewPixels = 64;
+double DrawingPoints(double cost, const std::vector<Frame>& frames) {
+    double pixels = 0;
+    for (const Frame& frame : frames) pixels += static_cast<double>(frame.image.width() * frame.image.height());
+    const double trust = pixels / (pixels + kFewPixels);
+    return 50 + trust * (50 - 100 * cost);
 }
 
 bool SamePictures(const std::vector<Frame>& a, const std::vector<Frame>& b) {
@@ -246,7 +321,9 @@ std::vector<LayoutReading> GuessLayouts(std::string_view code, const CodeArrays&
         const double cost = NoiseCost(images, ShapeAxis(layout));
         LayoutReading reading{trial.settings, trial.size, read.options && read.options->size, std::move(read.frames),
                               0};
-        reading.score = 100 * (1 - cost) + trial.hint + PolarityHint(reading.frames, reading.settings);
+        reading.score = DrawingPoints(cost, reading.frames) + trial.hint +
+                        PolarityHint(reading.frames, reading.settings) - (trial.settings.invert ? kInvertGiven : 0) +
+                        PaddingHint(PaddingOf(arrays.arrays[index], reading));
         const auto same = std::find_if(readings.begin(), readings.end(), [&](const LayoutReading& other) {
             return SamePictures(other.frames, reading.frames);
         });

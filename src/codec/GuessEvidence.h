@@ -1,0 +1,33 @@
+#pragma once
+// The pieces of evidence, besides how much a picture looks like a drawing,
+// that the layout guesser weighs: what the data's unused bits and the code
+// around a table say of the layout that wrote it.
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "bitmap/Bitmap.h"
+#include "codec/CodeArrays.h"
+#include "codec/FrameBytes.h"
+#include "codec/OutputLayout.h"
+
+namespace dw {
+
+// The bits of one frame's data a W x H picture uses in a format (a plus
+// mask's bytes interleaved with the image's): the others are padding, 0 in
+// everything a converter or a person writes.
+Bytes UsedBits(PictureSize frame, OutputFormat format, bool plusMask);
+
+struct PaddingCount {
+    std::size_t bits = 0;       // padding bits in the data
+    std::size_t set = 0;        // of them, those set
+    std::size_t pixels = 0;     // the bits of the pixels
+    std::size_t pixelsSet = 0;  // of them, those set
+};
+
+// The padding of frames laid one after another in `data`, each of
+// `used.size()` bytes (a last frame cut short counts as far as it goes).
+void CountPadding(std::span<const std::uint8_t> data, const Bytes& used, PaddingCount& count);
+
+}  // namespace dw

@@ -1,0 +1,112 @@
+// The evidence the layout guesser weighs besides the drawing score: the
+// unused bits of each layout, and the first reading of real-looking code
+// that each piece of evidence decides.
+#include <QtTest>
+
+#include "codec/GuessEvidence.h"
+#include "codec/LayoutGuess.h"
+
+using namespace dw;
+
+Q_DECLARE_METATYPE(dw::Bytes)
+
+class GuessEvidenceTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void usedBitsFollowTheLayouts_data();
+    void usedBitsFollowTheLayouts();
+    void paddingCountsEachFrame();
+    void firstReading_data();
+    void firstReading();
+};
+
+void GuessEvidenceTest::usedBitsFollowTheLayouts_data() {
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<bool>("plus");
+    QTest::addColumn<Bytes>("used");
+    // Rows: the leftmost pixel in the high bit, the padding after the last.
+    QTest::newRow("gamebuino 5x2") << int(OutputFormat::Gamebuino) << 5 << 2 << false << Bytes{0xF8, 0xF8};
+    QTest::newRow("adafruit 10x1") << int(OutputFormat::Adafruit) << 10 << 1 << false << Bytes{0xFF, 0xC0};
+    // X BitMap rows: the leftmost pixel in bit 0.
+    QTest::newRow("xbm 3x1") << int(OutputFormat::Xbm) << 3 << 1 << false << Bytes{0x07};
+    // Pages: the top row in bit 0, the padding below the last row.
+    QTest::newRow("ssd1306 2x5") << int(OutputFormat::Ssd1306) << 2 << 5 << false << Bytes{0x1F, 0x1F};
+    QTest::newRow("arduboy2 2x10") << int(OutputFormat::Arduboy2) << 2 << 10 << false << Bytes{0xFF, 0xFF, 0x03, 0x03};
+    QTest::newRow("arduboy2 1x3 plus mask") << int(OutputFormat::Arduboy2) << 1 << 3 << true << Bytes{0x07, 0x07};
+    // The turned record: 3x5 becomes 5 rows of 3, each right-aligned.
+    QTest::newRow("arduboy 5x3") << int(OutputFormat::Arduboy) << 5 << 3 << false
+                                 << Bytes{0x07, 0x07, 0x07, 0x07, 0x07};
+}
+
+void GuessEvidenceTest::usedBitsFollowTheLayouts() {
+    QFETCH(int, format);
+    QFETCH(int, w);
+    QFETCH(int, h);
+    QFETCH(bool, plus);
+    QFETCH(Bytes, used);
+    QCOMPARE(UsedBits({w, h}, static_cast<OutputFormat>(format), plus), used);
+}
+
+void GuessEvidenceTest::paddingCountsEachFrame() {
+    // Two 5-wide rows frames and the start of a third; one stray bit in the second.
+    const Bytes used{0xF8};
+    const Bytes data{0xF8, 0x21, 0x00};
+    PaddingCount count;
+    CountPadding(data, used, count);
+    QCOMPARE(count.bits, std::size_t{9});
+    QCOMPARE(count.set, std::size_t{1});
+    QCOMPARE(count.pixels, std::size_t{15});
+    QCOMPARE(count.pixelsSet, std::size_t{6});
+}
+
+void GuessEvidenceTest::firstReading_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("format");  // as --format spells it
+    QTest::addColumn<QString>("size");    // WxH of the picture, or of either of two that differ in padding only
+    // 5x5 fits rows and pages alike; only the rows leave the unused bits clear.
+    QTest::newRow("padding: rows, not pages")
+        << "const byte PROGMEM arrow[] = {\n  5,5,\n  B00100000,\n  B01110000,\n  B11111000,\n  B00100000,\n"
+           "  B00100000,\n};\n"
+        << "gamebuino"
+        << "5x5";
+    // A hand-typed sprite that sets the unused bits, all of them alike.
+    QTest::newRow("padding all set")
+        << "const byte heart[] PROGMEM = {\n  5, 5,\n  B01010111,\n  B11111111,\n  B11111111,\n  B01110111,\n"
+           "  B00100111\n};\n"
+        << "gamebuino"
+        << "5x5";
+    // Read with the low bit first the pointer is blank, its ink all in the padding.
+    QTest::newRow("blank in the pixels, drawn in the padding")
+        << "const uint8_t pointer[] PROGMEM = {\n  0x80, // #\n  0x40, //  #\n  0x20, //   #\n  0x40, //  #\n"
+           "  0x80  // #\n};\nvoid show() { display.drawBitmap(0, 0, pointer, 3, 5, WHITE); }\n"
+        << "adafruit"
+        << "3x5|8x5";
+    // A frame mostly ink and its negative look alike: the data needs no option.
+    QTest::newRow("plain before inverted") << "const uint8_t box[] PROGMEM = {\n  0xF8, 0xD8, 0x88, 0xD8, 0xF8\n};\n"
+                                              "void show() { display.drawBitmap(0, 0, box, 5, 5, WHITE); }\n"
+                                           << "adafruit"
+                                           << "5x5|8x5";
+}
+
+void GuessEvidenceTest::firstReading() {
+    QFETCH(QString, code);
+    QFETCH(QString, format);
+    QFETCH(QString, size);
+    const std::string text = code.toStdString();
+    const CodeArrays arrays = FindArrays(text);
+    QVERIFY(!arrays.arrays.empty());
+    const std::vector<LayoutReading> readings = GuessLayouts(text, arrays, 0);
+    QVERIFY(!readings.empty());
+    const LayoutReading& first = readings.front();
+    QCOMPARE(QString(LayoutOf(first.settings.format).key), format);
+    QVERIFY(!first.settings.invert);
+    const Bitmap& picture = first.frames.front().image;
+    const QString read = QString("%1x%2").arg(picture.width()).arg(picture.height());
+    QVERIFY2(size.split('|').contains(read), qPrintable(read));
+}
+
+QTEST_GUILESS_MAIN(GuessEvidenceTest)
+#include "GuessEvidenceTest.moc"
