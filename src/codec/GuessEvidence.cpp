@@ -1,6 +1,8 @@
 #include "codec/GuessEvidence.h"
 
+#include <algorithm>
 #include <bit>
+#include <cctype>
 
 #include "codec/Record.h"
 #include "codec/Rotation.h"
@@ -35,6 +37,64 @@ void CountPadding(std::span<const std::uint8_t> data, const Bytes& used, Padding
         count.pixels += static_cast<std::size_t>(std::popcount(pixels));
         count.pixelsSet += static_cast<std::size_t>(std::popcount(static_cast<std::uint8_t>(data[i] & pixels)));
     }
+}
+
+bool NamesTheLibrary(std::string_view code, const OutputLayout& layout) {
+    for (const std::string_view mark : layout.codeMarks)
+        for (std::size_t at = code.find(mark); at != std::string_view::npos; at = code.find(mark, at + 1)) {
+            const char before = at > 0 ? code[at - 1] : ' ';
+            if (std::isalnum(static_cast<unsigned char>(before)) == 0 && before != '_' && before != '.') return true;
+        }
+    return false;
+}
+
+std::vector<std::string_view> CommentArt(std::string_view code, const CodeArray& array) {
+    std::vector<std::string_view> art;
+    std::size_t drawing = 0;
+    std::size_t lineEnd = 0;  // where the line of the last value looked at ends
+    for (const CodeValue& value : array.values) {
+        if (value.offset < lineEnd) continue;
+        // The rest of the line after this line's last value.
+        lineEnd = code.find('\n', value.offset);
+        if (lineEnd == std::string_view::npos || lineEnd > array.close) lineEnd = array.close;
+        std::size_t last = value.offset;
+        for (const CodeValue& other : array.values)
+            if (other.offset >= value.offset && other.offset < lineEnd) last = other.offset + other.length;
+        const std::string_view rest = code.substr(last, lineEnd - last);
+        const std::size_t slashes = rest.find("//");
+        if (slashes == std::string_view::npos) return {};
+        std::string_view comment = rest.substr(slashes + 2);
+        while (!comment.empty() && (comment.back() == '\r' || comment.back() == ' ')) comment.remove_suffix(1);
+        if (comment.find_first_not_of(" .#") != std::string_view::npos) return {};
+        if (comment.find('#') != std::string_view::npos) ++drawing;
+        art.push_back(comment);
+    }
+    return drawing >= 2 ? art : std::vector<std::string_view>{};
+}
+
+bool DrawsTheArt(const std::vector<std::string_view>& art, const std::vector<Bitmap>& ones) {
+    std::size_t rows = 0;
+    for (const Bitmap& frame : ones) rows += static_cast<std::size_t>(frame.height());
+    if (art.empty() || rows != art.size()) return false;
+    for (const std::size_t lead : {std::size_t{1}, std::size_t{0}}) {
+        bool same = true;
+        std::size_t line = 0;
+        for (const Bitmap& frame : ones)
+            for (int y = 0; y < frame.height() && same; ++y, ++line) {
+                const std::string_view drawn = art[line].substr(std::min(lead, art[line].size()));
+                if (lead == 1 && !art[line].empty() && art[line][0] != ' ') same = false;
+                if (drawn.size() > static_cast<std::size_t>(frame.width()) &&
+                    drawn.find('#', static_cast<std::size_t>(frame.width())) != std::string_view::npos)
+                    same = false;
+                for (int x = 0; x < frame.width() && same; ++x) {
+                    const bool ink =
+                        static_cast<std::size_t>(x) < drawn.size() && drawn[static_cast<std::size_t>(x)] == '#';
+                    same = ink == frame.pixel(x, y);
+                }
+            }
+        if (same) return true;
+    }
+    return false;
 }
 
 }  // namespace dw

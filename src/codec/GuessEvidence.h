@@ -30,4 +30,20 @@ struct PaddingCount {
 // `used.size()` bytes (a last frame cut short counts as far as it goes).
 void CountPadding(std::span<const std::uint8_t> data, const Bytes& used, PaddingCount& count);
 
+// Whether the code names the library that draws a format's layout (one of
+// its row's `codeMarks`, not the end of a longer name: "gb.display." is no
+// "display.drawBitmap").
+bool NamesTheLibrary(std::string_view code, const OutputLayout& layout);
+
+// The picture some converters draw in a comment after each line of the
+// table, '#' for a 1 bit and ' ' or '.' for a 0 bit ("0x44, 0x40, //  #   #   #"):
+// the comment of each line holding values, from after its "//". Empty
+// unless every such line has one and two or more draw a '#'.
+std::vector<std::string_view> CommentArt(std::string_view code, const CodeArray& array);
+
+// Whether the rows of `ones` (the 1 bits of a reading's frames, one frame
+// after another) are the art's lines, its '#' where the 1 bits are, with
+// the comments' one leading blank or without it.
+bool DrawsTheArt(const std::vector<std::string_view>& art, const std::vector<Bitmap>& ones);
+
 }  // namespace dw

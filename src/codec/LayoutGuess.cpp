@@ -38,6 +38,8 @@ constexpr double kIgnoresHeader = 40;
 // The data as written needs no option: a format's background is its 0 bits,
 // so of a picture and its negative, which look alike, the plain one wins.
 constexpr double kInvertGiven = 10;
+// The code names the library that draws the format (its call, its header).
+constexpr double kLibraryNamed = 6;
 // Mixed padding bits: the unused bits of a layout are all 0 as converters
 // write them (or all 1, as some hand-typed binary literals have them); each
 // bit that strays from the others counts against a reading that reads data
@@ -144,11 +146,12 @@ double ShapeHint(const CodeArray& array, const std::vector<PictureSize>& callSiz
         hint += kCallSize;
     const TableLines& lines = array.rowStarts.size() > 1 ? array.firstRow : array.table;
     if (lines.broken) {
-        const std::size_t lineWidth = axis == ByteAxis::Row ? 8 * lines.firstLineValues : lines.firstLineValues;
-        const std::size_t lineCount = axis == ByteAxis::Row ? lines.lines : 8 * lines.lines;
-        if (lineWidth == static_cast<std::size_t>(size.width)) {
+        // The bytes of a row (its last one holding padding) or of a page.
+        const auto lineBytes = static_cast<std::size_t>(axis == ByteAxis::Row ? RowBytes(size.width) : size.width);
+        const auto lineCount = static_cast<std::size_t>(axis == ByteAxis::Row ? size.height : RowBytes(size.height));
+        if (lineBytes == lines.firstLineValues) {
             hint += kLineWidth;
-            if (lineCount == static_cast<std::size_t>(size.height)) hint += kLineCount;
+            if (lineCount == lines.lines) hint += kLineCount;
         }
     }
     for (const PictureSize usual : kUsualSizes)
@@ -223,7 +226,7 @@ std::vector<Trial> TrialsOf(std::string_view code, const CodeArrays& arrays, std
         const OutputLayout& layout = *layouts[l];
         OutputSettings settings;
         settings.format = layout.format;
-        const double habit = layout.turned ? -kTurned : 0;
+        const double habit = (layout.turned ? -kTurned : 0) + (NamesTheLibrary(code, layout) ? kLibraryNamed : 0);
         if (headers[l]) {
             const double headerHint = habit - (layout.sizeAsArguments ? kHeaderHabit : 0);
             // Frames or a plus mask: the parser's own choice first, then the others.
@@ -288,6 +291,9 @@ double PaddingHint(const PaddingCount& padding) {
     return -std::min(kPaddingSet, kPaddingStray * static_cast<double>(stray));
 }
 
+// The picture drawn in the comments beside the table is the reading's.
+constexpr double kCommentArt = 30;
+
 // The drawing score in points: 100 for a plain drawing, 0 for noise. A few
 // pixels say little either way (a 5x5 sprite's corners look like noise):
 // the score of a small picture is drawn towards the middle, half way at
@@ -298,6 +304,13 @@ double DrawingPoints(double cost, const std::vector<Frame>& frames) {
     for (const Frame& frame : frames) pixels += static_cast<double>(frame.image.width() * frame.image.height());
     const double trust = pixels / (pixels + kFewPixels);
     return 50 + trust * (50 - 100 * cost);
+}
+
+double ArtHint(const std::vector<std::string_view>& art, const LayoutReading& reading) {
+    if (art.empty()) return 0;
+    std::vector<Bitmap> ones;
+    for (const Frame& frame : reading.frames) ones.push_back(OnePixels(frame, reading.settings));
+    return DrawsTheArt(art, ones) ? kCommentArt : 0;
 }
 
 bool SamePictures(const std::vector<Frame>& a, const std::vector<Frame>& b) {
@@ -312,6 +325,7 @@ bool SamePictures(const std::vector<Frame>& a, const std::vector<Frame>& b) {
 std::vector<LayoutReading> GuessLayouts(std::string_view code, const CodeArrays& arrays, std::size_t index) {
     std::vector<LayoutReading> readings;
     if (index >= arrays.arrays.size()) return readings;
+    const std::vector<std::string_view> art = CommentArt(code, arrays.arrays[index]);
     for (const Trial& trial : TrialsOf(code, arrays, index)) {
         SheetParseResult read = ReadSheetArray(code, arrays, index, trial.settings, trial.size);
         if (!read.ok || read.frames.empty()) continue;
@@ -323,7 +337,7 @@ std::vector<LayoutReading> GuessLayouts(std::string_view code, const CodeArrays&
                               0};
         reading.score = DrawingPoints(cost, reading.frames) + trial.hint +
                         PolarityHint(reading.frames, reading.settings) - (trial.settings.invert ? kInvertGiven : 0) +
-                        PaddingHint(PaddingOf(arrays.arrays[index], reading));
+                        PaddingHint(PaddingOf(arrays.arrays[index], reading)) + ArtHint(art, reading);
         const auto same = std::find_if(readings.begin(), readings.end(), [&](const LayoutReading& other) {
             return SamePictures(other.frames, reading.frames);
         });

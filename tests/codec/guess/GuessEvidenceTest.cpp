@@ -17,6 +17,10 @@ private slots:
     void usedBitsFollowTheLayouts_data();
     void usedBitsFollowTheLayouts();
     void paddingCountsEachFrame();
+    void libraryNamesAreWholeNames_data();
+    void libraryNamesAreWholeNames();
+    void commentArtNeedsEveryLine_data();
+    void commentArtNeedsEveryLine();
     void firstReading_data();
     void firstReading();
 };
@@ -62,6 +66,46 @@ void GuessEvidenceTest::paddingCountsEachFrame() {
     QCOMPARE(count.pixelsSet, std::size_t{6});
 }
 
+void GuessEvidenceTest::libraryNamesAreWholeNames_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<bool>("named");
+    QTest::newRow("a call") << "display.drawBitmap(0, 0, logo, 16, 16, 1);" << int(OutputFormat::Adafruit) << true;
+    QTest::newRow("an include") << "#include <U8g2lib.h>" << int(OutputFormat::Xbm) << true;
+    QTest::newRow("the end of another call")
+        << "gb.display.drawBitmap(0, 0, logo);" << int(OutputFormat::Adafruit) << false;
+    QTest::newRow("that other call") << "gb.display.drawBitmap(0, 0, logo);" << int(OutputFormat::Gamebuino) << true;
+    QTest::newRow("the end of a longer name")
+        << "mydisplay.drawBitmap(0, 0, logo, 8, 8);" << int(OutputFormat::Adafruit) << false;
+    QTest::newRow("another library") << "Sprites::drawOverwrite(0, 0, logo, 0);" << int(OutputFormat::Xbm) << false;
+}
+
+void GuessEvidenceTest::libraryNamesAreWholeNames() {
+    QFETCH(QString, code);
+    QFETCH(int, format);
+    QFETCH(bool, named);
+    QCOMPARE(NamesTheLibrary(code.toStdString(), LayoutOf(static_cast<OutputFormat>(format))), named);
+}
+
+void GuessEvidenceTest::commentArtNeedsEveryLine_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("lines");  // of art found, 0 for none
+    QTest::newRow("every line drawn") << "const uint8_t a[] = {\n  0x80, // #\n  0x40, //  #\n  0x00, //\n};" << 3;
+    QTest::newRow("a line without") << "const uint8_t a[] = {\n  0x80, // #\n  0x40, //  #\n  0x00,\n};" << 0;
+    QTest::newRow("a font's character names")
+        << "const uint8_t f[] = {\n  0x14, 0x7f, 0x14, // #\n  0x14, 0x08, 0x3E, // *\n};" << 0;
+    QTest::newRow("one line drawing") << "const uint8_t a[] = {\n  0x80, // #\n  0x00, //\n};" << 0;
+}
+
+void GuessEvidenceTest::commentArtNeedsEveryLine() {
+    QFETCH(QString, code);
+    QFETCH(int, lines);
+    const std::string text = code.toStdString();
+    const CodeArrays arrays = FindArrays(text);
+    QCOMPARE(arrays.arrays.size(), std::size_t{1});
+    QCOMPARE(CommentArt(text, arrays.arrays.front()).size(), static_cast<std::size_t>(lines));
+}
+
 void GuessEvidenceTest::firstReading_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("format");  // as --format spells it
@@ -89,6 +133,19 @@ void GuessEvidenceTest::firstReading_data() {
                                               "void show() { display.drawBitmap(0, 0, box, 5, 5, WHITE); }\n"
                                            << "adafruit"
                                            << "5x5|8x5";
+    // The converter's comments draw each row: only the high bit first draws them.
+    QTest::newRow("comment art")
+        << "const uint8_t PROGMEM dropIcon[] =\n{\n\t0x08, 0x00, //     #\n\t0x14, 0x00, //    # #\n"
+           "\t0x22, 0x00, //   #   #\n\t0x41, 0x00, //  #     #\n\t0x41, 0x00, //  #     #\n"
+           "\t0x22, 0x00, //   #   #\n\t0x1C, 0x00, //    ###\n};\n"
+        << "adafruit"
+        << "9x7|16x7";
+    // An arrow reads as well in rows as in pages: the library the code calls tells.
+    QTest::newRow("library named") << "#include <Arduboy2.h>\nconst unsigned char PROGMEM arrow[] = {\n"
+                                      "0x18, 0x18, 0x18, 0x18, 0xff, 0x7e, 0x3c, 0x18\n};\n"
+                                      "void drawArrow() { arduboy.drawBitmap(10, 10, arrow, 8, 8, WHITE); }\n"
+                                   << "arduboy2"
+                                   << "8x8";
 }
 
 void GuessEvidenceTest::firstReading() {
