@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <optional>
+#include <string>
 
 #include "codec/Record.h"
 #include "codec/Rotation.h"
@@ -46,6 +48,69 @@ bool NamesTheLibrary(std::string_view code, const OutputLayout& layout) {
             if (std::isalnum(static_cast<unsigned char>(before)) == 0 && before != '_' && before != '.') return true;
         }
     return false;
+}
+
+namespace {
+
+// The number written at `at` on, as long as it goes (at most three digits).
+std::optional<int> SideAt(std::string_view text, std::size_t& at) {
+    const std::size_t from = at;
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) != 0) ++at;
+    if (at == from || at - from > 3) return std::nullopt;
+    const int side = std::stoi(std::string(text.substr(from, at - from)));
+    return side >= 1 && side <= kLargestBitmapSide ? std::optional<int>(side) : std::nullopt;
+}
+
+bool IsNameCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+// The comments of `text`: what follows each "//" to the end of its line and
+// what lies between "/*" and "*/".
+std::vector<std::string_view> CommentsOf(std::string_view text) {
+    std::vector<std::string_view> comments;
+    for (std::size_t at = 0; at + 1 < text.size(); ++at) {
+        if (text[at] != '/' || (text[at + 1] != '/' && text[at + 1] != '*')) continue;
+        const bool line = text[at + 1] == '/';
+        const std::size_t end = line ? text.find('\n', at) : text.find("*/", at + 2);
+        const std::size_t stop = end == std::string_view::npos ? text.size() : end;
+        comments.push_back(text.substr(at + 2, stop - at - 2));
+        at = stop;
+    }
+    return comments;
+}
+
+}  // namespace
+
+std::vector<PictureSize> CommentSizes(std::string_view code, const CodeArray& array) {
+    // From the end of the statement before the declaration to the table's end.
+    const std::size_t open = std::min(array.open, code.size());
+    const std::size_t before = code.substr(0, open).find_last_of(";}");
+    const std::size_t from = before == std::string_view::npos ? 0 : before + 1;
+    const std::size_t to = std::min(array.close, code.size());
+    std::vector<PictureSize> sizes;
+    for (const std::string_view comment : CommentsOf(code.substr(from, to - from)))
+        for (std::size_t at = 0; at < comment.size(); ++at) {
+            if (std::isdigit(static_cast<unsigned char>(comment[at])) == 0 ||
+                (at > 0 && IsNameCharacter(comment[at - 1])))
+                continue;
+            std::size_t end = at;
+            const std::optional<int> w = SideAt(comment, end);
+            std::size_t next = end;
+            while (next < comment.size() && comment[next] == ' ') ++next;
+            if (!w || next >= comment.size() || (comment[next] != 'x' && comment[next] != 'X')) {
+                at = end;
+                continue;
+            }
+            ++next;
+            while (next < comment.size() && comment[next] == ' ') ++next;
+            const std::optional<int> h = SideAt(comment, next);
+            // "16x16px" or "16x16," but not "16x16a".
+            if (h && (next >= comment.size() || !IsNameCharacter(comment[next]) || comment.substr(next, 2) == "px")) {
+                const PictureSize size{*w, *h};
+                if (std::find(sizes.begin(), sizes.end(), size) == sizes.end()) sizes.push_back(size);
+            }
+            at = next;
+        }
+    return sizes;
 }
 
 std::vector<std::string_view> CommentArt(std::string_view code, const CodeArray& array) {

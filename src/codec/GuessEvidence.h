@@ -35,6 +35,10 @@ void CountPadding(std::span<const std::uint8_t> data, const Bytes& used, Padding
 // "display.drawBitmap").
 bool NamesTheLibrary(std::string_view code, const OutputLayout& layout);
 
+// The sizes the comments before the table and in it write ("// 'ship', 16x16px",
+// "// 7x7 x2"): the W x H of each, a side from 1 to the largest.
+std::vector<PictureSize> CommentSizes(std::string_view code, const CodeArray& array);
+
 // The picture some converters draw in a comment after each line of the
 // table, '#' for a 1 bit and ' ' or '.' for a 0 bit ("0x44, 0x40, //  #   #   #"):
 // the comment of each line holding values, from after its "//". Empty

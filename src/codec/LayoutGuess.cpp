@@ -25,6 +25,7 @@ constexpr double kHeaderHabit = 1.5;  // a header where the format's code has no
 constexpr double kTurned = 1;         // the seed's turned layout, rarer than the plain one
 constexpr double kNamedSize = 8;      // the size NAME_width and NAME_height give
 constexpr double kCallSize = 8;       // the size a call drawing the array passes beside it
+constexpr double kCommentSize = 6;    // a size a comment before the table or in it writes
 constexpr double kLineWidth = 3;      // a line of the table is a row (or a page) of this width
 constexpr double kLineCount = 1;      // and the lines are its rows (or pages)
 constexpr double kUsualSize = 1.5;
@@ -138,8 +139,10 @@ std::vector<PictureSize> CallSizes(std::string_view code, const CodeArray& array
     return sizes;
 }
 
-double ShapeHint(const CodeArray& array, const std::vector<PictureSize>& callSizes, PictureSize size, ByteAxis axis) {
+double ShapeHint(const CodeArray& array, const std::vector<PictureSize>& callSizes,
+                 const std::vector<PictureSize>& commentSizes, PictureSize size, ByteAxis axis) {
     double hint = 0;
+    if (std::find(commentSizes.begin(), commentSizes.end(), size) != commentSizes.end()) hint += kCommentSize;
     if (size.width == array.namedWidth && size.height == array.namedHeight) hint += kNamedSize;
     if (std::any_of(callSizes.begin(), callSizes.end(),
                     [&](PictureSize call) { return call.width == size.width && call.height == size.height; }))
@@ -204,7 +207,9 @@ struct Trial {
 std::vector<Trial> TrialsOf(std::string_view code, const CodeArrays& arrays, std::size_t index) {
     const CodeArray& array = arrays.arrays[index];
     const std::vector<PictureSize> callSizes = CallSizes(code, array);
+    const std::vector<PictureSize> commentSizes = CommentSizes(code, array);
     std::vector<PictureSize> hinted = callSizes;
+    hinted.insert(hinted.end(), commentSizes.begin(), commentSizes.end());
     if (array.namedWidth > 0 && array.namedHeight > 0 && array.namedWidth <= kLargestBitmapSide &&
         array.namedHeight <= kLargestBitmapSide)
         hinted.push_back({static_cast<int>(array.namedWidth), static_cast<int>(array.namedHeight)});
@@ -248,7 +253,8 @@ std::vector<Trial> TrialsOf(std::string_view code, const CodeArrays& arrays, std
                 for (const PictureSize shape : ShapesOf(count, axis, hinted))
                     for (const bool invert : {false, true}) {
                         settings.invert = invert;
-                        trials.push_back({settings, shape, headerHint + ShapeHint(array, callSizes, shape, axis)});
+                        trials.push_back(
+                            {settings, shape, headerHint + ShapeHint(array, callSizes, commentSizes, shape, axis)});
                     }
         }
         // The bit stream of drawCompressed holds its own size.

@@ -19,6 +19,8 @@ private slots:
     void paddingCountsEachFrame();
     void libraryNamesAreWholeNames_data();
     void libraryNamesAreWholeNames();
+    void sizesInComments_data();
+    void sizesInComments();
     void commentArtNeedsEveryLine_data();
     void commentArtNeedsEveryLine();
     void firstReading_data();
@@ -87,6 +89,33 @@ void GuessEvidenceTest::libraryNamesAreWholeNames() {
     QCOMPARE(NamesTheLibrary(code.toStdString(), LayoutOf(static_cast<OutputFormat>(format))), named);
 }
 
+void GuessEvidenceTest::sizesInComments_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("sizes");
+    const QString table = "const uint8_t a[] = {0x10, 0x20};";
+    QTest::newRow("a converter's line") << "// 'ship', 16x12px\n" + table << "16x12";
+    QTest::newRow("in the table, frames after") << "const uint8_t a[] = { // 7x7 x2\n 0x10, 0x20};"
+                                                << "7x7";
+    QTest::newRow("a block comment, blanks") << "/* 8 X 16 */ " + table << "8x16";
+    QTest::newRow("hexadecimal values are no size") << "// 0x10x0x20\n" + table << "";
+    QTest::newRow("part of a name") << "// v2x3a sprite2x3\n" + table << "";
+    QTest::newRow("too large") << "// 300x2\n" + table << "";
+    QTest::newRow("the statement before") << "int b = 1; // 5x5\nint c;\n" + table << "";
+    QTest::newRow("two") << "// 16x16 from 32x32\n" + table << "16x16 32x32";
+}
+
+void GuessEvidenceTest::sizesInComments() {
+    QFETCH(QString, code);
+    QFETCH(QString, sizes);
+    const std::string text = code.toStdString();
+    const CodeArrays arrays = FindArrays(text);
+    QCOMPARE(arrays.arrays.size(), std::size_t{1});
+    QStringList found;
+    for (const PictureSize size : CommentSizes(text, arrays.arrays.front()))
+        found << QString("%1x%2").arg(size.width).arg(size.height);
+    QCOMPARE(found.join(' '), sizes);
+}
+
 void GuessEvidenceTest::commentArtNeedsEveryLine_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<int>("lines");  // of art found, 0 for none
@@ -146,6 +175,12 @@ void GuessEvidenceTest::firstReading_data() {
                                       "void drawArrow() { arduboy.drawBitmap(10, 10, arrow, 8, 8, WHITE); }\n"
                                    << "arduboy2"
                                    << "8x8";
+    // A tree fits many shapes; the comment image converters write names it.
+    QTest::newRow("size in a comment")
+        << "// 'tree', 8x16px\nconst unsigned char tree[] PROGMEM = {\n  0x18, 0x3c, 0x7e, 0x18, 0x3c, 0x7e, 0xff, "
+           "0x18, 0x3c, 0x7e, 0xff, 0x18, 0x18, 0x18, 0x18, 0x3c\n};\n"
+        << "adafruit"
+        << "8x16";
 }
 
 void GuessEvidenceTest::firstReading() {
