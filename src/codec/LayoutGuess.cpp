@@ -222,8 +222,8 @@ std::vector<Trial> TrialsOf(std::string_view code, const CodeArrays& arrays, std
     for (const OutputLayout* layout : layouts) {
         OutputSettings settings;
         settings.format = layout->format;
-        const SheetParseResult own = ReadSheetArray(code, arrays, index, settings, std::nullopt);
-        headers.push_back(own.ok && own.options && own.options->size);
+        const Result<ParsedSheet> own = ReadSheetArray(code, arrays, index, settings, std::nullopt);
+        headers.push_back(own && own->options.size);
     }
     const bool headerFits = std::find(headers.begin(), headers.end(), true) != headers.end();
     std::vector<Trial> trials;
@@ -333,14 +333,13 @@ std::vector<LayoutReading> GuessLayouts(std::string_view code, const CodeArrays&
     if (index >= arrays.arrays.size()) return readings;
     const std::vector<std::string_view> art = CommentArt(code, arrays.arrays[index]);
     for (const Trial& trial : TrialsOf(code, arrays, index)) {
-        SheetParseResult read = ReadSheetArray(code, arrays, index, trial.settings, trial.size);
-        if (!read.ok || read.frames.empty()) continue;
+        Result<ParsedSheet> read = ReadSheetArray(code, arrays, index, trial.settings, trial.size);
+        if (!read || read->frames.empty()) continue;
         const OutputLayout& layout = LayoutOf(trial.settings.format);
         std::vector<Bitmap> images;
-        for (const Frame& frame : read.frames) images.push_back(frame.image);
+        for (const Frame& frame : read->frames) images.push_back(frame.image);
         const double cost = NoiseCost(images, ShapeAxis(layout));
-        LayoutReading reading{trial.settings, trial.size, read.options && read.options->size, std::move(read.frames),
-                              0};
+        LayoutReading reading{trial.settings, trial.size, read->options.size, std::move(read->frames), 0};
         reading.score = DrawingPoints(cost, reading.frames) + trial.hint +
                         PolarityHint(reading.frames, reading.settings) - (trial.settings.invert ? kInvertGiven : 0) +
                         PaddingHint(PaddingOf(arrays.arrays[index], reading)) + ArtHint(art, reading);
