@@ -25,6 +25,7 @@ constexpr double kHeaderHabit = 1.5;  // a header where the format's code has no
 constexpr double kTurned = 1;         // the seed's turned layout, rarer than the plain one
 constexpr double kNamedSize = 8;      // the size NAME_width and NAME_height give
 constexpr double kCallSize = 8;       // the size a call drawing the array passes beside it
+constexpr double kImageSize = 12;     // a mask beside its image has the image's size
 constexpr double kCommentSize = 6;    // a size a comment before the table or in it writes
 constexpr double kLineWidth = 3;      // a line of the table is a row (or a page) of this width
 constexpr double kLineCount = 1;      // and the lines are its rows (or pages)
@@ -44,9 +45,9 @@ constexpr double kLibraryNamed = 6;
 // Mixed padding bits: the unused bits of a layout are all 0 as converters
 // write them (or all 1, as some hand-typed binary literals have them); each
 // bit that strays from the others counts against a reading that reads data
-// no one wrote that way, up to the whole of it from four bits on.
+// no one wrote that way, up to the whole of it from six bits on.
 constexpr double kPaddingStray = 10;
-constexpr double kPaddingSet = 40;
+constexpr double kPaddingSet = 60;
 constexpr double kBlankOfDrawing = 100;
 
 // The byte side of a layout: a row layout's width is 8 pixels a byte; a
@@ -56,14 +57,15 @@ ByteAxis ShapeAxis(const OutputLayout& layout) {
 }
 
 // Every W x H of a frame of `bytes` values in a layout: first the sizes the
-// code names that fit (padding bits and all), then those of whole bytes.
+// code names that fit (padding bits and all, one frame or several), then
+// those of whole bytes.
 std::vector<PictureSize> ShapesOf(std::size_t bytes, ByteAxis axis, const std::vector<PictureSize>& hinted) {
     std::vector<PictureSize> shapes;
+    const auto add = [&](PictureSize size) {
+        if (std::find(shapes.begin(), shapes.end(), size) == shapes.end()) shapes.push_back(size);
+    };
     for (const PictureSize size : hinted)
-        if (size.width % 8 != 0 || size.height % 8 != 0)
-            if (FrameByteCount(size.width, size.height, axis) == bytes &&
-                std::find(shapes.begin(), shapes.end(), size) == shapes.end())
-                shapes.push_back(size);
+        if (bytes % FrameByteCount(size.width, size.height, axis) == 0) add(size);
     for (std::size_t groups = 1; groups <= 32 && groups <= bytes; ++groups) {
         if (bytes % groups != 0) continue;
         const std::size_t other = bytes / groups;
@@ -71,7 +73,7 @@ std::vector<PictureSize> ShapesOf(std::size_t bytes, ByteAxis axis, const std::v
         if (other > static_cast<std::size_t>(kLargestBitmapSide)) continue;
         const int side = static_cast<int>(other);
         // A row layout: `groups` bytes a row; a page layout: `groups` pages.
-        shapes.push_back(axis == ByteAxis::Row ? PictureSize{grouped, side} : PictureSize{side, grouped});
+        add(axis == ByteAxis::Row ? PictureSize{grouped, side} : PictureSize{side, grouped});
     }
     return shapes;
 }
@@ -139,14 +141,24 @@ std::vector<PictureSize> CallSizes(std::string_view code, const CodeArray& array
     return sizes;
 }
 
-double ShapeHint(const CodeArray& array, const std::vector<PictureSize>& callSizes,
-                 const std::vector<PictureSize>& commentSizes, PictureSize size, ByteAxis axis) {
+// The sizes the code gives, besides the table's lines: what the calls
+// drawing it pass, what comments write, what a mask's image has.
+struct GivenSizes {
+    std::vector<PictureSize> calls;
+    std::vector<PictureSize> comments;
+    std::vector<PictureSize> image;
+};
+
+bool Holds(const std::vector<PictureSize>& sizes, PictureSize size) {
+    return std::find(sizes.begin(), sizes.end(), size) != sizes.end();
+}
+
+double ShapeHint(const CodeArray& array, const GivenSizes& given, PictureSize size, ByteAxis axis) {
     double hint = 0;
-    if (std::find(commentSizes.begin(), commentSizes.end(), size) != commentSizes.end()) hint += kCommentSize;
+    if (Holds(given.comments, size)) hint += kCommentSize;
+    if (Holds(given.image, size)) hint += kImageSize;
     if (size.width == array.namedWidth && size.height == array.namedHeight) hint += kNamedSize;
-    if (std::any_of(callSizes.begin(), callSizes.end(),
-                    [&](PictureSize call) { return call.width == size.width && call.height == size.height; }))
-        hint += kCallSize;
+    if (Holds(given.calls, size)) hint += kCallSize;
     const TableLines& lines = array.rowStarts.size() > 1 ? array.firstRow : array.table;
     if (lines.broken) {
         // The bytes of a row (its last one holding padding) or of a page.
@@ -204,19 +216,61 @@ struct Trial {
     double hint = 0;
 };
 
+// For a mask array (NAME_mask beside NAME), the sizes its image reads with
+// a header of its own (in the layouts that read it so) or is named or drawn
+// with (in any layout).
+struct ImageSize {
+    PictureSize size;
+    const OutputLayout* layout = nullptr;  // null for any
+};
+
+std::vector<ImageSize> ImageSizesOfMask(std::string_view code, const CodeArrays& arrays, std::size_t mask,
+                                        const std::vector<const OutputLayout*>& layouts) {
+    std::vector<ImageSize> sizes;
+    for (std::size_t image = 0; image < arrays.arrays.size(); ++image) {
+        if (image == mask || MaskArrayOf(arrays, image) != mask) continue;
+        const CodeArray& array = arrays.arrays[image];
+        for (const OutputLayout* layout : layouts) {
+            OutputSettings settings;
+            settings.format = layout->format;
+            const Result<ParsedSheet> own = ReadSheetArray(code, arrays, image, settings, std::nullopt);
+            if (own && own->options.size && !own->frames.empty())
+                sizes.push_back({{own->frames.front().image.width(), own->frames.front().image.height()}, layout});
+        }
+        if (array.namedWidth > 0 && array.namedHeight > 0 && array.namedWidth <= kLargestBitmapSide &&
+            array.namedHeight <= kLargestBitmapSide)
+            sizes.push_back({{static_cast<int>(array.namedWidth), static_cast<int>(array.namedHeight)}});
+        for (const PictureSize call : CallSizes(code, array)) sizes.push_back({call});
+    }
+    return sizes;
+}
+
+// The image's size in a layout: its own, or that of a layout of the same
+// bytes (a mask without a header beside an image with one).
+std::vector<PictureSize> ImageSizesIn(const std::vector<ImageSize>& sizes, const OutputLayout& layout) {
+    std::vector<PictureSize> in;
+    for (const ImageSize& image : sizes)
+        if (image.layout == nullptr ||
+            (image.layout->turned == layout.turned && image.layout->switches.axis == layout.switches.axis &&
+             image.layout->switches.first == layout.switches.first))
+            in.push_back(image.size);
+    return in;
+}
+
 std::vector<Trial> TrialsOf(std::string_view code, const CodeArrays& arrays, std::size_t index) {
     const CodeArray& array = arrays.arrays[index];
-    const std::vector<PictureSize> callSizes = CallSizes(code, array);
-    const std::vector<PictureSize> commentSizes = CommentSizes(code, array);
-    std::vector<PictureSize> hinted = callSizes;
-    hinted.insert(hinted.end(), commentSizes.begin(), commentSizes.end());
-    if (array.namedWidth > 0 && array.namedHeight > 0 && array.namedWidth <= kLargestBitmapSide &&
-        array.namedHeight <= kLargestBitmapSide)
-        hinted.push_back({static_cast<int>(array.namedWidth), static_cast<int>(array.namedHeight)});
     // Custom's switches are another row's unless the user gives them.
     std::vector<const OutputLayout*> layouts;
     for (const OutputLayout& layout : OutputLayouts())
         if (!layout.switchesFromUser) layouts.push_back(&layout);
+    const std::vector<ImageSize> imageSizes = ImageSizesOfMask(code, arrays, index, layouts);
+    GivenSizes given{CallSizes(code, array), CommentSizes(code, array), {}};
+    std::vector<PictureSize> hinted;
+    for (const std::vector<PictureSize>* sizes : {&given.calls, &given.comments})
+        hinted.insert(hinted.end(), sizes->begin(), sizes->end());
+    if (array.namedWidth > 0 && array.namedHeight > 0 && array.namedWidth <= kLargestBitmapSide &&
+        array.namedHeight <= kLargestBitmapSide)
+        hinted.push_back({static_cast<int>(array.namedWidth), static_cast<int>(array.namedHeight)});
     // Which read with a header of their own: a given size never overrides it.
     std::vector<bool> headers;
     for (const OutputLayout* layout : layouts) {
@@ -249,12 +303,14 @@ std::vector<Trial> TrialsOf(std::string_view code, const CodeArrays& arrays, std
                                       (LeadsWithHeaderNumbers(array) ? kHeaderAsData : 0) -
                                       (headerFits ? kIgnoresHeader : 0);
             const ByteAxis axis = ShapeAxis(layout);
+            given.image = ImageSizesIn(imageSizes, layout);
+            std::vector<PictureSize> shapesHinted = given.image;
+            shapesHinted.insert(shapesHinted.end(), hinted.begin(), hinted.end());
             for (const std::size_t count : FrameValueCounts(array))
-                for (const PictureSize shape : ShapesOf(count, axis, hinted))
+                for (const PictureSize shape : ShapesOf(count, axis, shapesHinted))
                     for (const bool invert : {false, true}) {
                         settings.invert = invert;
-                        trials.push_back(
-                            {settings, shape, headerHint + ShapeHint(array, callSizes, commentSizes, shape, axis)});
+                        trials.push_back({settings, shape, headerHint + ShapeHint(array, given, shape, axis)});
                     }
         }
         // The bit stream of drawCompressed holds its own size.

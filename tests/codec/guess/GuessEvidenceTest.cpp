@@ -137,7 +137,7 @@ void GuessEvidenceTest::commentArtNeedsEveryLine() {
 
 void GuessEvidenceTest::firstReading_data() {
     QTest::addColumn<QString>("code");
-    QTest::addColumn<QString>("format");  // as --format spells it
+    QTest::addColumn<QString>("format");  // as --format spells it, or either of two of the same bytes
     QTest::addColumn<QString>("size");    // WxH of the picture, or of either of two that differ in padding only
     // 5x5 fits rows and pages alike; only the rows leave the unused bits clear.
     QTest::newRow("padding: rows, not pages")
@@ -181,6 +181,13 @@ void GuessEvidenceTest::firstReading_data() {
            "0x18, 0x3c, 0x7e, 0xff, 0x18, 0x18, 0x18, 0x18, 0x3c\n};\n"
         << "adafruit"
         << "8x16";
+    // A mask without a header beside its image with one: the image's size, in its layout.
+    QTest::newRow("a mask has its image's size")
+        << "const unsigned char PROGMEM hero[] = {12, 8,\n0x00, 0x18, 0x3c, 0x24, 0x66, 0x42, 0x42, 0x66, 0x24, 0x3c, "
+           "0x18, 0x00};\nconst unsigned char PROGMEM hero_mask[] = {\n0x18, 0x3c, 0x7e, 0x7e, 0xff, 0xff, 0xff, "
+           "0xff, 0x7e, 0x7e, 0x3c, 0x18};\n"
+        << "ssd1306|arduboy2"
+        << "12x8";
 }
 
 void GuessEvidenceTest::firstReading() {
@@ -189,11 +196,11 @@ void GuessEvidenceTest::firstReading() {
     QFETCH(QString, size);
     const std::string text = code.toStdString();
     const CodeArrays arrays = FindArrays(text);
-    QVERIFY(!arrays.arrays.empty());
-    const std::vector<LayoutReading> readings = GuessLayouts(text, arrays, 0);
+    // The last array of the text: a mask comes after its image.
+    const std::vector<LayoutReading> readings = GuessLayouts(text, arrays, arrays.arrays.size() - 1);
     QVERIFY(!readings.empty());
     const LayoutReading& first = readings.front();
-    QCOMPARE(QString(LayoutOf(first.settings.format).key), format);
+    QVERIFY2(format.split('|').contains(LayoutOf(first.settings.format).key), LayoutOf(first.settings.format).key);
     QVERIFY(!first.settings.invert);
     const Bitmap& picture = first.frames.front().image;
     const QString read = QString("%1x%2").arg(picture.width()).arg(picture.height());
