@@ -40,6 +40,10 @@ constexpr double kIgnoresHeader = 40;
 // The data as written needs no option: a format's background is its 0 bits,
 // so of a picture and its negative, which look alike, the plain one wins.
 constexpr double kInvertGiven = 10;
+// Binary literals show the pixels of a row as the author drew them, the
+// leftmost digit the leftmost pixel: a table mostly of them is rows, high
+// bit first, as drawn (not turned).
+constexpr double kBinaryRows = 4;
 // The code names the library that draws the format (its call, its header).
 constexpr double kLibraryNamed = 6;
 // Mixed padding bits: the unused bits of a layout are all 0 as converters
@@ -210,6 +214,18 @@ bool LeadsWithHeaderNumbers(const CodeArray& array) {
     return std::any_of(array.values.begin() + 2, array.values.end(), [](const CodeValue& v) { return v.prefixed; });
 }
 
+bool MostlyBinary(const CodeArray& array) {
+    const auto binary =
+        std::count_if(array.values.begin(), array.values.end(), [](const CodeValue& v) { return v.binary; });
+    return 2 * static_cast<std::size_t>(binary) > array.values.size();
+}
+
+double BinaryHint(const CodeArray& array, const OutputLayout& layout) {
+    const bool drawn =
+        !layout.turned && layout.switches.axis == ByteAxis::Row && layout.switches.first == FirstPixel::HighBit;
+    return drawn && MostlyBinary(array) ? kBinaryRows : 0;
+}
+
 struct Trial {
     OutputSettings settings;
     std::optional<PictureSize> size;
@@ -285,7 +301,8 @@ std::vector<Trial> TrialsOf(std::string_view code, const CodeArrays& arrays, std
         const OutputLayout& layout = *layouts[l];
         OutputSettings settings;
         settings.format = layout.format;
-        const double habit = (layout.turned ? -kTurned : 0) + (NamesTheLibrary(code, layout) ? kLibraryNamed : 0);
+        const double habit = (layout.turned ? -kTurned : 0) + (NamesTheLibrary(code, layout) ? kLibraryNamed : 0) +
+                             BinaryHint(array, layout);
         if (headers[l]) {
             const double headerHint = habit - (layout.sizeAsArguments ? kHeaderHabit : 0);
             // Frames or a plus mask: the parser's own choice first, then the others.

@@ -188,6 +188,13 @@ void GuessEvidenceTest::firstReading_data() {
            "0xff, 0x7e, 0x7e, 0x3c, 0x18};\n"
         << "ssd1306|arduboy2"
         << "12x8";
+    // A table of frames, each with its header: the padding of every row counts.
+    QTest::newRow("frames of binary rows")
+        << "const byte PROGMEM blob[3][7] = {\n  {5,5, B01110000,B11111000,B10101000,B11111000,B01010000},\n"
+           "  {5,5, B01110000,B11111000,B11011000,B11111000,B10101000},\n"
+           "  {5,5, B00100000,B01110000,B11111000,B01110000,B00100000},\n};\n"
+        << "gamebuino"
+        << "5x5";
 }
 
 void GuessEvidenceTest::firstReading() {
