@@ -116,20 +116,18 @@ std::vector<PictureSize> CommentSizes(std::string_view code, const CodeArray& ar
 std::vector<std::string_view> CommentArt(std::string_view code, const CodeArray& array) {
     std::vector<std::string_view> art;
     std::size_t drawing = 0;
-    std::size_t lineEnd = 0;  // where the line of the last value looked at ends
-    for (const CodeValue& value : array.values) {
-        if (value.offset < lineEnd) continue;
+    const std::vector<CodeValue>& values = array.values;
+    for (std::size_t i = 0; i < values.size();) {
         // The rest of the line after this line's last value.
-        lineEnd = code.find('\n', value.offset);
+        std::size_t lineEnd = code.find_first_of("\r\n", values[i].offset);
         if (lineEnd == std::string_view::npos || lineEnd > array.close) lineEnd = array.close;
-        std::size_t last = value.offset;
-        for (const CodeValue& other : array.values)
-            if (other.offset >= value.offset && other.offset < lineEnd) last = other.offset + other.length;
+        std::size_t last = values[i].offset + values[i].length;
+        for (++i; i < values.size() && values[i].offset < lineEnd; ++i) last = values[i].offset + values[i].length;
         const std::string_view rest = code.substr(last, lineEnd - last);
         const std::size_t slashes = rest.find("//");
         if (slashes == std::string_view::npos) return {};
         std::string_view comment = rest.substr(slashes + 2);
-        while (!comment.empty() && (comment.back() == '\r' || comment.back() == ' ')) comment.remove_suffix(1);
+        while (!comment.empty() && comment.back() == ' ') comment.remove_suffix(1);
         if (comment.find_first_not_of(" .#") != std::string_view::npos) return {};
         if (comment.find('#') != std::string_view::npos) ++drawing;
         art.push_back(comment);

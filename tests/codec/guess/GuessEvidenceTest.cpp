@@ -123,6 +123,7 @@ void GuessEvidenceTest::commentArtNeedsEveryLine_data() {
     QTest::newRow("a line without") << "const uint8_t a[] = {\n  0x80, // #\n  0x40, //  #\n  0x00,\n};" << 0;
     QTest::newRow("a font's character names")
         << "const uint8_t f[] = {\n  0x14, 0x7f, 0x14, // #\n  0x14, 0x08, 0x3E, // *\n};" << 0;
+    QTest::newRow("lines ending with CR") << "const uint8_t a[] = {\r  0x80, // #\r  0x40, //  #\r};" << 2;
     QTest::newRow("one line drawing") << "const uint8_t a[] = {\n  0x80, // #\n  0x00, //\n};" << 0;
 }
 
