@@ -113,6 +113,34 @@ std::vector<PictureSize> CommentSizes(std::string_view code, const CodeArray& ar
     return sizes;
 }
 
+double UprightSymmetry(const std::vector<Bitmap>& ones) {
+    double ink = 0;
+    double leftRight = 0;
+    double topBottom = 0;
+    for (const Bitmap& frame : ones) {
+        int left = frame.width();
+        int right = -1;
+        int top = frame.height();
+        int bottom = -1;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                if (frame.pixel(x, y)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x) {
+                if (!frame.pixel(x, y)) continue;
+                ink += 1;
+                leftRight += frame.pixel(left + right - x, y) ? 1 : 0;
+                topBottom += frame.pixel(x, top + bottom - y) ? 1 : 0;
+            }
+    }
+    return ink > 0 ? (leftRight - topBottom) / ink : 0;
+}
+
 std::vector<std::string_view> CommentArt(std::string_view code, const CodeArray& array) {
     std::vector<std::string_view> art;
     std::size_t drawing = 0;

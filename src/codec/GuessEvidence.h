@@ -39,6 +39,13 @@ bool NamesTheLibrary(std::string_view code, const OutputLayout& layout);
 // "// 7x7 x2"): the W x H of each, a side from 1 to the largest.
 std::vector<PictureSize> CommentSizes(std::string_view code, const CodeArray& array);
 
+// How much more the pictures are mirrored left to right than top to
+// bottom, from -1 to 1: sprites and icons stand upright, many of them the
+// same on both sides (a face, a ship, a heart), far fewer the same above and
+// below, so a reading that turns them a quarter turn shows it. Each frame's
+// ink is measured within its bounding box, a frame by the ink it holds.
+double UprightSymmetry(const std::vector<Bitmap>& ones);
+
 // The picture some converters draw in a comment after each line of the
 // table, '#' for a 1 bit and ' ' or '.' for a 0 bit ("0x44, 0x40, //  #   #   #"):
 // the comment of each line holding values, from after its "//". Empty

@@ -370,6 +370,9 @@ double PaddingHint(const PaddingCount& padding) {
     return -std::min(kPaddingSet, kPaddingStray * static_cast<double>(stray));
 }
 
+// Pictures the same on both sides rather than above and below stand upright.
+constexpr double kUpright = 2;
+
 // The picture drawn in the comments beside the table is the reading's.
 constexpr double kCommentArt = 30;
 
@@ -385,11 +388,8 @@ double DrawingPoints(double cost, const std::vector<Frame>& frames) {
     return 50 + trust * (50 - 100 * cost);
 }
 
-double ArtHint(const std::vector<std::string_view>& art, const LayoutReading& reading) {
-    if (art.empty()) return 0;
-    std::vector<Bitmap> ones;
-    for (const Frame& frame : reading.frames) ones.push_back(OnePixels(frame, reading.settings));
-    return DrawsTheArt(art, ones) ? kCommentArt : 0;
+double ArtHint(const std::vector<std::string_view>& art, const std::vector<Bitmap>& ones) {
+    return !art.empty() && DrawsTheArt(art, ones) ? kCommentArt : 0;
 }
 
 bool SamePictures(const std::vector<Frame>& a, const std::vector<Frame>& b) {
@@ -413,9 +413,12 @@ std::vector<LayoutReading> GuessLayouts(std::string_view code, const CodeArrays&
         for (const Frame& frame : read->frames) images.push_back(frame.image);
         const double cost = NoiseCost(images, ShapeAxis(layout));
         LayoutReading reading{trial.settings, trial.size, read->options.size, std::move(read->frames), 0};
+        std::vector<Bitmap> ones;
+        for (const Frame& frame : reading.frames) ones.push_back(OnePixels(frame, reading.settings));
         reading.score = DrawingPoints(cost, reading.frames) + trial.hint +
                         PolarityHint(reading.frames, reading.settings) - (trial.settings.invert ? kInvertGiven : 0) +
-                        PaddingHint(PaddingOf(arrays.arrays[index], reading)) + ArtHint(art, reading);
+                        PaddingHint(PaddingOf(arrays.arrays[index], reading)) + ArtHint(art, ones) +
+                        kUpright * UprightSymmetry(ones);
         const auto same = std::find_if(readings.begin(), readings.end(), [&](const LayoutReading& other) {
             return SamePictures(other.frames, reading.frames);
         });

@@ -196,6 +196,11 @@ void GuessEvidenceTest::firstReading_data() {
            "  {5,5, B00100000,B01110000,B11111000,B01110000,B00100000},\n};\n"
         << "gamebuino"
         << "5x5";
+    // An 8x8 rocket reads as well in pages as turned in rows: it stands upright, the same on both sides.
+    QTest::newRow("upright")
+        << "PROGMEM const unsigned char rocket[] = {\n0x30, 0x98, 0xfe, 0x1b, 0x1b, 0xfe, 0x98, 0x30\n};\n"
+        << "ssd1306|arduboy2"
+        << "8x8";
 }
 
 void GuessEvidenceTest::firstReading() {

@@ -136,7 +136,7 @@ void LayoutGuessTest::findsTheLayoutOfGeneratedDrawings() {
     qInfo("all: first %d/%d, top 3 %d/%d", all.first, all.cases, all.topThree, all.cases);
     // The turned layout's reading is the plain one's picture turned, a drawing
     // as much: it comes second.
-    QVERIFY2(all.first * 100 >= all.cases * 80, "the right reading first for fewer than 80%");
+    QVERIFY2(all.first * 100 >= all.cases * 85, "the right reading first for fewer than 85%");
     QVERIFY2(all.topThree * 100 >= all.cases * 98, "the right reading among the first three for fewer than 98%");
 }
 
