@@ -63,6 +63,17 @@ std::optional<int> SideAt(std::string_view text, std::size_t& at) {
 
 bool IsNameCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
+// An argument that is only a side, blanks around it.
+std::optional<int> SideOf(std::string_view argument) {
+    const std::size_t first = argument.find_first_not_of(" \t\r\n");
+    const std::size_t last = argument.find_last_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return std::nullopt;
+    const std::string_view digits = argument.substr(first, last - first + 1);
+    std::size_t end = 0;
+    const std::optional<int> side = SideAt(digits, end);
+    return end == digits.size() ? side : std::nullopt;
+}
+
 // The comments of `text`: what follows each "//" to the end of its line and
 // what lies between "/*" and "*/".
 std::vector<std::string_view> CommentsOf(std::string_view text) {
@@ -79,6 +90,40 @@ std::vector<std::string_view> CommentsOf(std::string_view text) {
 }
 
 }  // namespace
+
+std::vector<PictureSize> CallSizes(std::string_view code, const CodeArray& array) {
+    std::vector<PictureSize> sizes;
+    if (array.name.empty()) return sizes;
+    for (std::size_t at = code.find(array.name, array.close); at != std::string_view::npos;
+         at = code.find(array.name, at + 1)) {
+        const std::size_t end = at + array.name.size();
+        if ((at > 0 && IsNameCharacter(code[at - 1])) || (end < code.size() && IsNameCharacter(code[end]))) continue;
+        // The call's arguments: back to its '(' and on to its ')', in one statement.
+        const std::size_t open = code.find_last_of("(;{}", at);
+        const std::size_t close = code.find_first_of(");{}", end);
+        if (open == std::string_view::npos || code[open] != '(' || close == std::string_view::npos ||
+            code[close] != ')')
+            continue;
+        std::vector<std::string_view> arguments;
+        std::size_t from = open + 1;
+        std::size_t self = 0;
+        for (std::size_t i = from; i <= close; ++i) {
+            if (i != close && code[i] != ',') continue;
+            if (from <= at && at < i) self = arguments.size();
+            arguments.push_back(code.substr(from, i - from));
+            from = i + 1;
+        }
+        const auto pairAt = [&](std::size_t first) {
+            if (first + 1 >= arguments.size()) return;
+            const std::optional<int> w = SideOf(arguments[first]);
+            const std::optional<int> h = SideOf(arguments[first + 1]);
+            if (w && h) sizes.push_back({*w, *h});
+        };
+        pairAt(self + 1);
+        if (self >= 2) pairAt(self - 2);
+    }
+    return sizes;
+}
 
 std::vector<PictureSize> CommentSizes(std::string_view code, const CodeArray& array) {
     // From the end of the statement before the declaration to the table's end.

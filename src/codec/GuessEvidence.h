@@ -35,6 +35,11 @@ void CountPadding(std::span<const std::uint8_t> data, const Bytes& used, Padding
 // "display.drawBitmap").
 bool NamesTheLibrary(std::string_view code, const OutputLayout& layout);
 
+// The sizes the calls that draw the array give with it: the two numbers
+// after it (drawBitmap(x, y, bitmap, w, h, colour)) or before it
+// (drawXBM(x, y, w, h, bitmap)), for each call after the table.
+std::vector<PictureSize> CallSizes(std::string_view code, const CodeArray& array);
+
 // The sizes the comments before the table and in it write ("// 'ship', 16x16px",
 // "// 7x7 x2"): the W x H of each, a side from 1 to the largest.
 std::vector<PictureSize> CommentSizes(std::string_view code, const CodeArray& array);
