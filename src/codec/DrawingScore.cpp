@@ -7,6 +7,10 @@ namespace dw {
 
 namespace {
 
+// A picture may be dithered from this side on, if it costs as much as noise.
+constexpr int kDitheredSide = 32;
+constexpr double kDitheredCost = 0.7;
+
 struct Counts {
     double pixels = 0;
     double set = 0;
@@ -70,9 +74,19 @@ void CountSeams(const Bitmap& b, ByteAxis axis, Counts& c) {
     }
 }
 
-}  // namespace
+// The picture at half its size, a pixel set where two or more of its four are.
+Bitmap HalfSize(const Bitmap& b) {
+    Bitmap half(b.width() / 2, b.height() / 2);
+    for (int y = 0; y < half.height(); ++y)
+        for (int x = 0; x < half.width(); ++x) {
+            const int set = (b.pixel(2 * x, 2 * y) ? 1 : 0) + (b.pixel(2 * x + 1, 2 * y) ? 1 : 0) +
+                            (b.pixel(2 * x, 2 * y + 1) ? 1 : 0) + (b.pixel(2 * x + 1, 2 * y + 1) ? 1 : 0);
+            half.setPixel(x, y, set >= 2);
+        }
+    return half;
+}
 
-double NoiseCost(const std::vector<Bitmap>& frames, ByteAxis axis) {
+double CostAtSize(const std::vector<Bitmap>& frames, ByteAxis axis) {
     Counts c;
     for (const Bitmap& frame : frames) {
         CountPixels(frame, c);
@@ -95,6 +109,23 @@ double NoiseCost(const std::vector<Bitmap>& frames, ByteAxis axis) {
     if (c.seamChance <= 0) return cost;
     const double continued = std::clamp((c.seamChance - c.seamSeen) / c.seamChance, -1.0, 1.0);
     return cost - 0.25 * std::min(1.0, c.seamChance / 4) * continued;
+}
+
+}  // namespace
+
+double NoiseCost(const std::vector<Bitmap>& frames, ByteAxis axis) {
+    const double cost = CostAtSize(frames, axis);
+    // A dithered picture (a photo, a shaded logo) changes at every other
+    // pixel like noise, and is a drawing seen from further off: a large
+    // picture that costs as much as noise costs what it costs at half its
+    // size when that is less (its seams then lie 16 pixels apart, every
+    // other one counted).
+    if (cost < kDitheredCost || frames.empty() || frames.front().width() < kDitheredSide ||
+        frames.front().height() < kDitheredSide)
+        return cost;
+    std::vector<Bitmap> halves;
+    for (const Bitmap& frame : frames) halves.push_back(HalfSize(frame));
+    return std::min(cost, CostAtSize(halves, axis));
 }
 
 }  // namespace dw

@@ -14,6 +14,8 @@ namespace dw {
 // the strokes that go on where the bytes of the reading meet (along `axis`:
 // between the columns 8 apart of a row layout, between the pages of a page
 // layout). The frames are measured together; a picture of one colour costs 0.
+// A picture of 32 pixels a side or more costs what it costs at half size when
+// that is less: dithered, it is a drawing seen from further off.
 double NoiseCost(const std::vector<Bitmap>& frames, ByteAxis axis);
 
 }  // namespace dw

@@ -1,11 +1,10 @@
 #include "codec/LayoutGuess.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <string>
 
 #include "codec/DrawingScore.h"
+#include "codec/GuessEvidence.h"
 #include "codec/SheetParser.h"
 
 namespace dw {
@@ -19,17 +18,39 @@ constexpr PictureSize kUsualSizes[] = {
     {8, 16}, {32, 16}, {16, 32}, {64, 32}, {32, 64}, {96, 16}, {72, 40},  {128, 128}, {96, 96}, {16, 24}, {24, 16}};
 
 // How much each hint counts, in points of the score.
-constexpr double kPolarity = 12;      // at most, for a picture whose 1 bits are all its background
+constexpr double kPolarity = 8;       // at most, for a picture whose 1 bits are all its background
 constexpr double kHeaderHabit = 1.5;  // a header where the format's code has none, or none where it has one
 constexpr double kTurned = 1;         // the seed's turned layout, rarer than the plain one
 constexpr double kNamedSize = 8;      // the size NAME_width and NAME_height give
 constexpr double kCallSize = 8;       // the size a call drawing the array passes beside it
+constexpr double kImageSize = 12;     // a mask beside its image has the image's size
+constexpr double kCommentSize = 6;    // a size a comment before the table or in it writes
 constexpr double kLineWidth = 3;      // a line of the table is a row (or a page) of this width
 constexpr double kLineCount = 1;      // and the lines are its rows (or pages)
 constexpr double kUsualSize = 1.5;
 constexpr double kAspect = 2;         // per doubling past 4:1
 constexpr double kMaskGiven = 0.5;    // a mask mode the parser would not take by itself
 constexpr double kHeaderAsData = 20;  // the decimal values of a header read as pixels
+// A size header that some format reads and the values fit exactly (whole
+// frames) is rarely there by chance: readings that take it for pixels, or
+// invent a shape for them, come after it.
+constexpr double kIgnoresHeader = 40;
+// The data as written needs no option: a format's background is its 0 bits,
+// so of a picture and its negative, which look alike, the plain one wins.
+constexpr double kInvertGiven = 10;
+// Binary literals show the pixels of a row as the author drew them, the
+// leftmost digit the leftmost pixel: a table mostly of them is rows, high
+// bit first, as drawn (not turned).
+constexpr double kBinaryRows = 4;
+// The code names the library that draws the format (its call, its header).
+constexpr double kLibraryNamed = 6;
+// Mixed padding bits: the unused bits of a layout are all 0 as converters
+// write them (or all 1, as some hand-typed binary literals have them); each
+// bit that strays from the others counts against a reading that reads data
+// no one wrote that way, up to the whole of it from six bits on.
+constexpr double kPaddingStray = 10;
+constexpr double kPaddingSet = 60;
+constexpr double kBlankOfDrawing = 100;
 
 // The byte side of a layout: a row layout's width is 8 pixels a byte; a
 // page layout's (and the turned record's) height is 8 rows a byte.
@@ -37,9 +58,16 @@ ByteAxis ShapeAxis(const OutputLayout& layout) {
     return layout.turned || layout.switches.axis == ByteAxis::Column ? ByteAxis::Column : ByteAxis::Row;
 }
 
-// Every W x H of a frame of `bytes` values in a layout.
-std::vector<PictureSize> ShapesOf(std::size_t bytes, ByteAxis axis) {
+// Every W x H of a frame of `bytes` values in a layout: first the sizes the
+// code names that fit (padding bits and all, one frame or several), then
+// those of whole bytes.
+std::vector<PictureSize> ShapesOf(std::size_t bytes, ByteAxis axis, const std::vector<PictureSize>& hinted) {
     std::vector<PictureSize> shapes;
+    const auto add = [&](PictureSize size) {
+        if (std::find(shapes.begin(), shapes.end(), size) == shapes.end()) shapes.push_back(size);
+    };
+    for (const PictureSize size : hinted)
+        if (bytes % FrameByteCount(size.width, size.height, axis) == 0) add(size);
     for (std::size_t groups = 1; groups <= 32 && groups <= bytes; ++groups) {
         if (bytes % groups != 0) continue;
         const std::size_t other = bytes / groups;
@@ -47,7 +75,7 @@ std::vector<PictureSize> ShapesOf(std::size_t bytes, ByteAxis axis) {
         if (other > static_cast<std::size_t>(kLargestBitmapSide)) continue;
         const int side = static_cast<int>(other);
         // A row layout: `groups` bytes a row; a page layout: `groups` pages.
-        shapes.push_back(axis == ByteAxis::Row ? PictureSize{grouped, side} : PictureSize{side, grouped});
+        add(axis == ByteAxis::Row ? PictureSize{grouped, side} : PictureSize{side, grouped});
     }
     return shapes;
 }
@@ -64,70 +92,32 @@ std::vector<std::size_t> FrameValueCounts(const CodeArray& array) {
     return counts;
 }
 
-bool IsNameCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+// The sizes the code gives, besides the table's lines: what the calls
+// drawing it pass, what comments write, what a mask's image has.
+struct GivenSizes {
+    std::vector<PictureSize> calls;
+    std::vector<PictureSize> comments;
+    std::vector<PictureSize> image;
+};
 
-std::optional<int> SideOf(std::string_view argument) {
-    const std::size_t first = argument.find_first_not_of(" \t\r\n");
-    const std::size_t last = argument.find_last_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return std::nullopt;
-    const std::string_view digits = argument.substr(first, last - first + 1);
-    if (digits.empty() || digits.size() > 3 ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
-        return std::nullopt;
-    const int side = std::stoi(std::string(digits));
-    return side >= 1 && side <= kLargestBitmapSide ? std::optional<int>(side) : std::nullopt;
+bool Holds(const std::vector<PictureSize>& sizes, PictureSize size) {
+    return std::find(sizes.begin(), sizes.end(), size) != sizes.end();
 }
 
-// The sizes the calls that draw the array give with it: the two numbers
-// after it (drawBitmap(x, y, bitmap, w, h, colour)) or before it
-// (drawXBM(x, y, w, h, bitmap)), for each call after the table.
-std::vector<PictureSize> CallSizes(std::string_view code, const CodeArray& array) {
-    std::vector<PictureSize> sizes;
-    if (array.name.empty()) return sizes;
-    for (std::size_t at = code.find(array.name, array.close); at != std::string_view::npos;
-         at = code.find(array.name, at + 1)) {
-        const std::size_t end = at + array.name.size();
-        if ((at > 0 && IsNameCharacter(code[at - 1])) || (end < code.size() && IsNameCharacter(code[end]))) continue;
-        // The call's arguments: back to its '(' and on to its ')', in one statement.
-        const std::size_t open = code.find_last_of("(;{}", at);
-        const std::size_t close = code.find_first_of(");{}", end);
-        if (open == std::string_view::npos || code[open] != '(' || close == std::string_view::npos ||
-            code[close] != ')')
-            continue;
-        std::vector<std::string_view> arguments;
-        std::size_t from = open + 1;
-        std::size_t self = 0;
-        for (std::size_t i = from; i <= close; ++i) {
-            if (i != close && code[i] != ',') continue;
-            if (from <= at && at < i) self = arguments.size();
-            arguments.push_back(code.substr(from, i - from));
-            from = i + 1;
-        }
-        const auto pairAt = [&](std::size_t first) {
-            if (first + 1 >= arguments.size()) return;
-            const std::optional<int> w = SideOf(arguments[first]);
-            const std::optional<int> h = SideOf(arguments[first + 1]);
-            if (w && h) sizes.push_back({*w, *h});
-        };
-        pairAt(self + 1);
-        if (self >= 2) pairAt(self - 2);
-    }
-    return sizes;
-}
-
-double ShapeHint(const CodeArray& array, const std::vector<PictureSize>& callSizes, PictureSize size, ByteAxis axis) {
+double ShapeHint(const CodeArray& array, const GivenSizes& given, PictureSize size, ByteAxis axis) {
     double hint = 0;
+    if (Holds(given.comments, size)) hint += kCommentSize;
+    if (Holds(given.image, size)) hint += kImageSize;
     if (size.width == array.namedWidth && size.height == array.namedHeight) hint += kNamedSize;
-    if (std::any_of(callSizes.begin(), callSizes.end(),
-                    [&](PictureSize call) { return call.width == size.width && call.height == size.height; }))
-        hint += kCallSize;
+    if (Holds(given.calls, size)) hint += kCallSize;
     const TableLines& lines = array.rowStarts.size() > 1 ? array.firstRow : array.table;
     if (lines.broken) {
-        const std::size_t lineWidth = axis == ByteAxis::Row ? 8 * lines.firstLineValues : lines.firstLineValues;
-        const std::size_t lineCount = axis == ByteAxis::Row ? lines.lines : 8 * lines.lines;
-        if (lineWidth == static_cast<std::size_t>(size.width)) {
+        // The bytes of a row (its last one holding padding) or of a page.
+        const auto lineBytes = static_cast<std::size_t>(axis == ByteAxis::Row ? RowBytes(size.width) : size.width);
+        const auto lineCount = static_cast<std::size_t>(axis == ByteAxis::Row ? size.height : RowBytes(size.height));
+        if (lineBytes == lines.firstLineValues) {
             hint += kLineWidth;
-            if (lineCount == static_cast<std::size_t>(size.height)) hint += kLineCount;
+            if (lineCount == lines.lines) hint += kLineCount;
         }
     }
     for (const PictureSize usual : kUsualSizes)
@@ -171,26 +161,96 @@ bool LeadsWithHeaderNumbers(const CodeArray& array) {
     return std::any_of(array.values.begin() + 2, array.values.end(), [](const CodeValue& v) { return v.prefixed; });
 }
 
+bool MostlyBinary(const CodeArray& array) {
+    const auto binary =
+        std::count_if(array.values.begin(), array.values.end(), [](const CodeValue& v) { return v.binary; });
+    return 2 * static_cast<std::size_t>(binary) > array.values.size();
+}
+
+double BinaryHint(const CodeArray& array, const OutputLayout& layout) {
+    const bool drawn =
+        !layout.turned && layout.switches.axis == ByteAxis::Row && layout.switches.first == FirstPixel::HighBit;
+    return drawn && MostlyBinary(array) ? kBinaryRows : 0;
+}
+
 struct Trial {
     OutputSettings settings;
     std::optional<PictureSize> size;
     double hint = 0;
 };
 
+// For a mask array (NAME_mask beside NAME), the sizes its image reads with
+// a header of its own (in the layouts that read it so) or is named or drawn
+// with (in any layout).
+struct ImageSize {
+    PictureSize size;
+    const OutputLayout* layout = nullptr;  // null for any
+};
+
+std::vector<ImageSize> ImageSizesOfMask(std::string_view code, const CodeArrays& arrays, std::size_t mask,
+                                        const std::vector<const OutputLayout*>& layouts) {
+    std::vector<ImageSize> sizes;
+    for (std::size_t image = 0; image < arrays.arrays.size(); ++image) {
+        if (image == mask || MaskArrayOf(arrays, image) != mask) continue;
+        const CodeArray& array = arrays.arrays[image];
+        for (const OutputLayout* layout : layouts) {
+            OutputSettings settings;
+            settings.format = layout->format;
+            const Result<ParsedSheet> own = ReadSheetArray(code, arrays, image, settings, std::nullopt);
+            if (own && own->options.size && !own->frames.empty())
+                sizes.push_back({{own->frames.front().image.width(), own->frames.front().image.height()}, layout});
+        }
+        if (array.namedWidth > 0 && array.namedHeight > 0 && array.namedWidth <= kLargestBitmapSide &&
+            array.namedHeight <= kLargestBitmapSide)
+            sizes.push_back({{static_cast<int>(array.namedWidth), static_cast<int>(array.namedHeight)}});
+        for (const PictureSize call : CallSizes(code, array)) sizes.push_back({call});
+    }
+    return sizes;
+}
+
+// The image's size in a layout: its own, or that of a layout of the same
+// bytes (a mask without a header beside an image with one).
+std::vector<PictureSize> ImageSizesIn(const std::vector<ImageSize>& sizes, const OutputLayout& layout) {
+    std::vector<PictureSize> in;
+    for (const ImageSize& image : sizes)
+        if (image.layout == nullptr ||
+            (image.layout->turned == layout.turned && image.layout->switches.axis == layout.switches.axis &&
+             image.layout->switches.first == layout.switches.first))
+            in.push_back(image.size);
+    return in;
+}
+
 std::vector<Trial> TrialsOf(std::string_view code, const CodeArrays& arrays, std::size_t index) {
     const CodeArray& array = arrays.arrays[index];
-    const std::vector<PictureSize> callSizes = CallSizes(code, array);
+    // Custom's switches are another row's unless the user gives them.
+    std::vector<const OutputLayout*> layouts;
+    for (const OutputLayout& layout : OutputLayouts())
+        if (!layout.switchesFromUser) layouts.push_back(&layout);
+    const std::vector<ImageSize> imageSizes = ImageSizesOfMask(code, arrays, index, layouts);
+    GivenSizes given{CallSizes(code, array), CommentSizes(code, array), {}};
+    std::vector<PictureSize> hinted;
+    for (const std::vector<PictureSize>* sizes : {&given.calls, &given.comments})
+        hinted.insert(hinted.end(), sizes->begin(), sizes->end());
+    if (array.namedWidth > 0 && array.namedHeight > 0 && array.namedWidth <= kLargestBitmapSide &&
+        array.namedHeight <= kLargestBitmapSide)
+        hinted.push_back({static_cast<int>(array.namedWidth), static_cast<int>(array.namedHeight)});
+    // Which read with a header of their own: a given size never overrides it.
+    std::vector<bool> headers;
+    for (const OutputLayout* layout : layouts) {
+        OutputSettings settings;
+        settings.format = layout->format;
+        const Result<ParsedSheet> own = ReadSheetArray(code, arrays, index, settings, std::nullopt);
+        headers.push_back(own && own->options.size);
+    }
+    const bool headerFits = std::find(headers.begin(), headers.end(), true) != headers.end();
     std::vector<Trial> trials;
-    for (const OutputLayout& layout : OutputLayouts()) {
-        // Custom's switches are another row's unless the user gives them.
-        if (layout.switchesFromUser) continue;
+    for (std::size_t l = 0; l < layouts.size(); ++l) {
+        const OutputLayout& layout = *layouts[l];
         OutputSettings settings;
         settings.format = layout.format;
-        const double habit = layout.turned ? -kTurned : 0;
-        // With its header, if it has one: a given size never overrides it.
-        const Result<ParsedSheet> own = ReadSheetArray(code, arrays, index, settings, std::nullopt);
-        const bool header = own && own->options.size;
-        if (header) {
+        const double habit = (layout.turned ? -kTurned : 0) + (NamesTheLibrary(code, layout) ? kLibraryNamed : 0) +
+                             BinaryHint(array, layout);
+        if (headers[l]) {
             const double headerHint = habit - (layout.sizeAsArguments ? kHeaderHabit : 0);
             // Frames or a plus mask: the parser's own choice first, then the others.
             for (const MaskMode mask : layout.sprites ? std::vector{MaskMode::Auto, MaskMode::None, MaskMode::Plus}
@@ -204,13 +264,17 @@ std::vector<Trial> TrialsOf(std::string_view code, const CodeArrays& arrays, std
             settings.mask = MaskMode::Auto;
         } else {
             const double headerHint = habit - (layout.sizeAsArguments ? 0 : kHeaderHabit) -
-                                      (LeadsWithHeaderNumbers(array) ? kHeaderAsData : 0);
+                                      (LeadsWithHeaderNumbers(array) ? kHeaderAsData : 0) -
+                                      (headerFits ? kIgnoresHeader : 0);
             const ByteAxis axis = ShapeAxis(layout);
+            given.image = ImageSizesIn(imageSizes, layout);
+            std::vector<PictureSize> shapesHinted = given.image;
+            shapesHinted.insert(shapesHinted.end(), hinted.begin(), hinted.end());
             for (const std::size_t count : FrameValueCounts(array))
-                for (const PictureSize shape : ShapesOf(count, axis))
+                for (const PictureSize shape : ShapesOf(count, axis, shapesHinted))
                     for (const bool invert : {false, true}) {
                         settings.invert = invert;
-                        trials.push_back({settings, shape, headerHint + ShapeHint(array, callSizes, shape, axis)});
+                        trials.push_back({settings, shape, headerHint + ShapeHint(array, given, shape, axis)});
                     }
         }
         // The bit stream of drawCompressed holds its own size.
@@ -225,6 +289,56 @@ std::vector<Trial> TrialsOf(std::string_view code, const CodeArrays& arrays, std
     return trials;
 }
 
+// The padding bits of a reading's data: each row of a table of frames, or
+// the whole table, less its size header, holds whole frames.
+PaddingCount PaddingOf(const CodeArray& array, const LayoutReading& reading) {
+    PaddingCount count;
+    if (reading.settings.compress || reading.frames.empty()) return count;
+    const Frame& frame = reading.frames.front();
+    const Bytes used =
+        UsedBits({frame.image.width(), frame.image.height()}, reading.settings.format, frame.mask.has_value());
+    const std::size_t header = !reading.header ? 0 : LayoutOf(reading.settings.format).fxImage ? 4 : 2;
+    std::vector<std::size_t> starts = array.rowStarts.size() > 1 ? array.rowStarts : std::vector<std::size_t>{0};
+    starts.push_back(array.values.size());
+    for (std::size_t row = 0; row + 1 < starts.size(); ++row) {
+        Bytes data;
+        for (std::size_t i = starts[row] + header; i < starts[row + 1]; ++i)
+            data.push_back(static_cast<std::uint8_t>(array.values[i].byte.value_or(0)));
+        CountPadding(data, used, count);
+    }
+    return count;
+}
+
+double PaddingHint(const PaddingCount& padding) {
+    const std::size_t stray = std::min(padding.set, padding.bits - padding.set);
+    if (stray == 0) return 0;
+    const std::size_t drawn = std::min(padding.pixelsSet, padding.pixels - padding.pixelsSet);
+    if (drawn == 0) return -kBlankOfDrawing;
+    return -std::min(kPaddingSet, kPaddingStray * static_cast<double>(stray));
+}
+
+// Pictures the same on both sides rather than above and below stand upright.
+constexpr double kUpright = 2;
+
+// The picture drawn in the comments beside the table is the reading's.
+constexpr double kCommentArt = 30;
+
+// The drawing score in points: 100 for a plain drawing, 0 for noise. A few
+// pixels say little either way (a 5x5 sprite's corners look like noise):
+// the score of a small picture is drawn towards the middle, half way at
+// kFewPixels pixels.
+constexpr double kFewPixels = 64;
+double DrawingPoints(double cost, const std::vector<Frame>& frames) {
+    double pixels = 0;
+    for (const Frame& frame : frames) pixels += static_cast<double>(frame.image.width() * frame.image.height());
+    const double trust = pixels / (pixels + kFewPixels);
+    return 50 + trust * (50 - 100 * cost);
+}
+
+double ArtHint(const std::vector<std::string_view>& art, const std::vector<Bitmap>& ones) {
+    return !art.empty() && DrawsTheArt(art, ones) ? kCommentArt : 0;
+}
+
 bool SamePictures(const std::vector<Frame>& a, const std::vector<Frame>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -237,6 +351,7 @@ bool SamePictures(const std::vector<Frame>& a, const std::vector<Frame>& b) {
 std::vector<LayoutReading> GuessLayouts(std::string_view code, const CodeArrays& arrays, std::size_t index) {
     std::vector<LayoutReading> readings;
     if (index >= arrays.arrays.size()) return readings;
+    const std::vector<std::string_view> art = CommentArt(code, arrays.arrays[index]);
     for (const Trial& trial : TrialsOf(code, arrays, index)) {
         Result<ParsedSheet> read = ReadSheetArray(code, arrays, index, trial.settings, trial.size);
         if (!read || read->frames.empty()) continue;
@@ -245,7 +360,12 @@ std::vector<LayoutReading> GuessLayouts(std::string_view code, const CodeArrays&
         for (const Frame& frame : read->frames) images.push_back(frame.image);
         const double cost = NoiseCost(images, ShapeAxis(layout));
         LayoutReading reading{trial.settings, trial.size, read->options.size, std::move(read->frames), 0};
-        reading.score = 100 * (1 - cost) + trial.hint + PolarityHint(reading.frames, reading.settings);
+        std::vector<Bitmap> ones;
+        for (const Frame& frame : reading.frames) ones.push_back(OnePixels(frame, reading.settings));
+        reading.score = DrawingPoints(cost, reading.frames) + trial.hint +
+                        PolarityHint(reading.frames, reading.settings) - (trial.settings.invert ? kInvertGiven : 0) +
+                        PaddingHint(PaddingOf(arrays.arrays[index], reading)) + ArtHint(art, ones) +
+                        kUpright * UprightSymmetry(ones);
         const auto same = std::find_if(readings.begin(), readings.end(), [&](const LayoutReading& other) {
             return SamePictures(other.frames, reading.frames);
         });

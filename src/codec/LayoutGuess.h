@@ -2,7 +2,8 @@
 // "Which layout is this?": every reading of one array of a code text that
 // fits, over the formats of the layout table, inverted or not, with the size
 // its header gives or, for a table without one, every shape its number of
-// values allows; ranked by how much each picture looks like a drawing.
+// values allows; ranked by how much each picture looks like a drawing and
+// by the evidence of the code around it (codec/GuessEvidence.h).
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -20,7 +21,7 @@ struct LayoutReading {
     std::optional<PictureSize> size;
     bool header = false;        // the size came from the table's header
     std::vector<Frame> frames;  // the pictures it reads as
-    double score = 0;           // up to about 100 for a drawing; noise scores about 0 or less
+    double score = 0;           // the drawing score (up to 100, noise about 0) plus or less the evidence
 };
 
 // Best first; readings that give the same pictures are listed once, with the

@@ -11,12 +11,19 @@ constexpr LayoutSwitches kRowsLightHigh{ByteAxis::Row, FirstPixel::HighBit, true
 constexpr LayoutSwitches kRowsLightLow{ByteAxis::Row, FirstPixel::LowBit, true};
 constexpr LayoutSwitches kPagesLight{ByteAxis::Column, FirstPixel::LowBit, true};
 
+constexpr std::array kGamebuinoMarks{"gb.display.", "Gamebuino.h"};
+constexpr std::array kArduboy2Marks{"Sprites::draw", "sprites.draw", "Arduboy2.h", "arduboy.drawBitmap"};
+constexpr std::array kAdafruitMarks{"Adafruit_GFX.h", "Adafruit_SSD1306.h", "display.drawBitmap"};
+constexpr std::array kXbmMarks{"drawXBM", "drawXBMP", "drawXBitmap", "U8g2lib.h", "U8glib.h"};
+constexpr std::array kFxMarks{"FX::drawBitmap", "ArduboyFX.h"};
+
 constexpr std::array kLayouts{
     OutputLayout{.format = OutputFormat::Gamebuino,
                  .caption = "Gamebuino",
                  .key = "gamebuino",
                  .help = "8 pixels of a row a byte, the left one in bit 7, a dark pixel is 1",
                  .switches = kRowsDarkHigh,
+                 .codeMarks = kGamebuinoMarks,
                  .writesRecord = true,
                  .outlines = ScreenOutlines::Consoles,
                  .largeFit = ScaleFit::Gamebuino},
@@ -37,6 +44,7 @@ constexpr std::array kLayouts{
                      "what the Arduboy2 library draws: pages of 8 rows, the top one in bit 0, a lit (light) pixel is "
                      "1, the size header W,H of Sprites",
                  .switches = kPagesLight,
+                 .codeMarks = kArduboy2Marks,
                  .sprites = true,
                  .outlines = ScreenOutlines::ConsolesLandscape},
     // drawBitmap(x, y, bitmap, w, h, color)
@@ -45,6 +53,7 @@ constexpr std::array kLayouts{
                  .key = "adafruit",
                  .help = "drawBitmap: 8 pixels of a row a byte, the left one in bit 7, a lit (light) pixel is 1",
                  .switches = kRowsLightHigh,
+                 .codeMarks = kAdafruitMarks,
                  .sizeAsArguments = true},
     // drawXBitmap(x, y, bitmap, w, h, color), u8g2's drawXBM(x, y, w, h, bitmap)
     OutputLayout{.format = OutputFormat::Xbm,
@@ -53,6 +62,7 @@ constexpr std::array kLayouts{
                  .help = "drawXBitmap, u8g2 drawXBM: 8 pixels of a row a byte, the left one in bit 0, a lit (light) "
                          "pixel is 1",
                  .switches = kRowsLightLow,
+                 .codeMarks = kXbmMarks,
                  .sizeAsArguments = true},
     // Copied into the display's memory at a place and size the caller gives.
     OutputLayout{.format = OutputFormat::Ssd1306,
@@ -74,6 +84,7 @@ constexpr std::array kLayouts{
                  .help = "an image of Arduboy FX data, as FX::drawBitmap reads it: the size W,H as 16-bit "
                          "big-endian values, then the pages of the Arduboy2 format, a mask interleaved",
                  .switches = kPagesLight,
+                 .codeMarks = kFxMarks,
                  .sprites = true,
                  .fxImage = true,
                  .outlines = ScreenOutlines::ConsolesLandscape},

@@ -46,6 +46,10 @@ struct OutputLayout {
     const char* key;      // --format
     const char* help;     // what --help and the manual page say of it
     LayoutSwitches switches;
+    // Names in code that point to the library drawing this layout (a call,
+    // a header file), for the layout guesser: each matched as a whole name,
+    // not the end of a longer one.
+    std::span<const char* const> codeMarks{};
     // The switches are the user's ("Custom"); `switches` is only their default.
     bool switchesFromUser = false;
     // The first version's record (W, H and rows of 8 pixels, a dark pixel 1)

@@ -86,6 +86,7 @@ class LayoutGuessTest : public QObject {
 
 private slots:
     void drawingsCostLessThanNoise();
+    void ditheredPicturesCostLessThanNoise();
     void findsTheLayoutOfGeneratedDrawings();
     void sheetsOfFramesReadAsTheirFrames();
     void plusMaskReadsAsOneMaskedFrame();
@@ -105,6 +106,19 @@ void LayoutGuessTest::drawingsCostLessThanNoise() {
             const double cost = NoiseCost({drawing.ink}, axis);
             QVERIFY2(cost < 0.8, qPrintable(QString::fromStdString(drawing.name) + ": " + QString::number(cost)));
         }
+}
+
+// A shaded disc as a converter dithers it: every other pixel inside.
+void LayoutGuessTest::ditheredPicturesCostLessThanNoise() {
+    Bitmap disc(64, 48);
+    for (int y = 0; y < disc.height(); ++y)
+        for (int x = 0; x < disc.width(); ++x)
+            if ((x - 32) * (x - 32) + (y - 24) * (y - 24) < 20 * 20) disc.setPixel(x, y, (x + y) % 2 == 0);
+    const double cost = NoiseCost({disc}, ByteAxis::Row);
+    QVERIFY2(cost < 0.8, qPrintable(QString::number(cost)));
+    // Noise stays noise at half size.
+    const double noise = NoiseCost({Noise(64, 48, 0.3, 11)}, ByteAxis::Row);
+    QVERIFY2(noise > 0.8, qPrintable(QString::number(noise)));
 }
 
 void LayoutGuessTest::findsTheLayoutOfGeneratedDrawings() {
@@ -136,8 +150,8 @@ void LayoutGuessTest::findsTheLayoutOfGeneratedDrawings() {
     qInfo("all: first %d/%d, top 3 %d/%d", all.first, all.cases, all.topThree, all.cases);
     // The turned layout's reading is the plain one's picture turned, a drawing
     // as much: it comes second.
-    QVERIFY2(all.first * 100 >= all.cases * 65, "the right reading first for fewer than 65%");
-    QVERIFY2(all.topThree * 100 >= all.cases * 95, "the right reading among the first three for fewer than 95%");
+    QVERIFY2(all.first * 100 >= all.cases * 85, "the right reading first for fewer than 85%");
+    QVERIFY2(all.topThree * 100 >= all.cases * 98, "the right reading among the first three for fewer than 98%");
 }
 
 void LayoutGuessTest::sheetsOfFramesReadAsTheirFrames() {
