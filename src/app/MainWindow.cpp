@@ -317,8 +317,9 @@ void MainWindow::connectControls() {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // The canvas fills its new room.
-    if (m_session) m_session->drawCanvas();
+    // The canvas fills its new room; at the size it has, its drawing stands
+    // (the window's first resize, as it is shown, is such a one).
+    if (m_session && canvasOuterSize() != Canvas->size()) m_session->drawCanvas();
 }
 
 void MainWindow::createCanvasMenu() {
