@@ -29,6 +29,8 @@
 #include <QSpinBox>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <future>
+#include <vector>
 
 #include "app/ArrayMenuButton.h"
 #include "app/DialogPrompts.h"
@@ -65,10 +67,18 @@ QFont CodeFont() {
 // Our own pictures, by Qt's built-in PNG reader: a QIcon made from their
 // names first asks every image format plugin whether it reads PNG, loading
 // them all, which took 5 ms of the window's start.
-QPixmap ResourcePng(const QString& path) {
+QImage ResourcePng(const QString& path) {
     QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    return reader.read();
+}
+
+// The program's icon in every size it ships.
+std::vector<QImage> WindowIconImages() {
+    std::vector<QImage> images;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        images.push_back(ResourcePng(QStringLiteral(":/dotwright/icons/hicolor/%1x%1/apps/dotwright.png").arg(size)));
+    return images;
 }
 
 template <typename Widget>
@@ -89,10 +99,9 @@ MainWindow::MainWindow(std::string fileList, std::unique_ptr<Prompts> prompts, c
     face.setColor(QPalette::WindowText, Qt::black);
     setPalette(face);
     setAutoFillBackground(true);
-    QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(ResourcePng(QStringLiteral(":/dotwright/icons/hicolor/%1x%1/apps/dotwright.png").arg(size)));
-    setWindowIcon(icon);
+    // Decoded on a thread while the window is built (2 ms; meanwhile the
+    // first controls wait for the desktop's message bus), taken at the end.
+    std::future<std::vector<QImage>> iconImages = std::async(std::launch::async, WindowIconImages);
 
     MenuBar = new QMenuBar(this);
     Body = new QWidget(this);
@@ -125,6 +134,9 @@ MainWindow::MainWindow(std::string fileList, std::unique_ptr<Prompts> prompts, c
              std::max(area.top(), area.top() + (area.height() - start.height()) / 2));
     }
     resize(start);
+    QIcon icon;
+    for (const QImage& image : iconImages.get()) icon.addPixmap(QPixmap::fromImage(image));
+    setWindowIcon(icon);
 }
 
 MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
@@ -170,7 +182,7 @@ void MainWindow::createControls() {
     DefinitionBox = Named(new QLineEdit(QString::fromLatin1(kDefaultDefinition), Body), ids::DefinitionBox);
     DefinitionLabel->setBuddy(DefinitionBox);
     GoButton = Named(new QPushButton(Body), ids::GoButton);
-    GoButton->setIcon(QIcon(ResourcePng(QStringLiteral(":/dotwright/go.png"))));
+    GoButton->setIcon(QIcon(QPixmap::fromImage(ResourcePng(QStringLiteral(":/dotwright/go.png")))));
     GoButton->setIconSize(QSize(13, 13));
     GoButton->setToolTip(QStringLiteral("Apply the definition"));
     OutputFormatGroup = Named(new QGroupBox(QStringLiteral("Output format"), Body), 2097);
@@ -305,8 +317,9 @@ void MainWindow::connectControls() {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // The canvas fills its new room.
-    if (m_session) m_session->drawCanvas();
+    // The canvas fills its new room; at the size it has, its drawing stands
+    // (the window's first resize, as it is shown, is such a one).
+    if (m_session && canvasOuterSize() != Canvas->size()) m_session->drawCanvas();
 }
 
 void MainWindow::createCanvasMenu() {

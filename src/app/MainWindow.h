@@ -173,6 +173,8 @@ private:
     // The actions' enabled and checked states, after a command.
     void refreshActions();
     void createLayout();
+    // The canvas's size for the room it has now and what it shows.
+    QSize canvasOuterSize() const;
     // The canvas menu from the keyboard, at the middle of the canvas in view.
     void openCanvasMenuFromKeyboard();
     // The mouse wheel over the canvas: with Ctrl one zoom step per notch

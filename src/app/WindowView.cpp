@@ -124,6 +124,11 @@ void MainWindow::selectCode(int from, int to) {
 }
 
 DrawingSurface& MainWindow::canvas() {
+    Canvas->setOuterSize(canvasOuterSize());
+    return Canvas->surface();
+}
+
+QSize MainWindow::canvasOuterSize() const {
     // The surface fills the room in view, and grows past it (and the canvas
     // scrolls) when the zoomed bitmap or the frames need more.
     const AppState& state = m_session->state();
@@ -135,8 +140,7 @@ DrawingSurface& MainWindow::canvas() {
     const int bar = CanvasScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     if (outer.width() > room.width()) outer.setHeight(std::max(room.height() - bar, content.height() + 2));
     if (outer.height() > room.height()) outer.setWidth(std::max(room.width() - bar, content.width() + 2));
-    Canvas->setOuterSize(outer);
-    return Canvas->surface();
+    return outer;
 }
 
 void MainWindow::showCanvas(bool now) {

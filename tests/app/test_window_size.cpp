@@ -41,6 +41,7 @@ class TestWindowSize : public QObject {
     Q_OBJECT
 private slots:
     void canvasScrollsWhenTheBitmapIsLarger();
+    void canvasIsRedrawnOnlyWhenItsRoomChanges();
     void ctrlWheelZoomsUpToEight();
     void ctrlWheelZoomsAboutThePointer();
     void shiftWheelScrollsSideways();
@@ -74,6 +75,32 @@ void TestWindowSize::canvasScrollsWhenTheBitmapIsLarger() {
     AppFixture::settle();
     QCOMPARE(window.Canvas->size(), window.CanvasScroll->maximumViewportSize());
     QVERIFY(!window.CanvasScroll->verticalScrollBar()->isVisible());
+}
+
+// Grown, the window draws the canvas anew over its new room; a resize that
+// leaves the canvas its size (it scrolls both ways) draws nothing again.
+void TestWindowSize::canvasIsRedrawnOnlyWhenItsRoomChanges() {
+    AppFixture app;
+    MainWindow& window = app.open(Entries({Sprite(app, 200, 100)}));
+    AppFixture::settle();
+    const QImage& surface = window.Canvas->surface().image();
+    window.resize(window.size() + QSize(120, 90));
+    AppFixture::settle();
+    QCOMPARE(window.Canvas->size(), window.CanvasScroll->maximumViewportSize());
+    QCOMPARE(surface.size(), window.Canvas->contentsRect().size());
+    const QImage drawn = surface.copy();
+
+    window.ZoomSlider->setValue(8);
+    AppFixture::settle();
+    const qint64 key = window.Canvas->surface().image().cacheKey();
+    window.resize(window.size() - QSize(40, 30));
+    AppFixture::settle();
+    QCOMPARE(window.Canvas->surface().image().cacheKey(), key);
+    window.ZoomSlider->setValue(kDefaultZoom);
+    AppFixture::settle();
+    window.resize(window.size() + QSize(40, 30));
+    AppFixture::settle();
+    QCOMPARE(window.Canvas->surface().image(), drawn);
 }
 
 void TestWindowSize::ctrlWheelZoomsUpToEight() {
