@@ -927,8 +927,8 @@ void TestCli::animatedGifIsASheet() {
     QCOMPARE(sheet.err, QByteArray());
     QVERIFY(sheet.out.contains("constexpr uint8_t walk_frames = 2;"));
     QVERIFY(sheet.out.contains("{ 4,2,0x02,0x01,0x01,0x02,0x01,0x01,0x02,0x02 }; "));
-    // The formats without frames write the first, as they always have.
-    QVERIFY(cli.run({"--no-wrap", gif}).out.contains("{ 4,2,0x90,0x60 }; "));
+    // The record formats write a table of bitmaps, each with its size.
+    QVERIFY(cli.run({"--no-wrap", gif}).out.contains("walk[][4] = { {4,2,0x90,0x60}, {4,2,0x30,0xC0} }; "));
 }
 
 QTEST_GUILESS_MAIN(TestCli)
