@@ -72,10 +72,10 @@ SheetParseResult Failed(const ParseResult& parsed) {
     return result;
 }
 
-SheetParseResult Failed(const char* message, std::optional<CodeOptions> options) {
+SheetParseResult Failed(std::string message, std::optional<CodeOptions> options) {
     SheetParseResult result;
     result.options = options;
-    result.message = message;
+    result.message = std::move(message);
     return result;
 }
 
@@ -151,23 +151,38 @@ SheetParseResult ParseRecordFormat(std::string_view code, const CodeArray& array
     if (turned && size) size = PictureSize{size->height, size->width};
     const ParseResult parsed = ReadArrayRecord(code, array, size);
     if (!parsed.ok) return Failed(parsed);
+    const int w = RecordWidth(parsed.record);
+    const int h = RecordHeight(parsed.record);
+    const std::size_t frameBytes = FrameByteCount(w, h, ByteAxis::Row);
+    const std::size_t data = static_cast<std::size_t>(RecordDataBytes(parsed.record));
+    // The values must make whole records of the size (a table's rows are
+    // checked by the table reader).
+    if (data < frameBytes || data % frameBytes != 0) {
+        SheetParseResult refused =
+            Failed(LengthError(data, w, h, frameBytes, false, data > frameBytes), parsed.options);
+        refused.k = static_cast<int>(array.values.size() + 1);
+        refused.selection = {array.close, 0};
+        return refused;
+    }
+    const std::size_t frames = data / frameBytes;
+    std::vector<std::string> notes = ReadingNotes(parsed, false);
+    if (parsed.rows == 1 && frames > 1)
+        notes.push_back("read as " + Frames(frames) + " after one size header; the record alone is the first");
     SheetParseResult result;
-    const std::size_t frameBytes =
-        FrameByteCount(RecordWidth(parsed.record), RecordHeight(parsed.record), ByteAxis::Row);
-    for (std::size_t f = 0; f < parsed.rows; ++f) {
-        const Record record = parsed.rows == 1
+    for (std::size_t f = 0; f < frames; ++f) {
+        const Record record = frames == 1
                                   ? parsed.record
                                   : parsed.record.substr(0, 2) + parsed.record.substr(2 + f * frameBytes, frameBytes);
         Bitmap picture = BitmapOf(turned ? RotateRecord(record, kToNatural) : record);
         if (output.invert)
             picture = Inverted(picture);
-        else if (!turned && parsed.rows == 1 && RecordOf(picture) != parsed.record)
-            result.typedRecord = parsed.record;
+        else if (!turned && frames == 1 && RecordOf(picture) != parsed.record)
+            result.typedRecord = parsed.record;  // padding bits set
         result.frames.push_back({std::move(picture), std::nullopt, 0});
     }
     result.ok = true;
     result.options = parsed.options;
-    Noted(result, parsed.message, ReadingNotes(parsed, false));
+    Noted(result, parsed.message, notes);
     return result;
 }
 

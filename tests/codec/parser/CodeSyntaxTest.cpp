@@ -215,21 +215,41 @@ void CodeSyntaxTest::lengthMustFitTheSize_data() {
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("size");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("frames");
 
     const QByteArray eight("const uint8_t PROGMEM logo[] = { 0x3C, 0x42, 0x81, 0x42, 0x3C, 0x00, 0x00, 0x00 };");
     QTest::newRow("8 bytes are too few for 16x16") << eight << "adafruit"
                                                    << "16x16"
-                                                   << "Error: 8 values, too few for 16x16: 32 needed";
+                                                   << "Error: 8 values, too few for 16x16: 32 needed" << 0;
     QTest::newRow("values left over") << eight << "adafruit"
                                       << "8x3"
-                                      << "Error: 8 values, not whole frames of 8x3 (3 values each): 2 left over";
+                                      << "Error: 8 values, not whole frames of 8x3 (3 values each): 2 left over" << 0;
     QTest::newRow("whole frames are frames") << eight << "adafruit"
                                              << "8x2"
-                                             << "8x2 pixels, 8 bytes";
+                                             << "8x2 pixels, 8 bytes" << 4;
     QTest::newRow("a Sprites header bigger than the data")
         << QByteArray("const uint8_t PROGMEM ball[] = { 8, 16, 0x3C, 0x42, 0x81, 0x42 };") << "arduboy2"
         << ""
-        << "Error: 4 values, too few for 8x16: 16 needed";
+        << "Error: 4 values, too few for 8x16: 16 needed" << 0;
+    QTest::newRow("a Gamebuino header bigger than the data")
+        << QByteArray("const byte bomb[] PROGMEM = { 16, 2, 0xFF };") << "gamebuino"
+        << ""
+        << "Error: 1 values, too few for 16x2: 4 needed" << 0;
+    QTest::newRow("Gamebuino values left over")
+        << QByteArray("const byte bar[] PROGMEM = { 16, 1, 0x01, 0x02, 0x03 };") << "gamebuino"
+        << ""
+        << "Error: 3 values, not whole frames of 16x1 (2 values each): 1 left over" << 0;
+    QTest::newRow("one Gamebuino header, two whole frames")
+        << QByteArray(
+               "const byte boom[] PROGMEM = {\n  8, 4,\n  B01000000,\n  B00000001,\n  B10000000,\n  B00000000,\n"
+               "  B00001000,\n  B00000000,\n  B00000000,\n  B01000001\n};")
+        << "gamebuino"
+        << ""
+        << "8x4 pixels, 8 bytes (read as 2 frames after one size header; the record alone is the first)" << 2;
+    QTest::newRow("turned Arduboy header bigger than the data")
+        << QByteArray("const byte bar[] PROGMEM = { 2, 8, 0xC0 };") << "arduboy"
+        << ""
+        << "Error: 1 values, too few for 2x8: 8 needed" << 0;
 }
 
 void CodeSyntaxTest::lengthMustFitTheSize() {
@@ -237,6 +257,7 @@ void CodeSyntaxTest::lengthMustFitTheSize() {
     QFETCH(QString, format);
     QFETCH(QString, size);
     QFETCH(QString, message);
+    QFETCH(int, frames);
 
     std::optional<dw::PictureSize> given;
     if (!size.isEmpty()) given = dw::ReadSizeText(size.toStdString(), 1);
@@ -244,7 +265,7 @@ void CodeSyntaxTest::lengthMustFitTheSize() {
     const dw::SheetParseResult r = dw::ParseSheet(text, Settings(format, false), given);
     QCOMPARE(QString::fromStdString(r.message), message);
     if (r.ok) {
-        QCOMPARE(int(r.frames.size()), 4);
+        QCOMPARE(int(r.frames.size()), frames);
         return;
     }
     // The caret goes to the end of the table.
