@@ -69,6 +69,12 @@ void DrawOutline(DrawingSurface& surface, int w, int h, std::int64_t z, const Lo
     surface.drawBox(box.left(), box.top(), box.right() + 1, box.bottom() + 1, kGreen, look.inside);
 }
 
+// The formats of the record show a picture that is its one frame as it is,
+// as they always have; frames side by side like every other format.
+bool DrawnAsItIs(const PictureEntry& entry, const OutputSettings& output) {
+    return LayoutOf(output.format).writesRecord && !output.invert && entry.pictures().size() == 1;
+}
+
 // The width the entry is drawn across: its pictures side by side in the
 // formats that draw them so, else the first.
 int DrawnWidth(const PictureEntry& entry, bool asItIs) {
@@ -223,8 +229,7 @@ std::optional<std::string> DrawSingle(DrawingSurface& surface, const CanvasState
     // Slot 1 may hold a failure text after a batch, or nothing yet: then
     // there is no bitmap to show and the status keeps its text.
     const bool bitmapShown = !state.imageSlots.empty() && state.imageSlots.front().hasFrames();
-    // The formats of the record show the picture as it is, as they always have.
-    const bool asItIs = LayoutOf(state.output.format).writesRecord && !state.output.invert;
+    const bool asItIs = bitmapShown && DrawnAsItIs(state.imageSlots.front(), state.output);
     // The hatch is left out where the bitmap's outline goes at once.
     QRect covered;
     if (bitmapShown && z >= 1) {
@@ -311,7 +316,7 @@ std::optional<CanvasPixel> CanvasPixelAt(const CanvasState& state, QPoint surfac
     const int y = cell(surfacePixel.y());
     const PictureEntry& first = state.imageSlots.front();
     const std::vector<Frame>& pictures = first.pictures();
-    if (LayoutOf(state.output.format).writesRecord && !state.output.invert) return CanvasPixel{0, x, y};
+    if (DrawnAsItIs(first, state.output)) return CanvasPixel{0, x, y};
     // Pictures side by side: the one under the pointer, the last past the right.
     int picture = 0;
     while (picture + 1 < static_cast<int>(pictures.size()) &&
@@ -326,7 +331,7 @@ QRect CanvasPixelArea(const CanvasState& state, int picture, QRect pixels) {
     const std::int64_t z = state.zoom;
     if (EntryCount(state.fileList) > 1 || z < 1 || pixels.isEmpty() || state.imageSlots.empty()) return {};
     const PictureEntry& first = state.imageSlots.front();
-    const bool asItIs = LayoutOf(state.output.format).writesRecord && !state.output.invert;
+    const bool asItIs = DrawnAsItIs(first, state.output);
     const std::vector<Frame>& pictures = first.pictures();
     if (picture < 0 || static_cast<std::size_t>(picture) >= pictures.size() || (asItIs && picture != 0)) return {};
     std::int64_t left = 0;

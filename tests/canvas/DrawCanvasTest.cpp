@@ -118,6 +118,7 @@ private slots:
     void arduboyDrawsNaturalAndCountsTurnedBytes();
     void arduboy2ShowsLitPixelsWhiteOnBlack();
     void shortRecordDrawsMissingRowsWhite();
+    void recordFramesSideBySide();
     void slotOneWithoutBitmap_data();
     void slotOneWithoutBitmap();
     void anyZoom_data();
@@ -286,6 +287,22 @@ void DrawCanvasTest::shortRecordDrawsMissingRowsWhite() {
     // The Arduboy format counts the complete turned record.
     canvas.draw(kOneEntry, images, 1, false, 1);
     QCOMPARE(canvas.status, std::optional<std::string>("8x4 pixels, 8 bytes"));
+}
+
+// The record's formats write every frame, so the canvas shows them all, and
+// the pointer reaches the second.
+void DrawCanvasTest::recordFramesSideBySide() {
+    ImageSlots images{PictureEntry::of({dw::test::FromRows({"10"}), dw::test::FromRows({"01"})})};
+    Canvas canvas;
+    canvas.draw(kOneEntry, images, 1, false, 0);
+    QCOMPARE(canvas.status, std::optional<std::string>("2x1 pixels, 2 bytes"));
+    QCOMPARE(Picture(canvas.surface, QRect(1, 1, 4, 1)), QStringLiteral("kwwk\n"));
+    dw::OutputSettings gamebuino;
+    const std::optional<dw::CanvasPixel> pixel =
+        dw::CanvasPixelAt({kOneEntry, images, 1, false, gamebuino}, QPoint(4, 1));
+    QVERIFY(pixel);
+    QCOMPARE(pixel->picture, 1);
+    QCOMPARE(pixel->x, 1);
 }
 
 void DrawCanvasTest::slotOneWithoutBitmap_data() {
