@@ -203,12 +203,12 @@ std::string DepfileText(const std::vector<DepfileRule>& rules) {
 }
 
 int BuildManifest(const BuildRequest& request) {
-    const ManifestReading reading = ReadManifest(request.manifest, request.outputFolder);
-    const Manifest& manifest = reading.manifest;
-    if (!reading.error.empty()) {
-        Report(Where(manifest, reading.errorLine), reading.error);
+    const Result<Manifest> reading = ReadManifest(request.manifest, request.outputFolder);
+    if (!reading) {
+        Report(reading.failure().where(), reading.failure().reason);
         return kSomethingFailed;
     }
+    const Manifest& manifest = *reading;
     if (request.listOutputs) {
         OutputStream out;
         for (const ManifestHeader& header : manifest.headers) {

@@ -15,15 +15,15 @@ bool BuildFxDataFile(const std::string& description, const std::optional<std::st
             return false;
         }
     const FxBuild build = BuildFxDescription(description);
-    for (const FxBuildMessage& warning : build.warnings) Report(warning.where(), "warning: " + warning.text);
-    if (build.error) {
-        Report(build.error->where(), build.error->text + "; nothing written");
+    for (const Failure& warning : build.warnings) Report(warning.where(), "warning: " + warning.reason);
+    if (!build.fx) {
+        Report(build.fx.failure().where(), build.fx.failure().reason + "; nothing written");
         return false;
     }
     // The files are named as the builder names them: fxdata.txt gives fxdata.bin, fxdata.h...
     std::string stem = BmpFileName(description, "");
     bool written = true;
-    for (const Failure& failure : WriteFxData(folder.value_or(FolderOf(description)), stem, build.fx, generator)) {
+    for (const Failure& failure : WriteFxData(folder.value_or(FolderOf(description)), stem, *build.fx, generator)) {
         Report(failure);
         written = false;
     }

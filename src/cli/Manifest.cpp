@@ -18,16 +18,12 @@ namespace {
 // A manifest lists pictures, it never holds them.
 constexpr std::uint64_t kLargestManifest = 16 * 1024 * 1024;
 
-// The first fault met, with its line; thrown to leave the reading at once.
-struct Fault {
-    int line = 0;
-    std::string reason;
-};
-
 int LineOf(const toml::source_region& source) { return static_cast<int>(source.begin.line); }
 
+// The first fault met, with its line, thrown to leave the reading at once;
+// ReadManifest names the file.
 [[noreturn]] void Fail(const toml::source_region& where, std::string reason) {
-    throw Fault{LineOf(where), std::move(reason)};
+    throw Failure{{}, std::move(reason), LineOf(where)};
 }
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
@@ -204,26 +200,19 @@ Manifest ReadTables(const toml::table& root, const std::string& path, const std:
 
 }  // namespace
 
-ManifestReading ReadManifest(const std::string& path, const std::string& outputFolder) {
-    ManifestReading reading;
-    reading.manifest.path = path;
+Result<Manifest> ReadManifest(const std::string& path, const std::string& outputFolder) {
     const FileContent content = ReadRegularFile(path, {.maxBytes = kLargestManifest});
-    reading.manifest.file = content.id;
-    if (!content.ok()) {
-        reading.error = content.bytes.failure().reason;
-        return reading;
-    }
+    if (!content.ok()) return Failure{path, content.bytes.failure().reason};
     try {
-        reading.manifest = ReadTables(toml::parse(*content.bytes, path), path, outputFolder);
-        reading.manifest.file = content.id;
+        Manifest manifest = ReadTables(toml::parse(*content.bytes, path), path, outputFolder);
+        manifest.file = content.id;
+        return manifest;
     } catch (const toml::parse_error& error) {
-        reading.errorLine = LineOf(error.source());
-        reading.error = std::string(error.description());
-    } catch (const Fault& fault) {
-        reading.errorLine = fault.line;
-        reading.error = fault.reason;
+        return Failure{path, std::string(error.description()), LineOf(error.source())};
+    } catch (Failure& fault) {
+        fault.what = path;
+        return fault;
     }
-    return reading;
 }
 
 }  // namespace dw::cli

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "files/Failure.h"
 #include "files/RegularFile.h"
 #include "options/Options.h"
 
@@ -37,17 +38,13 @@ struct Manifest {
     std::vector<ManifestHeader> headers;
 };
 
-struct ManifestReading {
-    Manifest manifest;
-    std::string error;  // empty when the manifest is fine
-    int errorLine = 0;  // the line of the error, or 0 for the file as a whole
-};
-
 // "dotwright.toml".
 extern const char* const kDefaultManifest;
 
 // The outputs' paths are taken from `outputFolder` when it is not empty
 // (a build tree), else from the manifest's folder as the pictures' are.
-ManifestReading ReadManifest(const std::string& path, const std::string& outputFolder = {});
+// A failure names the manifest and the line of the error (0 for the file
+// as a whole).
+Result<Manifest> ReadManifest(const std::string& path, const std::string& outputFolder = {});
 
 }  // namespace dw::cli

@@ -51,16 +51,16 @@ bool NamesAPng(const std::string& path) {
 
 // Where a failed read is told: the value in the compiler form, so that
 // editors jump to it, else the file (or the array's line).
-void ReportFailure(const std::string& name, const std::string& code, const SheetParseResult& result,
+void ReportFailure(const std::string& name, const std::string& code, const Failure& failure,
                    const std::string& prefix = {}, int line = 0) {
     std::string where = name;
-    if (result.k != 0) {
-        const TextPosition at = PositionOf(code, result.selection.start);
+    if (failure.selection) {
+        const TextPosition at = PositionOf(code, failure.selection->start);
         where += ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
     } else if (line > 0) {
         where += ":" + std::to_string(line);
     }
-    Report(where, prefix + result.message);
+    Report(where, prefix + failure.reason);
 }
 
 std::string ArrayNamesOf(const CodeArrays& arrays) {
@@ -94,25 +94,28 @@ bool ParseEveryArray(const ParseJob& job, const std::string& name, const FileCon
     std::set<std::string> used;
     for (std::size_t i = 0; i < arrays.arrays.size(); ++i) {
         const CodeArray& array = arrays.arrays[i];
-        const SheetParseResult result = ReadSheetArray(code, arrays, i, job.settings, job.size);
+        const Result<ParsedSheet> result = ReadSheetArray(code, arrays, i, job.settings, job.size);
         if (job.output.empty()) {
             listing += (array.name.empty() ? "-" : array.name) + "\t" + std::to_string(array.values.size()) +
                        " values\tline " + std::to_string(array.line) + "\t" +
-                       (pairedMasks.count(i) != 0 ? "the mask of its image" : result.message) + "\n";
+                       (pairedMasks.count(i) != 0 ? "the mask of its image"
+                        : result                  ? result->summary
+                                                  : result.failure().reason) +
+                       "\n";
             continue;
         }
         if (pairedMasks.count(i) != 0) continue;
-        if (!result.ok) {
-            ReportFailure(name, code, result, (array.name.empty() ? "" : array.name + ": "), array.line);
+        if (!result) {
+            ReportFailure(name, code, result.failure(), (array.name.empty() ? "" : array.name + ": "), array.line);
             allRead = false;
             continue;
         }
         const std::string path = job.output + "/" + FileStem(array, i, used);
-        if (HasMask(result.frames))
-            allRead = WriteOutput(input.id, path + ".png", AsText(EncodePngWithMask(result.frames)), "the PNG file") &&
+        if (HasMask(result->frames))
+            allRead = WriteOutput(input.id, path + ".png", AsText(EncodePngWithMask(result->frames)), "the PNG file") &&
                       allRead;
         else
-            allRead = WriteFramesBmp(input.id, path + ".bmp", result.frames) && allRead;
+            allRead = WriteFramesBmp(input.id, path + ".bmp", result->frames) && allRead;
     }
     if (job.output.empty()) return WriteOutput(input.id, {}, listing);
     return allRead;
@@ -186,12 +189,13 @@ bool ParseCodeFile(const ParseJob& job) {
         }
         index = *found;
     }
-    const SheetParseResult result = ReadSheetArray(code, arrays, index, job.settings, job.size);
-    if (!result.ok) {
-        ReportFailure(name, code, result);
+    const Result<ParsedSheet> read = ReadSheetArray(code, arrays, index, job.settings, job.size);
+    if (!read) {
+        ReportFailure(name, code, read.failure());
         return false;
     }
-    if (job.output.empty()) return WriteOutput(input.id, {}, result.message + "\n");
+    const ParsedSheet& result = *read;
+    if (job.output.empty()) return WriteOutput(input.id, {}, result.summary + "\n");
     // The reading taken is told when others fit too.
     if (!result.note.empty()) Report(name, result.note);
     if (HasMask(result.frames) && NamesAPng(job.output))

@@ -405,10 +405,22 @@ void ReadSizesBeside(std::string_view text, std::vector<CodeArray>& arrays) {
     }
 }
 
+// Files saved with CR alone between lines (old Mac editors) read as the
+// editor shows them: a line comment ends at its CR. One byte for one, so
+// every offset still points into the text as typed.
+std::string LoneCarriageReturnsAsLineFeeds(std::string_view code) {
+    std::string lines(code);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] == '\r' && (i + 1 == lines.size() || lines[i + 1] != '\n')) lines[i] = '\n';
+    return lines;
+}
+
 }  // namespace
 
-CodeArrays FindArrays(std::string_view typed) {
+CodeArrays FindArrays(std::string_view code) {
     CodeArrays found;
+    const std::string lines = LoneCarriageReturnsAsLineFeeds(code);
+    const std::string_view typed(lines);
     const std::string blankedText = BlankComments(std::string(typed));
     const std::string_view text(blankedText);
     const Constants constants = ReadConstants(text);

@@ -188,8 +188,8 @@ std::vector<Trial> TrialsOf(std::string_view code, const CodeArrays& arrays, std
         settings.format = layout.format;
         const double habit = layout.turned ? -kTurned : 0;
         // With its header, if it has one: a given size never overrides it.
-        const SheetParseResult own = ReadSheetArray(code, arrays, index, settings, std::nullopt);
-        const bool header = own.ok && own.options && own.options->size;
+        const Result<ParsedSheet> own = ReadSheetArray(code, arrays, index, settings, std::nullopt);
+        const bool header = own && own->options.size;
         if (header) {
             const double headerHint = habit - (layout.sizeAsArguments ? kHeaderHabit : 0);
             // Frames or a plus mask: the parser's own choice first, then the others.
@@ -238,14 +238,13 @@ std::vector<LayoutReading> GuessLayouts(std::string_view code, const CodeArrays&
     std::vector<LayoutReading> readings;
     if (index >= arrays.arrays.size()) return readings;
     for (const Trial& trial : TrialsOf(code, arrays, index)) {
-        SheetParseResult read = ReadSheetArray(code, arrays, index, trial.settings, trial.size);
-        if (!read.ok || read.frames.empty()) continue;
+        Result<ParsedSheet> read = ReadSheetArray(code, arrays, index, trial.settings, trial.size);
+        if (!read || read->frames.empty()) continue;
         const OutputLayout& layout = LayoutOf(trial.settings.format);
         std::vector<Bitmap> images;
-        for (const Frame& frame : read.frames) images.push_back(frame.image);
+        for (const Frame& frame : read->frames) images.push_back(frame.image);
         const double cost = NoiseCost(images, ShapeAxis(layout));
-        LayoutReading reading{trial.settings, trial.size, read.options && read.options->size, std::move(read.frames),
-                              0};
+        LayoutReading reading{trial.settings, trial.size, read->options.size, std::move(read->frames), 0};
         reading.score = 100 * (1 - cost) + trial.hint + PolarityHint(reading.frames, reading.settings);
         const auto same = std::find_if(readings.begin(), readings.end(), [&](const LayoutReading& other) {
             return SamePictures(other.frames, reading.frames);

@@ -30,12 +30,11 @@ TextSelection SelectionOf(const CodeArray& array, int k) {
     return {value.offset, value.length == 0 ? 1 : value.length};
 }
 
-ParseResult Refusal(std::string message, const CodeArray& array, std::size_t k) {
-    ParseResult result;
-    result.message = std::move(message);
-    result.k = static_cast<int>(k);
-    result.selection = SelectionOf(array, result.k);
-    return result;
+// The message and value k (from 1) it points at; 0 for the table as a whole.
+Failure Refusal(std::string message, const CodeArray& array, std::size_t k) {
+    Failure failure{{}, std::move(message)};
+    if (k > 0) failure.selection = SelectionOf(array, static_cast<int>(k));
+    return failure;
 }
 
 // The values [from, to) of an array: one table, or one row of a table of frames.
@@ -102,7 +101,7 @@ struct Dimensions {
     int height = 0;
 };
 
-std::optional<ParseResult> ReadSizeHeader(const CodeArray& array, Span span, Dimensions& dims, HeaderShape header) {
+std::optional<Failure> ReadSizeHeader(const CodeArray& array, Span span, Dimensions& dims, HeaderShape header) {
     const std::size_t heightAt = span.from + header.values() / 2;
     dims.width = header.side(array, span.from, 0);
     if (dims.width <= 0) return Refusal(kWidthNotPositive, array, span.from + 1);
@@ -117,7 +116,7 @@ std::optional<ParseResult> ReadSizeHeader(const CodeArray& array, Span span, Dim
 
 // Without a header the first line gives the width, eight pixels a value, and
 // the number of lines gives the height.
-std::optional<ParseResult> ReadTableShape(const CodeArray& array, const TableLines& lines, Dimensions& dims) {
+std::optional<Failure> ReadTableShape(const CodeArray& array, const TableLines& lines, Dimensions& dims) {
     if (!lines.broken) return Refusal(kUnknownDimensions, array, 0);
     if (lines.firstLineValues > static_cast<std::size_t>(kLargestBitmapSide / 8))
         return Refusal(kWidthTooLarge, array, 0);
@@ -127,23 +126,20 @@ std::optional<ParseResult> ReadTableShape(const CodeArray& array, const TableLin
     return std::nullopt;
 }
 
-std::optional<ParseResult> ReadData(std::string_view code, const CodeArray& array, Span span, Record& record) {
+std::optional<Failure> ReadData(std::string_view code, const CodeArray& array, Span span, Record& record) {
     for (std::size_t i = span.from; i < span.to; ++i) {
         const CodeValue& value = array.values[i];
-        if (!value.byte) {
-            ParseResult error =
-                Refusal(value.length == 0 ? std::string(kEmptyValue)
-                                          : kInvalidValue + WithoutBlanks(code.substr(value.offset, value.length)),
-                        array, i + 1);
-            return error;
-        }
+        if (!value.byte)
+            return Refusal(value.length == 0 ? std::string(kEmptyValue)
+                                             : kInvalidValue + WithoutBlanks(code.substr(value.offset, value.length)),
+                           array, i + 1);
         record += static_cast<char>(*value.byte);
     }
     return std::nullopt;
 }
 
-ParseResult ReadTable(std::string_view code, const CodeArray& array, Span span, const TableLines& lines,
-                      std::optional<PictureSize> size, ByteAxis axis, HeaderShape header) {
+Result<ParsedArray> ReadTable(std::string_view code, const CodeArray& array, Span span, const TableLines& lines,
+                              std::optional<PictureSize> size, ByteAxis axis, HeaderShape header) {
     // A single value is a whole table only when the size is given.
     if (span.size() == 0 || (span.size() == 1 && !(size && array.values[span.from].prefixed)))
         return Refusal(kNoComma, array, 0);
@@ -157,23 +153,17 @@ ParseResult ReadTable(std::string_view code, const CodeArray& array, Span span, 
         return *error;
     }
 
-    ParseResult result;
+    ParsedArray result;
     result.record += static_cast<char>(dims.width);
     result.record += static_cast<char>(dims.height);
     const Span data{span.from + (hasHeader ? header.values() : 0), span.to};
-    CodeOptions options;
-    options.binary = data.from < data.to && array.values[data.from].binary;
-    options.size = hasHeader;
-    options.wrap = array.table.broken;
-    result.options = options;
+    result.options.binary = data.from < data.to && array.values[data.from].binary;
+    result.options.size = hasHeader;
+    result.options.wrap = array.table.broken;
 
     result.record.reserve(2 + data.size());
-    if (std::optional<ParseResult> error = ReadData(code, array, data, result.record)) {
-        error->options = options;
-        return *error;
-    }
-    result.ok = true;
-    result.message = SizeSummary(dims.width, dims.height, RecordDataBytes(result.record));
+    if (std::optional<Failure> error = ReadData(code, array, data, result.record)) return *error;
+    result.summary = SizeSummary(dims.width, dims.height, RecordDataBytes(result.record));
     result.shapeGuessed = !hasHeader && !size;
     // Decimal values with a header that fits: they read as data too when a
     // shape is there for them.
@@ -202,8 +192,8 @@ bool OpensWithHexHeader(const CodeArray& array, ByteAxis axis) {
     return array.rowStarts.size() < 2 && HasHexHeader(array, {0, array.values.size()}, array.table, axis);
 }
 
-ParseResult ReadArrayRecord(std::string_view code, const CodeArray& array, std::optional<PictureSize> size,
-                            ByteAxis axis, bool wordHeader) {
+Result<ParsedArray> ReadArrayRecord(std::string_view code, const CodeArray& array, std::optional<PictureSize> size,
+                                    ByteAxis axis, bool wordHeader) {
     const HeaderShape shape{wordHeader};
     if (array.rowStarts.size() < 2)
         return ReadTable(code, array, {0, array.values.size()}, array.table, size, axis, shape);
@@ -212,9 +202,10 @@ ParseResult ReadArrayRecord(std::string_view code, const CodeArray& array, std::
     for (std::size_t r = 0; r < array.rowStarts.size(); ++r)
         rows.push_back(
             {array.rowStarts[r], r + 1 < array.rowStarts.size() ? array.rowStarts[r + 1] : array.values.size()});
-    ParseResult result = ReadTable(code, array, rows[0], array.firstRow, size, axis, shape);
-    if (!result.ok) return result;
-    const bool hasHeader = result.options && result.options->size;
+    Result<ParsedArray> first = ReadTable(code, array, rows[0], array.firstRow, size, axis, shape);
+    if (!first) return first;
+    ParsedArray& result = *first;
+    const bool hasHeader = result.options.size;
     const int w = RecordWidth(result.record);
     const int h = RecordHeight(result.record);
     const std::size_t frameBytes = FrameByteCount(w, h, axis);
@@ -223,31 +214,22 @@ ParseResult ReadArrayRecord(std::string_view code, const CodeArray& array, std::
         const Span row = rows[r];
         const std::string frame = "Error: frame " + std::to_string(r + 1) + " ";
         if (hasHeader && r > 0) {
-            if (row.size() < header || shape.side(array, row.from, 0) != w || shape.side(array, row.from, 1) != h) {
-                ParseResult error =
-                    Refusal(frame + "is not " + std::to_string(w) + "x" + std::to_string(h) + " as the first one",
-                            array, row.from + 1);
-                error.options = result.options;
-                return error;
-            }
+            if (row.size() < header || shape.side(array, row.from, 0) != w || shape.side(array, row.from, 1) != h)
+                return Refusal(frame + "is not " + std::to_string(w) + "x" + std::to_string(h) + " as the first one",
+                               array, row.from + 1);
         }
-        if (row.size() != header + frameBytes) {
-            ParseResult error = Refusal(frame + "has " + std::to_string(row.size() - std::min(row.size(), header)) +
-                                            " values, " + std::to_string(frameBytes) + " needed",
-                                        array, row.from + 1);
-            error.options = result.options;
-            return error;
-        }
+        if (row.size() != header + frameBytes)
+            return Refusal(frame + "has " + std::to_string(row.size() - std::min(row.size(), header)) + " values, " +
+                               std::to_string(frameBytes) + " needed",
+                           array, row.from + 1);
         if (r == 0) continue;
-        if (std::optional<ParseResult> error = ReadData(code, array, {row.from + header, row.to}, result.record)) {
-            error->options = result.options;
+        if (std::optional<Failure> error = ReadData(code, array, {row.from + header, row.to}, result.record))
             return *error;
-        }
     }
     result.rows = rows.size();
-    result.message = SizeSummary(w, h, RecordDataBytes(result.record));
-    if (rows.size() > 1) result.message += ", " + std::to_string(rows.size()) + " frames";
-    return result;
+    result.summary = SizeSummary(w, h, RecordDataBytes(result.record));
+    if (rows.size() > 1) result.summary += ", " + std::to_string(rows.size()) + " frames";
+    return first;
 }
 
 std::vector<std::size_t> CandidateArrays(const CodeArrays& arrays) {
@@ -269,13 +251,9 @@ std::size_t DefaultArray(const CodeArrays& arrays) {
     return 0;
 }
 
-ParseResult ParseCode(const std::string& code, std::optional<PictureSize> size) {
+Result<ParsedArray> ParseCode(const std::string& code, std::optional<PictureSize> size) {
     const CodeArrays arrays = FindArrays(code);
-    if (arrays.arrays.empty()) {
-        ParseResult result;
-        result.message = arrays.syntaxError;
-        return result;
-    }
+    if (arrays.arrays.empty()) return Failure{{}, arrays.syntaxError};
     return ReadArrayRecord(code, arrays.arrays[DefaultArray(arrays)], size);
 }
 

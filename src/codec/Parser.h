@@ -10,27 +10,22 @@
 #include "codec/Generator.h"
 #include "codec/OutputLayout.h"
 #include "codec/Record.h"
+#include "files/Failure.h"
 
 namespace dw {
 
-struct TextSelection {
-    std::size_t start = 0;   // 0-based byte offset into the text
-    std::size_t length = 0;  // 0 for a bare caret
-};
-
-struct ParseResult {
-    bool ok = false;
-    // When ok: the size and the values as typed; a table of frames holds the
-    // frames' data one after another, `rows` of them.
+// A table read back. A failure to read one gives the value at fault as its
+// selection (none for the table as a whole), the message as its reason.
+struct ParsedArray {
+    // The size and the values as typed; a table of frames holds the frames'
+    // data one after another, `rows` of them.
     Record record;
     std::size_t rows = 1;
-    std::optional<CodeOptions> options;  // set once the table's shape is known, also for value errors
-    std::string message;                 // the size summary when ok, else the error message
-    int k = 0;                           // the value to select on an error: 0, or its index from 1
-    TextSelection selection;             // where value k lies in the text as typed (the caret at 0 for k = 0)
-    // When ok, how far the reading is the table's own: the shape was guessed
-    // from its lines (no header, no size given), or its decimal values read
-    // as well without the size header taken.
+    CodeOptions options;  // the table's shape: notation, size header, line breaks
+    std::string summary;  // "16x2 pixels, 4 bytes"
+    // How far the reading is the table's own: the shape was guessed from its
+    // lines (no header, no size given), or its decimal values read as well
+    // without the size header taken.
     bool shapeGuessed = false;
     bool headerOrData = false;
 };
@@ -38,7 +33,7 @@ struct ParseResult {
 // `code` may use CR LF or LF line breaks. Reads the array DefaultArray picks.
 // A table without a size header takes `size` when given, instead of the size
 // its shape suggests.
-ParseResult ParseCode(const std::string& code, std::optional<PictureSize> size = std::nullopt);
+Result<ParsedArray> ParseCode(const std::string& code, std::optional<PictureSize> size = std::nullopt);
 
 // The same for one array FindArrays found in `code`; cheap enough to call
 // once per setting tried (no copy of the text). `axis` tells how many bytes
@@ -47,8 +42,8 @@ ParseResult ParseCode(const std::string& code, std::optional<PictureSize> size =
 // when the first row has one; every row must then be a whole frame.
 // With `wordHeader` a size header is W and H as 16-bit big-endian values
 // (four values), as the Arduboy FX images hold it.
-ParseResult ReadArrayRecord(std::string_view code, const CodeArray& array, std::optional<PictureSize> size,
-                            ByteAxis axis = ByteAxis::Row, bool wordHeader = false);
+Result<ParsedArray> ReadArrayRecord(std::string_view code, const CodeArray& array, std::optional<PictureSize> size,
+                                    ByteAxis axis = ByteAxis::Row, bool wordHeader = false);
 
 // The first values of a flat array are a size header in hexadecimal that
 // the rest fills whole frames of, as ReadArrayRecord takes it when no size

@@ -40,7 +40,7 @@ std::string Frames(std::size_t count) { return std::to_string(count) + (count ==
 
 // What the reader had to choose: the shape of code without a header and
 // without a size, a header of decimal values.
-std::vector<std::string> ReadingNotes(const ParseResult& parsed, bool pagesGuessed) {
+std::vector<std::string> ReadingNotes(const ParsedArray& parsed, bool pagesGuessed) {
     std::vector<std::string> notes;
     if (parsed.shapeGuessed || pagesGuessed)
         notes.push_back("shape guessed from the lines of the table, as no size is given");
@@ -48,9 +48,9 @@ std::vector<std::string> ReadingNotes(const ParseResult& parsed, bool pagesGuess
     return notes;
 }
 
-void Noted(SheetParseResult& result, const std::string& summary, const std::vector<std::string>& notes) {
+void Noted(ParsedSheet& result, const std::string& summary, const std::vector<std::string>& notes) {
     for (const std::string& note : notes) result.note += (result.note.empty() ? "" : "; ") + note;
-    result.message = result.note.empty() ? summary : summary + " (" + result.note + ")";
+    result.summary = result.note.empty() ? summary : summary + " (" + result.note + ")";
 }
 
 // "Error: 8 values, too few for 16x16: 32 needed"
@@ -61,22 +61,6 @@ std::string LengthError(std::size_t values, int w, int h, std::size_t step, bool
                " needed";
     return "Error: " + std::to_string(values) + " values, not whole frames of " + size + " (" + std::to_string(step) +
            " values each): " + std::to_string(values % step) + " left over";
-}
-
-SheetParseResult Failed(const ParseResult& parsed) {
-    SheetParseResult result;
-    result.options = parsed.options;
-    result.message = parsed.message;
-    result.k = parsed.k;
-    result.selection = parsed.selection;
-    return result;
-}
-
-SheetParseResult Failed(std::string message, std::optional<CodeOptions> options) {
-    SheetParseResult result;
-    result.options = options;
-    result.message = std::move(message);
-    return result;
 }
 
 // Every stream of a compressed array, one after another.
@@ -122,9 +106,9 @@ std::optional<std::vector<DecompressedPages>> StreamsOf(std::string_view code, c
     const PictureSize any{1, 1};  // the streams hold their own size
     std::vector<DecompressedPages> all;
     for (const std::size_t index : indexes) {
-        const ParseResult parsed = ReadArrayRecord(code, arrays.arrays[index], any, axis);
-        if (!parsed.ok) return std::nullopt;
-        std::optional<std::vector<DecompressedPages>> streams = Streams(DataOf(parsed.record));
+        const Result<ParsedArray> parsed = ReadArrayRecord(code, arrays.arrays[index], any, axis);
+        if (!parsed) return std::nullopt;
+        std::optional<std::vector<DecompressedPages>> streams = Streams(DataOf(parsed->record));
         if (!streams ||
             (!all.empty() && ((*streams)[0].width != all[0].width || (*streams)[0].height != all[0].height)))
             return std::nullopt;
@@ -145,30 +129,27 @@ std::optional<std::size_t> FirstMaskArray(const CodeArrays& arrays, std::size_t 
     return static_cast<std::size_t>(mask - arrays.arrays.data());
 }
 
-SheetParseResult ParseRecordFormat(std::string_view code, const CodeArray& array, const OutputSettings& output,
-                                   std::optional<PictureSize> size) {
+Result<ParsedSheet> ParseRecordFormat(std::string_view code, const CodeArray& array, const OutputSettings& output,
+                                      std::optional<PictureSize> size) {
     const bool turned = LayoutOf(output.format).turned;
     if (turned && size) size = PictureSize{size->height, size->width};
-    const ParseResult parsed = ReadArrayRecord(code, array, size);
-    if (!parsed.ok) return Failed(parsed);
+    const Result<ParsedArray> read = ReadArrayRecord(code, array, size);
+    if (!read) return read.failure();
+    const ParsedArray& parsed = *read;
     const int w = RecordWidth(parsed.record);
     const int h = RecordHeight(parsed.record);
     const std::size_t frameBytes = FrameByteCount(w, h, ByteAxis::Row);
     const std::size_t data = static_cast<std::size_t>(RecordDataBytes(parsed.record));
     // The values must make whole records of the size (a table's rows are
     // checked by the table reader).
-    if (data < frameBytes || data % frameBytes != 0) {
-        SheetParseResult refused =
-            Failed(LengthError(data, w, h, frameBytes, false, data > frameBytes), parsed.options);
-        refused.k = static_cast<int>(array.values.size() + 1);
-        refused.selection = {array.close, 0};
-        return refused;
-    }
+    if (data < frameBytes || data % frameBytes != 0)
+        return Failure{
+            {}, LengthError(data, w, h, frameBytes, false, data > frameBytes), 0, TextSelection{array.close, 0}};
     const std::size_t frames = data / frameBytes;
     std::vector<std::string> notes = ReadingNotes(parsed, false);
     if (parsed.rows == 1 && frames > 1)
         notes.push_back("read as " + Frames(frames) + " after one size header; the record alone is the first");
-    SheetParseResult result;
+    ParsedSheet result;
     for (std::size_t f = 0; f < frames; ++f) {
         const Record record = frames == 1
                                   ? parsed.record
@@ -180,44 +161,37 @@ SheetParseResult ParseRecordFormat(std::string_view code, const CodeArray& array
             result.typedRecord = parsed.record;  // padding bits set
         result.frames.push_back({std::move(picture), std::nullopt, 0});
     }
-    result.ok = true;
     result.options = parsed.options;
-    Noted(result, parsed.message, notes);
+    Noted(result, parsed.summary, notes);
     return result;
 }
 
-SheetParseResult ParseCompressed(std::string_view code, const CodeArrays& arrays, std::size_t index,
-                                 const OutputSettings& output, const LayoutSwitches& layout, bool blackIsOne) {
+Result<ParsedSheet> ParseCompressed(std::string_view code, const CodeArrays& arrays, std::size_t index,
+                                    const OutputSettings& output, const LayoutSwitches& layout, bool blackIsOne) {
     const CodeArray& array = arrays.arrays[index];
     const PictureSize any{1, 1};  // the streams hold their own size
-    const ParseResult parsed = ReadArrayRecord(code, array, any, layout.axis);
-    if (!parsed.ok) return Failed(parsed);
-    std::optional<CodeOptions> options = parsed.options;
-    if (options) {
-        options->size = false;
-        options->wrap = array.wrapped;
-    }
+    const Result<ParsedArray> parsed = ReadArrayRecord(code, array, any, layout.axis);
+    if (!parsed) return parsed.failure();
     const std::vector<std::size_t> imageArrays = FrameArraysFrom(arrays, index);
     const std::optional<std::vector<DecompressedPages>> images = StreamsOf(code, arrays, imageArrays, layout.axis);
-    if (!images || images->empty()) return Failed(kBadStream, options);
+    if (!images || images->empty()) return Failure{{}, kBadStream};
 
     std::optional<std::vector<DecompressedPages>> masks;
     const std::optional<std::size_t> maskArray =
         output.mask != MaskMode::None ? FirstMaskArray(arrays, index, imageArrays.size() > 1) : std::nullopt;
     if (maskArray) {
-        const ParseResult maskRecord = ReadArrayRecord(code, arrays.arrays[*maskArray], any, layout.axis);
-        if (maskRecord.ok) {
+        if (ReadArrayRecord(code, arrays.arrays[*maskArray], any, layout.axis)) {
             masks = StreamsOf(code, arrays, FrameArraysFrom(arrays, *maskArray), layout.axis);
             if (!masks || masks->size() != images->size() || (*masks)[0].width != (*images)[0].width ||
                 (*masks)[0].height != (*images)[0].height)
-                return Failed(kMixedStreams, options);
+                return Failure{{}, kMixedStreams};
         }
     }
 
-    SheetParseResult result;
+    ParsedSheet result;
     const int w = (*images)[0].width;
     const int h = (*images)[0].height;
-    if (w > 255 || h > 255) return Failed(kBadStream, options);
+    if (w > 255 || h > 255) return Failure{{}, kBadStream};
     std::size_t bytes = 0;
     for (std::size_t i = 0; i < images->size(); ++i) {
         Frame frame{FrameFromBytes((*images)[i].pages, w, h, layout, blackIsOne), std::nullopt, 0};
@@ -225,21 +199,19 @@ SheetParseResult ParseCompressed(std::string_view code, const CodeArrays& arrays
         bytes += (*images)[i].used;
         result.frames.push_back(std::move(frame));
     }
-    result.ok = true;
-    result.options = options;
-    result.message = SizeSummary(w, h, static_cast<int>(bytes));
+    result.options = parsed->options;
+    result.options.size = false;
+    result.options.wrap = array.wrapped;
+    result.summary = SizeSummary(w, h, static_cast<int>(bytes));
     return result;
 }
 
 }  // namespace
 
-SheetParseResult ReadSheetArray(std::string_view code, const CodeArrays& arrays, std::size_t index,
-                                const OutputSettings& output, std::optional<PictureSize> size) {
-    if (index >= arrays.arrays.size()) {
-        SheetParseResult result;
-        result.message = arrays.syntaxError.empty() ? "Error: no such array" : arrays.syntaxError;
-        return result;
-    }
+Result<ParsedSheet> ReadSheetArray(std::string_view code, const CodeArrays& arrays, std::size_t index,
+                                   const OutputSettings& output, std::optional<PictureSize> size) {
+    if (index >= arrays.arrays.size())
+        return Failure{{}, arrays.syntaxError.empty() ? "Error: no such array" : arrays.syntaxError};
     const CodeArray& array = arrays.arrays[index];
     if (LayoutOf(output.format).writesRecord) return ParseRecordFormat(code, array, output, size);
 
@@ -264,15 +236,16 @@ SheetParseResult ReadSheetArray(std::string_view code, const CodeArrays& arrays,
     const bool sizeGiven = size.has_value();
     if (!size && layout.axis == ByteAxis::Column && !OpensWithHexHeader(array, layout.axis))
         size = GuessPages(array, frameCount, plusAsked);
-    const ParseResult parsed = ReadArrayRecord(code, array, size, layout.axis, format.fxImage);
-    if (!parsed.ok) return Failed(parsed);
+    const Result<ParsedArray> read = ReadArrayRecord(code, array, size, layout.axis, format.fxImage);
+    if (!read) return read.failure();
+    const ParsedArray& parsed = *read;
     std::vector<std::string> notes = ReadingNotes(parsed, !sizeGiven && size.has_value());
 
     const int w = RecordWidth(parsed.record);
     const int h = RecordHeight(parsed.record);
     const std::span<const std::uint8_t> data = DataOf(parsed.record);
     const std::size_t frameBytes = FrameByteCount(w, h, layout.axis);
-    const bool hasHeader = parsed.options && parsed.options->size;
+    const bool hasHeader = parsed.options.size;
     // A mask array named after the image is its mask unless told otherwise.
     const bool pairedMask =
         format.sprites && !format.fxImage && output.mask == MaskMode::Auto && MaskArrayOf(arrays, index);
@@ -291,30 +264,25 @@ SheetParseResult ReadSheetArray(std::string_view code, const CodeArrays& arrays,
     }
     const std::size_t step = plus ? 2 * frameBytes : frameBytes;
     // The values must make whole frames of the size.
-    if (!rows && (data.size() < step || data.size() % step != 0)) {
-        SheetParseResult refused;
-        refused.options = parsed.options;
-        refused.message = LengthError(data.size(), w, h, step, plus, data.size() > step);
-        refused.k = static_cast<int>(array.values.size() + 1);
-        refused.selection = {array.close, 0};
-        return refused;
-    }
+    if (!rows && (data.size() < step || data.size() % step != 0))
+        return Failure{
+            {}, LengthError(data.size(), w, h, step, plus, data.size() > step), 0, TextSelection{array.close, 0}};
     const std::size_t frames = rows ? parsed.rows : data.size() / step;
 
     Bytes externalMask;
     bool external = false;
     if (format.sprites && !format.fxImage && (output.mask == MaskMode::External || pairedMask)) {
         if (const CodeArray* maskArray = MaskArrayFor(arrays, index)) {
-            const ParseResult maskRecord = ReadArrayRecord(code, *maskArray, PictureSize{w, h}, layout.axis);
-            if (maskRecord.ok) {
+            if (const Result<ParsedArray> maskRecord =
+                    ReadArrayRecord(code, *maskArray, PictureSize{w, h}, layout.axis)) {
                 external = true;
-                const std::span<const std::uint8_t> maskData = DataOf(maskRecord.record);
+                const std::span<const std::uint8_t> maskData = DataOf(maskRecord->record);
                 externalMask.assign(maskData.begin(), maskData.end());
             }
         }
     }
 
-    SheetParseResult result;
+    ParsedSheet result;
     for (std::size_t f = 0; f < frames; ++f) {
         Bytes image = Slice(data, f * step, step);
         Bytes mask;
@@ -333,10 +301,9 @@ SheetParseResult ReadSheetArray(std::string_view code, const CodeArrays& arrays,
         if (plus || external) frame.mask = FrameFromBytes(mask, w, h, layout, true);
         result.frames.push_back(std::move(frame));
     }
-    result.ok = true;
     result.options = parsed.options;
-    if (result.options) result.options->wrap = array.wrapped;
-    Noted(result, parsed.message, notes);
+    result.options.wrap = array.wrapped;
+    Noted(result, parsed.summary, notes);
     return result;
 }
 
@@ -345,11 +312,11 @@ std::optional<std::size_t> PictureArray(std::string_view code, const CodeArrays&
     const std::vector<std::size_t> candidates = CandidateArrays(arrays);
     if (candidates.size() == 1) return candidates.front();
     for (std::size_t index : candidates)
-        if (ReadSheetArray(code, arrays, index, output, size).ok) return index;
+        if (ReadSheetArray(code, arrays, index, output, size)) return index;
     return std::nullopt;
 }
 
-SheetParseResult ParseSheet(const std::string& code, const OutputSettings& output, std::optional<PictureSize> size) {
+Result<ParsedSheet> ParseSheet(const std::string& code, const OutputSettings& output, std::optional<PictureSize> size) {
     const CodeArrays arrays = FindArrays(code);
     if (arrays.arrays.empty()) return ReadSheetArray(code, arrays, 0, output, size);
     const std::size_t index = PictureArray(code, arrays, output, size).value_or(DefaultArray(arrays));

@@ -12,25 +12,23 @@
 
 namespace dw {
 
-struct SheetParseResult {
-    bool ok = false;
-    std::vector<Frame> frames;  // when ok: one picture per frame, all of one size
+// The pictures of an array read back; a failure is the table's (see ParsedArray).
+struct ParsedSheet {
+    std::vector<Frame> frames;  // one picture per frame, all of one size
     // The first format's table as typed, when it is not exactly the record
     // of its pixels (see PictureEntry::typedRecord).
     Record typedRecord;
-    std::optional<CodeOptions> options;  // as ParseCode gives them
-    std::string message;                 // the size summary when ok (with the note), else the error message
-    // When ok and the table fits more than one reading: the one taken and
-    // the others that fit ("read as 2 frames; 1 frame with a plus mask also fits").
+    CodeOptions options;  // as ParseCode gives them
+    std::string summary;  // the size summary, with the note
+    // When the table fits more than one reading: the one taken and the
+    // others that fit ("read as 2 frames; 1 frame with a plus mask also fits").
     std::string note;
-    int k = 0;                // the value to select on an error
-    TextSelection selection;  // where that value lies in the text as typed
 };
 
 // Reads the array PictureArray picks (else DefaultArray's, for its error). `size` is the width and height of a table
 // without a size header (the "width / height" fields); a header wins over it.
-SheetParseResult ParseSheet(const std::string& code, const OutputSettings& output,
-                            std::optional<PictureSize> size = std::nullopt);
+Result<ParsedSheet> ParseSheet(const std::string& code, const OutputSettings& output,
+                               std::optional<PictureSize> size = std::nullopt);
 
 // The array ParseSheet reads: the first candidate (CandidateArrays) that
 // reads in these settings; nullopt when none does.
@@ -41,7 +39,7 @@ std::optional<std::size_t> PictureArray(std::string_view code, const CodeArrays&
 // a caller trying many settings on one text calls, once per setting (no copy
 // of the text, no file, any text). An index past the arrays fails with the
 // text's syntax error.
-SheetParseResult ReadSheetArray(std::string_view code, const CodeArrays& arrays, std::size_t index,
-                                const OutputSettings& output, std::optional<PictureSize> size);
+Result<ParsedSheet> ReadSheetArray(std::string_view code, const CodeArrays& arrays, std::size_t index,
+                                   const OutputSettings& output, std::optional<PictureSize> size);
 
 }  // namespace dw

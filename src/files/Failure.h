@@ -1,6 +1,7 @@
 #pragma once
 // What failed and why: the one failure value of the readers, writers and
 // parsers, and a result that is either a value or such a failure.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
@@ -8,13 +9,27 @@
 
 namespace dw {
 
+// Bytes of a text to select: where a failure of reading it lies.
+struct TextSelection {
+    std::size_t start = 0;   // 0-based byte offset into the text
+    std::size_t length = 0;  // 0 for a bare caret
+    bool operator==(const TextSelection&) const = default;
+};
+
 struct Failure {
     // What failed: the file's name for a file that could not be read or
-    // written, the listing's words ("ko: bad image") for a picture.
+    // written, the listing's words ("ko: bad image") for a picture; empty
+    // from a reader of a text that knows no file (the code parser).
     std::string what;
     std::string reason;  // why, when known: "no such file", "300x200"
+    // Where in a text it lies, for a failure of reading one: the line from 1
+    // (0 for the text as a whole), and the bytes of the value at fault.
+    int line = 0;
+    std::optional<TextSelection> selection = std::nullopt;
     // "ko: bad image (not a picture Dotwright reads)"; `what` alone without a reason.
     std::string text() const { return reason.empty() ? what : what + " (" + reason + ")"; }
+    // "fxdata.txt:12", or `what` alone for no line.
+    std::string where() const { return line > 0 ? what + ":" + std::to_string(line) : what; }
     bool operator==(const Failure&) const = default;
 };
 

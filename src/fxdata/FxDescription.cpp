@@ -296,15 +296,14 @@ std::string TooLargeText(PixelSize size) {
     return size.isValid() ? std::to_string(size.width()) + "x" + std::to_string(size.height()) : "too large";
 }
 
-struct Stop {
-    FxBuildMessage message;
-};
+// The failure `text` at the place `at` holds.
+Failure At(const Failure& at, std::string text) { return {at.what, std::move(text), at.line}; }
 
 class Builder {
 public:
     explicit Builder(const std::string& path) : m_folder(FolderOf(path) + "/") {
         const FileContent content = ReadRegularFile(path, {.maxBytes = kMaxFileBytes});
-        if (!content.ok()) throw Stop{{path, 0, content.bytes.failure().reason}};
+        if (!content.ok()) throw Failure{path, content.bytes.failure().reason};
         m_files.push_back({path, content.id, -1});
         for (std::string& text : LinesOf(*content.bytes))
             m_lines.push_back({std::move(text), 0, static_cast<int>(m_lines.size()) + 1});
@@ -313,23 +312,22 @@ public:
     FxBuild run() {
         for (m_line = 0; m_line < m_lines.size(); ++m_line) readLine();
         finish();
-        FxBuild build;
+        FxData fx;
         const std::size_t dataSize = m_saveStart ? *m_saveStart : m_bytes.size();
-        build.fx.data.assign(m_bytes.begin(), m_bytes.begin() + static_cast<std::ptrdiff_t>(dataSize));
-        build.fx.save.assign(m_bytes.begin() + static_cast<std::ptrdiff_t>(dataSize), m_bytes.end());
-        for (const std::string& line : m_header) build.fx.body += line + "\n";
-        build.warnings = std::move(m_warnings);
-        return build;
+        fx.data.assign(m_bytes.begin(), m_bytes.begin() + static_cast<std::ptrdiff_t>(dataSize));
+        fx.save.assign(m_bytes.begin() + static_cast<std::ptrdiff_t>(dataSize), m_bytes.end());
+        for (const std::string& line : m_header) fx.body += line + "\n";
+        return {std::move(fx), std::move(m_warnings)};
     }
 
-    std::vector<FxBuildMessage> takeWarnings() { return std::move(m_warnings); }
+    std::vector<Failure> takeWarnings() { return std::move(m_warnings); }
 
 private:
-    FxBuildMessage here(std::string text) const {
+    Failure here(std::string text) const {
         const SourceLine& line = m_lines[m_line];
-        return {m_files[static_cast<std::size_t>(line.file)].path, line.number, std::move(text)};
+        return {m_files[static_cast<std::size_t>(line.file)].path, std::move(text), line.number};
     }
-    [[noreturn]] void fail(std::string text) const { throw Stop{here(std::move(text))}; }
+    [[noreturn]] void fail(std::string text) const { throw here(std::move(text)); }
     void warn(std::string text) { m_warnings.push_back(here(std::move(text))); }
 
     void readLine() {
@@ -386,7 +384,7 @@ private:
             m_namespace = false;
             m_header.push_back("namespace " + part + "\n{");
             m_indent += "  ";
-            m_openNamespaces.push_back(here(part));
+            m_openNamespaces.push_back(here("namespace " + part + " has no namespace_end: fxdata.h leaves it open"));
             return;
         }
         if (part == "namespace_end") {
@@ -439,20 +437,17 @@ private:
 
     void finish() {
         if (m_inComment) {
-            if (!m_strayEnd)
-                throw Stop{{m_commentStart.file, m_commentStart.line, "this block comment is never closed"}};
+            if (!m_strayEnd) throw At(m_commentStart, "this block comment is never closed");
             if (m_afterStray)
-                throw Stop{{m_commentStart.file, m_commentStart.line,
-                            "this block comment is never closed: the '*/' at " + m_strayEnd->where() +
-                                " begins a word, which the builder does not take as the end, so it leaves out the "
-                                "rest of the description; join it to the word before it (text*/)"}};
-            m_warnings.push_back({m_strayEnd->file, m_strayEnd->line,
-                                  "this '*/' begins a word, so the builder does not end the comment here; nothing "
-                                  "follows it, so nothing is lost"});
+                throw At(m_commentStart, "this block comment is never closed: the '*/' at " + m_strayEnd->where() +
+                                             " begins a word, which the builder does not take as the end, so it "
+                                             "leaves out the rest of the description; join it to the word before "
+                                             "it (text*/)");
+            m_warnings.push_back(At(*m_strayEnd,
+                                    "this '*/' begins a word, so the builder does not end the comment here; nothing "
+                                    "follows it, so nothing is lost"));
         }
-        for (const FxBuildMessage& open : m_openNamespaces)
-            m_warnings.push_back(
-                {open.file, open.line, "namespace " + open.text + " has no namespace_end: fxdata.h leaves it open"});
+        m_warnings.insert(m_warnings.end(), m_openNamespaces.begin(), m_openNamespaces.end());
     }
 
     void needType() const {
@@ -661,13 +656,13 @@ private:
     Type m_type = Type::None;
     bool m_include = false;
     bool m_namespace = false;
-    std::vector<FxBuildMessage> m_openNamespaces;  // each name in its text
-    bool m_comment = false;                        // the rest of the line is a comment
+    std::vector<Failure> m_openNamespaces;  // the warning for each, should it stay open
+    bool m_comment = false;                 // the rest of the line is a comment
     bool m_inComment = false;
-    FxBuildMessage m_commentStart;
-    std::optional<FxBuildMessage> m_strayEnd;  // a "*/" the builder takes as comment text
-    bool m_afterStray = false;                 // words followed it
-    std::vector<FxBuildMessage> m_warnings;
+    Failure m_commentStart;             // its place
+    std::optional<Failure> m_strayEnd;  // the place of a "*/" the builder takes as comment text
+    bool m_afterStray = false;          // words followed it
+    std::vector<Failure> m_warnings;
 };
 
 }  // namespace
@@ -706,21 +701,15 @@ FxNamedGrid FxGridOfName(const std::string& path) {
 }
 
 FxBuild BuildFxDescription(const std::string& path) {
-    std::vector<FxBuildMessage> warnings;
     try {
         Builder builder(path);
         try {
             return builder.run();
-        } catch (const Stop& stop) {
-            FxBuild failed;
-            failed.warnings = builder.takeWarnings();
-            failed.error = stop.message;
-            return failed;
+        } catch (const Failure& stop) {
+            return {stop, builder.takeWarnings()};
         }
-    } catch (const Stop& stop) {
-        FxBuild failed;
-        failed.error = stop.message;
-        return failed;
+    } catch (const Failure& stop) {
+        return {stop, {}};
     }
 }
 

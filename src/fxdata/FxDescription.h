@@ -9,22 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "files/Failure.h"
 #include "fxdata/FxDataFiles.h"
 
 namespace dw {
 
-struct FxBuildMessage {
-    std::string file;
-    int line = 0;  // from 1; 0 for the file as a whole
-    std::string text;
-    // "fxdata.txt:12: Undefined symbol: foo"
-    std::string where() const { return line > 0 ? file + ":" + std::to_string(line) : file; }
-};
-
+// The data, or the error that stopped the build; an error or a warning
+// names the file and the line (0 for the file as a whole) it lies at.
 struct FxBuild {
-    FxData fx;  // when there is no error
-    std::optional<FxBuildMessage> error;
-    std::vector<FxBuildMessage> warnings;
+    Result<FxData> fx;
+    std::vector<Failure> warnings;  // also when the build stopped
 };
 
 // Reads the description at `path` (the bytes of its name) and every file it

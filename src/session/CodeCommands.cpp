@@ -73,24 +73,23 @@ void Session::parseCode() {
         for (const CodeArray& array : arrays.arrays)
             choices.push_back({QString::fromStdString(array.name), static_cast<int>(array.values.size()), array.line});
     m_view.showArrays(choices, static_cast<int>(index.value_or(0)));
-    const SheetParseResult result =
+    const Result<ParsedSheet> read =
         ReadSheetArray(code, arrays, index.value_or(0), before.output, GivenParseSize(before));
-    if (!result.ok) {
+    if (!read) {
         // The controls keep the settings of the code they made.
-        showFailureStatus(QString::fromStdString(result.message));
-        selectValue(code, result.selection);
+        showFailureStatus(QString::fromStdString(read.failure().reason));
+        selectValue(code, read.failure().selection.value_or(TextSelection{}));
         return;
     }
-    if (result.options) {
-        m_state.settingControls = true;
-        Options options = before;
-        options.code = *result.options;
-        options.noRadix = false;
-        // The frames come back as pictures of their own, side by side.
-        if (result.ok && result.frames.size() > 1) options.output.frames = {};
-        m_view.showOptions(options);
-        m_state.settingControls = false;
-    }
+    const ParsedSheet& result = *read;
+    m_state.settingControls = true;
+    Options options = before;
+    options.code = result.options;
+    options.noRadix = false;
+    // The frames come back as pictures of their own, side by side.
+    if (result.frames.size() > 1) options.output.frames = {};
+    m_view.showOptions(options);
+    m_state.settingControls = false;
     placeSelection();
     const EditSnapshot shownBefore = snapshot();
     replaceFileList(kPlaceholderEntry);
@@ -100,7 +99,7 @@ void Session::parseCode() {
     m_state.appliedSteps.clear();
     m_state.editor.currentFrame = 0;
     m_state.editor.selection.reset();
-    showStatus(QString::fromStdString(result.message));
+    showStatus(QString::fromStdString(result.summary));
     drawCanvas();
     recordStep("Bitmap <-- Code", shownBefore, false);
 }

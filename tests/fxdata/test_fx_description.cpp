@@ -35,9 +35,9 @@ QByteArray Hex(const FxBytes& bytes) {
 
 QString Messages(const FxBuild& build) {
     QString text;
-    if (build.error) text += QString::fromStdString(build.error->where() + ": " + build.error->text) + "\n";
-    for (const FxBuildMessage& warning : build.warnings)
-        text += QString::fromStdString("warning " + warning.where() + ": " + warning.text) + "\n";
+    if (!build.fx) text += QString::fromStdString(build.fx.failure().where() + ": " + build.fx.failure().reason) + "\n";
+    for (const Failure& warning : build.warnings)
+        text += QString::fromStdString("warning " + warning.where() + ": " + warning.reason) + "\n";
     return text;
 }
 
@@ -135,9 +135,9 @@ void TestFxDescription::constructs() {
                          {"fx/sub/a.txt", "uint8_t 2 include 'b.txt'"},
                          {"fx/b.txt", "3"}});
     const FxBuild build = folder.build();
-    QVERIFY2(!build.error, qPrintable(Messages(build)));
-    QCOMPARE(Hex(build.fx.data), bytes);
-    QVERIFY(build.fx.save.empty());
+    QVERIFY2(build.fx.ok(), qPrintable(Messages(build)));
+    QCOMPARE(Hex(build.fx->data), bytes);
+    QVERIFY(build.fx->save.empty());
 }
 
 void TestFxDescription::images_data() {
@@ -173,8 +173,8 @@ void TestFxDescription::images() {
     QFETCH(QByteArray, bytes);
     const Folder folder({{"fx/fxdata.txt", "image_t pic = \"" + name.toUtf8() + "\""}, {"fx/" + name, picture}});
     const FxBuild build = folder.build();
-    QVERIFY2(!build.error, qPrintable(Messages(build)));
-    QCOMPARE(Hex(build.fx.data), bytes);
+    QVERIFY2(build.fx.ok(), qPrintable(Messages(build)));
+    QCOMPARE(Hex(build.fx->data), bytes);
 }
 
 void TestFxDescription::headerLines() {
@@ -188,43 +188,43 @@ void TestFxDescription::headerLines() {
                          {"fx/a_1x1.png", one},
                          {"fx/b.png", one}});
     const FxBuild build = folder.build();
-    QVERIFY2(!build.error, qPrintable(Messages(build)));
-    QCOMPARE(QString::fromStdString(build.fx.body), QString("constexpr uint24_t first = 0x000000;\n"
-                                                            "namespace Art\n{\n"
-                                                            "  constexpr uint24_t TILES = 0x000001;\n"
-                                                            "  constexpr uint16_t TILES_WIDTH  = 1;\n"
-                                                            "  constexpr uint16_t TILESHEIGHT  = 1;\n"
-                                                            "  constexpr uint8_t  TILES_FRAMES = 2;\n\n"
-                                                            "  constexpr uint24_t sprite_sheet = 0x000007;\n"
-                                                            "  constexpr uint16_t sprite_sheet_width  = 1;\n"
-                                                            "  constexpr uint16_t sprite_sheet_height = 1;\n"
-                                                            "  constexpr uint8_t  sprite_sheet_frames = 2;\n\n"
-                                                            "  constexpr uint24_t heroPic = 0x00000D;\n"
-                                                            "  constexpr uint16_t heroPicWidth  = 1;\n"
-                                                            "  constexpr uint16_t heroPicHeight = 1;\n"
-                                                            "  constexpr uint8_t  heroPicFrames = 2;\n\n"
-                                                            "  constexpr uint24_t single = 0x000013;\n"
-                                                            "  constexpr uint16_t singleWidth  = 2;\n"
-                                                            "  constexpr uint16_t singleHeight = 1;\n\n"
-                                                            "}\n\n"));
+    QVERIFY2(build.fx.ok(), qPrintable(Messages(build)));
+    QCOMPARE(QString::fromStdString(build.fx->body), QString("constexpr uint24_t first = 0x000000;\n"
+                                                             "namespace Art\n{\n"
+                                                             "  constexpr uint24_t TILES = 0x000001;\n"
+                                                             "  constexpr uint16_t TILES_WIDTH  = 1;\n"
+                                                             "  constexpr uint16_t TILESHEIGHT  = 1;\n"
+                                                             "  constexpr uint8_t  TILES_FRAMES = 2;\n\n"
+                                                             "  constexpr uint24_t sprite_sheet = 0x000007;\n"
+                                                             "  constexpr uint16_t sprite_sheet_width  = 1;\n"
+                                                             "  constexpr uint16_t sprite_sheet_height = 1;\n"
+                                                             "  constexpr uint8_t  sprite_sheet_frames = 2;\n\n"
+                                                             "  constexpr uint24_t heroPic = 0x00000D;\n"
+                                                             "  constexpr uint16_t heroPicWidth  = 1;\n"
+                                                             "  constexpr uint16_t heroPicHeight = 1;\n"
+                                                             "  constexpr uint8_t  heroPicFrames = 2;\n\n"
+                                                             "  constexpr uint24_t single = 0x000013;\n"
+                                                             "  constexpr uint16_t singleWidth  = 2;\n"
+                                                             "  constexpr uint16_t singleHeight = 1;\n\n"
+                                                             "}\n\n"));
 }
 
 void TestFxDescription::saveSection() {
     // Labels after savesection still count from the data's start.
     const Folder folder({{"fx/fxdata.txt", "uint8_t 1 2 3\nsavesection\nuint16_t saved = 0x0102"}});
     const FxBuild build = folder.build();
-    QVERIFY2(!build.error, qPrintable(Messages(build)));
-    QCOMPARE(Hex(build.fx.data), QByteArray("01 02 03"));
-    QCOMPARE(Hex(build.fx.save), QByteArray("01 02"));
-    QCOMPARE(build.fx.body, std::string("constexpr uint24_t saved = 0x000003;\n"));
+    QVERIFY2(build.fx.ok(), qPrintable(Messages(build)));
+    QCOMPARE(Hex(build.fx->data), QByteArray("01 02 03"));
+    QCOMPARE(Hex(build.fx->save), QByteArray("01 02"));
+    QCOMPARE(build.fx->body, std::string("constexpr uint24_t saved = 0x000003;\n"));
     // One data page, and the save area a whole 4 KB block at the chip's end.
-    QCOMPARE(FxDataPages(build.fx), std::size_t{1});
-    QCOMPARE(FxSavePages(build.fx), std::size_t{16});
-    const std::string header = FxHeaderText(build.fx, "test");
+    QCOMPARE(FxDataPages(*build.fx), std::size_t{1});
+    QCOMPARE(FxSavePages(*build.fx), std::size_t{16});
+    const std::string header = FxHeaderText(*build.fx, "test");
     QVERIFY(header.find("constexpr uint16_t FX_DATA_PAGE  = 0xffef;\nconstexpr uint24_t FX_DATA_BYTES = 3;\n\n"
                         "constexpr uint16_t FX_SAVE_PAGE  = 0xfff0;\nconstexpr uint24_t FX_SAVE_BYTES = 2;\n\n") !=
             std::string::npos);
-    const FxBytes development = FxDevelopmentFile(build.fx);
+    const FxBytes development = FxDevelopmentFile(*build.fx);
     QCOMPARE(development.size(), std::size_t{256 + 4096});
     QCOMPARE(development[3], std::uint8_t{0xFF});
     QCOMPARE(development[256], std::uint8_t{0x01});
@@ -238,14 +238,14 @@ void TestFxDescription::whatRealGamesNeed() {
                           "uint8_t last =.\n"},
                          {"images/logo.png", Png(1, 1, [](int, int) { return 0xFFFFFFFFu; })}});
     const FxBuild build = folder.build();
-    QVERIFY2(!build.error, qPrintable(Messages(build)));
-    QCOMPARE(Hex(build.fx.data), QByteArray("00 01 00 01 01"));
+    QVERIFY2(build.fx.ok(), qPrintable(Messages(build)));
+    QCOMPARE(Hex(build.fx->data), QByteArray("00 01 00 01 01"));
     const QString messages = Messages(build);
     QVERIFY2(messages.contains("..\\Images/LOGO.png is found as ../images/logo.png"), qPrintable(messages));
     // The builder closes no namespace at "};": the header says so.
     QVERIFY2(messages.contains("namespace Game has no namespace_end"), qPrintable(messages));
-    QVERIFY(build.fx.body.find("namespace Game\n{\n  constexpr uint24_t Logo = 0x000000;\n") != std::string::npos);
-    QVERIFY(build.fx.body.find("  constexpr uint24_t last = 0x000005;\n") != std::string::npos);
+    QVERIFY(build.fx->body.find("namespace Game\n{\n  constexpr uint24_t Logo = 0x000000;\n") != std::string::npos);
+    QVERIFY(build.fx->body.find("  constexpr uint24_t last = 0x000005;\n") != std::string::npos);
 }
 
 void TestFxDescription::mistakesStop_data() {
@@ -293,18 +293,18 @@ void TestFxDescription::mistakesStop() {
                          {"fx/bad.txt", "uint8_t 1\n!"},
                          {"fx/f_1x1.png", Png(16, 16, [](int, int) { return 0xFF000000u; })}});
     const FxBuild build = folder.build();
-    QVERIFY(build.error);
-    QVERIFY2(QString::fromStdString(build.error->file).endsWith("/" + file), build.error->file.c_str());
-    QCOMPARE(build.error->line, line);
-    QVERIFY2(QString::fromStdString(build.error->text).contains(reason), build.error->text.c_str());
+    QVERIFY(!build.fx);
+    QVERIFY2(QString::fromStdString(build.fx.failure().what).endsWith("/" + file), build.fx.failure().what.c_str());
+    QCOMPARE(build.fx.failure().line, line);
+    QVERIFY2(QString::fromStdString(build.fx.failure().reason).contains(reason), build.fx.failure().reason.c_str());
 }
 
 void TestFxDescription::leftOutWordsAreTold() {
     // The builder drops the line's last word after NAME=value, and what follows "*/" in a word.
     const Folder folder({{"fx/fxdata.txt", "uint8_t a=1 2 3\nuint8_t /*x*/4 5\n"}});
     const FxBuild build = folder.build();
-    QVERIFY2(!build.error, qPrintable(Messages(build)));
-    QCOMPARE(Hex(build.fx.data), QByteArray("01 02 05"));
+    QVERIFY2(build.fx.ok(), qPrintable(Messages(build)));
+    QCOMPARE(Hex(build.fx->data), QByteArray("01 02 05"));
     const QString messages = Messages(build);
     QVERIFY2(messages.contains("fxdata.txt:1: '3' is left out"), qPrintable(messages));
     QVERIFY2(messages.contains("fxdata.txt:2: '4' after '*/' is left out"), qPrintable(messages));
@@ -370,7 +370,7 @@ void TestFxDescription::anyTextBuildsOrStops() {
                              {"fx/self.txt", text},
                              {"fx/p.png", Png(3, 3, [](int x, int) { return x == 1 ? 0x10FFFFFFu : 0xFF000000u; })}});
         const FxBuild build = folder.build();
-        if (build.error) QVERIFY2(build.error->line > 0, text.constData());
+        if (!build.fx) QVERIFY2(build.fx.failure().line > 0, text.constData());
     }
 }
 

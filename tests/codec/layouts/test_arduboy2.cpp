@@ -5,6 +5,7 @@
 
 #include "Arduboy2Reader.h"
 #include "CodeReader.h"
+#include "ReadingText.h"
 #include "bitmap/FileList.h"
 #include "codec/Compression.h"
 #include "codec/Generator.h"
@@ -215,13 +216,13 @@ void Arduboy2Test::readsBack() {
     // separate pictures, so the frame grid is not needed again).
     const std::optional<PictureSize> size =
         c == Case::NoHeader ? std::optional<PictureSize>(PictureSize{w, h}) : std::nullopt;
-    const SheetParseResult parsed = ParseSheet(code, output, size);
-    QVERIFY2(parsed.ok, parsed.message.c_str());
-    QCOMPARE(parsed.frames.size(), frames);
+    const Result<ParsedSheet> parsed = ParseSheet(code, output, size);
+    QVERIFY2(parsed.ok(), dw::test::FailureReason(parsed));
+    QCOMPARE(parsed->frames.size(), frames);
     OutputSettings again = output;
     again.frames = {};
     const std::string regenerated =
-        GenerateCodeText({PictureEntry::of(parsed.frames)}, kBmp, kDefaultDefinition, *parsed.options, again);
+        GenerateCodeText({PictureEntry::of(parsed->frames)}, kBmp, kDefaultDefinition, parsed->options, again);
     QCOMPARE(QString::fromStdString(regenerated), QString::fromStdString(code));
 }
 
@@ -346,26 +347,26 @@ void Arduboy2Test::headerlessArrayWithGivenSize() {
     const std::string code = "const unsigned char Bmp[] = {\n0x01,0x02,0x03,\n0x04,0x05,0x06,\n};";
     OutputSettings output;
     output.format = OutputFormat::Arduboy2;
-    SheetParseResult guessed = ParseSheet(code, output);
-    QVERIFY(guessed.ok);
-    QCOMPARE(guessed.frames[0].image.width(), 3);
-    QCOMPARE(guessed.frames[0].image.height(), 16);
-    SheetParseResult given = ParseSheet(code, output, PictureSize{6, 5});
-    QVERIFY(given.ok);
-    QCOMPARE(given.frames[0].image.width(), 6);
-    QCOMPARE(given.frames[0].image.height(), 5);
-    QVERIFY(!given.frames[0].image.pixel(5, 1));  // 0x06 bit 1: lit, so not black
-    QVERIFY(given.frames[0].image.pixel(5, 0));   // bit 0 clear: unlit
+    Result<ParsedSheet> guessed = ParseSheet(code, output);
+    QVERIFY(guessed.ok());
+    QCOMPARE(guessed->frames[0].image.width(), 3);
+    QCOMPARE(guessed->frames[0].image.height(), 16);
+    Result<ParsedSheet> given = ParseSheet(code, output, PictureSize{6, 5});
+    QVERIFY(given.ok());
+    QCOMPARE(given->frames[0].image.width(), 6);
+    QCOMPARE(given->frames[0].image.height(), 5);
+    QVERIFY(!given->frames[0].image.pixel(5, 1));  // 0x06 bit 1: lit, so not black
+    QVERIFY(given->frames[0].image.pixel(5, 0));   // bit 0 clear: unlit
 
     // The first format: the size given instead of 8 pixels a value and a row a line.
     output.format = OutputFormat::Gamebuino;
     given = ParseSheet(code, output, PictureSize{20, 2});
-    QVERIFY(given.ok);
-    QCOMPARE(given.frames[0].image.width(), 20);
-    QCOMPARE(given.frames[0].image.height(), 2);
+    QVERIFY(given.ok());
+    QCOMPARE(given->frames[0].image.width(), 20);
+    QCOMPARE(given->frames[0].image.height(), 2);
     // One line with no header can only be read with a size.
-    QVERIFY(!ParseSheet("const unsigned char Bmp[] = { 0x01,0x02 };", output).ok);
-    QVERIFY(ParseSheet("const unsigned char Bmp[] = { 0x01,0x02 };", output, PictureSize{16, 1}).ok);
+    QVERIFY(!ParseSheet("const unsigned char Bmp[] = { 0x01,0x02 };", output).ok());
+    QVERIFY(ParseSheet("const unsigned char Bmp[] = { 0x01,0x02 };", output, PictureSize{16, 1}).ok());
 }
 
 void Arduboy2Test::byteCounts() {
@@ -423,9 +424,10 @@ void Arduboy2Test::brokenCompressedCodeIsRefused() {
     OutputSettings output;
     output.format = OutputFormat::Arduboy2;
     output.compress = true;
-    const SheetParseResult parsed = ParseSheet("const unsigned char Bmp[] = { " + values.toStdString() + " };", output);
-    QVERIFY(!parsed.ok);
-    QVERIFY(!parsed.message.empty());
+    const Result<ParsedSheet> parsed =
+        ParseSheet("const unsigned char Bmp[] = { " + values.toStdString() + " };", output);
+    QVERIFY(!parsed.ok());
+    QVERIFY(!dw::test::Message(parsed).empty());
 }
 
 void Arduboy2Test::anyBytesDecompressSafely() {

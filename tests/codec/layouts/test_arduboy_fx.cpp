@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "CodeReader.h"
+#include "ReadingText.h"
 #include "bitmap/FileList.h"
 #include "codec/Generator.h"
 #include "codec/SheetParser.h"
@@ -70,12 +71,12 @@ void TestArduboyFx::readsAsTheLibraryDoes() {
             }
 
     // Read back in the same format, the same frames.
-    SheetParseResult parsed = ParseSheet(code, output);
-    QVERIFY2(parsed.ok, parsed.message.c_str());
-    QCOMPARE(parsed.frames.size(), static_cast<std::size_t>(frames));
+    Result<ParsedSheet> parsed = ParseSheet(code, output);
+    QVERIFY2(parsed.ok(), dw::test::FailureReason(parsed));
+    QCOMPARE(parsed->frames.size(), static_cast<std::size_t>(frames));
     for (int f = 0; f < frames; ++f) {
         const Frame& frame = pictures[static_cast<std::size_t>(f)];
-        const Frame& back = parsed.frames[static_cast<std::size_t>(f)];
+        const Frame& back = parsed->frames[static_cast<std::size_t>(f)];
         QCOMPARE(back.mask.has_value(), masked);
         if (masked) QCOMPARE(*back.mask, *frame.mask);
         for (int y = 0; y < height; ++y)

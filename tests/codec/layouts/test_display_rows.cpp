@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "CodeReader.h"
+#include "ReadingText.h"
 #include "bitmap/FileList.h"
 #include "codec/Generator.h"
 #include "codec/SheetParser.h"
@@ -125,11 +126,11 @@ void DisplayRowsTest::readsBack() {
         }
 
     const std::optional<PictureSize> size = header ? std::nullopt : std::optional<PictureSize>(PictureSize{w, h});
-    const SheetParseResult parsed = ParseSheet(code, output, size);
-    QVERIFY2(parsed.ok, parsed.message.c_str());
-    QCOMPARE(parsed.frames.size(), std::size_t{1});
-    QCOMPARE(parsed.frames[0].image, picture);
-    QCOMPARE(GenerateCodeText({PictureEntry::of(parsed.frames)}, kBmp, kDefaultDefinition, *parsed.options, output),
+    const Result<ParsedSheet> parsed = ParseSheet(code, output, size);
+    QVERIFY2(parsed.ok(), dw::test::FailureReason(parsed));
+    QCOMPARE(parsed->frames.size(), std::size_t{1});
+    QCOMPARE(parsed->frames[0].image, picture);
+    QCOMPARE(GenerateCodeText({PictureEntry::of(parsed->frames)}, kBmp, kDefaultDefinition, parsed->options, output),
              code);
 }
 
@@ -197,10 +198,10 @@ void DisplayRowsTest::framesOneAfterAnother() {
     }
     // Read back as the same frames.
     const std::optional<PictureSize> size = header ? std::nullopt : std::optional<PictureSize>(PictureSize{w, h});
-    const SheetParseResult parsed = ParseSheet(code, output, size);
-    QVERIFY2(parsed.ok, parsed.message.c_str());
-    QCOMPARE(parsed.frames.size(), std::size_t{kFrames});
-    for (std::size_t f = 0; f < parsed.frames.size(); ++f) QCOMPARE(parsed.frames[f].image, entry.frames()[f].image);
+    const Result<ParsedSheet> parsed = ParseSheet(code, output, size);
+    QVERIFY2(parsed.ok(), dw::test::FailureReason(parsed));
+    QCOMPARE(parsed->frames.size(), std::size_t{kFrames});
+    for (std::size_t f = 0; f < parsed->frames.size(); ++f) QCOMPARE(parsed->frames[f].image, entry.frames()[f].image);
 }
 
 void DisplayRowsTest::xbmFileOpensInQt_data() {

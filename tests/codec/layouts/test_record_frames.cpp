@@ -6,6 +6,7 @@
 #include <bit>
 
 #include "CodeReader.h"
+#include "ReadingText.h"
 #include "bitmap/FileList.h"
 #include "codec/Generator.h"
 #include "codec/SheetParser.h"
@@ -132,13 +133,13 @@ void RecordFramesTest::tableOfBitmaps() {
 
     // Read back as the same frames, and written again as the same code.
     const std::optional<PictureSize> size = header ? std::nullopt : std::optional<PictureSize>(PictureSize{w, h});
-    const SheetParseResult parsed = ParseSheet(code, output, size);
-    QVERIFY2(parsed.ok, parsed.message.c_str());
-    QCOMPARE(parsed.frames.size(), static_cast<std::size_t>(frames));
-    for (std::size_t f = 0; f < parsed.frames.size(); ++f) QCOMPARE(parsed.frames[f].image, entry.frames()[f].image);
+    const Result<ParsedSheet> parsed = ParseSheet(code, output, size);
+    QVERIFY2(parsed.ok(), FailureReason(parsed));
+    QCOMPARE(parsed->frames.size(), static_cast<std::size_t>(frames));
+    for (std::size_t f = 0; f < parsed->frames.size(); ++f) QCOMPARE(parsed->frames[f].image, entry.frames()[f].image);
     OutputSettings again = output;
     again.frames = {};
-    QCOMPARE(GenerateCodeText({PictureEntry::of(parsed.frames)}, kBmp, kDefaultDefinition, *parsed.options, again),
+    QCOMPARE(GenerateCodeText({PictureEntry::of(parsed->frames)}, kBmp, kDefaultDefinition, parsed->options, again),
              code);
 }
 

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "BitmapRows.h"
+#include "ReadingText.h"
 #include "codec/CodeArrays.h"
 #include "codec/SheetParser.h"
 
@@ -93,27 +94,27 @@ void CodeArraysTest::imageReadWithItsMask() {
     output.format = dw::OutputFormat::Arduboy2;
     output.invert = true;  // a set pixel is a 1 bit
     const dw::CodeArrays found = dw::FindArrays(kGameFile);
-    const dw::SheetParseResult r = dw::ReadSheetArray(kGameFile, found, 3, output, std::nullopt);
-    QVERIFY2(r.ok, r.message.c_str());
-    QCOMPARE(r.frames.size(), std::size_t(1));
-    QVERIFY(r.frames[0].mask.has_value());
+    const dw::Result<dw::ParsedSheet> r = dw::ReadSheetArray(kGameFile, found, 3, output, std::nullopt);
+    QVERIFY2(r.ok(), dw::test::FailureReason(r));
+    QCOMPARE(r->frames.size(), std::size_t(1));
+    QVERIFY(r->frames[0].mask.has_value());
     // Columns 3C 7E FF FF 7E 3C in the mask, bit 0 on top.
-    QCOMPARE(dw::test::Rows(*r.frames[0].mask), QStringList({"00011000", "00111100", "01111110", "01111110", "01111110",
-                                                             "01111110", "00111100", "00011000"}));
-    QCOMPARE(dw::test::Rows(r.frames[0].image).front(), QString("00011000"));
+    QCOMPARE(dw::test::Rows(*r->frames[0].mask), QStringList({"00011000", "00111100", "01111110", "01111110",
+                                                              "01111110", "01111110", "00111100", "00011000"}));
+    QCOMPARE(dw::test::Rows(r->frames[0].image).front(), QString("00011000"));
 
     output.mask = dw::MaskMode::None;
-    QVERIFY(!dw::ReadSheetArray(kGameFile, found, 3, output, std::nullopt).frames[0].mask.has_value());
+    QVERIFY(!dw::ReadSheetArray(kGameFile, found, 3, output, std::nullopt)->frames[0].mask.has_value());
 }
 
 // The tables before the picture neither fail the parse nor are read for it.
 void CodeArraysTest::thePictureIsReadPastOtherTables() {
     dw::OutputSettings output;
     output.format = dw::OutputFormat::Arduboy2;
-    const dw::SheetParseResult r = dw::ParseSheet(kGameFile, output);
-    QVERIFY2(r.ok, r.message.c_str());
-    QCOMPARE(r.message, std::string("8x8 pixels, 8 bytes"));
-    QVERIFY(r.frames[0].mask.has_value());
+    const dw::Result<dw::ParsedSheet> r = dw::ParseSheet(kGameFile, output);
+    QVERIFY2(r.ok(), dw::test::FailureReason(r));
+    QCOMPARE(dw::test::Message(r), std::string("8x8 pixels, 8 bytes"));
+    QVERIFY(r->frames[0].mask.has_value());
 }
 
 QTEST_APPLESS_MAIN(CodeArraysTest)

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "BitmapRows.h"
+#include "ReadingText.h"
 #include "bitmap/Text.h"
 #include "codec/SheetParser.h"
 
@@ -175,11 +176,11 @@ void CodeSyntaxTest::variants() {
 
     std::optional<dw::PictureSize> given;
     if (!size.isEmpty()) given = dw::ReadSizeText(size.toStdString(), 1);
-    const dw::SheetParseResult r = dw::ParseSheet(code.toStdString(), Settings(format, invert), given);
-    QVERIFY2(r.ok, r.message.c_str());
-    QCOMPARE(int(r.frames.size()), frames);
-    QCOMPARE(dw::test::Rows(r.frames.front().image), first);
-    QCOMPARE(dw::test::Rows(r.frames.back().image), last);
+    const dw::Result<dw::ParsedSheet> r = dw::ParseSheet(code.toStdString(), Settings(format, invert), given);
+    QVERIFY2(r.ok(), dw::test::FailureReason(r));
+    QCOMPARE(int(r->frames.size()), frames);
+    QCOMPARE(dw::test::Rows(r->frames.front().image), first);
+    QCOMPARE(dw::test::Rows(r->frames.back().image), last);
 }
 
 void CodeSyntaxTest::valueErrorAtItsPlace_data() {
@@ -204,10 +205,12 @@ void CodeSyntaxTest::valueErrorAtItsPlace() {
     QFETCH(QByteArray, selected);
 
     const std::string text = code.toStdString();
-    const dw::SheetParseResult r = dw::ParseSheet(text, Settings("gamebuino", false), dw::PictureSize{8, 2});
-    QVERIFY(!r.ok);
-    QCOMPARE(QString::fromStdString(r.message), message);
-    QCOMPARE(QByteArray::fromStdString(text.substr(r.selection.start, r.selection.length)), selected);
+    const dw::Result<dw::ParsedSheet> r = dw::ParseSheet(text, Settings("gamebuino", false), dw::PictureSize{8, 2});
+    QVERIFY(!r.ok());
+    QCOMPARE(QString::fromStdString(r.failure().reason), message);
+    QVERIFY(r.failure().selection);
+    const dw::TextSelection at = *r.failure().selection;
+    QCOMPARE(QByteArray::fromStdString(text.substr(at.start, at.length)), selected);
 }
 
 void CodeSyntaxTest::lengthMustFitTheSize_data() {
@@ -262,14 +265,15 @@ void CodeSyntaxTest::lengthMustFitTheSize() {
     std::optional<dw::PictureSize> given;
     if (!size.isEmpty()) given = dw::ReadSizeText(size.toStdString(), 1);
     const std::string text = code.toStdString();
-    const dw::SheetParseResult r = dw::ParseSheet(text, Settings(format, false), given);
-    QCOMPARE(QString::fromStdString(r.message), message);
-    if (r.ok) {
-        QCOMPARE(int(r.frames.size()), frames);
+    const dw::Result<dw::ParsedSheet> r = dw::ParseSheet(text, Settings(format, false), given);
+    QCOMPARE(QString::fromStdString(dw::test::Message(r)), message);
+    if (r.ok()) {
+        QCOMPARE(int(r->frames.size()), frames);
         return;
     }
     // The caret goes to the end of the table.
-    QCOMPARE(text.substr(r.selection.start, 2), std::string("};"));
+    QVERIFY(r.failure().selection);
+    QCOMPARE(text.substr(r.failure().selection->start, 2), std::string("};"));
 }
 
 QTEST_APPLESS_MAIN(CodeSyntaxTest)

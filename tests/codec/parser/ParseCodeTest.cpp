@@ -3,10 +3,12 @@
 // shapes a table without header can take.
 #include <QTest>
 
+#include "ReadingText.h"
 #include "codec/parser/ParserTestSupport.h"
 
 using dw::ParseCode;
 using dw::test::Bytes;
+using dw::test::FailedValue;
 using dw::test::Options;
 using dw::test::SelectedText;
 
@@ -72,16 +74,16 @@ void ParseCodeTest::byteValues() {
     QFETCH(int, expected);
     const std::string code = "Bmp[] = { 8,1,0x00," + value.toStdString() + " };\r\n";
 
-    const dw::ParseResult r = ParseCode(code);
+    const dw::Result<dw::ParsedArray> r = ParseCode(code);
     if (expected >= 0) {
-        QVERIFY(r.ok);
-        QCOMPARE(Bytes(r.record), QByteArray("\x08\x01\x00", 3) + char(expected));
-        QCOMPARE(r.message, std::string("8x1 pixels, 2 bytes"));
+        QVERIFY(r.ok());
+        QCOMPARE(Bytes(r->record), QByteArray("\x08\x01\x00", 3) + char(expected));
+        QCOMPARE(dw::test::Message(r), std::string("8x1 pixels, 2 bytes"));
     } else {
-        QVERIFY(!r.ok);
-        QCOMPARE(r.message, "Error, invalid value: " + value.toStdString());
-        QCOMPARE(r.k, 4);
-        QCOMPARE(SelectedText(code, r.k), value);
+        QVERIFY(!r.ok());
+        QCOMPARE(dw::test::Message(r), "Error, invalid value: " + value.toStdString());
+        QCOMPARE(FailedValue(code, r.failure()), 4);
+        QCOMPARE(SelectedText(code, r.failure().selection), value);
     }
 }
 
@@ -126,13 +128,14 @@ void ParseCodeTest::headerNumbers() {
     QFETCH(int, width);
     QFETCH(QString, message);
 
-    const dw::ParseResult r = ParseCode("Bmp[] = { " + number.toStdString() + ",1,0x00 };");
+    const std::string code = "Bmp[] = { " + number.toStdString() + ",1,0x00 };";
+    const dw::Result<dw::ParsedArray> r = ParseCode(code);
     if (message.isEmpty()) {
-        QVERIFY2(r.ok, r.message.c_str());
-        QCOMPARE(Bytes(r.record), QByteArray(1, char(width)) + QByteArray("\x01\x00", 2));
+        QVERIFY2(r.ok(), dw::test::FailureReason(r));
+        QCOMPARE(Bytes(r->record), QByteArray(1, char(width)) + QByteArray("\x01\x00", 2));
     } else {
-        QCOMPARE(QString::fromStdString(r.message), message);
-        QCOMPARE(r.k, 1);
+        QCOMPARE(QString::fromStdString(dw::test::Message(r)), message);
+        QCOMPARE(FailedValue(code, r.failure()), 1);
     }
 }
 
@@ -141,7 +144,6 @@ void ParseCodeTest::errors_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("k");
     QTest::addColumn<QByteArray>("selected");
-    QTest::addColumn<bool>("hasOptions");
 
     QByteArray wideLine = "Bmp[] = {\n";
     for (int i = 0; i < 32; ++i) wideLine += "0x00,";
@@ -151,60 +153,58 @@ void ParseCodeTest::errors_data() {
     tallTable += "\n};";
 
     QTest::newRow("no brackets") << QByteArray("Bmp = { 0x01,0x02 };") << "Syntax Error: '[]' not found" << 0
-                                 << QByteArray() << false;
+                                 << QByteArray();
     QTest::newRow("no brace") << QByteArray("Bmp[] = 0x01,0x02 };") << "Syntax Error: '{' not found" << 0
-                              << QByteArray() << false;
+                              << QByteArray();
     QTest::newRow("brace only before brackets")
-        << QByteArray("{ Bmp[] = 0x01,0x02 };") << "Syntax Error: '{' not found" << 0 << QByteArray() << false;
+        << QByteArray("{ Bmp[] = 0x01,0x02 };") << "Syntax Error: '{' not found" << 0 << QByteArray();
     QTest::newRow("no closing") << QByteArray("Bmp[] = { 0x01,0x02 }") << "Syntax Error: '};' not found" << 0
-                                << QByteArray() << false;
+                                << QByteArray();
     QTest::newRow("closing only before brace")
-        << QByteArray("}; Bmp[] = { 0x01,0x02") << "Syntax Error: '};' not found" << 0 << QByteArray() << false;
+        << QByteArray("}; Bmp[] = { 0x01,0x02") << "Syntax Error: '};' not found" << 0 << QByteArray();
     QTest::newRow("single value") << QByteArray("Bmp[] = {\r\n  0xA0,\r\n};\r\n")
-                                  << "Syntax Error: ',' not found or misplaced" << 0 << QByteArray() << false;
+                                  << "Syntax Error: ',' not found or misplaced" << 0 << QByteArray();
     QTest::newRow("only commas") << QByteArray("Bmp[] = { , ,\n, };") << "Syntax Error: ',' not found or misplaced" << 0
-                                 << QByteArray() << false;
+                                 << QByteArray();
     QTest::newRow("W zero") << QByteArray("Bmp[] = { 0,8,0x01 };") << "Error: first dimension (W) must be positive" << 1
-                            << QByteArray("0") << false;
+                            << QByteArray("0");
     QTest::newRow("W negative") << QByteArray("Bmp[] = { -3,8,0x01 };") << "Error: first dimension (W) must be positive"
-                                << 1 << QByteArray("-3") << false;
+                                << 1 << QByteArray("-3");
     QTest::newRow("W too large") << QByteArray("Bmp[] = {\n  256,8,\n  0x01\n};")
-                                 << "Error: first dimension (W) must be 255 or less" << 1 << QByteArray("256") << false;
+                                 << "Error: first dimension (W) must be 255 or less" << 1 << QByteArray("256");
     QTest::newRow("H missing") << QByteArray("Bmp[] = { 8,0x01 };") << "Error: second dimension (H) is missing" << 2
-                               << QByteArray("0x01") << false;
+                               << QByteArray("0x01");
     QTest::newRow("H missing binary") << QByteArray("Bmp[] = { 8,b0,b1 };") << "Error: second dimension (H) is missing"
-                                      << 2 << QByteArray("b0") << false;
+                                      << 2 << QByteArray("b0");
     QTest::newRow("H zero") << QByteArray("Bmp[] = { 8,0,0x01 };") << "Error: second dimension (H) must be positive"
-                            << 2 << QByteArray("0") << false;
+                            << 2 << QByteArray("0");
     QTest::newRow("H empty") << QByteArray("Bmp[] = { 8,,0x01 };") << "Error: second dimension (H) must be positive"
-                             << 2 << QByteArray(",") << false;
+                             << 2 << QByteArray(",");
     QTest::newRow("H too large") << QByteArray("Bmp[] = { 8, 300 ,0x01 };")
-                                 << "Error: second dimension (H) must be 255 or less" << 2 << QByteArray("300")
-                                 << false;
+                                 << "Error: second dimension (H) must be 255 or less" << 2 << QByteArray("300");
     QTest::newRow("one line no header") << QByteArray("Bmp[] = { 0xA0,0x40 };") << "Error: unknown dimensions (WxH)"
-                                        << 0 << QByteArray() << false;
+                                        << 0 << QByteArray();
     QTest::newRow("32 values first line")
-        << wideLine << "Error: first dimension (W) must be 255 or less" << 0 << QByteArray() << false;
-    QTest::newRow("256 lines") << tallTable << "Error: second dimension (H) must be 255 or less" << 0 << QByteArray()
-                               << false;
+        << wideLine << "Error: first dimension (W) must be 255 or less" << 0 << QByteArray();
+    QTest::newRow("256 lines") << tallTable << "Error: second dimension (H) must be 255 or less" << 0 << QByteArray();
     QTest::newRow("256 lines counting empty ones")
         << "Bmp[] = {\n0x00," + QByteArray(255, '\n') + "0x00\n};"
-        << "Error: second dimension (H) must be 255 or less" << 0 << QByteArray() << false;
+        << "Error: second dimension (H) must be 255 or less" << 0 << QByteArray();
     QTest::newRow("invalid value") << QByteArray("Bmp[] = { 8,2,0xG1,0x02 };") << "Error, invalid value: 0xG1" << 3
-                                   << QByteArray("0xG1") << true;
-    QTest::newRow("decimal above a byte") << QByteArray("Bmp[] = {\n  0x01,\n  256,\n};") << "Error, invalid value: 256"
-                                          << 2 << QByteArray("256") << true;
+                                   << QByteArray("0xG1");
+    QTest::newRow("decimal above a byte")
+        << QByteArray("Bmp[] = {\n  0x01,\n  256,\n};") << "Error, invalid value: 256" << 2 << QByteArray("256");
     QTest::newRow("invalid shown without blanks, case kept")
         << QByteArray("Bmp[] = { 8,2,0x01, 0XG\t1\n ,0x02 };") << "Error, invalid value: 0XG1" << 4
-        << QByteArray("0XG\t1") << true;
+        << QByteArray("0XG\t1");
     QTest::newRow("empty value selects second comma")
-        << QByteArray("Bmp[] = { 8,2,0x01,,0x02 };") << "Error, empty value" << 4 << QByteArray(",") << true;
-    QTest::newRow("last value before the brace") << QByteArray("Bmp[] = { 8,2,0x01,0xZZ };\n\n")
-                                                 << "Error, invalid value: 0xZZ" << 4 << QByteArray("0xZZ") << true;
+        << QByteArray("Bmp[] = { 8,2,0x01,,0x02 };") << "Error, empty value" << 4 << QByteArray(",");
+    QTest::newRow("last value before the brace")
+        << QByteArray("Bmp[] = { 8,2,0x01,0xZZ };\n\n") << "Error, invalid value: 0xZZ" << 4 << QByteArray("0xZZ");
     QTest::newRow("CR LF code") << QByteArray("Bmp[] =\r\n{\r\n  8,1,\r\n  0xZZ,\r\n};\r\n")
-                                << "Error, invalid value: 0xZZ" << 3 << QByteArray("0xZZ") << true;
-    QTest::newRow("leading commas not counted") << QByteArray("Bmp[] = { ,, 8,1,0xZZ,0x01 };")
-                                                << "Error, invalid value: 0xZZ" << 3 << QByteArray("0xZZ") << true;
+                                << "Error, invalid value: 0xZZ" << 3 << QByteArray("0xZZ");
+    QTest::newRow("leading commas not counted")
+        << QByteArray("Bmp[] = { ,, 8,1,0xZZ,0x01 };") << "Error, invalid value: 0xZZ" << 3 << QByteArray("0xZZ");
 }
 
 void ParseCodeTest::errors() {
@@ -212,14 +212,12 @@ void ParseCodeTest::errors() {
     QFETCH(QString, message);
     QFETCH(int, k);
     QFETCH(QByteArray, selected);
-    QFETCH(bool, hasOptions);
 
-    const dw::ParseResult r = ParseCode(code.toStdString());
-    QVERIFY(!r.ok);
-    QCOMPARE(QString::fromStdString(r.message), message);
-    QCOMPARE(r.k, k);
-    QCOMPARE(r.options.has_value(), hasOptions);
-    QCOMPARE(SelectedText(code.toStdString(), r.k), selected);
+    const dw::Result<dw::ParsedArray> r = ParseCode(code.toStdString());
+    QVERIFY(!r.ok());
+    QCOMPARE(QString::fromStdString(r.failure().reason), message);
+    QCOMPARE(FailedValue(code.toStdString(), r.failure()), k);
+    QCOMPARE(SelectedText(code.toStdString(), r.failure().selection), selected);
 }
 
 void ParseCodeTest::successes_data() {
@@ -268,13 +266,11 @@ void ParseCodeTest::successes() {
     QFETCH(dw::CodeOptions, options);
     QFETCH(QString, message);
 
-    const dw::ParseResult r = ParseCode(code.toStdString());
-    QVERIFY2(r.ok, r.message.c_str());
-    QCOMPARE(Bytes(r.record), QByteArray::fromHex(record));
-    QVERIFY(r.options.has_value());
-    QCOMPARE(*r.options, options);
-    QCOMPARE(QString::fromStdString(r.message), message);
-    QCOMPARE(r.k, 0);
+    const dw::Result<dw::ParsedArray> r = ParseCode(code.toStdString());
+    QVERIFY2(r.ok(), dw::test::FailureReason(r));
+    QCOMPARE(Bytes(r->record), QByteArray::fromHex(record));
+    QCOMPARE(r->options, options);
+    QCOMPARE(QString::fromStdString(r->summary), message);
 }
 
 void ParseCodeTest::selectionOffsets_data() {
@@ -315,6 +311,8 @@ void ParseCodeTest::commentsReadAsBlanks_data() {
     QTest::newRow("line comment after the header, as in the console's examples")
         << QByteArray("const byte ball[] PROGMEM = {8,2, //width and height\r\nB00111100,\r\nB01111110,\r\n};\r\n")
         << ball;
+    QTest::newRow("line comment in a file whose lines end with CR alone")
+        << QByteArray("const byte ball[] PROGMEM = {8,2, // width, height\rB00111100,\rB01111110};\r") << ball;
     QTest::newRow("block comments around and inside the table")
         << QByteArray(
                "/* sprite */ const byte ball[] /* [] */ PROGMEM = { /* W */ 8, /* H */ 2,\n"
@@ -338,19 +336,19 @@ void ParseCodeTest::commentsReadAsBlanks_data() {
 void ParseCodeTest::commentsReadAsBlanks() {
     QFETCH(QByteArray, code);
     QFETCH(QByteArray, record);
-    const dw::ParseResult r = ParseCode(code.toStdString());
-    QVERIFY2(r.ok, r.message.c_str());
-    QCOMPARE(Bytes(r.record), record);
+    const dw::Result<dw::ParsedArray> r = ParseCode(code.toStdString());
+    QVERIFY2(r.ok(), dw::test::FailureReason(r));
+    QCOMPARE(Bytes(r->record), record);
 }
 
 // The selection is made on the text as typed, comments and CR LF included.
 void ParseCodeTest::errorInCommentedCodeSelectsTheTypedValue() {
     const std::string code = "b[] = { /* a, b, */ 8,2, // c, d\r\n0x3C, /* e, */ 0xZZ, 0x00 };";
-    const dw::ParseResult r = ParseCode(code);
-    QVERIFY(!r.ok);
-    QCOMPARE(r.message, std::string("Error, invalid value: 0xZZ"));
-    QCOMPARE(r.k, 4);
-    QCOMPARE(SelectedText(code, r.k), QByteArray("0xZZ"));
+    const dw::Result<dw::ParsedArray> r = ParseCode(code);
+    QVERIFY(!r.ok());
+    QCOMPARE(dw::test::Message(r), std::string("Error, invalid value: 0xZZ"));
+    QCOMPARE(FailedValue(code, r.failure()), 4);
+    QCOMPARE(SelectedText(code, r.failure().selection), QByteArray("0xZZ"));
     QCOMPARE(SelectedText(code, 3), QByteArray("0x3C"));
 }
 

@@ -3,6 +3,7 @@
 // message quickly and a selection inside the text.
 #include <QTest>
 
+#include "ReadingText.h"
 #include "codec/parser/ParserTestSupport.h"
 
 using dw::test::Bytes;
@@ -92,10 +93,11 @@ void ParserRobustnessTest::hostileText() {
     QFETCH(int, k);
     const std::string text = code.toStdString();
 
-    const dw::ParseResult r = dw::ParseCode(text);
-    QCOMPARE(Bytes(r.message), message);
-    QCOMPARE(r.k, k);
-    const dw::TextSelection sel = dw::SelectValueRange(text, r.k);
+    const dw::Result<dw::ParsedArray> r = dw::ParseCode(text);
+    QCOMPARE(Bytes(dw::test::Message(r)), message);
+    QCOMPARE(r ? 0 : dw::test::FailedValue(text, r.failure()), k);
+    if (r) return;
+    const dw::TextSelection sel = r.failure().selection.value_or(dw::TextSelection{});
     QVERIFY(sel.start <= text.size());
     QVERIFY(sel.length <= text.size() - sel.start);
 }

@@ -3,6 +3,7 @@
 // format, which comes back as it was typed.
 #include <QTest>
 
+#include "ReadingText.h"
 #include "codec/SheetParser.h"
 #include "codec/parser/ParserTestSupport.h"
 
@@ -53,11 +54,11 @@ void ParserRoundTripTest::withSizeHeader() {
 
     for (bool wrap : {true, false}) {
         const dw::CodeOptions options = Options(binary, true, wrap);
-        const dw::ParseResult r = dw::ParseCode(CodeFor(record, options));
-        QVERIFY2(r.ok, r.message.c_str());
-        QCOMPARE(Bytes(r.record), Bytes(record));
-        QCOMPARE(r.options.value(), options);
-        QCOMPARE(r.message, dw::SizeSummary(width, height, dw::RecordDataBytes(record)));
+        const dw::Result<dw::ParsedArray> r = dw::ParseCode(CodeFor(record, options));
+        QVERIFY2(r.ok(), dw::test::FailureReason(r));
+        QCOMPARE(Bytes(r->record), Bytes(record));
+        QCOMPARE(r->options, options);
+        QCOMPARE(dw::test::Message(r), dw::SizeSummary(width, height, dw::RecordDataBytes(record)));
     }
 }
 
@@ -105,21 +106,21 @@ void ParserRoundTripTest::withoutSizeHeader() {
     const dw::Record record = TestPicture(width, height);
 
     // Wrapped: the width comes back as 8 pixels a value of the first line.
-    const dw::ParseResult wrapped = dw::ParseCode(CodeFor(record, Options(binary, false, true)));
+    const dw::Result<dw::ParsedArray> wrapped = dw::ParseCode(CodeFor(record, Options(binary, false, true)));
     if (wrappedWidth == 0) {
-        QVERIFY(!wrapped.ok);
-        QCOMPARE(QString::fromStdString(wrapped.message), wrappedError);
+        QVERIFY(!wrapped.ok());
+        QCOMPARE(QString::fromStdString(dw::test::Message(wrapped)), wrappedError);
     } else {
-        QVERIFY2(wrapped.ok, wrapped.message.c_str());
-        QCOMPARE(dw::RecordWidth(wrapped.record), wrappedWidth);
-        QCOMPARE(dw::RecordHeight(wrapped.record), height);
-        QCOMPARE(Bytes(wrapped.record.substr(1)), Bytes(record.substr(1)));
-        QCOMPARE(wrapped.options.value(), Options(binary, false, true));
+        QVERIFY2(wrapped.ok(), dw::test::FailureReason(wrapped));
+        QCOMPARE(dw::RecordWidth(wrapped->record), wrappedWidth);
+        QCOMPARE(dw::RecordHeight(wrapped->record), height);
+        QCOMPARE(Bytes(wrapped->record.substr(1)), Bytes(record.substr(1)));
+        QCOMPARE(wrapped->options, Options(binary, false, true));
     }
 
-    const dw::ParseResult oneLine = dw::ParseCode(CodeFor(record, Options(binary, false, false)));
-    QVERIFY(!oneLine.ok);
-    QCOMPARE(QString::fromStdString(oneLine.message), oneLineError);
+    const dw::Result<dw::ParsedArray> oneLine = dw::ParseCode(CodeFor(record, Options(binary, false, false)));
+    QVERIFY(!oneLine.ok());
+    QCOMPARE(QString::fromStdString(dw::test::Message(oneLine)), oneLineError);
 }
 
 void ParserRoundTripTest::onlyFirstArrayIsRead() {
@@ -128,9 +129,9 @@ void ParserRoundTripTest::onlyFirstArrayIsRead() {
     const std::string code = dw::GenerateCodeText(
         {dw::PictureEntry::of({dw::BitmapOf(first)}), dw::PictureEntry::of({dw::BitmapOf(second)})},
         "C:\\a.png\rC:\\b.png\r", dw::kDefaultDefinition, Options(false, true, true), dw::OutputSettings{});
-    const dw::ParseResult r = dw::ParseCode(code);
-    QVERIFY2(r.ok, r.message.c_str());
-    QCOMPARE(Bytes(r.record), Bytes(first));
+    const dw::Result<dw::ParsedArray> r = dw::ParseCode(code);
+    QVERIFY2(r.ok(), dw::test::FailureReason(r));
+    QCOMPARE(Bytes(r->record), Bytes(first));
 }
 
 void ParserRoundTripTest::typedTableWrittenBackAsTyped_data() {
@@ -148,11 +149,11 @@ void ParserRoundTripTest::typedTableWrittenBackAsTyped() {
     QFETCH(bool, kept);
     const std::string code = "const unsigned char Bmp[] = { " + values.toStdString() + " };";
     const dw::OutputSettings gamebuino;
-    const dw::SheetParseResult parsed = dw::ParseSheet(code, gamebuino);
-    QVERIFY2(parsed.ok, parsed.message.c_str());
-    QCOMPARE(parsed.typedRecord.empty(), !kept);
-    dw::PictureEntry entry = dw::PictureEntry::of(parsed.frames);
-    entry.keepTypedRecord(parsed.typedRecord);
+    const dw::Result<dw::ParsedSheet> parsed = dw::ParseSheet(code, gamebuino);
+    QVERIFY2(parsed.ok(), dw::test::FailureReason(parsed));
+    QCOMPARE(parsed->typedRecord.empty(), !kept);
+    dw::PictureEntry entry = dw::PictureEntry::of(parsed->frames);
+    entry.keepTypedRecord(parsed->typedRecord);
     const dw::CodeOptions oneLine = Options(false, true, false);
     const std::string again = dw::GenerateCodeText({entry}, "Bmp\r", "const unsigned char Bmp[] =", oneLine, gamebuino);
     QCOMPARE(QByteArray::fromStdString(again), "\r\nconst unsigned char Bmp[] = { " + values + " }; \r\n");
@@ -160,14 +161,14 @@ void ParserRoundTripTest::typedTableWrittenBackAsTyped() {
     // Inverted, turned or in another format the pixels are written, complete.
     dw::OutputSettings inverted;
     inverted.invert = true;
-    const dw::SheetParseResult flipped = dw::ParseSheet(code, inverted);
-    QVERIFY(flipped.ok && flipped.typedRecord.empty());
+    const dw::Result<dw::ParsedSheet> flipped = dw::ParseSheet(code, inverted);
+    QVERIFY(flipped.ok() && flipped->typedRecord.empty());
     dw::OutputSettings arduboy;
     arduboy.format = dw::OutputFormat::Arduboy;
-    QVERIFY(dw::ParseSheet(code, arduboy).typedRecord.empty());
+    QVERIFY(dw::ParseSheet(code, arduboy)->typedRecord.empty());
     const std::string turned = dw::GenerateCodeText({entry}, "Bmp\r", "x[] =", oneLine, arduboy);
     const std::string pixels =
-        dw::GenerateCodeText({dw::PictureEntry::of(parsed.frames)}, "Bmp\r", "x[] =", oneLine, arduboy);
+        dw::GenerateCodeText({dw::PictureEntry::of(parsed->frames)}, "Bmp\r", "x[] =", oneLine, arduboy);
     QCOMPARE(turned, pixels);
 }
 

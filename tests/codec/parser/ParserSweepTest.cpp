@@ -2,6 +2,7 @@
 // read back. Binary text is twice as long, so one size in four uses it.
 #include <QTest>
 
+#include "ReadingText.h"
 #include "codec/parser/ParserTestSupport.h"
 
 using dw::test::CodeFor;
@@ -21,9 +22,9 @@ void ParserSweepTest::everySizeRoundTrips() {
         for (int h = 1; h <= 255; ++h) {
             const dw::Record record = TestPicture(w, h);
             const dw::CodeOptions options = Options((w + h) % 4 == 0, true, (w * h) % 3 != 0);
-            const dw::ParseResult r = dw::ParseCode(CodeFor(record, options));
-            if (!r.ok || r.record != record || r.options != options) {
-                if (++failures <= 5) qWarning("%dx%d: %s", w, h, r.message.c_str());
+            const dw::Result<dw::ParsedArray> r = dw::ParseCode(CodeFor(record, options));
+            if (!r.ok() || r->record != record || r->options != options) {
+                if (++failures <= 5) qWarning("%dx%d: %s", w, h, dw::test::Message(r).c_str());
             }
         }
     }

@@ -4,6 +4,7 @@
 #include <QMetaType>
 #include <QTest>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "bitmap/PictureEntry.h"
@@ -35,11 +36,27 @@ inline dw::CodeOptions Options(bool binary, bool size, bool wrap) {
 
 inline QByteArray Bytes(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
 
-// The text SelectValueRange picks for value k, checked to lie inside the code.
-inline QByteArray SelectedText(const std::string& code, int k) {
-    const dw::TextSelection sel = dw::SelectValueRange(code, k);
+// The text a selection picks, checked to lie inside the code; none picks nothing.
+inline QByteArray SelectedText(const std::string& code, const std::optional<dw::TextSelection>& selection) {
+    const dw::TextSelection sel = selection.value_or(dw::TextSelection{});
     if (sel.start > code.size() || sel.length > code.size() - sel.start) return QByteArray("<out of range>");
     return Bytes(code.substr(sel.start, sel.length));
+}
+
+// The text SelectValueRange picks for value k.
+inline QByteArray SelectedText(const std::string& code, int k) {
+    return SelectedText(code, dw::SelectValueRange(code, k));
+}
+
+// The value, counted from 1 as SelectValueRange counts, that a failure of
+// ParseCode points at: 0 for none, -1 for a place that is no value's.
+inline int FailedValue(const std::string& code, const dw::Failure& failure) {
+    if (!failure.selection) return 0;
+    const dw::CodeArrays arrays = dw::FindArrays(code);
+    const std::size_t values = arrays.arrays.empty() ? 0 : arrays.arrays[dw::DefaultArray(arrays)].values.size();
+    for (std::size_t k = 1; k <= values + 1; ++k)
+        if (dw::SelectValueRange(code, static_cast<int>(k)) == *failure.selection) return static_cast<int>(k);
+    return -1;
 }
 
 // A W x H record of fixed pseudo-random pixels with the row padding clear.

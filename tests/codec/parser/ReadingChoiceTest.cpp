@@ -2,6 +2,7 @@
 // comments and names, and the message says which it is and what else fits.
 #include <QTest>
 
+#include "ReadingText.h"
 #include "codec/SheetParser.h"
 
 namespace {
@@ -58,30 +59,30 @@ void ReadingChoiceTest::framesOrPlusMask() {
 
     dw::OutputSettings output;
     output.format = dw::OutputFormat::Arduboy2;
-    const dw::SheetParseResult r = dw::ParseSheet(code.toStdString(), output);
-    QVERIFY2(r.ok, r.message.c_str());
-    QCOMPARE(int(r.frames.size()), frames);
-    QCOMPARE(r.frames[0].mask.has_value(), masked);
-    QCOMPARE(QString::fromStdString(r.note), note);
-    QCOMPARE(r.message, "8x8 pixels, 16 bytes (" + note.toStdString() + ")");
+    const dw::Result<dw::ParsedSheet> r = dw::ParseSheet(code.toStdString(), output);
+    QVERIFY2(r.ok(), dw::test::FailureReason(r));
+    QCOMPARE(int(r->frames.size()), frames);
+    QCOMPARE(r->frames[0].mask.has_value(), masked);
+    QCOMPARE(QString::fromStdString(r->note), note);
+    QCOMPARE(dw::test::Message(r), "8x8 pixels, 16 bytes (" + note.toStdString() + ")");
 
     // Asked for, the reading is the user's and nothing is noted.
     output.mask = dw::MaskMode::None;
-    const dw::SheetParseResult plain = dw::ParseSheet(code.toStdString(), output);
-    QCOMPARE(int(plain.frames.size()), 2);
-    QCOMPARE(plain.note, std::string());
+    const dw::Result<dw::ParsedSheet> plain = dw::ParseSheet(code.toStdString(), output);
+    QCOMPARE(int(plain->frames.size()), 2);
+    QCOMPARE(plain->note, std::string());
 }
 
 void ReadingChoiceTest::headerOrData() {
     const std::string code = "const uint8_t heart[] = {\n  8, 2,\n  60, 66\n};\n";
-    const dw::SheetParseResult r = dw::ParseSheet(code, dw::OutputSettings{});
-    QVERIFY2(r.ok, r.message.c_str());
-    QCOMPARE(r.frames[0].image.width(), 8);
-    QCOMPARE(r.frames[0].image.height(), 2);
-    QCOMPARE(r.note, std::string("read with a size header; the values also fit without one"));
+    const dw::Result<dw::ParsedSheet> r = dw::ParseSheet(code, dw::OutputSettings{});
+    QVERIFY2(r.ok(), dw::test::FailureReason(r));
+    QCOMPARE(r->frames[0].image.width(), 8);
+    QCOMPARE(r->frames[0].image.height(), 2);
+    QCOMPARE(r->note, std::string("read with a size header; the values also fit without one"));
 
     // A hexadecimal table leaves no doubt.
-    QCOMPARE(dw::ParseSheet("const uint8_t heart[] = {\n  8, 2,\n  0x3C, 0x42\n};\n", dw::OutputSettings{}).note,
+    QCOMPARE(dw::ParseSheet("const uint8_t heart[] = {\n  8, 2,\n  0x3C, 0x42\n};\n", dw::OutputSettings{})->note,
              std::string());
 }
 
@@ -92,11 +93,11 @@ void ReadingChoiceTest::guessedShapeIsToldAlikeForAnyLineBreaks() {
     for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     dw::OutputSettings output;
     output.format = dw::OutputFormat::Adafruit;
-    const dw::SheetParseResult fromBox = dw::ParseSheet(lf, output);
-    const dw::SheetParseResult fromFile = dw::ParseSheet(crlf, output);
-    QCOMPARE(fromBox.message,
+    const dw::Result<dw::ParsedSheet> fromBox = dw::ParseSheet(lf, output);
+    const dw::Result<dw::ParsedSheet> fromFile = dw::ParseSheet(crlf, output);
+    QCOMPARE(dw::test::Message(fromBox),
              std::string("16x3 pixels, 6 bytes (shape guessed from the lines of the table, as no size is given)"));
-    QCOMPARE(fromFile.message, fromBox.message);
+    QCOMPARE(dw::test::Message(fromFile), dw::test::Message(fromBox));
 }
 
 QTEST_APPLESS_MAIN(ReadingChoiceTest)
