@@ -1,8 +1,9 @@
 // dotwright-cli's frames: --png and --gif write each picture's frames as a
 // sheet PNG and an animated GIF, read back here with Qt's readers (not
 // ours) as the same frames, delays and transparency; the sheet PNG converts
-// back to the same code, and so does a game's table of frames read back. A frame grid that fits no whole frame is a
-// usage error naming the picture's size and the grid.
+// back to the same code, and so does a game's table of frames read back. A
+// frame grid that fits no whole frame is a usage error naming the picture's
+// size and the grid.
 #include <QDir>
 #include <QImageReader>
 #include <QTest>
