@@ -252,7 +252,7 @@ void AppendFrameArrays(std::string& out, const EncodedArray& array, const std::s
 void AppendSheet(std::string& out, const EncodedSheet& sheet, const std::string& definition, const CodeOptions& options,
                  const OutputSettings& output) {
     const OutputLayout& layout = LayoutOf(output.format);
-    const bool frameArrays = sheet.compressed && sheet.image.frames.size() > 1;  // as FramesInArraysOfTheirOwn says
+    const bool frameArrays = sheet.compressed && sheet.image.frames.size() > 1;  // as PictureAddressSuffix says
     out += kLineBreak;
     if (output.constants) {
         AppendConstant(out, sheet.name, "width", static_cast<std::size_t>(sheet.width));
@@ -284,9 +284,11 @@ void AppendSheet(std::string& out, const EncodedSheet& sheet, const std::string&
 
 }  // namespace
 
-bool FramesInArraysOfTheirOwn(const PictureEntry& entry, const OutputSettings& output) {
+std::string PictureAddressSuffix(const PictureEntry& entry, const OutputSettings& output) {
     const OutputLayout& layout = LayoutOf(output.format);
-    return !layout.writesRecord && layout.sprites && !layout.fxImage && output.compress && entry.frames().size() > 1;
+    if (entry.frames().size() < 2) return {};
+    if (layout.writesRecord) return "[0]";
+    return layout.compresses() && output.compress ? "_0" : "";
 }
 
 std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileList, const std::string& definition,
