@@ -43,6 +43,7 @@ private slots:
     void valueErrorAtItsPlace();
     void lengthMustFitTheSize_data();
     void lengthMustFitTheSize();
+    void sizeOfACommentIsAHint();
 };
 
 void CodeSyntaxTest::variants_data() {
@@ -145,6 +146,16 @@ void CodeSyntaxTest::variants_data() {
                "const uint8_t icon[] PROGMEM = { 0x41, 0x00, 0x22, 0x00, 0x80, 0x80 };\n"
                "void draw() { display.drawBitmap(8, 3, icon, 9, 3, 1); gb.display.drawBitmap(8, 3, icon); }\n"
                "const Image image = { icon, 9, 3 };\n")
+        << "adafruit" << true << "" << 1 << QStringList{"010000010", "001000100", "100000001"}
+        << QStringList{"010000010", "001000100", "100000001"};
+    const QStringList hook{"101", "011", "001", "001", "001", "001", "001", "001", "100", "101"};
+    QTest::newRow("the size in a comment after the brace, on one line that would fit a hexadecimal header")
+        << QByteArray("PROGMEM static const uint8_t hook[6] = { // 3x10\n  0x01, 0x02, 0xFF, 0x03, 0x00, 0x02 };\n")
+        << "arduboy2" << true << "" << 1 << hook << hook;
+    QTest::newRow("the size in the comment before, image2cpp style")
+        << QByteArray(
+               "// 'dot', 9x3px\nconst unsigned char epd_bitmap_dot [] PROGMEM = {\n"
+               "\t0x41, 0x00, 0x22, 0x00, 0x80, 0x80\n};\n")
         << "adafruit" << true << "" << 1 << QStringList{"010000010", "001000100", "100000001"}
         << QStringList{"010000010", "001000100", "100000001"};
     const QStringList diagonal{"10000000", "01000000", "00100000", "00010000",
@@ -274,6 +285,25 @@ void CodeSyntaxTest::lengthMustFitTheSize() {
     // The caret goes to the end of the table.
     QVERIFY(r.failure().selection);
     QCOMPARE(text.substr(r.failure().selection->start, 2), std::string("};"));
+}
+
+// The size a comment gives is told, and left where the table does not fit
+// it; "0x10" is no size.
+void CodeSyntaxTest::sizeOfACommentIsAHint() {
+    const dw::OutputSettings pages = Settings("arduboy2", false);
+    const std::string hook = "const uint8_t hook[] = { // 3x10\n  0x01, 0x02, 0xFF, 0x03, 0x00, 0x02 };";
+    QCOMPARE(dw::test::Message(dw::ParseSheet(hook, pages)),
+             std::string("3x10 pixels, 6 bytes (size 3x10 from the comment by the table)"));
+
+    const std::string rows = "const uint8_t bar[][2] = {\n  {0x01, 0x03},\n  {0x07, 0x0F},\n};";
+    const dw::Result<dw::ParsedSheet> plain = dw::ParseSheet(rows, pages);
+    QVERIFY2(plain.ok(), dw::test::FailureReason(plain));
+    for (const char* comment : {"// 4x8 each\n", "// 0x10 bytes\n"}) {
+        const dw::Result<dw::ParsedSheet> commented = dw::ParseSheet(comment + rows, pages);
+        QVERIFY2(commented.ok(), dw::test::FailureReason(commented));
+        QCOMPARE(commented->frames, plain->frames);
+        QCOMPARE(commented->summary, plain->summary);
+    }
 }
 
 QTEST_APPLESS_MAIN(CodeSyntaxTest)
