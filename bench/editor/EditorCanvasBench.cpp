@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
                 ++step;
                 dw::PaintPixels(pictures.front(), std::span(&p, 1), step % 2 ? dw::Ink::Set : dw::Ink::Clear);
                 images.front() = dw::PictureEntry::of(std::move(pictures));
-                surface.setClip(dw::CanvasPixelArea(state, 0, QRect(p.x, p.y, 1, 1)));
+                surface.setClip(dw::CanvasPixelArea(state, QRect(p.x, p.y, 1, 1)));
                 dw::DrawCanvas(surface, state);
                 surface.setClip({});
             });

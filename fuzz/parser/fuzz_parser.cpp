@@ -2,6 +2,7 @@
 // every selection must stay inside the text.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,37 +38,35 @@ std::size_t TableValueCount(std::string_view code) {
     return count;
 }
 
-void CheckSuccess(const std::string& code, const dw::ParseResult& r) {
-    Require(r.k == 0, "no value selected on success");
+void CheckSuccess(const std::string& code, const dw::ParsedArray& r) {
     Require(r.record.size() >= 2, "record has width and height");
     const int w = dw::RecordWidth(r.record);
     const int h = dw::RecordHeight(r.record);
     Require(w >= 1 && w <= 255 && h >= 1 && h <= 255, "dimensions 1 to 255");
-    Require(r.options.has_value(), "options known on success");
-    const std::size_t header = r.options->size ? 2 : 0;
+    const std::size_t header = r.options.size ? 2 : 0;
     Require(r.record.size() == 2 + TableValueCount(code) - header, "one byte per value after the header");
-    Require(r.message == dw::SizeSummary(w, h, dw::RecordDataBytes(r.record)), "size summary");
+    Require(r.summary == dw::SizeSummary(w, h, dw::RecordDataBytes(r.record)), "size summary");
 
     // The entry keeps the table as typed, and with a size header and
     // hexadecimal values every byte of it is written, so the record must come
     // back unchanged.
     dw::PictureEntry entry = dw::PictureEntry::of({dw::BitmapOf(r.record)});
     if (dw::RecordOf(entry.image()) != r.record) entry.keepTypedRecord(r.record);
-    dw::CodeOptions options = *r.options;
+    dw::CodeOptions options = r.options;
     options.size = true;
     options.binary = false;
-    const std::string again = dw::GenerateCodeText({entry}, "Bmp\r", dw::kDefaultDefinition, options);
-    const dw::ParseResult back = dw::ParseCode(again);
-    Require(back.ok && back.record == r.record, "generated code parses back to the record");
+    const std::string again =
+        dw::GenerateCodeText({entry}, "Bmp\r", dw::kDefaultDefinition, options, dw::OutputSettings{});
+    const dw::Result<dw::ParsedArray> back = dw::ParseCode(again);
+    Require(back && back->record == r.record, "generated code parses back to the record");
 }
 
-void CheckFailure(const std::string& code, const dw::ParseResult& r, const dw::TextSelection& sel) {
-    Require(!r.message.empty(), "failure has a message");
-    Require(r.k >= 0, "k not negative");
-    const bool invalid = r.message.starts_with("Error, invalid value: ");
-    const bool empty = r.message == "Error, empty value";
-    Require(r.options.has_value() == (invalid || empty), "options known exactly for value errors");
-    if (!invalid && !empty) Require(r.k <= 2, "only the header values are selected before the data");
+// `header`: the selection is none, or one of the first two values.
+void CheckFailure(const std::string& code, const std::string& message, const dw::TextSelection& sel, bool header) {
+    Require(!message.empty(), "failure has a message");
+    const bool invalid = message.starts_with("Error, invalid value: ");
+    const bool empty = message == "Error, empty value";
+    if (!invalid && !empty) Require(header, "only the header values are selected before the data");
 
     // A selection that ends at a comma inside the table is the value itself.
     const std::string_view selected = std::string_view(code).substr(sel.start, sel.length);
@@ -75,22 +74,26 @@ void CheckFailure(const std::string& code, const dw::ParseResult& r, const dw::T
     const bool endsAtComma = end < code.size() && code[end] == ',';
     if (empty) Require(selected == ",", "empty value selects its comma");
     if (invalid && endsAtComma && selected.find("};") == std::string_view::npos)
-        Require("Error, invalid value: " + WithoutBlanks(selected) == r.message, "selection is the invalid value");
+        Require("Error, invalid value: " + WithoutBlanks(selected) == message, "selection is the invalid value");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string code(reinterpret_cast<const char*>(data), size);
-    const dw::ParseResult r = dw::ParseCode(code);
-    const dw::TextSelection sel = dw::SelectValueRange(code, r.k);
-    Require(sel.start <= code.size() && sel.length <= code.size() - sel.start, "selection inside the text");
+    const dw::Result<dw::ParsedArray> r = dw::ParseCode(code);
     // Comments read as blanks of the same length, so the checks below look
     // at the text the parser reads, at the offsets of the text as typed.
     const std::string read = dw::BlankComments(code);
-    if (r.ok)
-        CheckSuccess(read, r);
-    else
-        CheckFailure(read, r, sel);
+    if (r) {
+        CheckSuccess(read, *r);
+        return 0;
+    }
+    const std::optional<dw::TextSelection>& selection = r.failure().selection;
+    const dw::TextSelection sel = selection.value_or(dw::TextSelection{});
+    Require(sel.start <= code.size() && sel.length <= code.size() - sel.start, "selection inside the text");
+    const bool header =
+        !selection || *selection == dw::SelectValueRange(code, 1) || *selection == dw::SelectValueRange(code, 2);
+    CheckFailure(read, r.failure().reason, sel, header);
     return 0;
 }

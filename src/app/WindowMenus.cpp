@@ -107,6 +107,8 @@ void MainWindow::connectCanvasPointer() {
             [this](QPoint at, Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
                 m_session->canvasReleased(at, modifiers & Qt::ShiftModifier);
                 refreshActions();  // Undo names the stroke
+                // A stroke redraws the canvas in part: the strip's thumbnail follows once it ends.
+                if (FrameStripRow) FrameStripRow->refresh();
             });
     connect(Canvas, &SurfaceView::pointerLeft, this, [this] { m_session->canvasLeft(); });
 }

@@ -62,6 +62,15 @@ std::vector<Frame> CutFrames(const Frame& picture, const FrameGrid& grid);
 // (always, for a grid that is not set).
 bool GridFitsAFrame(const FrameGrid& grid, int width, int height);
 
+// Where a frame of an entry lies: the picture holding it and its cell
+// there; `whole` when the frame is that picture (no grid, or no frame of the
+// grid fits in it).
+struct FramePlace {
+    std::size_t picture = 0;
+    FrameCell cell;
+    bool whole = false;
+};
+
 class PictureEntry {
 public:
     PictureEntry() = default;
@@ -86,6 +95,17 @@ public:
     const FrameGrid& grid() const { return m_grid; }
     // The frames cut anew when the grid differs from the one they were cut by.
     void cut(const FrameGrid& grid);
+
+    // Where frame `index` lies; nothing past the last frame.
+    std::optional<FramePlace> placeOf(std::size_t index) const;
+    // The frame whose place holds pixel (x, y) of picture `picture`; nothing
+    // between the cells of a sheet or outside them.
+    std::optional<std::size_t> frameAt(std::size_t picture, int x, int y) const;
+    // Frame `index` replaced by `frame`: a frame that is a whole picture
+    // takes any size; a cell of a sheet takes its pixels and transparency
+    // into its place and keeps its size (false, nothing changed, for
+    // another size or an index past the last frame).
+    bool setFrame(std::size_t index, Frame frame);
 
     // The code the entry was read from, in the first format, as that format
     // writes it back: kept only when those bytes are not exactly the record

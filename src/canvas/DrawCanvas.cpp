@@ -27,6 +27,26 @@ int Pin(std::int64_t v) {
     return static_cast<int>(std::clamp(v, -kFar, kFar));
 }
 
+// The formats of the record show the picture as it is, as they always have.
+bool ShownAsItIs(const OutputSettings& output) { return LayoutOf(output.format).writesRecord && !output.invert; }
+
+// Where the current frame is drawn: the picture holding it, and the frame's
+// corner in bitmap pixels from the drawing's corner (the pictures side by
+// side, or the one picture shown as it is).
+struct DrawnFrame {
+    std::size_t picture = 0;
+    std::int64_t left = 0;
+    int top = 0;
+};
+DrawnFrame CurrentFrameDrawn(const PictureEntry& entry, std::size_t currentFrame, bool asItIs) {
+    if (entry.frames().empty()) return {};
+    const std::optional<FramePlace> place = entry.placeOf(std::min(currentFrame, entry.frames().size() - 1));
+    if (!place) return {};
+    std::int64_t left = place->cell.left;
+    for (std::size_t i = 0; i < place->picture && !asItIs; ++i) left += entry.pictures()[i].image.width();
+    return {place->picture, left, place->cell.top};
+}
+
 // How the pixels of a format look: set pixels black on white, or lit
 // pixels white on the black of an OLED screen.
 struct Look {
@@ -69,29 +89,24 @@ void DrawOutline(DrawingSurface& surface, int w, int h, std::int64_t z, const Lo
     surface.drawBox(box.left(), box.top(), box.right() + 1, box.bottom() + 1, kGreen, look.inside);
 }
 
-// The formats of the record show a picture that is its one frame as it is,
-// as they always have; frames side by side like every other format.
-bool DrawnAsItIs(const PictureEntry& entry, const OutputSettings& output) {
-    return LayoutOf(output.format).writesRecord && !output.invert && entry.pictures().size() == 1;
-}
-
 // The width the entry is drawn across: its pictures side by side in the
 // formats that draw them so, else the first.
-int DrawnWidth(const PictureEntry& entry, bool asItIs) {
-    if (asItIs) return entry.image().width();
+int DrawnWidth(const PictureEntry& entry, bool asItIs, std::size_t shown) {
+    if (asItIs) return entry.pictures()[shown].image.width();
     int width = 0;
     for (const Frame& picture : entry.pictures()) width += picture.image.width();
     return width;
 }
 
-void DrawBitmap(DrawingSurface& surface, const Bitmap& bitmap, std::int64_t z, const std::optional<OnionSkin>& onion) {
+// The picture `shown` alone, as it is.
+void DrawBitmap(DrawingSurface& surface, const Bitmap& bitmap, std::size_t shown, std::int64_t z,
+                const std::optional<OnionSkin>& onion) {
     // A zoom below 1 has no pixel size to draw at.
     if (z < 1) return;
     const Look look;
     DrawOutline(surface, bitmap.width(), bitmap.height(), z, look);
     DrawPixels(surface, bitmap, 0, z, look);
-    // Only the first picture is drawn.
-    if (onion && onion->picture == 0) DrawOnion(surface, onion->pixels, 0, z, look, true);
+    if (onion && onion->picture == shown) DrawOnion(surface, onion->pixels, 0, z, look, true);
 }
 
 // Lines between the pixels of a w x h picture at (left, 0), in a grey that
@@ -149,7 +164,7 @@ void DrawFormatted(DrawingSurface& surface, const PictureEntry& entry, const Out
     const bool setIsOne = BlackIsOne(SwitchesOf(output.format, output.custom), output.invert);
     Look look;
     if (light) look = {kBlack, kWhite, false};
-    DrawOutline(surface, DrawnWidth(entry, false), entry.image().height(), z, look);
+    DrawOutline(surface, DrawnWidth(entry, false, 0), entry.image().height(), z, look);
     const bool masks = LayoutOf(output.format).sprites && output.mask != MaskMode::None;
     std::int64_t left = 0;
     for (std::size_t p = 0; p < pictures.size(); ++p) {
@@ -161,26 +176,30 @@ void DrawFormatted(DrawingSurface& surface, const PictureEntry& entry, const Out
     if (LayoutOf(output.format).sprites) DrawFrameLines(surface, pictures, entry.grid(), z);
 }
 
-// The grid and the selection over the picture the editor changes.
+// The grid over the pictures and the selection over the current frame.
 void DrawEditorMarks(DrawingSurface& surface, const CanvasState& state, bool asItIs, std::int64_t z) {
     if (z < 1) return;
     const std::vector<Frame>& pictures = state.imageSlots.front().pictures();
-    const int edited = std::clamp(state.editedPicture, 0, static_cast<int>(pictures.size()) - 1);
-    std::int64_t left = 0;
-    for (int i = 0; i < edited && !asItIs; ++i) left += pictures[static_cast<std::size_t>(i)].image.width();
+    const DrawnFrame current = CurrentFrameDrawn(state.imageSlots.front(), state.currentFrame, asItIs);
+    const std::int64_t left = current.left;
+    const std::int64_t top = current.top;
     if (state.pixelGrid) {
-        std::int64_t gridLeft = 0;
-        for (const Frame& picture : pictures) {
-            DrawPixelGrid(surface, gridLeft, picture.image.width(), picture.image.height(), z);
-            if (asItIs) break;
-            gridLeft += picture.image.width();
+        if (asItIs) {
+            const Bitmap& shown = pictures[current.picture].image;
+            DrawPixelGrid(surface, 0, shown.width(), shown.height(), z);
+        } else {
+            std::int64_t gridLeft = 0;
+            for (const Frame& picture : pictures) {
+                DrawPixelGrid(surface, gridLeft, picture.image.width(), picture.image.height(), z);
+                gridLeft += picture.image.width();
+            }
         }
     }
     if (state.selection.isEmpty()) return;
     const QRect s = state.selection;
     surface.setPenStyle(PenStyle::Dotted);
-    surface.drawBox(Pin(z * (left + s.x() + 1)), Pin(z * (s.y() + 1)), Pin(z * (left + s.x() + s.width() + 1)),
-                    Pin(z * (s.y() + s.height() + 1)), kFrameLine, std::nullopt);
+    surface.drawBox(Pin(z * (left + s.x() + 1)), Pin(z * (top + s.y() + 1)), Pin(z * (left + s.x() + s.width() + 1)),
+                    Pin(z * (top + s.y() + s.height() + 1)), kFrameLine, std::nullopt);
     surface.setPenStyle(PenStyle::Solid);
 }
 
@@ -229,12 +248,15 @@ std::optional<std::string> DrawSingle(DrawingSurface& surface, const CanvasState
     // Slot 1 may hold a failure text after a batch, or nothing yet: then
     // there is no bitmap to show and the status keeps its text.
     const bool bitmapShown = !state.imageSlots.empty() && state.imageSlots.front().hasFrames();
-    const bool asItIs = bitmapShown && DrawnAsItIs(state.imageSlots.front(), state.output);
+    const bool asItIs = ShownAsItIs(state.output);
+    // The one picture the formats of the record show: the current frame's.
+    const std::size_t shown =
+        bitmapShown && asItIs ? CurrentFrameDrawn(state.imageSlots.front(), state.currentFrame, true).picture : 0;
     // The hatch is left out where the bitmap's outline goes at once.
     QRect covered;
     if (bitmapShown && z >= 1) {
         const PictureEntry& first = state.imageSlots.front();
-        covered = OutlineRect(DrawnWidth(first, asItIs), first.image().height(), z);
+        covered = OutlineRect(DrawnWidth(first, asItIs, shown), first.pictures()[shown].image.height(), z);
     }
     surface.clearSurface(kWhite, FillStyle::DiagonalCrossHatch, covered);
     std::optional<std::string> status;
@@ -244,7 +266,7 @@ std::optional<std::string> DrawSingle(DrawingSurface& surface, const CanvasState
         std::optional<OnionSkin> onion;
         if (state.onionSkin) onion = OnionSkinOf(first, state.currentFrame);
         if (asItIs)
-            DrawBitmap(surface, first.image(), z, onion);
+            DrawBitmap(surface, first.pictures()[shown].image, shown, z, onion);
         else
             DrawFormatted(surface, first, state.output, z, onion);
         DrawEditorMarks(surface, state, asItIs, z);
@@ -312,32 +334,32 @@ std::optional<CanvasPixel> CanvasPixelAt(const CanvasState& state, QPoint surfac
     if (EntryCount(state.fileList) > 1 || z < 1 || state.imageSlots.empty() || !state.imageSlots.front().hasFrames())
         return std::nullopt;
     const auto cell = [z](int v) { return static_cast<int>((v >= 0 ? v / z : (v - z + 1) / z) - 1); };
-    int x = cell(surfacePixel.x());
+    const int x = cell(surfacePixel.x());
     const int y = cell(surfacePixel.y());
     const PictureEntry& first = state.imageSlots.front();
     const std::vector<Frame>& pictures = first.pictures();
-    if (DrawnAsItIs(first, state.output)) return CanvasPixel{0, x, y};
-    // Pictures side by side: the one under the pointer, the last past the right.
-    int picture = 0;
-    while (picture + 1 < static_cast<int>(pictures.size()) &&
-           x >= pictures[static_cast<std::size_t>(picture)].image.width()) {
-        x -= pictures[static_cast<std::size_t>(picture)].image.width();
+    const bool asItIs = ShownAsItIs(state.output);
+    const DrawnFrame current = CurrentFrameDrawn(first, state.currentFrame, asItIs);
+    // The picture under the pointer: the one shown as it is, or of the
+    // pictures side by side, the last past the right.
+    std::size_t picture = asItIs ? current.picture : 0;
+    int inPicture = x;
+    while (!asItIs && picture + 1 < pictures.size() && inPicture >= pictures[picture].image.width()) {
+        inPicture -= pictures[picture].image.width();
         ++picture;
     }
-    return CanvasPixel{picture, x, y};
+    return CanvasPixel{first.frameAt(picture, inPicture, y), Pin(x - current.left), Pin(std::int64_t{y} - current.top)};
 }
 
-QRect CanvasPixelArea(const CanvasState& state, int picture, QRect pixels) {
+QRect CanvasPixelArea(const CanvasState& state, QRect pixels) {
     const std::int64_t z = state.zoom;
-    if (EntryCount(state.fileList) > 1 || z < 1 || pixels.isEmpty() || state.imageSlots.empty()) return {};
-    const PictureEntry& first = state.imageSlots.front();
-    const bool asItIs = DrawnAsItIs(first, state.output);
-    const std::vector<Frame>& pictures = first.pictures();
-    if (picture < 0 || static_cast<std::size_t>(picture) >= pictures.size() || (asItIs && picture != 0)) return {};
-    std::int64_t left = 0;
-    for (int i = 0; i < picture; ++i) left += pictures[static_cast<std::size_t>(i)].image.width();
-    const std::int64_t x = left + pixels.x() + 1;
-    const std::int64_t y = pixels.y() + 1;
+    if (EntryCount(state.fileList) > 1 || z < 1 || pixels.isEmpty() || state.imageSlots.empty() ||
+        !state.imageSlots.front().hasFrames())
+        return {};
+    const DrawnFrame current =
+        CurrentFrameDrawn(state.imageSlots.front(), state.currentFrame, ShownAsItIs(state.output));
+    const std::int64_t x = current.left + pixels.x() + 1;
+    const std::int64_t y = current.top + pixels.y() + 1;
     return QRect(QPoint(Pin(z * x), Pin(z * y)),
                  QPoint(Pin(z * (x + pixels.width()) - 1), Pin(z * (y + pixels.height()) - 1)));
 }

@@ -21,23 +21,24 @@ struct CanvasState {
     // The screen outline of the display formats (the consoles have their own).
     int screenWidth = 128;
     int screenHeight = 64;
-    // The editor's marks: the selection (in the pixels of picture
-    // `editedPicture`; empty for none) drawn dotted, and a line between
-    // pixels at zoom x4 and above.
+    // The editor's marks: the selection (in the pixels of the current
+    // frame; empty for none) drawn dotted, and a line between pixels at
+    // zoom x4 and above.
     QRect selection = QRect();
-    int editedPicture = 0;
     bool pixelGrid = false;
-    // The frame the commands act on; with the onion skin, the one before it
-    // is drawn faint behind it.
+    // The frame the tools act on (the formats of the record show the
+    // picture holding it); with the onion skin, the one before it is drawn
+    // faint behind it.
     std::size_t currentFrame = 0;
     bool onionSkin = false;
 };
 
-// Where a surface pixel falls in single mode: the picture of the first
-// entry and the pixel in it (outside the picture, even negative, beyond its
-// edges); nullopt when no picture is drawn there on its own.
+// Where a surface pixel falls in single mode: the frame of the first entry
+// under it (none between the cells of a sheet) and the pixel in the current
+// frame's pixels (outside it, even negative, beyond its edges); nullopt
+// when no picture is drawn there on its own.
 struct CanvasPixel {
-    int picture = 0;
+    std::optional<std::size_t> frame;
     int x = 0;
     int y = 0;
 };
@@ -47,12 +48,11 @@ std::optional<CanvasPixel> CanvasPixelAt(const CanvasState& state, QPoint surfac
 // take in single mode; a batch listing asks for none.
 QSize CanvasContentSize(const CanvasState& state);
 
-// The surface pixels that show `pixels` (in bitmap pixels) of picture
-// `picture` of the first entry in single mode: what to redraw, with the
-// surface clipped to it, when only those pixels changed. Null when the
-// picture is not drawn on its own there (a batch, a picture the format does
-// not show): then the whole surface.
-QRect CanvasPixelArea(const CanvasState& state, int picture, QRect pixels);
+// The surface pixels that show `pixels` (in the current frame's pixels) of
+// the first entry in single mode: what to redraw, with the surface clipped
+// to it, when only those pixels changed. Null when no picture is drawn on
+// its own there (a batch, no frames): then the whole surface.
+QRect CanvasPixelArea(const CanvasState& state, QRect pixels);
 
 // Draws on the surface only; the caller shows it (SurfaceView::showSurface).
 // Returns the size summary for the status label when a bitmap was drawn in

@@ -30,10 +30,6 @@ constexpr const char* kFxStem = "fxdata";
 // Headers are source: far below this.
 constexpr std::uint64_t kLargestOutput = 256 * 1024 * 1024;
 
-std::string Where(const Manifest& manifest, int line) {
-    return line > 0 ? manifest.path + ":" + std::to_string(line) : manifest.path;
-}
-
 // "sprites_all[]", every picture's array in the manifest's order, and
 // "sprites_count", named after the header's file.
 std::string IndexTable(const std::string& all, const std::string& count, const std::vector<std::string>& arrays,
@@ -68,7 +64,7 @@ std::optional<ImageSlots> TakePicture(const Manifest& manifest, const ManifestPi
     if (converted.file) pictures.inputs.push_back(*converted.file);
     const PictureEntry& entry = converted.entry.front();
     if (entry.isFailure()) {
-        Report(Where(manifest, picture.line), picture.file + ": " + entry.failure()->text());
+        Report(Failure{manifest.path, picture.file + ": " + entry.failure()->text(), picture.line});
         return std::nullopt;
     }
     return std::move(converted.entry);
@@ -204,7 +200,7 @@ std::string DepfileText(const std::vector<DepfileRule>& rules) {
 int BuildManifest(const BuildRequest& request) {
     const Result<Manifest> reading = ReadManifest(request.manifest, request.outputFolder);
     if (!reading) {
-        Report(reading.failure().where(), reading.failure().reason);
+        Report(reading.failure());
         return kSomethingFailed;
     }
     const Manifest& manifest = *reading;

@@ -34,7 +34,7 @@ void Report(const std::string& subject, const std::string& text) {
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-void Report(const Failure& failure) { Report(failure.what, failure.reason); }
+void Report(const Failure& failure) { Report(failure.where(), failure.reason); }
 
 void ReportUsage(const std::string& reason) {
     const std::string lines = std::string(kProgramName) + ": " + Escaped(reason) + "\n" + TryHelpLine();

@@ -7,7 +7,7 @@
 namespace dw::cli {
 
 void Report(const std::string& subject, const std::string& text);
-// "dotwright-cli: WHAT: REASON".
+// "dotwright-cli: WHAT: REASON", or "WHAT:LINE: REASON" for a failure with a line.
 void Report(const Failure& failure);
 // A usage error: the reason, then the pointer to --help.
 void ReportUsage(const std::string& reason);

@@ -53,14 +53,16 @@ void Noted(ParsedSheet& result, const std::string& summary, const std::vector<st
     result.summary = result.note.empty() ? summary : summary + " (" + result.note + ")";
 }
 
-// "Error: 8 values, too few for 16x16: 32 needed"
-std::string LengthError(std::size_t values, int w, int h, std::size_t step, bool plus, bool extra) {
+// "Error: 8 values, too few for 16x16: 32 needed", with the caret at the
+// end of the table.
+Failure LengthError(const CodeArray& array, std::size_t values, int w, int h, std::size_t step, bool plus, bool extra) {
     const std::string size = std::to_string(w) + "x" + std::to_string(h) + (plus ? " with a plus mask" : "");
-    if (!extra)
-        return "Error: " + std::to_string(values) + " values, too few for " + size + ": " + std::to_string(step) +
-               " needed";
-    return "Error: " + std::to_string(values) + " values, not whole frames of " + size + " (" + std::to_string(step) +
-           " values each): " + std::to_string(values % step) + " left over";
+    const std::string message = extra ? "Error: " + std::to_string(values) + " values, not whole frames of " + size +
+                                            " (" + std::to_string(step) +
+                                            " values each): " + std::to_string(values % step) + " left over"
+                                      : "Error: " + std::to_string(values) + " values, too few for " + size + ": " +
+                                            std::to_string(step) + " needed";
+    return {{}, message, 0, TextSelection{array.close, 0}};
 }
 
 // Every stream of a compressed array, one after another.
@@ -143,8 +145,7 @@ Result<ParsedSheet> ParseRecordFormat(std::string_view code, const CodeArray& ar
     // The values must make whole records of the size (a table's rows are
     // checked by the table reader).
     if (data < frameBytes || data % frameBytes != 0)
-        return Failure{
-            {}, LengthError(data, w, h, frameBytes, false, data > frameBytes), 0, TextSelection{array.close, 0}};
+        return LengthError(array, data, w, h, frameBytes, false, data > frameBytes);
     const std::size_t frames = data / frameBytes;
     std::vector<std::string> notes = ReadingNotes(parsed, false);
     if (parsed.rows == 1 && frames > 1)
@@ -266,8 +267,7 @@ Result<ParsedSheet> ReadFrameTable(std::string_view code, const CodeArrays& arra
     const std::size_t step = plus ? 2 * frameBytes : frameBytes;
     // The values must make whole frames of the size.
     if (!rows && (data.size() < step || data.size() % step != 0))
-        return Failure{
-            {}, LengthError(data.size(), w, h, step, plus, data.size() > step), 0, TextSelection{array.close, 0}};
+        return LengthError(array, data.size(), w, h, step, plus, data.size() > step);
     const std::size_t frames = rows ? parsed.rows : data.size() / step;
 
     Bytes externalMask;

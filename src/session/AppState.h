@@ -55,8 +55,9 @@ struct AppState {
     std::string savedBackTo;
     // The pictures opened last, most recent first (File > Open Recent).
     std::vector<std::string> recentFiles;
-    // The frame of the entry shown that the editing commands act on, and the
-    // play preview, which runs on by itself.
+    // The frame of the entry shown (counted as the grid cuts it) that the
+    // strip marks, the tools and the frame commands act on and the onion
+    // skin shows; the one current frame. The play preview runs on by itself.
     std::size_t currentFrame = 0;
     FramePlayer player;
     // The strip of the frames under the canvas (where there are several),

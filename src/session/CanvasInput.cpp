@@ -8,44 +8,52 @@
 
 namespace dw {
 
-std::optional<PixelPoint> Session::pixelAt(QPoint surfacePixel, bool takeFrame) {
-    CanvasState canvas{m_state.fileList, m_state.imageSlots, m_state.zoomFactor, false, outputSettings()};
-    const std::optional<CanvasPixel> pixel = CanvasPixelAt(canvas, surfacePixel);
-    if (!pixel) return std::nullopt;
-    if (takeFrame) setCurrentFrame(pixel->picture);
-    // A stroke stays on its frame: points past it are outside that frame.
-    if (pixel->picture != m_state.editor.currentFrame) {
-        int left = 0;
-        const std::vector<Frame>& pictures = m_state.imageSlots.front().pictures();
-        for (int i = 0; i < pixel->picture; ++i) left += pictures[static_cast<std::size_t>(i)].image.width();
-        for (int i = 0; i < m_state.editor.currentFrame; ++i)
-            left -= pictures[static_cast<std::size_t>(i)].image.width();
-        return PixelPoint{pixel->x + left, pixel->y};
-    }
-    return PixelPoint{pixel->x, pixel->y};
+std::optional<CanvasPixel> Session::pixelUnder(QPoint surfacePixel) const {
+    return CanvasPixelAt(canvasState(), surfacePixel);
 }
 
 void Session::canvasPressed(QPoint surfacePixel, PointerButton button, bool shift) {
     if (!canEdit()) return;
-    if (const std::optional<PixelPoint> at = pixelAt(surfacePixel, true)) pointerPressed(*at, button, shift);
+    std::optional<CanvasPixel> pixel = pixelUnder(surfacePixel);
+    if (!pixel) return;
+    // Another frame is chosen first, as sprite editors do: the tool acts there.
+    if (pixel->frame && *pixel->frame != currentFrame() && !m_state.editor.stroke) {
+        chooseFrame(*pixel->frame);
+        pixel = pixelUnder(surfacePixel);
+        if (!pixel) return;
+    }
+    pointerPressed({pixel->x, pixel->y}, button, shift);
 }
 
 void Session::canvasMoved(QPoint surfacePixel, bool shift) {
     if (!canEdit()) return;
-    const std::optional<PixelPoint> at = pixelAt(surfacePixel, false);
-    if (!at) return;
-    pointerMoved(*at, shift);
-    const Frame frame = editedFrame();
-    const bool inside = frame.image.contains(at->x, at->y);
-    if (inside || m_hover) {
-        m_hover = inside ? at : std::nullopt;
+    const std::optional<CanvasPixel> pixel = pixelUnder(surfacePixel);
+    if (!pixel) return;
+    // A stroke stays on its frame: points past it are outside that frame.
+    const PixelPoint at{pixel->x, pixel->y};
+    pointerMoved(at, shift);
+    // The status line says the pixel in the frame under the pointer, which a
+    // press would choose; while a tool drags, in the frame it acts on.
+    const EditorState& editor = m_state.editor;
+    const bool dragging = editor.stroke || editor.selectingFrom || editor.dragOffset;
+    std::optional<PixelPoint> hover;
+    if (editedFrame().image.contains(at.x, at.y)) {
+        hover = at;
+    } else if (pixel->frame && !dragging) {
+        CanvasState under = canvasState();
+        under.currentFrame = *pixel->frame;
+        if (const std::optional<CanvasPixel> there = CanvasPixelAt(under, surfacePixel))
+            hover = PixelPoint{there->x, there->y};
+    }
+    if (hover || m_hover) {
+        m_hover = hover;
         showCanvasStatus();
     }
 }
 
 void Session::canvasReleased(QPoint surfacePixel, bool shift) {
     if (!canEdit()) return;
-    if (const std::optional<PixelPoint> at = pixelAt(surfacePixel, false)) pointerReleased(*at, shift);
+    if (const std::optional<CanvasPixel> pixel = pixelUnder(surfacePixel)) pointerReleased({pixel->x, pixel->y}, shift);
 }
 
 void Session::canvasLeft() {

@@ -97,7 +97,7 @@ void Session::parseCode() {
     entry.keepTypedRecord(result.typedRecord);
     m_state.imageSlots = {std::move(entry)};
     m_state.appliedSteps.clear();
-    m_state.editor.currentFrame = 0;
+    m_state.currentFrame = 0;
     m_state.editor.selection.reset();
     showStatus(QString::fromStdString(result.summary));
     drawCanvas();

@@ -17,7 +17,7 @@ bool Session::canEdit() const {
 }
 
 EditSnapshot Session::snapshot() const {
-    return {m_state.editor.shownFileList, m_state.imageSlots, m_state.appliedSteps};
+    return {m_state.editor.shownFileList, m_state.imageSlots, m_state.appliedSteps, currentFrame()};
 }
 
 void Session::restore(EditSnapshot state) {
@@ -25,17 +25,27 @@ void Session::restore(EditSnapshot state) {
     m_state.editor.shownFileList = m_state.fileList;
     m_state.imageSlots = std::move(state.imageSlots);
     m_state.appliedSteps = std::move(state.appliedSteps);
+    m_state.currentFrame = state.currentFrame;
     m_state.editor.stroke.reset();
-    setCurrentFrame(m_state.editor.currentFrame);
-    // The selection stays where it fits.
-    if (m_state.editor.selection && canEdit()) {
-        const Frame frame = editedFrame();
-        m_state.editor.selection = m_state.editor.selection->intersected(WholeOf(frame));
-    }
-    if (m_state.editor.selection && (!canEdit() || m_state.editor.selection->isEmpty()))
-        m_state.editor.selection.reset();
+    // The entries as the frame fields cut them now, whatever cut them then.
+    cutByFrameFields();
+    fitSelection();
     drawCanvas();
     generateCode();
+}
+
+void Session::fitSelection() {
+    std::optional<PixelRect>& selection = m_state.editor.selection;
+    if (selection && canEdit()) selection = selection->intersected(WholeOf(editedFrame()));
+    if (selection && (!canEdit() || selection->isEmpty())) selection.reset();
+}
+
+std::optional<QString> Session::frameRefusal(const Frame& frame) const {
+    const std::optional<FramePlace> place = m_state.imageSlots.front().placeOf(currentFrame());
+    if (!place || place->whole ||
+        (frame.image.width() == place->cell.width && frame.image.height() == place->cell.height))
+        return std::nullopt;
+    return QStringLiteral("a frame of the sheet keeps its size (%1x%2)").arg(place->cell.width).arg(place->cell.height);
 }
 
 void Session::recordStep(std::string name, EditSnapshot before, bool writeCode) {
@@ -46,24 +56,20 @@ void Session::recordStep(std::string name, EditSnapshot before, bool writeCode) 
     if (!fromABitmap) {
         editor.history.clear();
     } else if (before.imageSlots != m_state.imageSlots || before.fileList != m_state.fileList) {
-        editor.history.record(std::move(name), std::move(before));
+        editor.history.record(std::move(name), std::move(before), currentFrame());
     }
     if (writeCode) generateCode();
 }
 
 Frame Session::frameOf(const EditSnapshot& state) const {
-    const std::vector<Frame>& pictures = state.imageSlots.front().pictures();
-    return pictures[static_cast<std::size_t>(
-        std::clamp(m_state.editor.currentFrame, 0, static_cast<int>(pictures.size()) - 1))];
+    const std::vector<Frame>& frames = state.imageSlots.front().frames();
+    return frames[std::min(currentFrame(), frames.size() - 1)];
 }
 
-Frame Session::editedFrame() const { return frameOf({{}, m_state.imageSlots, {}}); }
+Frame Session::editedFrame() const { return m_state.imageSlots.front().frames()[currentFrame()]; }
 
 void Session::showEditedFrame(Frame frame, QRect changed) {
-    PictureEntry& entry = m_state.imageSlots.front();
-    std::vector<Frame> pictures = entry.pictures();
-    pictures[static_cast<std::size_t>(m_state.editor.currentFrame)] = std::move(frame);
-    entry = PictureEntry::of(std::move(pictures), entry.grid());
+    m_state.imageSlots.front().setFrame(currentFrame(), std::move(frame));
     drawCanvasPixels(changed);
 }
 
@@ -92,16 +98,9 @@ void Session::chooseTool(Tool tool) {
 
 void Session::setTransparentInk(bool on) { m_state.editor.transparentInk = on; }
 
-void Session::setCurrentFrame(int index) {
-    const int pictures =
-        m_state.imageSlots.empty() ? 0 : static_cast<int>(m_state.imageSlots.front().pictures().size());
-    m_state.editor.currentFrame = std::clamp(index, 0, std::max(pictures - 1, 0));
-}
-
 void Session::pointerPressed(PixelPoint at, PointerButton button, bool shift) {
     EditorState& editor = m_state.editor;
     if (!canEdit() || editor.stroke) return;
-    setCurrentFrame(editor.currentFrame);
     if (editor.tool == Tool::Select) {
         if (button == PointerButton::Left) selectPressed(at);
         return;
@@ -181,10 +180,14 @@ void Session::applyOperation(Operation operation) {
     Frame frame = editedFrame();
     std::optional<PixelRect> area = m_state.editor.selection;
     if (area && *area == WholeOf(frame)) area.reset();  // the whole frame turns, whatever its shape
-    if (const std::optional<std::string> refusal = ApplyOperation(frame, operation, area)) {
+    std::optional<QString> refusal;
+    if (const std::optional<std::string> reason = ApplyOperation(frame, operation, area))
+        refusal = QString::fromStdString(*reason);
+    else
+        refusal = frameRefusal(frame);
+    if (refusal) {
         showFailureStatus(
-            QStringLiteral("Cannot %1: %2")
-                .arg(QString::fromUtf8(OperationCaption(operation)).toLower(), QString::fromStdString(*refusal)));
+            QStringLiteral("Cannot %1: %2").arg(QString::fromUtf8(OperationCaption(operation)).toLower(), *refusal));
         return;
     }
     if (!area) m_state.editor.selection.reset();
@@ -199,6 +202,10 @@ void Session::resizeCanvas(PictureSize size, ResizeAnchor anchor) {
     Frame frame = editedFrame();
     if (const std::optional<std::string> refusal = ResizeFrame(frame, size, anchor)) {
         showFailureStatus(QStringLiteral("Cannot resize the canvas: ") + QString::fromStdString(*refusal));
+        return;
+    }
+    if (const std::optional<QString> refusal = frameRefusal(frame)) {
+        showFailureStatus(QStringLiteral("Cannot resize the canvas: ") + *refusal);
         return;
     }
     m_state.editor.selection.reset();
@@ -217,6 +224,10 @@ void Session::cropToSelection() {
     Frame frame = editedFrame();
     if (const std::optional<std::string> refusal = CropFrame(frame, *m_state.editor.selection)) {
         showFailureStatus(QStringLiteral("Cannot crop: ") + QString::fromStdString(*refusal));
+        return;
+    }
+    if (const std::optional<QString> refusal = frameRefusal(frame)) {
+        showFailureStatus(QStringLiteral("Cannot crop: ") + *refusal);
         return;
     }
     m_state.editor.selection.reset();
@@ -250,7 +261,7 @@ void Session::newBitmap(PictureSize size) {
     m_state.imageSlots = {
         PictureEntry::of({std::move(frame)}, GridFor(m_view.options().output.frames, kPlaceholderEntry))};
     m_state.appliedSteps.clear();
-    m_state.editor.currentFrame = 0;
+    m_state.currentFrame = 0;
     m_state.editor.selection.reset();
     drawCanvas();
     recordStep("New bitmap", before);

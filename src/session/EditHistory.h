@@ -14,11 +14,13 @@ namespace dw {
 
 // What a step changes: the pictures shown and the FileList entry naming
 // them (a paste or a conversion names them anew), with what the
-// conversion applied.
+// conversion applied, and the current frame (an undone step shows the
+// frame it changed).
 struct EditSnapshot {
     std::string fileList;
     ImageSlots imageSlots;
     std::string appliedSteps;
+    std::size_t currentFrame = 0;
     bool operator==(const EditSnapshot&) const = default;
 };
 
@@ -27,11 +29,13 @@ public:
     // The oldest steps beyond these are forgotten.
     static constexpr std::size_t kKeptSteps = 200;
 
-    // A step named `name` has just been made from `before`; the steps undone
-    // before it can no longer be redone.
-    void record(std::string name, EditSnapshot before);
+    // A step named `name` has just been made from `before`, leaving
+    // `frameAfter` the current frame; the steps undone before it can no
+    // longer be redone.
+    void record(std::string name, EditSnapshot before, std::size_t frameAfter);
     // The state to return to, given the state now (kept for redo); nothing
-    // when there is no step to undo.
+    // when there is no step to undo. Undone, a step shows the frame it
+    // started on, redone the frame it left, wherever the user went between.
     std::optional<EditSnapshot> undo(EditSnapshot now);
     std::optional<EditSnapshot> redo(EditSnapshot now);
     // Empty when there is no such step.
@@ -50,7 +54,8 @@ private:
     struct Step {
         std::string name;
         EditSnapshot state;
-        std::uint64_t stateId = 0;  // which state it is, told apart from any other
+        std::uint64_t stateId = 0;   // which state it is, told apart from any other
+        std::size_t otherFrame = 0;  // the current frame on the step's other side
     };
 
     std::deque<Step> m_undo;   // oldest first

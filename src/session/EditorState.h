@@ -1,6 +1,5 @@
 #pragma once
-// The editor's part of the application state: the tool, the frame edited,
-// the stroke under way, the selection and the history.
+// The editor's part of the application state: the tool, the stroke under way, the selection and the history.
 #include <optional>
 #include <string>
 
@@ -19,10 +18,6 @@ struct EditorState {
     bool transparentInk = false;
     // View > Grid: lines between the pixels at zoom x4 and above.
     bool pixelGrid = false;
-    // The picture of the shown entry that the tools change (an animation's
-    // frame; a sheet is one picture).
-    int currentFrame = 0;
-
     // A stroke: from the press to the release, one step.
     struct Stroke {
         Ink ink = Ink::Set;

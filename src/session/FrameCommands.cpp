@@ -30,6 +30,9 @@ std::size_t Session::currentFrame() const {
     return std::min(m_state.currentFrame, m_state.imageSlots.front().frames().size() - 1);
 }
 
+// A stroke stays on its frame until it ends.
+bool Session::framesChangeable() const { return showsOneBitmap() && !m_state.editor.stroke; }
+
 void Session::toggleFrameStrip() {
     m_state.frameStripShown = !m_state.frameStripShown;
     drawCanvas();
@@ -41,8 +44,11 @@ void Session::toggleOnionSkin() {
 }
 
 void Session::chooseFrame(std::size_t frame) {
-    if (!showsOneBitmap()) return;
-    m_state.currentFrame = std::min(frame, m_state.imageSlots.front().frames().size() - 1);
+    if (!framesChangeable()) return;
+    const std::size_t chosen = std::min(frame, m_state.imageSlots.front().frames().size() - 1);
+    if (chosen != currentFrame()) placeSelection();  // on the frame it was lifted from
+    m_state.currentFrame = chosen;
+    fitSelection();
     drawCanvas();
 }
 
@@ -51,52 +57,62 @@ void Session::stepFrame(int steps) {
     chooseFrame(Wrapped(currentFrame(), steps, m_state.imageSlots.front().frames().size()));
 }
 
-void Session::replaceFrames(std::vector<Frame> frames, std::size_t current) {
+void Session::replaceFrames(std::vector<Frame> frames, std::size_t current, const char* name, EditSnapshot before) {
     m_state.imageSlots.front() = PictureEntry::of(std::move(frames));
     m_state.currentFrame = current;
+    fitSelection();
     drawCanvas();
-    generateCode();
+    recordStep(name, std::move(before));
 }
 
 void Session::addFrame() {
-    if (!showsOneBitmap()) return;
+    if (!framesChangeable()) return;
+    placeSelection();
+    EditSnapshot before = snapshot();
     std::vector<Frame> frames = m_state.imageSlots.front().frames();
     const std::size_t at = currentFrame() + 1;
     const Frame& like = frames[at - 1];
     Frame blank{Bitmap(like.image.width(), like.image.height()), std::nullopt, like.delayMs};
     frames.insert(frames.begin() + static_cast<std::ptrdiff_t>(at), std::move(blank));
-    replaceFrames(std::move(frames), at);
+    replaceFrames(std::move(frames), at, "Add frame", std::move(before));
 }
 
 void Session::duplicateFrame() {
-    if (!showsOneBitmap()) return;
+    if (!framesChangeable()) return;
+    placeSelection();
+    EditSnapshot before = snapshot();
     std::vector<Frame> frames = m_state.imageSlots.front().frames();
     const std::size_t at = currentFrame();
     const Frame copy = frames[at];
     frames.insert(frames.begin() + static_cast<std::ptrdiff_t>(at) + 1, copy);
-    replaceFrames(std::move(frames), at + 1);
+    replaceFrames(std::move(frames), at + 1, "Duplicate frame", std::move(before));
 }
 
 void Session::deleteFrame() {
-    if (!showsOneBitmap() || m_state.imageSlots.front().frames().size() < 2) return;
+    if (!framesChangeable() || m_state.imageSlots.front().frames().size() < 2) return;
+    placeSelection();
+    EditSnapshot before = snapshot();
     std::vector<Frame> frames = m_state.imageSlots.front().frames();
     const std::size_t at = currentFrame();
     frames.erase(frames.begin() + static_cast<std::ptrdiff_t>(at));
     const std::size_t current = std::min(at, frames.size() - 1);
-    replaceFrames(std::move(frames), current);
+    replaceFrames(std::move(frames), current, "Delete frame", std::move(before));
 }
 
 void Session::moveFrame(int steps) {
-    if (!showsOneBitmap()) return;
-    std::vector<Frame> frames = m_state.imageSlots.front().frames();
+    if (!framesChangeable()) return;
     const std::size_t from = currentFrame();
-    const auto to = static_cast<std::size_t>(std::clamp<std::int64_t>(static_cast<std::int64_t>(from) + steps, 0,
-                                                                      static_cast<std::int64_t>(frames.size()) - 1));
+    const auto to = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(static_cast<std::int64_t>(from) + steps, 0,
+                                 static_cast<std::int64_t>(m_state.imageSlots.front().frames().size()) - 1));
     if (to == from) return;
+    placeSelection();
+    EditSnapshot before = snapshot();
+    std::vector<Frame> frames = m_state.imageSlots.front().frames();
     Frame moving = std::move(frames[from]);
     frames.erase(frames.begin() + static_cast<std::ptrdiff_t>(from));
     frames.insert(frames.begin() + static_cast<std::ptrdiff_t>(to), std::move(moving));
-    replaceFrames(std::move(frames), to);
+    replaceFrames(std::move(frames), to, "Move frame", std::move(before));
 }
 
 void Session::togglePlay(std::int64_t nowMs) {

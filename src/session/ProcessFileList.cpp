@@ -138,7 +138,7 @@ void Session::takeSingleConversion(TakenPicture taken, QSize size, const char* s
     const EditSnapshot before = snapshot();
     m_state.imageSlots = {std::move(taken.entry)};
     m_state.appliedSteps = std::move(taken.applied);
-    m_state.editor.currentFrame = 0;
+    m_state.currentFrame = 0;
     m_state.editor.selection.reset();
     drawCanvas();
     recordStep(stepName, before);

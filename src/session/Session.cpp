@@ -29,19 +29,19 @@ bool ShownAlike(int a, int b) {
     return LayoutOf(StoredFormat(a)).writesRecord && LayoutOf(StoredFormat(b)).writesRecord;
 }
 
-CanvasState CanvasFor(const AppState& state, const OutputSettings& output, int screen, std::size_t currentFrame) {
+}  // namespace
+
+CanvasState Session::canvasState() const {
+    const Options options = m_view.options();
     const int last = static_cast<int>(std::size(kScreenOutlines)) - 1;
-    const ScreenOutline outline = kScreenOutlines[static_cast<std::size_t>(std::clamp(screen, 0, last))];
-    const EditorState& editor = state.editor;
+    const ScreenOutline outline = kScreenOutlines[static_cast<std::size_t>(std::clamp(options.screen, 0, last))];
+    const EditorState& editor = m_state.editor;
     const std::optional<PixelRect> selected = editor.selection;
     const QRect selection = selected ? QRect(selected->x, selected->y, selected->width, selected->height) : QRect();
-    CanvasState canvas{state.fileList, state.imageSlots, state.zoomFactor, state.showFrames != 0, output,
-                       outline.width,  outline.height,   selection,        editor.currentFrame,   editor.pixelGrid};
-    canvas.currentFrame = currentFrame;
-    canvas.onionSkin = state.onionSkin;
-    return canvas;
+    return CanvasState{m_state.fileList, m_state.imageSlots, m_state.zoomFactor, m_state.showFrames != 0,
+                       options.output,   outline.width,      outline.height,     selection,
+                       editor.pixelGrid, currentFrame(),     m_state.onionSkin};
 }
-}  // namespace
 
 Session::Session(SessionView& view, Prompts& prompts, QString preferencesPath, std::string fileList)
     : m_view(view), m_prompts(prompts), m_preferencesPath(std::move(preferencesPath)) {
@@ -185,6 +185,11 @@ void Session::openFiles(const std::vector<std::string>& paths) {
 void Session::followFrameFields() {
     const FrameGrid fields = m_view.options().output.frames;
     if (fields == m_state.framesCutBy) return;
+    cutByFrameFields();
+}
+
+void Session::cutByFrameFields() {
+    const FrameGrid fields = m_view.options().output.frames;
     m_state.framesCutBy = fields;
     for (int i = 1; i <= static_cast<int>(m_state.imageSlots.size()); ++i)
         m_state.imageSlots[static_cast<std::size_t>(i) - 1].cut(GridFor(fields, Entry(m_state.fileList, i)));
@@ -194,12 +199,11 @@ void Session::drawCanvas() { drawCanvasPixels({}); }
 
 void Session::drawCanvasPixels(QRect pixels) {
     followFrameFields();
-    const CanvasState canvas = CanvasFor(m_state, outputSettings(), m_view.options().screen, currentFrame());
+    const CanvasState canvas = canvasState();
     DrawingSurface& surface = m_view.canvas();
     // Only a surface drawn whole before, at its present size, is redrawn in part.
     QRect area;
-    if (!pixels.isNull() && surface.surfaceSize() == m_drawnSize)
-        area = CanvasPixelArea(canvas, m_state.editor.currentFrame, pixels);
+    if (!pixels.isNull() && surface.surfaceSize() == m_drawnSize) area = CanvasPixelArea(canvas, pixels);
     surface.setClip(area);
     std::optional<std::string> status = DrawCanvas(surface, canvas);
     surface.setClip({});

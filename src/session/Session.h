@@ -23,6 +23,8 @@ namespace dw {
 
 class Prompts;
 class SessionView;
+struct CanvasPixel;
+struct CanvasState;
 struct CodeOptions;
 struct OutputSettings;
 
@@ -102,10 +104,12 @@ public:
     void saveHeader();
 
     // The frames of the entry shown (one bitmap): the current one chosen
-    // (clamped to the frames there are) or stepped to (Page Up, Page Down,
+    // (clamped to the frames there are; a floating selection is put down on
+    // the frame it was lifted from first) or stepped to (Page Up, Page Down,
     // wrapping round), a blank one added after it, it duplicated, deleted
-    // (never the last one) or moved `steps` places. Each edit writes the
-    // frames as pictures of their own: the entry is no longer cut.
+    // (never the last one) or moved `steps` places. Each edit is one step of
+    // the history, and writes the frames as pictures of their own: the entry
+    // is no longer cut.
     std::size_t currentFrame() const;
     // View > Frames: the strip of the frames under the canvas, on or off.
     void toggleFrameStrip();
@@ -130,15 +134,14 @@ public:
     // Ctrl+S: an edited picture that came from a PNG file back into it (the
     // first time for that file after asking), anything else as "Save bitmap...".
     void save();
-    // The editor, on the current frame of the bitmap shown; points are in
-    // that frame's pixels, and may lie outside it (a line is cut at its
+    // The editor, on the current frame of the bitmap shown (a cell of a
+    // sheet takes the changes into its place and keeps its size); points are
+    // in that frame's pixels, and may lie outside it (a line is cut at its
     // edges). Each change is one step of the history, after which the code
     // is written again; a stroke is one step from the press to the release.
     void chooseTool(Tool tool);
     // The tool strip's toggle: the left button paints transparent pixels.
     void setTransparentInk(bool on);
-    // The picture of an animation the tools change, from 0.
-    void setCurrentFrame(int index);
     // Left paints the format's lit (or dark) pixels, the ones its code gives
     // as 1; right the others; middle transparent pixels where the format
     // writes masks. `shift` fills a rectangle.
@@ -164,8 +167,11 @@ public:
     // Edit > Undo and Redo: the code box's own while it has the focus, else
     // the steps of the bitmap shown.
     // The canvas's own events, in surface pixels: the pixel under the
-    // pointer (whose picture becomes the current frame at a press), then the
-    // commands above; a move also says the pixel in the status line.
+    // pointer, then the commands above. A press on another frame (a cell of
+    // the sheet, a picture beside) chooses it first, so that the tool acts
+    // there; a press between a sheet's cells stays on the current frame.
+    // A move also says the pixel in the status line: in the frame under the
+    // pointer, or while a tool drags, in the frame it acts on.
     void canvasPressed(QPoint surfacePixel, PointerButton button, bool shift);
     void canvasMoved(QPoint surfacePixel, bool shift);
     void canvasReleased(QPoint surfacePixel, bool shift);
@@ -237,8 +243,14 @@ private:
     // Lifts the selection off the frame, when it is not floating yet.
     void liftSelection();
     void showFloating();
-    // The pixel under the pointer, or nothing off the picture.
-    std::optional<PixelPoint> pixelAt(QPoint surfacePixel, bool takeFrame);
+    // What the canvas shows, and where a surface pixel falls on it.
+    CanvasState canvasState() const;
+    std::optional<CanvasPixel> pixelUnder(QPoint surfacePixel) const;
+    // The selection kept where it fits the current frame.
+    void fitSelection();
+    // Why the current frame cannot take `frame` (a cell of a sheet keeps its
+    // size); nothing when it can.
+    std::optional<QString> frameRefusal(const Frame& frame) const;
     // The canvas's status text with the pixel under the pointer and the
     // selection's size after it.
     void showCanvasStatus();
@@ -273,10 +285,16 @@ private:
     // Shows the conversion result as the only slot (after a file or a paste),
     // or the message of a picture too large.
     void takeSingleConversion(TakenPicture taken, QSize size, const char* stepName);
-    // Cuts the entries anew when the frame fields changed since they were cut.
+    // Cuts the entries anew when the frame fields changed since they were
+    // cut, or at once (a step undone brings back entries cut by other fields).
     void followFrameFields();
-    // The entry shown: its frames replaced, `current` the frame edited.
-    void replaceFrames(std::vector<Frame> frames, std::size_t current);
+    void cutByFrameFields();
+    // One bitmap is shown and no stroke is under way: the current frame may
+    // change, and the frames.
+    bool framesChangeable() const;
+    // The entry shown: its frames replaced, `current` the current frame, as
+    // the step `name` from `before`.
+    void replaceFrames(std::vector<Frame> frames, std::size_t current, const char* name, EditSnapshot before);
     // The entry of a decoded picture through the one way to an entry: a pure
     // black and white picture as it is, another with the last conversion
     // choices, taken at once when they make it pure black and white, or in a batch (not from the clipboard) with a

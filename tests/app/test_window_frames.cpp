@@ -2,7 +2,10 @@
 // Page Down chooses, the current one marked, hidden for one frame) and the
 // play preview beside the canvas at 1:1 and x2.
 #include <QAction>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTest>
 
@@ -51,6 +54,30 @@ private slots:
         QVERIFY(!strip->isVisible());
         window.action("duplicateFrame")->trigger();
         QVERIFY(strip->isVisible());
+    }
+
+    // A click on a cell of the sheet chooses that frame and draws there; its
+    // thumbnail follows the stroke and its undoing.
+    void strokeOnACellShowsInTheStrip() {
+        AppFixture app;
+        QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());  // clear of the canvas
+        MainWindow& window = app.open(Entries({Walk(app)}));
+        AppFixture::settle();
+        auto* strip = window.findChild<FrameStrip*>(QStringLiteral("FrameStrip"));
+        const auto thumbnail = [strip](std::size_t frame) { return strip->grab().toImage().copy(strip->place(frame)); };
+        const QImage first = thumbnail(0);
+        // Pixel (8, 3) of frame 2, at (40, 3) of the sheet: clear, set by the left button.
+        const int z = window.state().zoomFactor;
+        const QPoint at = QPoint(41 * z + z / 2, 4 * z + z / 2) + window.Canvas->contentsRect().topLeft();
+        QTest::mouseClick(window.Canvas, Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(window.session().currentFrame(), std::size_t{2});
+        QVERIFY(window.state().imageSlots.front().frames()[2].image.pixel(8, 3));
+        const QImage drawn = thumbnail(2);
+        window.action("undo")->trigger();
+        QVERIFY(!window.state().imageSlots.front().frames()[2].image.pixel(8, 3));
+        QCOMPARE(window.session().currentFrame(), std::size_t{2});
+        QVERIFY(thumbnail(2) != drawn);
+        QCOMPARE(thumbnail(0), first);
     }
 
     // The canvas draws the frame before the chosen one faint in its place.

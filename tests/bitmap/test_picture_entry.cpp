@@ -1,6 +1,7 @@
 // The picture entry: its failure apart from its frames, the pictures it came
 // from kept whole, and the frames they are cut into, anew when the grid
 // changes.
+#include <QRect>
 #include <QTest>
 
 #include "bitmap/PictureEntry.h"
@@ -41,6 +42,7 @@ private slots:
     void sheetCutByGrid();
     void everyPictureIsCutAndKeepsItsMaskAndDelay();
     void cutAnewWhenTheGridChanges();
+    void framesArePlacedAndSetIntoTheirPlace();
 };
 
 void TestPictureEntry::failureIsApartFromFrames() {
@@ -170,6 +172,56 @@ void TestPictureEntry::cutAnewWhenTheGridChanges() {
     QCOMPARE(entry.frames().size(), std::size_t{1});
     QCOMPARE(entry.frames()[0].image, sheet);
     QCOMPARE(entry, PictureEntry::of({{sheet}}));
+}
+
+void TestPictureEntry::framesArePlacedAndSetIntoTheirPlace() {
+    // A 9 x 7 sheet of four 3 x 2 frames with 1 pixel around and between
+    // (cells at x 1 and 5, y 1 and 4), and a 2 x 2 picture no frame fits in.
+    const Bitmap sheet = Pattern(9, 7);
+    PictureEntry entry = PictureEntry::of({{sheet}, {Pattern(2, 2)}}, FrameGrid{3, 2, 1});
+    QCOMPARE(entry.frames().size(), std::size_t{5});
+    const std::optional<FramePlace> fourth = entry.placeOf(3);
+    QVERIFY(fourth && fourth->picture == 0 && !fourth->whole);
+    QCOMPARE(QRect(fourth->cell.left, fourth->cell.top, fourth->cell.width, fourth->cell.height), QRect(5, 4, 3, 2));
+    const std::optional<FramePlace> last = entry.placeOf(4);
+    QVERIFY(last && last->picture == 1 && last->whole);
+    QVERIFY(!entry.placeOf(5));
+
+    QCOMPARE(entry.frameAt(0, 5, 4), std::optional<std::size_t>(3));
+    QCOMPARE(entry.frameAt(0, 3, 2), std::optional<std::size_t>(0));
+    QVERIFY(!entry.frameAt(0, 0, 0));  // the spacing around
+    QVERIFY(!entry.frameAt(0, 4, 1));  // between two cells
+    QCOMPARE(entry.frameAt(1, 1, 1), std::optional<std::size_t>(4));
+    QVERIFY(!entry.frameAt(1, 2, 0));
+
+    // A cell takes the frame's pixels and transparency into its place only.
+    Bitmap pixels(3, 2);
+    pixels.setPixel(2, 1);
+    Bitmap opaque = Inverted(Bitmap(3, 2));
+    opaque.clearPixel(0, 0);
+    QVERIFY(entry.setFrame(3, Frame(pixels, opaque)));
+    Bitmap expected = sheet;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) expected.setPixel(5 + x, 4 + y, x == 2 && y == 1);
+    Bitmap expectedMask = Inverted(Bitmap(9, 7));
+    expectedMask.clearPixel(5, 4);
+    QCOMPARE(entry.pictures()[0].image, expected);
+    QCOMPARE(entry.pictures()[0].mask, std::optional<Bitmap>(expectedMask));
+    QCOMPARE(entry.frames()[3], Frame(pixels, opaque));
+    QCOMPARE(entry.frames()[2].image, Part(sheet, 1, 4, 3, 2));
+    // Opaque again, the picture keeps no mask.
+    QVERIFY(entry.setFrame(3, Frame(pixels)));
+    QVERIFY(!entry.pictures()[0].mask);
+
+    // A cell keeps its size; past the frames nothing is set.
+    const PictureEntry before = entry;
+    QVERIFY(!entry.setFrame(3, Frame(Bitmap(2, 3))));
+    QVERIFY(!entry.setFrame(5, Frame(pixels)));
+    QCOMPARE(entry, before);
+    // A whole picture takes any size, and is cut by the grid then.
+    QVERIFY(entry.setFrame(4, Frame(Pattern(5, 5))));
+    QCOMPARE(entry.pictures()[1].image, Pattern(5, 5));
+    QCOMPARE(entry.frames()[4].image, Part(Pattern(5, 5), 1, 1, 3, 2));
 }
 
 QTEST_APPLESS_MAIN(TestPictureEntry)

@@ -118,7 +118,6 @@ private slots:
     void arduboyDrawsNaturalAndCountsTurnedBytes();
     void arduboy2ShowsLitPixelsWhiteOnBlack();
     void shortRecordDrawsMissingRowsWhite();
-    void recordFramesSideBySide();
     void slotOneWithoutBitmap_data();
     void slotOneWithoutBitmap();
     void anyZoom_data();
@@ -126,6 +125,8 @@ private slots:
     void batchListing_data();
     void batchListing();
     void batchWithoutSlotsLeavesCanvas();
+    void pixelUnderThePointer_data();
+    void pixelUnderThePointer();
 };
 
 void DrawCanvasTest::bitmapArea_data() {
@@ -289,22 +290,6 @@ void DrawCanvasTest::shortRecordDrawsMissingRowsWhite() {
     QCOMPARE(canvas.status, std::optional<std::string>("8x4 pixels, 8 bytes"));
 }
 
-// The record's formats write every frame, so the canvas shows them all, and
-// the pointer reaches the second.
-void DrawCanvasTest::recordFramesSideBySide() {
-    ImageSlots images{PictureEntry::of({dw::test::FromRows({"10"}), dw::test::FromRows({"01"})})};
-    Canvas canvas;
-    canvas.draw(kOneEntry, images, 1, false, 0);
-    QCOMPARE(canvas.status, std::optional<std::string>("2x1 pixels, 2 bytes"));
-    QCOMPARE(Picture(canvas.surface, QRect(1, 1, 4, 1)), QStringLiteral("kwwk\n"));
-    dw::OutputSettings gamebuino;
-    const std::optional<dw::CanvasPixel> pixel =
-        dw::CanvasPixelAt({kOneEntry, images, 1, false, gamebuino}, QPoint(4, 1));
-    QVERIFY(pixel);
-    QCOMPARE(pixel->picture, 1);
-    QCOMPARE(pixel->x, 1);
-}
-
 void DrawCanvasTest::slotOneWithoutBitmap_data() {
     QTest::addColumn<ImageSlots>("images");
     QTest::addColumn<int>("format");
@@ -401,6 +386,45 @@ void DrawCanvasTest::batchWithoutSlotsLeavesCanvas() {
     canvas.draw("a.png\rb.png\r", none, 2, true);
     QCOMPARE(canvas.status, std::nullopt);
     QCOMPARE(canvas.surface.image(), before);
+}
+
+void DrawCanvasTest::pixelUnderThePointer_data() {
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QPoint>("drawn");  // the bitmap pixel of the drawing under the pointer
+    QTest::addColumn<int>("frame");     // -1: none
+    QTest::addColumn<QPoint>("inCurrent");
+    // A 9 x 7 sheet of four 3 x 2 frames 1 pixel apart (at x 1 and 5, y 1
+    // and 4) and beside it a 4 x 4 picture no frame fits in, frame 4.
+    const int arduboy2 = static_cast<int>(dw::OutputFormat::Arduboy2);
+    const int gamebuino = static_cast<int>(dw::OutputFormat::Gamebuino);
+    QTest::newRow("another cell") << arduboy2 << 0 << QPoint(6, 5) << 3 << QPoint(5, 4);
+    QTest::newRow("the current cell") << arduboy2 << 3 << QPoint(6, 5) << 3 << QPoint(1, 1);
+    QTest::newRow("between cells") << arduboy2 << 0 << QPoint(4, 1) << -1 << QPoint(3, 0);
+    QTest::newRow("the picture beside") << arduboy2 << 0 << QPoint(10, 2) << 4 << QPoint(9, 1);
+    QTest::newRow("current beside, a cell left of it") << arduboy2 << 4 << QPoint(1, 1) << 0 << QPoint(-8, 1);
+    QTest::newRow("left of the drawing") << arduboy2 << 0 << QPoint(-2, 1) << -1 << QPoint(-3, 0);
+    QTest::newRow("past the right") << arduboy2 << 0 << QPoint(20, 1) << -1 << QPoint(19, 0);
+    // The formats of the record show the current frame's picture alone.
+    QTest::newRow("record, the picture shown") << gamebuino << 4 << QPoint(1, 1) << 4 << QPoint(1, 1);
+    QTest::newRow("record, a cell of the sheet") << gamebuino << 0 << QPoint(6, 5) << 3 << QPoint(5, 4);
+}
+
+void DrawCanvasTest::pixelUnderThePointer() {
+    QFETCH(int, format);
+    QFETCH(int, current);
+    QFETCH(QPoint, drawn);
+    QFETCH(int, frame);
+    QFETCH(QPoint, inCurrent);
+    const ImageSlots images{PictureEntry::of({dw::Bitmap(9, 7), dw::Bitmap(4, 4)}, dw::FrameGrid{3, 2, 1})};
+    dw::OutputSettings output;
+    output.format = static_cast<dw::OutputFormat>(format);
+    dw::CanvasState state{kOneEntry, images, 2, false, output};
+    state.currentFrame = static_cast<std::size_t>(current);
+    const std::optional<dw::CanvasPixel> pixel = dw::CanvasPixelAt(state, QPoint(2 * drawn.x() + 3, 2 * drawn.y() + 3));
+    QVERIFY(pixel);
+    QCOMPARE(pixel->frame ? static_cast<int>(*pixel->frame) : -1, frame);
+    QCOMPARE(QPoint(pixel->x, pixel->y), inCurrent);
 }
 
 QTEST_MAIN(DrawCanvasTest)

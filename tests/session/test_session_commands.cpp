@@ -37,12 +37,13 @@ private slots:
 void TestSessionCommands::parseErrorSelectsTheFaultyValue() {
     SessionFixture app;
     app.open();
+    // The controls keep their settings, not the shape of the table that failed.
+    app.view.controls.code = CodeOptions{true, false, false};
     app.view.code = "x[] = {\n  8,2,\n  0xG1,\n  0xFF\n};";
     app.session->parseCode();
     QCOMPARE(app.view.status(), QString("Error, invalid value: 0xG1"));
     QCOMPARE(app.view.selectedText(), QString("0xG1"));
-    QVERIFY(app.view.controls.code.size);  // set before the values were checked
-    QVERIFY(!app.view.controls.code.binary);
+    QCOMPARE(app.view.controls.code, (CodeOptions{true, false, false}));
     QVERIFY(app.state().imageSlots.empty());
 
     // Positions count characters, not the bytes of their UTF-8 form.

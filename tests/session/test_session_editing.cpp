@@ -302,13 +302,13 @@ void TestSessionEditing::toolsChangeTheCurrentFrameOnly() {
     app.state().imageSlots = {PictureEntry::of({Frame(Bitmap(2, 1)), Frame(Bitmap(2, 1))})};
     app.state().fileList = "anim\r";
     app.state().editor.shownFileList = app.state().fileList;
-    app.session->setCurrentFrame(1);
+    app.session->chooseFrame(1);
     Click(app, {1, 0}, PointerButton::Right);  // the light format's unlit pixel: black
     const std::vector<Frame>& pictures = app.state().imageSlots.front().pictures();
     QCOMPARE(Rows(pictures[0].image), QStringList{"00"});
     QCOMPARE(Rows(pictures[1].image), QStringList{"01"});
-    app.session->setCurrentFrame(7);
-    QCOMPARE(app.state().editor.currentFrame, 1);
+    app.session->chooseFrame(7);
+    QCOMPARE(app.session->currentFrame(), std::size_t{1});
 }
 
 void TestSessionEditing::unsavedEditsAreTold() {
