@@ -1,5 +1,6 @@
 #include "codec/CodeArrays.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "bitmap/Text.h"
@@ -175,10 +176,32 @@ Constants ReadConstants(std::string_view text) {
     return constants;
 }
 
-// Offsets of the comments whose text begins with "frame" (any case). The
-// comments are told as BlankComments tells them.
-std::vector<std::size_t> FrameCommentOffsets(std::string_view typed) {
-    std::vector<std::size_t> offsets;
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Whether `text` holds `lower` in any case; `asWord`: with no letter right
+// before or after it ("Frame0" and "frame_1" name a frame, "frames" and
+// "keyframe" do not).
+bool Mentions(std::string_view text, std::string_view lower, bool asWord) {
+    for (std::size_t at = 0; at + lower.size() <= text.size(); ++at) {
+        bool same = true;
+        for (std::size_t n = 0; same && n < lower.size(); ++n) same = AsciiLower(text[at + n]) == lower[n];
+        const std::size_t after = at + lower.size();
+        if (same &&
+            (!asWord || ((at == 0 || !IsLetter(text[at - 1])) && (after == text.size() || !IsLetter(text[after])))))
+            return true;
+    }
+    return false;
+}
+
+struct CommentAt {
+    std::size_t offset = 0;
+    bool namesFrame = false;
+    bool namesMask = false;
+};
+
+// Every comment of the text, in order, told as BlankComments tells them.
+std::vector<CommentAt> CommentsOf(std::string_view typed) {
+    std::vector<CommentAt> comments;
     std::size_t i = 0;
     while (i + 1 < typed.size()) {
         if (typed[i] != '/' || (typed[i + 1] != '/' && typed[i + 1] != '*')) {
@@ -188,15 +211,27 @@ std::vector<std::size_t> FrameCommentOffsets(std::string_view typed) {
         const bool toLineEnd = typed[i + 1] == '/';
         const std::size_t end = toLineEnd ? typed.find('\n', i) : typed.find("*/", i + 2);
         const std::size_t stop = end == std::string_view::npos ? typed.size() : (toLineEnd ? end : end + 2);
-        std::size_t text = i + 2;
-        while (text < stop && (IsBlank(typed[text]) || typed[text] == '*' || typed[text] == '/')) ++text;
-        static constexpr std::string_view kFrame = "frame";
-        bool frame = text + kFrame.size() <= stop;
-        for (std::size_t n = 0; frame && n < kFrame.size(); ++n) frame = AsciiLower(typed[text + n]) == kFrame[n];
-        if (frame) offsets.push_back(i);
+        const std::string_view text = typed.substr(i + 2, stop - i - 2);
+        comments.push_back({i, Mentions(text, "frame", true), Mentions(text, "mask", false)});
         i = stop;
     }
-    return offsets;
+    return comments;
+}
+
+// The comments between the braces of `array` (its values read), found by
+// halving: the comments are in order of their offsets.
+void ReadComments(std::string_view typed, const std::vector<CommentAt>& comments, CodeArray& array) {
+    auto inside = std::upper_bound(comments.begin(), comments.end(), array.open,
+                                   [](std::size_t at, const CommentAt& c) { return at < c.offset; });
+    std::size_t values = 0;
+    for (; inside != comments.end() && inside->offset < array.close; ++inside) {
+        while (values < array.values.size() && array.values[values].offset < inside->offset) ++values;
+        const std::size_t previous = values > 0 ? array.values[values - 1].offset : array.open;
+        const bool trailing =
+            values > 0 && typed.substr(previous, inside->offset - previous).find('\n') == std::string_view::npos;
+        array.comments.push_back({values, trailing, inside->namesFrame, inside->namesMask});
+        if (inside->namesFrame) ++array.frameComments;
+    }
 }
 
 bool AllBlanks(std::string_view text) {
@@ -475,7 +510,7 @@ CodeArrays FindArrays(std::string_view code) {
     const std::string blankedText = BlankComments(std::string(typed));
     const std::string_view text(blankedText);
     const Constants constants = ReadConstants(text);
-    const std::vector<std::size_t> frameComments = FrameCommentOffsets(typed);
+    const std::vector<CommentAt> comments = CommentsOf(typed);
 
     std::vector<std::pair<std::size_t, std::size_t>> commentLines;  // of each array found
     std::size_t countedTo = 0;
@@ -556,8 +591,7 @@ CodeArrays FindArrays(std::string_view code) {
         array.close = close;
         array.wrapped = text.substr(bracket, close - bracket).find('\n') != std::string_view::npos;
         ReadValues(typed, text, open, close, array);
-        for (std::size_t offset : frameComments)
-            if (offset > open && offset < close) ++array.frameComments;
+        ReadComments(typed, comments, array);
         std::string stem = array.name;
         if (stem.ends_with("_bits")) stem.resize(stem.size() - 5);
         const auto named = [&](const char* suffix) {

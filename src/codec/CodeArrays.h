@@ -28,6 +28,14 @@ struct TableLines {
     bool broken = false;              // the values span more than one line
 };
 
+// A comment inside a table: where it lies among the values and what it names.
+struct TableComment {
+    std::size_t valuesBefore = 0;  // values of the table before it
+    bool trailing = false;         // after a value on its line: it tells of the values before it
+    bool namesFrame = false;       // "frame" as a word in it, any case ("frames", a count's word, is not)
+    bool namesMask = false;        // "mask" in it, any case
+};
+
 struct CodeArray {
     std::string name;
     int line = 1;  // of the name, from 1
@@ -38,7 +46,8 @@ struct CodeArray {
     // A table of frames (`{ {..}, {..} }`): the index of the first value of
     // each row just inside the outer braces. Empty for a flat table.
     std::vector<std::size_t> rowStarts;
-    std::size_t frameComments = 0;  // comments in the table starting with "frame", any case
+    std::vector<TableComment> comments;  // in the table, in order
+    std::size_t frameComments = 0;       // those of them that name a frame
     // The constants NAME_frames, NAME_width and NAME_height the text defines
     // (for NAME_bits, those of NAME: the X BitMap's names), 0 when not; else
     // the width and height a struct naming the table gives, `{ NAME, W, H }`,

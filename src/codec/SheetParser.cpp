@@ -5,6 +5,7 @@
 
 #include "bitmap/Text.h"
 #include "codec/Compression.h"
+#include "codec/PlusMaskReading.h"
 #include "codec/Rotation.h"
 
 namespace dw {
@@ -256,10 +257,7 @@ Result<ParsedSheet> ReadFrameTable(std::string_view code, const CodeArrays& arra
     if (format.sprites && output.mask == MaskMode::Auto && !pairedMask && hasHeader && !rows && frameBytes > 0 &&
         !data.empty() && data.size() % (2 * frameBytes) == 0) {
         const std::size_t pairs = data.size() / (2 * frameBytes);
-        const std::size_t comments =
-            array.namedFrames > 0 ? static_cast<std::size_t>(array.namedFrames) : array.frameComments;
-        plus =
-            comments == pairs || (comments != 2 * pairs && (NamesAMask(array.name) || (comments <= 1 && pairs == 1)));
+        plus = ReadsAsPlusMask(arrays, index, data, frameBytes);
         notes.push_back(plus ? "read as " + Frames(pairs) + " with a plus mask; " + Frames(2 * pairs) +
                                    " without a mask also fit"
                              : "read as " + Frames(2 * pairs) + "; " + Frames(pairs) + " with a plus mask also fit");

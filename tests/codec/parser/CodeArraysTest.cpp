@@ -43,6 +43,7 @@ private slots:
     void masksPairByName();
     void imageReadWithItsMask();
     void thePictureIsReadPastOtherTables();
+    void commentsAmongTheValues();
 };
 
 void CodeArraysTest::everyArrayIsFound() {
@@ -64,6 +65,32 @@ void CodeArraysTest::everyArrayIsFound() {
                                   "wall_MASK[] 1 values line 18"}));
     QCOMPARE(found.arrays[5].rowStarts, (std::vector<std::size_t>{0, 8}));
     QVERIFY(found.arrays[4].rowStarts.empty());
+}
+
+// Where each comment of a table lies among its values, and whether it
+// names a frame ("frame" as a word, not a count's "frames") or a mask.
+void CodeArraysTest::commentsAmongTheValues() {
+    const dw::CodeArrays found = dw::FindArrays(
+        "// frame 99, outside the table\n"
+        "const uint8_t PROGMEM coins[] = {\n"
+        "  8, 8, // width, height\n"
+        "  // FRAME 00\n"
+        "  0x01, 0x02, /* Frame1 mask */ 0x03,\n"
+        "  0x04, // DOOR CLOSED frame 0\n"
+        "  // frames: 4\n"
+        "  /* 4 frames */ // keyframe\n"
+        "  0x05 // frame_2\n"
+        "};\n");
+    QStringList listed;
+    for (const dw::TableComment& comment : found.arrays.at(0).comments)
+        listed << QString("%1 %2%3%4")
+                      .arg(comment.valuesBefore)
+                      .arg(comment.trailing ? "after" : "before")
+                      .arg(comment.namesFrame ? " frame" : "")
+                      .arg(comment.namesMask ? " mask" : "");
+    QCOMPARE(listed, QStringList({"2 after", "2 before frame", "4 after frame mask", "6 after frame", "6 before",
+                                  "6 before", "6 before", "7 after frame"}));
+    QCOMPARE(found.arrays[0].frameComments, std::size_t(4));
 }
 
 void CodeArraysTest::masksPairByName_data() {
