@@ -109,8 +109,8 @@ public:
 
     // The code the entry was read from, in the first format, as that format
     // writes it back: kept only when those bytes are not exactly the record
-    // of the pixels (a table with bytes missing or left over, or padding
-    // bits set), so that what was typed is written as it was.
+    // of the pixels (padding bits set after a row's last pixel), so that
+    // what was typed is written as it was.
     const std::string& typedRecord() const { return m_typedRecord; }
     void keepTypedRecord(std::string record) { m_typedRecord = std::move(record); }
 

@@ -119,8 +119,7 @@ std::optional<Output> MakeHeader(const Manifest& manifest, const ManifestHeader&
         const Options& o = picture.options;
         code += GenerateCodeText(*entry, fileList, o.definition, o.code, o.output, names);
         if (names.given().size() > before)
-            arrays.push_back(names.given()[before] +
-                             (FramesInArraysOfTheirOwn(entry->front(), picture.options.output) ? "_0" : ""));
+            arrays.push_back(names.given()[before] + PictureAddressSuffix(entry->front(), picture.options.output));
         std::string path;
         AppendEntry(path, picture.file);
         files.push_back(HeaderPictureNames(path, *entry).front());

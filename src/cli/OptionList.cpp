@@ -54,7 +54,7 @@ ListedOption Listed(const OptionText& text, std::string defaultWord, std::vector
     return listed;
 }
 
-// The formats that write the first version's record, which holds one picture.
+// The formats that write the first version's record, a table of them for frames.
 std::string RecordFormatKeys() {
     std::vector<std::string> keys;
     for (const OutputLayout& layout : OutputLayouts())
@@ -76,7 +76,10 @@ std::vector<OptionSection> OptionSections() {
     for (const Section& section : kSections) {
         OptionSection listed{section.title, section.note, {}};
         if (section.group == OptionGroup::Sprites) listed.title += " (" + SpriteFormatKeys() + ")";
-        if (section.group == OptionGroup::Frames) listed.note = "the first picture only in " + RecordFormatKeys();
+        if (section.group == OptionGroup::Frames)
+            listed.note = "in " + RecordFormatKeys() +
+                          " each frame is a row of a table NAME[][N], a bitmap with its own size, and --constants "
+                          "gives NAME_frames alone";
         for (const RunOption& run : RunOptions())
             if (run.text.group == section.group) listed.options.push_back(Listed(run.text, {}, {}));
         for (const OptionRow& row : OptionRows())

@@ -408,6 +408,12 @@ long long SideOf(std::string_view token) {
     return side <= 255 ? side : 0;
 }
 
+// Whether `count` values make whole frames of W x H in rows or in pages.
+bool FillsFrames(std::size_t count, long long w, long long h) {
+    const auto fills = [count](long long bytes) { return count > 0 && count % static_cast<std::size_t>(bytes) == 0; };
+    return fills((w + 7) / 8 * h) || fills(w * ((h + 7) / 8));
+}
+
 // The size a struct beside a table gives it, as image converters write it:
 // `{ image_data_x, 9, 9, 8 }`, the name, W and H first in braces. (The same
 // numbers after the name in parentheses are a call's, a position as often
@@ -429,15 +435,60 @@ void ReadSizesBeside(std::string_view text, std::vector<CodeArray>& arrays) {
         if (w == 0 || h == 0 || found == byName.end()) continue;
         CodeArray& array = arrays[found->second];
         // Numbers that are no size of its values (a position, say) are not taken.
-        const std::size_t count = array.values.size();
-        const auto fills = [count](long long bytes) {
-            return count > 0 && count % static_cast<std::size_t>(bytes) == 0;
-        };
-        if (!fills((w + 7) / 8 * h) && !fills(w * ((h + 7) / 8))) continue;
+        if (!FillsFrames(array.values.size(), w, h)) continue;
         if (array.namedWidth != 0 || array.namedHeight != 0) continue;
         array.namedWidth = w;
         array.namedHeight = h;
     }
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The first "WxH" of a comment's words ("7x15", "5 x 5px"): sides of one to
+// three digits, no part of a longer word or number (so never "0x10").
+std::optional<std::pair<long long, long long>> SizeInWords(std::string_view words) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (!IsDigit(words[i]) || (i > 0 && IsIdentifierChar(words[i - 1]))) continue;
+        std::size_t p = i;
+        long long w = 0;
+        while (p < words.size() && IsDigit(words[p]) && p - i < 3) w = w * 10 + (words[p++] - '0');
+        while (p < words.size() && words[p] == ' ') ++p;
+        if (p >= words.size() || (words[p] != 'x' && words[p] != 'X')) continue;
+        ++p;
+        while (p < words.size() && words[p] == ' ') ++p;
+        const std::size_t digits = p;
+        long long h = 0;
+        while (p < words.size() && IsDigit(words[p]) && p - digits < 3) h = h * 10 + (words[p++] - '0');
+        if (p == digits || (p < words.size() && IsDigit(words[p]))) continue;
+        if (p < words.size() && IsIdentifierChar(words[p]) && words.substr(p, 2) != "px") continue;
+        if (w >= 1 && h >= 1) return std::pair{w, h};
+    }
+    return std::nullopt;
+}
+
+// A size that comments by the declaration give, "// 7x15" after the brace or
+// "// 'logo', 16x8px" on the line before it: taken where the text names no
+// size and it fits the values. `from` and `to` span those lines.
+void ReadSizeComment(std::string_view typed, std::string_view text, std::size_t from, std::size_t to,
+                     CodeArray& array) {
+    if (array.namedWidth != 0 || array.namedHeight != 0) return;
+    std::string words;
+    for (std::size_t i = from; i < to; ++i) words += text[i] != typed[i] ? typed[i] : ' ';
+    const std::optional<std::pair<long long, long long>> size = SizeInWords(words);
+    if (!size || !FillsFrames(array.values.size(), size->first, size->second)) return;
+    array.namedWidth = size->first;
+    array.namedHeight = size->second;
+    array.sizeFromComment = true;
+}
+
+// The lines beside a declaration whose comments may give its size: the one
+// before its name's, through the one of its opening brace.
+std::pair<std::size_t, std::size_t> CommentLines(std::string_view text, std::size_t nameStart, std::size_t open) {
+    std::size_t from = text.rfind('\n', nameStart);
+    if (from != std::string_view::npos && from > 0) from = text.rfind('\n', from - 1);
+    from = from == std::string_view::npos ? 0 : from + 1;
+    const std::size_t to = std::min(text.find('\n', open), text.size());
+    return {from, to};
 }
 
 // Files saved with CR alone between lines (old Mac editors) read as the
@@ -461,6 +512,7 @@ CodeArrays FindArrays(std::string_view code) {
     const Constants constants = ReadConstants(text);
     const std::vector<CommentAt> comments = CommentsOf(typed);
 
+    std::vector<std::pair<std::size_t, std::size_t>> commentLines;  // of each array found
     std::size_t countedTo = 0;
     int countedLines = 1;
     bool anyBrackets = false;
@@ -549,10 +601,13 @@ CodeArrays FindArrays(std::string_view code) {
         array.namedFrames = named("_frames");
         array.namedWidth = named("_width");
         array.namedHeight = named("_height");
+        commentLines.push_back(CommentLines(text, nameStart, open));
         found.arrays.push_back(std::move(array));
         at = semicolon + 1;
     }
     ReadSizesBeside(text, found.arrays);
+    for (std::size_t i = 0; i < found.arrays.size(); ++i)
+        ReadSizeComment(typed, text, commentLines[i].first, commentLines[i].second, found.arrays[i]);
     if (found.arrays.empty() && found.syntaxError.empty())
         found.syntaxError = anyBrackets ? kNoOpeningBrace : kNoBrackets;
     if (!found.arrays.empty()) found.syntaxError.clear();

@@ -50,16 +50,19 @@ struct CodeArray {
     std::size_t frameComments = 0;       // those of them that name a frame
     // The constants NAME_frames, NAME_width and NAME_height the text defines
     // (for NAME_bits, those of NAME: the X BitMap's names), 0 when not; else
-    // the width and height a struct naming the table gives, `{ NAME, W, H }`.
+    // the width and height a struct naming the table gives, `{ NAME, W, H }`,
+    // else those a comment by the declaration gives ("// 7x15"), when they
+    // fit the values.
     long long namedFrames = 0;
     long long namedWidth = 0;
     long long namedHeight = 0;
-    TableLines table;          // the whole table
-    TableLines firstRow;       // the first row of a table of frames, else the whole table
-    bool wrapped = false;      // a line break between the brackets and the closing brace
-    bool byteElements = true;  // declared of a byte type, or of no type we know otherwise
-    std::size_t open = 0;      // offset of the opening brace
-    std::size_t close = 0;     // offset of the closing brace
+    bool sizeFromComment = false;  // the named size is a comment's
+    TableLines table;              // the whole table
+    TableLines firstRow;           // the first row of a table of frames, else the whole table
+    bool wrapped = false;          // a line break between the brackets and the closing brace
+    bool byteElements = true;      // declared of a byte type, or of no type we know otherwise
+    std::size_t open = 0;          // offset of the opening brace
+    std::size_t close = 0;         // offset of the closing brace
 };
 
 struct CodeArrays {

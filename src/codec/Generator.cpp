@@ -72,16 +72,9 @@ void AppendHexBytes(std::string& out, const Record& record, std::string_view row
         while (std::string_view(out).ends_with(rowBreak)) out.resize(out.size() - rowBreak.size());
 }
 
-void AppendArray(std::string& out, const Record& record, const std::string& declaration, const CodeOptions& options) {
-    // With wrap off the whole array is one line: nothing goes between rows.
-    const std::string rowBreak = options.wrap ? std::string(kLineBreak) + std::string(kIndent) : std::string();
-
-    out += kLineBreak;
-    out += declaration;
-    out += ' ';
-    if (options.wrap) out += kLineBreak;
-    out += '{';
-    out += options.wrap ? rowBreak : std::string(" ");
+// The values of one record: its size header, when asked, then its rows.
+void AppendRecordValues(std::string& out, const Record& record, const CodeOptions& options,
+                        const std::string& rowBreak) {
     if (options.size) {
         out += std::to_string(RecordWidth(record)) + "," + std::to_string(RecordHeight(record)) + ",";
         out += rowBreak;
@@ -90,10 +83,83 @@ void AppendArray(std::string& out, const Record& record, const std::string& decl
         AppendBinaryRows(out, record, rowBreak);
     else
         AppendHexBytes(out, record, rowBreak);
+}
+
+// With wrap off the whole array is one line: nothing goes between rows.
+std::string RowBreak(const CodeOptions& options, int depth) {
+    if (!options.wrap) return {};
+    std::string rowBreak(kLineBreak);
+    for (int i = 0; i < depth; ++i) rowBreak += kIndent;
+    return rowBreak;
+}
+
+void DropTrailingCommas(std::string& out) {
+    while (!out.empty() && out.back() == ',') out.pop_back();
+}
+
+void AppendArray(std::string& out, const Record& record, const std::string& declaration, const CodeOptions& options) {
+    const std::string rowBreak = RowBreak(options, 1);
+    out += kLineBreak;
+    out += declaration;
+    out += ' ';
+    if (options.wrap) out += kLineBreak;
+    out += '{';
+    out += options.wrap ? rowBreak : std::string(" ");
+    AppendRecordValues(out, record, options, rowBreak);
     if (options.wrap) {
         out += kLineBreak;  // the last value keeps its comma
     } else {
-        while (!out.empty() && out.back() == ',') out.pop_back();
+        DropTrailingCommas(out);
+        out += ' ';
+    }
+    out += "}; ";
+    out += kLineBreak;
+}
+
+// "NAME[]" becomes "NAME[][N]": the first "[]" of the declaration, which
+// the definition gives the array. A definition without one is left as typed.
+std::string TableDeclaration(std::string declaration, std::size_t rowValues) {
+    const std::size_t brackets = declaration.find("[]");
+    if (brackets != std::string::npos) declaration.insert(brackets + 2, "[" + std::to_string(rowValues) + "]");
+    return declaration;
+}
+
+// Several records as the rows of a table, each a whole bitmap with its own
+// size header, as the consoles' games keep the frames of a sprite:
+// drawBitmap(x, y, NAME[f]) draws frame f.
+void AppendRecordTable(std::string& out, const std::vector<Record>& records, const std::string& declaration,
+                       const CodeOptions& options) {
+    std::size_t rowValues = 0;
+    for (const Record& record : records) {
+        const std::size_t data = options.binary ? static_cast<std::size_t>(RecordHeight(record)) *
+                                                      static_cast<std::size_t>(RowBytes(RecordWidth(record)))
+                                                : static_cast<std::size_t>(RecordDataBytes(record));
+        rowValues = std::max(rowValues, data + (options.size ? 2 : 0));
+    }
+    const std::string rowBreak = RowBreak(options, 2);
+    out += TableDeclaration(declaration, rowValues);
+    out += ' ';
+    if (options.wrap) out += kLineBreak;
+    out += '{';
+    for (std::size_t f = 0; f < records.size(); ++f) {
+        if (options.wrap) {
+            out += RowBreak(options, 1) + "// frame " + std::to_string(f);
+            out += RowBreak(options, 1) + "{" + rowBreak;
+        } else {
+            out += " {";
+        }
+        AppendRecordValues(out, records[f], options, rowBreak);
+        if (options.wrap) {
+            out += RowBreak(options, 1) + "},";
+        } else {
+            DropTrailingCommas(out);
+            out += "},";
+        }
+    }
+    if (options.wrap) {
+        out += kLineBreak;
+    } else {
+        DropTrailingCommas(out);
         out += ' ';
     }
     out += "}; ";
@@ -133,7 +199,7 @@ enum class SizeHeader { None, Bytes, BigEndianWords };
 
 void AppendSheetArray(std::string& out, const EncodedArray& array, const std::string& declaration, SizeHeader header,
                       int width, int height, const CodeOptions& options) {
-    const std::string rowBreak = options.wrap ? std::string(kLineBreak) + std::string(kIndent) : std::string();
+    const std::string rowBreak = RowBreak(options, 1);
     out += declaration;
     out += ' ';
     if (options.wrap) out += kLineBreak;
@@ -152,10 +218,18 @@ void AppendSheetArray(std::string& out, const EncodedArray& array, const std::st
     if (options.wrap) {
         out += kLineBreak;
     } else {
-        while (!out.empty() && out.back() == ',') out.pop_back();
+        DropTrailingCommas(out);
         out += ' ';
     }
     out += "}; ";
+    out += kLineBreak;
+}
+
+void AppendConstant(std::string& out, const std::string& name, const char* what, std::size_t value) {
+    // More than 255 frames do not fit the byte the sprite routines take as
+    // the frame number; the constant still has to compile.
+    const char* type = value > 255 ? "uint16_t" : "uint8_t";
+    out += std::string("constexpr ") + type + " " + name + "_" + what + " = " + std::to_string(value) + ";";
     out += kLineBreak;
 }
 
@@ -178,23 +252,15 @@ void AppendFrameArrays(std::string& out, const EncodedArray& array, const std::s
 void AppendSheet(std::string& out, const EncodedSheet& sheet, const std::string& definition, const CodeOptions& options,
                  const OutputSettings& output) {
     const OutputLayout& layout = LayoutOf(output.format);
-    const bool frameArrays = sheet.compressed && sheet.image.frames.size() > 1;  // as FramesInArraysOfTheirOwn says
+    const bool frameArrays = sheet.compressed && sheet.image.frames.size() > 1;  // as PictureAddressSuffix says
     out += kLineBreak;
     if (output.constants) {
-        const auto constant = [&](const char* what, std::size_t value) {
-            // More than 255 frames do not fit the byte the sprite routines take
-            // as the frame number; the constant still has to compile.
-            const char* type = value > 255 ? "uint16_t" : "uint8_t";
-            out +=
-                std::string("constexpr ") + type + " " + sheet.name + "_" + what + " = " + std::to_string(value) + ";";
-            out += kLineBreak;
-        };
-        constant("width", static_cast<std::size_t>(sheet.width));
-        constant("height", static_cast<std::size_t>(sheet.height));
-        constant(frameArrays ? "frame_count" : "frames", sheet.image.frames.size());
+        AppendConstant(out, sheet.name, "width", static_cast<std::size_t>(sheet.width));
+        AppendConstant(out, sheet.name, "height", static_cast<std::size_t>(sheet.height));
+        AppendConstant(out, sheet.name, frameArrays ? "frame_count" : "frames", sheet.image.frames.size());
         // Without a sprite routine that takes the frame's number, frame f
         // starts f * NAME_frame_bytes after the first (and its size header).
-        if (!layout.sprites) constant("frame_bytes", sheet.image.frames.front().size());
+        if (!layout.sprites) AppendConstant(out, sheet.name, "frame_bytes", sheet.image.frames.front().size());
     }
     if (frameArrays) {
         AppendFrameArrays(out, sheet.image, sheet.name, definition, sheet.width, sheet.height, options);
@@ -218,9 +284,11 @@ void AppendSheet(std::string& out, const EncodedSheet& sheet, const std::string&
 
 }  // namespace
 
-bool FramesInArraysOfTheirOwn(const PictureEntry& entry, const OutputSettings& output) {
+std::string PictureAddressSuffix(const PictureEntry& entry, const OutputSettings& output) {
     const OutputLayout& layout = LayoutOf(output.format);
-    return !layout.writesRecord && layout.sprites && !layout.fxImage && output.compress && entry.frames().size() > 1;
+    if (entry.frames().size() < 2) return {};
+    if (layout.writesRecord) return "[0]";
+    return layout.compresses() && output.compress ? "_0" : "";
 }
 
 std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileList, const std::string& definition,
@@ -232,7 +300,15 @@ std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileLis
         if (!slot.hasFrames()) continue;
         const std::string entry = Entry(fileList, static_cast<int>(i) + 1);
         if (LayoutOf(output.format).writesRecord) {
-            AppendArray(out, FormatRecord(slot, output), Declaration(definition, names.next(entry)), options);
+            const std::vector<Record> records = FormatRecords(slot, output);
+            if (records.size() == 1) {
+                AppendArray(out, records.front(), Declaration(definition, names.next(entry)), options);
+            } else {
+                const std::string name = names.claim(SheetArrayName(entry, output.frames));
+                out += kLineBreak;
+                if (output.constants) AppendConstant(out, name, "frames", records.size());
+                AppendRecordTable(out, records, Declaration(definition, name), options);
+            }
         } else {
             EncodedSheet sheet = EncodeSheet(slot, entry, output);
             sheet.name = names.claim(sheet.name);

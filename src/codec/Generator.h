@@ -24,10 +24,12 @@ inline constexpr const char* kDefaultDefinition = "PROGMEM const unsigned char B
 // at all.
 std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileList, const std::string& definition,
                              const CodeOptions& options, const OutputSettings& output, ArrayNames& names);
-// Whether an entry's compressed frames are written an array each (NAME_0,
-// NAME_1, ... and NAME_frames[], the table of their addresses), so that
-// NAME itself is no array: a pointer to the picture points at NAME_0.
-bool FramesInArraysOfTheirOwn(const PictureEntry& entry, const OutputSettings& output);
+// What follows an entry's array name where a pointer to its picture's bytes
+// is wanted: "_0" when its compressed frames are written an array each
+// (NAME_0, NAME_1, ... and NAME_frames[], the table of their addresses), so
+// that NAME itself is no array; "[0]" when its frames are the rows of the
+// record's table, NAME[f] frame f; else nothing.
+std::string PictureAddressSuffix(const PictureEntry& entry, const OutputSettings& output);
 
 // The same for one batch of its own.
 std::string GenerateCodeText(const ImageSlots& slots, const std::string& fileList, const std::string& definition,

@@ -53,7 +53,9 @@ struct OutputLayout {
     // The switches are the user's ("Custom"); `switches` is only their default.
     bool switchesFromUser = false;
     // The first version's record (W, H and rows of 8 pixels, a dark pixel 1)
-    // of the entry's first picture, or the record it was read from.
+    // of each frame: one frame as the one array it always was (the record it
+    // was read from, if kept), several as the rows of a table NAME[][N], each
+    // a whole record, as drawBitmap(x, y, NAME[f]) takes it.
     bool writesRecord = false;
     // The record is of the picture turned a quarter turn clockwise, and so is
     // its size header. Only a record is turned.

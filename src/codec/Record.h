@@ -2,8 +2,9 @@
 // The first version's bitmap record, which the Gamebuino and Arduboy
 // formats write and read: width, height, then the rows top to bottom,
 // ceil(width / 8) bytes each, the leftmost pixel in the high bit, 1 = black.
-// Code typed by hand may hold fewer or more data bytes than the size calls
-// for, and set the padding bits after a row's last pixel.
+// Code typed by hand may set the padding bits after a row's last pixel. The
+// reader refuses data that is no whole number of records; a record short of
+// bytes or with bytes left over is still read and written safely here.
 #include <string>
 
 #include "bitmap/Bitmap.h"

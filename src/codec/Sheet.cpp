@@ -56,9 +56,19 @@ Record WrittenRecord(const PictureEntry& entry) {
     return entry.typedRecord().empty() ? RecordOf(entry.image()) : entry.typedRecord();
 }
 
-Record FormatRecord(const PictureEntry& entry, const OutputSettings& output) {
-    const Record record = output.invert ? RecordOf(Inverted(entry.image())) : WrittenRecord(entry);
-    return LayoutOf(output.format).turned ? RotateRecord(record, kToArduboy) : record;
+std::vector<Record> FormatRecords(const PictureEntry& entry, const OutputSettings& output) {
+    const bool turned = LayoutOf(output.format).turned;
+    const std::vector<Frame>& frames = entry.frames();
+    // The record as typed belongs to the picture whole.
+    const bool wholePicture = frames.size() == 1 && frames.front().image == entry.image();
+    std::vector<Record> records;
+    for (const Frame& frame : frames) {
+        const Record record = output.invert  ? RecordOf(Inverted(frame.image))
+                              : wholePicture ? WrittenRecord(entry)
+                                             : RecordOf(frame.image);
+        records.push_back(turned ? RotateRecord(record, kToArduboy) : record);
+    }
+    return records;
 }
 
 Bitmap OnePixels(const Frame& frame, const OutputSettings& output) {
@@ -121,7 +131,8 @@ CodeByteCount CountCodeBytes(const PictureEntry& picture, const std::string& ent
     CodeByteCount count;
     if (!picture.hasFrames()) return count;
     if (LayoutOf(output.format).writesRecord) {
-        count.bytes = static_cast<std::size_t>(RecordDataBytes(FormatRecord(picture, output)));
+        for (const Record& record : FormatRecords(picture, output))
+            count.bytes += static_cast<std::size_t>(RecordDataBytes(record));
         return count;
     }
     const EncodedSheet sheet = EncodeSheet(picture, entry, output);

@@ -32,9 +32,10 @@ struct OutputSettings {
 // from when the entry keeps it, else the record of its first picture.
 Record WrittenRecord(const PictureEntry& entry);
 
-// The record a format that writes one writes for an entry: inverted and
-// turned as the settings and the format's row say.
-Record FormatRecord(const PictureEntry& entry, const OutputSettings& output);
+// The records a format that writes them writes for an entry, one for each
+// frame, inverted and turned as the settings and the format's row say; a
+// picture that is its one frame as WrittenRecord gives it.
+std::vector<Record> FormatRecords(const PictureEntry& entry, const OutputSettings& output);
 
 struct EncodedArray {
     std::vector<Bytes> frames;   // one block of values per frame

@@ -139,22 +139,32 @@ Result<ParsedSheet> ParseRecordFormat(std::string_view code, const CodeArray& ar
     const Result<ParsedArray> read = ReadArrayRecord(code, array, size);
     if (!read) return read.failure();
     const ParsedArray& parsed = *read;
+    const int w = RecordWidth(parsed.record);
+    const int h = RecordHeight(parsed.record);
+    const std::size_t frameBytes = FrameByteCount(w, h, ByteAxis::Row);
+    const std::size_t data = static_cast<std::size_t>(RecordDataBytes(parsed.record));
+    // The values must make whole records of the size (a table's rows are
+    // checked by the table reader).
+    if (data < frameBytes || data % frameBytes != 0)
+        return LengthError(array, data, w, h, frameBytes, false, data > frameBytes);
+    const std::size_t frames = data / frameBytes;
+    std::vector<std::string> notes = ReadingNotes(parsed, false);
+    if (parsed.rows == 1 && frames > 1)
+        notes.push_back("read as " + Frames(frames) + " after one size header; the record alone is the first");
     ParsedSheet result;
-    const std::size_t frameBytes =
-        FrameByteCount(RecordWidth(parsed.record), RecordHeight(parsed.record), ByteAxis::Row);
-    for (std::size_t f = 0; f < parsed.rows; ++f) {
-        const Record record = parsed.rows == 1
+    for (std::size_t f = 0; f < frames; ++f) {
+        const Record record = frames == 1
                                   ? parsed.record
                                   : parsed.record.substr(0, 2) + parsed.record.substr(2 + f * frameBytes, frameBytes);
         Bitmap picture = BitmapOf(turned ? RotateRecord(record, kToNatural) : record);
         if (output.invert)
             picture = Inverted(picture);
-        else if (!turned && parsed.rows == 1 && RecordOf(picture) != parsed.record)
-            result.typedRecord = parsed.record;
+        else if (!turned && frames == 1 && RecordOf(picture) != parsed.record)
+            result.typedRecord = parsed.record;  // padding bits set
         result.frames.push_back({std::move(picture), std::nullopt, 0});
     }
     result.options = parsed.options;
-    Noted(result, parsed.summary, ReadingNotes(parsed, false));
+    Noted(result, parsed.summary, notes);
     return result;
 }
 
@@ -200,27 +210,25 @@ Result<ParsedSheet> ParseCompressed(std::string_view code, const CodeArrays& arr
 
 }  // namespace
 
-Result<ParsedSheet> ReadSheetArray(std::string_view code, const CodeArrays& arrays, std::size_t index,
-                                   const OutputSettings& output, std::optional<PictureSize> size) {
-    if (index >= arrays.arrays.size())
-        return Failure{{}, arrays.syntaxError.empty() ? "Error: no such array" : arrays.syntaxError};
-    const CodeArray& array = arrays.arrays[index];
-    if (LayoutOf(output.format).writesRecord) return ParseRecordFormat(code, array, output, size);
+namespace {
 
+// The table of the formats without a record, uncompressed. The size a
+// comment gives is taken only with `commentSize`.
+Result<ParsedSheet> ReadFrameTable(std::string_view code, const CodeArrays& arrays, std::size_t index,
+                                   const OutputSettings& output, std::optional<PictureSize> size, bool commentSize) {
+    const CodeArray& array = arrays.arrays[index];
     const OutputLayout& format = LayoutOf(output.format);
     const LayoutSwitches layout = SwitchesOf(output.format, output.custom);
     const bool blackIsOne = BlackIsOne(layout, output.invert);
-    if (format.sprites && !format.fxImage && output.compress)
-        return ParseCompressed(code, arrays, index, output, layout, blackIsOne);
-
     const bool rows = array.rowStarts.size() > 1;
     const std::size_t frameCount =
         !rows ? std::max<std::size_t>(
                     array.namedFrames > 0 ? static_cast<std::size_t>(array.namedFrames) : array.frameComments, 1)
               : 1;
     // The size the text names for a table without a header.
-    if (!size && array.namedWidth >= 1 && array.namedWidth <= kLargestBitmapSide && array.namedHeight >= 1 &&
-        array.namedHeight <= kLargestBitmapSide)
+    const bool sizeFromComment = !size && array.sizeFromComment && commentSize;
+    if (!size && (!array.sizeFromComment || commentSize) && array.namedWidth >= 1 &&
+        array.namedWidth <= kLargestBitmapSide && array.namedHeight >= 1 && array.namedHeight <= kLargestBitmapSide)
         size = PictureSize{static_cast<int>(array.namedWidth), static_cast<int>(array.namedHeight)};
     // The FX library has no separate mask: it is interleaved whatever is asked.
     const bool plusAsked =
@@ -232,6 +240,9 @@ Result<ParsedSheet> ReadSheetArray(std::string_view code, const CodeArrays& arra
     if (!read) return read.failure();
     const ParsedArray& parsed = *read;
     std::vector<std::string> notes = ReadingNotes(parsed, !sizeGiven && size.has_value());
+    if (sizeFromComment && !parsed.options.size)
+        notes.push_back("size " + std::to_string(size->width) + "x" + std::to_string(size->height) +
+                        " from the comment by the table");
 
     const int w = RecordWidth(parsed.record);
     const int h = RecordHeight(parsed.record);
@@ -293,6 +304,25 @@ Result<ParsedSheet> ReadSheetArray(std::string_view code, const CodeArrays& arra
     result.options.wrap = array.wrapped;
     Noted(result, parsed.summary, notes);
     return result;
+}
+
+}  // namespace
+
+Result<ParsedSheet> ReadSheetArray(std::string_view code, const CodeArrays& arrays, std::size_t index,
+                                   const OutputSettings& output, std::optional<PictureSize> size) {
+    if (index >= arrays.arrays.size())
+        return Failure{{}, arrays.syntaxError.empty() ? "Error: no such array" : arrays.syntaxError};
+    const CodeArray& array = arrays.arrays[index];
+    if (LayoutOf(output.format).writesRecord) return ParseRecordFormat(code, array, output, size);
+    const OutputLayout& format = LayoutOf(output.format);
+    if (format.sprites && !format.fxImage && output.compress) {
+        const LayoutSwitches layout = SwitchesOf(output.format, output.custom);
+        return ParseCompressed(code, arrays, index, output, layout, BlackIsOne(layout, output.invert));
+    }
+    // A comment's size is a hint: the table is read without it where it does not fit.
+    if (!size && array.sizeFromComment)
+        if (Result<ParsedSheet> read = ReadFrameTable(code, arrays, index, output, size, true)) return read;
+    return ReadFrameTable(code, arrays, index, output, size, false);
 }
 
 std::optional<std::size_t> PictureArray(std::string_view code, const CodeArrays& arrays, const OutputSettings& output,

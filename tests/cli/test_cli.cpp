@@ -735,8 +735,9 @@ void TestCli::parseSummaryAndErrors_data() {
         << QByteArray("const char x[] = {\r\n  B10100000,B11000000,\r\n  B01000000,B00000001\r\n};") << 0
         << QByteArray("16x2 pixels, 4 bytes (shape guessed from the lines of the table, as no size is given)\n")
         << QByteArray();
-    QTest::newRow("header, no data") << QByteArray("x[] = { 3,2 };") << 0 << QByteArray("3x2 pixels, 0 bytes\n")
-                                     << QByteArray();
+    QTest::newRow("header, no data") << QByteArray("x[] = { 3,2 };") << 1 << QByteArray()
+                                     << QByteArray(
+                                            "dotwright-cli: CODE:1:13: Error: 0 values, too few for 3x2: 2 needed\n");
     QTest::newRow("only the first array") << QByteArray("a[] = {8,1,0xFF};\nb[] = {8,2,0xFF,0xFF};") << 0
                                           << QByteArray("8x1 pixels, 1 bytes\n") << QByteArray();
     QTest::newRow("invalid value, line and column")
@@ -927,8 +928,8 @@ void TestCli::animatedGifIsASheet() {
     QCOMPARE(sheet.err, QByteArray());
     QVERIFY(sheet.out.contains("constexpr uint8_t walk_frames = 2;"));
     QVERIFY(sheet.out.contains("{ 4,2,0x02,0x01,0x01,0x02,0x01,0x01,0x02,0x02 }; "));
-    // The formats without frames write the first, as they always have.
-    QVERIFY(cli.run({"--no-wrap", gif}).out.contains("{ 4,2,0x90,0x60 }; "));
+    // The record formats write a table of bitmaps, each with its size.
+    QVERIFY(cli.run({"--no-wrap", gif}).out.contains("walk[][4] = { {4,2,0x90,0x60}, {4,2,0x30,0xC0} }; "));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

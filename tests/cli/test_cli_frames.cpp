@@ -1,8 +1,9 @@
 // dotwright-cli's frames: --png and --gif write each picture's frames as a
 // sheet PNG and an animated GIF, read back here with Qt's readers (not
 // ours) as the same frames, delays and transparency; the sheet PNG converts
-// back to the same code. A frame grid that fits no whole frame is a usage
-// error naming the picture's size and the grid.
+// back to the same code, and so does a game's table of frames read back. A
+// frame grid that fits no whole frame is a usage error naming the picture's
+// size and the grid.
 #include <QDir>
 #include <QImageReader>
 #include <QTest>
@@ -98,6 +99,25 @@ private slots:
         QCOMPARE(delays, (QList<int>{250, 70}));
         // The frames of the animation side by side, without spacing.
         QCOMPARE(QImage(cli.path("out/blink_4x3.png")).size(), QSize(8, 3));
+    }
+
+    // A game's table of Gamebuino bitmaps, one frame a row with its own
+    // size: read into a BMP of the frames side by side, which converts back
+    // with --frame to the same table.
+    void gameTableOfFramesReadsBack() {
+        CliFixture cli;
+        QVERIFY(QDir(cli.dir.path()).mkdir("out"));
+        const QByteArray rows =
+            "{7,5,B00111000,B11010110,B11111110,B00101000,B11000110}, "
+            "{7,5,B00111000,B11010110,B11111110,B01000100,B10000010}";
+        cli.writeFile("images.ino", "const byte PROGMEM invader[2][7] = {\n  " +
+                                        QByteArray(rows).replace(", ", ",\n  ") +
+                                        "\n};\nconst byte sound[] = { 3, 9, 27 };\n");
+        const CliRun parsed = cli.run({"--parse", "images.ino", "--array", "invader", "-o", "out/invader.bmp"});
+        QVERIFY2(parsed.exitCode == 0, parsed.err.constData());
+        const CliRun back = cli.run({"--bin", "--no-wrap", "--frame", "7x5", "out/invader.bmp"});
+        QCOMPARE(back.err, QByteArray());
+        QCOMPARE(back.out, "\r\nPROGMEM const unsigned char invader[][7] = { " + rows + " }; \r\n");
     }
 
     // Frames wider together than a bitmap: the sheet --png writes of them

@@ -59,6 +59,10 @@ void AddManifestRows(const QString& in) {
     QTest::newRow("manifest: arrays, constants, index")
         << QStringList{"--build"}
         << "[defaults]\nformat = \"arduboy2\"\n[[header]]\npath = \"sprites.h\"\npictures = [" + pictures + "]\n";
+    QTest::newRow("manifest: a Gamebuino table of frames in the index")
+        << QStringList{"--build"}
+        << "[[header]]\npath = \"sprites.h\"\npictures = [{ file = \"" + in.toUtf8() +
+               "hero_8x6_1.png\", constants = true }, \"" + in.toUtf8() + "ring.png\"]\n";
     QTest::newRow("manifest: index without PROGMEM")
         << QStringList{"--build"}
         << "[defaults]\nformat = \"xbm\"\ndefinition = \"const uint8_t Bmp[] =\"\n[[header]]\npath = "
@@ -88,6 +92,8 @@ void TestHeaderCompiles::compilesAlone_data() {
         << QStringList{"--format", "arduboy2", "--compress", "--mask",
                        "external", "--bin",    "--no-wrap",  in + "ball_8x8.png"}
         << QByteArray();
+    QTest::newRow("gamebuino frames, binary, constants")
+        << QStringList{"--bin", "--constants", in + "hero_8x6_1.png"} << QByteArray();
     QTest::newRow("animation's frames with constants")
         << QStringList{"--format", "arduboy2", "--constants", in + "blink.gif"} << QByteArray();
     QTest::newRow("xbm, uint8_t without PROGMEM")

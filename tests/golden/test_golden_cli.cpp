@@ -99,6 +99,8 @@ void TestGoldenCli::outputs_data() {
     Row("spacing-alone", {"--format", "arduboy2", "--spacing", "2", "ring.png"});
     Row("arduboyfx", {"--format", "arduboyfx", "--constants", "hero_8x6_1.png", "ball_8x8.png", "half.png"});
     Row("sheet-other-formats", {"--format", "ssd1306", "--constants", "hero_8x6_1.png", "ball_8x8.png"});
+    Row("sheet-record-formats", {"--constants", "hero_8x6_1.png", "ball_8x8.png"});
+    Row("sheet-turned-record", {"--format", "arduboy", "--constants", "--bin", "--no-wrap", "hero_8x6_1.png"});
     Row("animation", {"--format", "arduboy2", "--constants", "blink.gif"});
     Row("mask-auto", {"--format", "arduboy2", "--constants", "ball_8x8.png", "half.png", "ring.png"});
     Row("mask-plus", {"--format", "arduboy2", "--mask", "plus", "ball_8x8.png", "ring.png"});

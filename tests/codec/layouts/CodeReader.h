@@ -11,7 +11,9 @@ namespace dw::test {
 
 struct CodeArray {
     std::string name;
-    std::vector<int> values;
+    std::vector<int> values;             // every value, rows of a table one after another
+    std::vector<std::vector<int>> rows;  // the inner braces of a table, NAME[][N] = { {...}, ... }
+    int rowLength = 0;                   // N of NAME[][N]; 0 without it
 };
 
 struct CodeFile {
@@ -68,21 +70,29 @@ inline CodeFile ReadCode(const std::string& code) {
         while (nameStart > 0 &&
                (std::isalnum(static_cast<unsigned char>(text[nameStart - 1])) || text[nameStart - 1] == '_'))
             --nameStart;
-        CodeArray array{text.substr(nameStart, brackets - nameStart), {}};
+        CodeArray array{text.substr(nameStart, brackets - nameStart), {}, {}, 0};
+        if (text.compare(brackets + 2, 1, "[") == 0) array.rowLength = std::stoi(text.substr(brackets + 3));
         const std::size_t open = text.find('{', brackets);
-        const std::size_t close = text.find('}', open);
         std::string token;
-        for (std::size_t i = open + 1; i <= close; ++i) {
-            if (text[i] == ',' || i == close) {
+        int depth = 1;
+        std::size_t i = open + 1;
+        for (; depth > 0; ++i) {
+            const char c = text[i];
+            if (c == ',' || c == '{' || c == '}') {
                 const std::string value = Trimmed(token);
-                if (!value.empty()) array.values.push_back(ValueOf(value));
+                if (!value.empty()) {
+                    array.values.push_back(ValueOf(value));
+                    if (depth == 2) array.rows.back().push_back(array.values.back());
+                }
                 token.clear();
+                if (c == '{' && ++depth == 2) array.rows.emplace_back();
+                if (c == '}') --depth;
             } else {
-                token += text[i];
+                token += c;
             }
         }
         file.arrays.push_back(std::move(array));
-        at = close + 1;
+        at = i;
     }
     return file;
 }

@@ -43,6 +43,7 @@ private slots:
     void valueErrorAtItsPlace();
     void lengthMustFitTheSize_data();
     void lengthMustFitTheSize();
+    void sizeOfACommentIsAHint();
 };
 
 void CodeSyntaxTest::variants_data() {
@@ -147,6 +148,16 @@ void CodeSyntaxTest::variants_data() {
                "const Image image = { icon, 9, 3 };\n")
         << "adafruit" << true << "" << 1 << QStringList{"010000010", "001000100", "100000001"}
         << QStringList{"010000010", "001000100", "100000001"};
+    const QStringList hook{"101", "011", "001", "001", "001", "001", "001", "001", "100", "101"};
+    QTest::newRow("the size in a comment after the brace, on one line that would fit a hexadecimal header")
+        << QByteArray("PROGMEM static const uint8_t hook[6] = { // 3x10\n  0x01, 0x02, 0xFF, 0x03, 0x00, 0x02 };\n")
+        << "arduboy2" << true << "" << 1 << hook << hook;
+    QTest::newRow("the size in the comment before, image2cpp style")
+        << QByteArray(
+               "// 'dot', 9x3px\nconst unsigned char epd_bitmap_dot [] PROGMEM = {\n"
+               "\t0x41, 0x00, 0x22, 0x00, 0x80, 0x80\n};\n")
+        << "adafruit" << true << "" << 1 << QStringList{"010000010", "001000100", "100000001"}
+        << QStringList{"010000010", "001000100", "100000001"};
     const QStringList diagonal{"10000000", "01000000", "00100000", "00010000",
                                "00001000", "00000100", "00000010", "00000001"};
     QTest::newRow("table of frames whose first values would fit a hexadecimal header")
@@ -218,21 +229,41 @@ void CodeSyntaxTest::lengthMustFitTheSize_data() {
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("size");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("frames");
 
     const QByteArray eight("const uint8_t PROGMEM logo[] = { 0x3C, 0x42, 0x81, 0x42, 0x3C, 0x00, 0x00, 0x00 };");
     QTest::newRow("8 bytes are too few for 16x16") << eight << "adafruit"
                                                    << "16x16"
-                                                   << "Error: 8 values, too few for 16x16: 32 needed";
+                                                   << "Error: 8 values, too few for 16x16: 32 needed" << 0;
     QTest::newRow("values left over") << eight << "adafruit"
                                       << "8x3"
-                                      << "Error: 8 values, not whole frames of 8x3 (3 values each): 2 left over";
+                                      << "Error: 8 values, not whole frames of 8x3 (3 values each): 2 left over" << 0;
     QTest::newRow("whole frames are frames") << eight << "adafruit"
                                              << "8x2"
-                                             << "8x2 pixels, 8 bytes";
+                                             << "8x2 pixels, 8 bytes" << 4;
     QTest::newRow("a Sprites header bigger than the data")
         << QByteArray("const uint8_t PROGMEM ball[] = { 8, 16, 0x3C, 0x42, 0x81, 0x42 };") << "arduboy2"
         << ""
-        << "Error: 4 values, too few for 8x16: 16 needed";
+        << "Error: 4 values, too few for 8x16: 16 needed" << 0;
+    QTest::newRow("a Gamebuino header bigger than the data")
+        << QByteArray("const byte bomb[] PROGMEM = { 16, 2, 0xFF };") << "gamebuino"
+        << ""
+        << "Error: 1 values, too few for 16x2: 4 needed" << 0;
+    QTest::newRow("Gamebuino values left over")
+        << QByteArray("const byte bar[] PROGMEM = { 16, 1, 0x01, 0x02, 0x03 };") << "gamebuino"
+        << ""
+        << "Error: 3 values, not whole frames of 16x1 (2 values each): 1 left over" << 0;
+    QTest::newRow("one Gamebuino header, two whole frames")
+        << QByteArray(
+               "const byte boom[] PROGMEM = {\n  8, 4,\n  B01000000,\n  B00000001,\n  B10000000,\n  B00000000,\n"
+               "  B00001000,\n  B00000000,\n  B00000000,\n  B01000001\n};")
+        << "gamebuino"
+        << ""
+        << "8x4 pixels, 8 bytes (read as 2 frames after one size header; the record alone is the first)" << 2;
+    QTest::newRow("turned Arduboy header bigger than the data")
+        << QByteArray("const byte bar[] PROGMEM = { 2, 8, 0xC0 };") << "arduboy"
+        << ""
+        << "Error: 1 values, too few for 2x8: 8 needed" << 0;
 }
 
 void CodeSyntaxTest::lengthMustFitTheSize() {
@@ -240,6 +271,7 @@ void CodeSyntaxTest::lengthMustFitTheSize() {
     QFETCH(QString, format);
     QFETCH(QString, size);
     QFETCH(QString, message);
+    QFETCH(int, frames);
 
     std::optional<dw::PictureSize> given;
     if (!size.isEmpty()) given = dw::ReadSizeText(size.toStdString(), 1);
@@ -247,12 +279,31 @@ void CodeSyntaxTest::lengthMustFitTheSize() {
     const dw::Result<dw::ParsedSheet> r = dw::ParseSheet(text, Settings(format, false), given);
     QCOMPARE(QString::fromStdString(dw::test::Message(r)), message);
     if (r.ok()) {
-        QCOMPARE(int(r->frames.size()), 4);
+        QCOMPARE(int(r->frames.size()), frames);
         return;
     }
     // The caret goes to the end of the table.
     QVERIFY(r.failure().selection);
     QCOMPARE(text.substr(r.failure().selection->start, 2), std::string("};"));
+}
+
+// The size a comment gives is told, and left where the table does not fit
+// it; "0x10" is no size.
+void CodeSyntaxTest::sizeOfACommentIsAHint() {
+    const dw::OutputSettings pages = Settings("arduboy2", false);
+    const std::string hook = "const uint8_t hook[] = { // 3x10\n  0x01, 0x02, 0xFF, 0x03, 0x00, 0x02 };";
+    QCOMPARE(dw::test::Message(dw::ParseSheet(hook, pages)),
+             std::string("3x10 pixels, 6 bytes (size 3x10 from the comment by the table)"));
+
+    const std::string rows = "const uint8_t bar[][2] = {\n  {0x01, 0x03},\n  {0x07, 0x0F},\n};";
+    const dw::Result<dw::ParsedSheet> plain = dw::ParseSheet(rows, pages);
+    QVERIFY2(plain.ok(), dw::test::FailureReason(plain));
+    for (const char* comment : {"// 4x8 each\n", "// 0x10 bytes\n"}) {
+        const dw::Result<dw::ParsedSheet> commented = dw::ParseSheet(comment + rows, pages);
+        QVERIFY2(commented.ok(), dw::test::FailureReason(commented));
+        QCOMPARE(commented->frames, plain->frames);
+        QCOMPARE(commented->summary, plain->summary);
+    }
 }
 
 QTEST_APPLESS_MAIN(CodeSyntaxTest)

@@ -137,8 +137,6 @@ void ParserRoundTripTest::onlyFirstArrayIsRead() {
 void ParserRoundTripTest::typedTableWrittenBackAsTyped_data() {
     QTest::addColumn<QByteArray>("values");
     QTest::addColumn<bool>("kept");
-    QTest::newRow("bytes left over") << QByteArray("16,1,0x01,0x02,0x03") << true;
-    QTest::newRow("bytes missing") << QByteArray("16,2,0xFF") << true;
     QTest::newRow("padding bits set") << QByteArray("12,1,0xFF,0xFF") << true;
     QTest::newRow("exactly its pixels") << QByteArray("12,1,0xFF,0xF0") << false;
 }
