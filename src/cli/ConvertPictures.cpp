@@ -135,23 +135,20 @@ ConversionTally ConvertPictures(const ConversionJob& job, OutputStream& out) {
         }
         ++tally.converted;
         if (job.pngFolder != nullptr) {
-            std::string error;
             const int spacing = picture.grid().spacing;  // the options' or the file name's
-            const std::string sheet = EncodeSheetPng(picture.frames(), spacing, kMaxDecodedSide, error);
+            const Result<std::string> sheet = EncodeSheetPng(picture.frames(), spacing, kMaxDecodedSide);
             const Result<void> written =
-                error.empty() ? job.pngFolder->writeFile(path, SheetPngName(path, picture.frames(), spacing), sheet)
-                              : Result<void>(Failure{path, error});
+                sheet ? job.pngFolder->writeFile(path, SheetPngName(path, picture.frames(), spacing), *sheet)
+                      : Result<void>(Failure{path, sheet.failure().reason});
             if (!written) {
                 tally.bmpFailed = true;
                 Report(written.failure());
             }
         }
         if (job.gifFolder != nullptr) {
-            std::string error;
-            const std::string animation = EncodeAnimatedGif(picture.frames(), error);
-            const Result<void> written = error.empty()
-                                             ? job.gifFolder->writeFile(path, AnimatedGifName(path), animation)
-                                             : Result<void>(Failure{path, error});
+            const Result<std::string> animation = EncodeAnimatedGif(picture.frames());
+            const Result<void> written = animation ? job.gifFolder->writeFile(path, AnimatedGifName(path), *animation)
+                                                   : Result<void>(Failure{path, animation.failure().reason});
             if (!written) {
                 tally.bmpFailed = true;
                 Report(written.failure());

@@ -3,6 +3,7 @@
 #include <gif_lib.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "codec/Frames.h"
 #include "export/PngFile.h"
@@ -42,6 +43,14 @@ std::string SheetStem(const std::string& picturePath) {
     return named ? named->stem : Stem(picturePath);
 }
 
+// giflib's words for its error, or its number for one it has none for.
+std::string GifReason(int code) {
+    const char* said = GifErrorString(code);
+    return said != nullptr ? said : "GIF error " + std::to_string(code);
+}
+
+Failure Unmade(std::string reason) { return Failure{{}, std::move(reason)}; }
+
 int AppendGif(GifFileType* gif, const GifByteType* bytes, int count) {
     static_cast<std::string*>(gif->UserData)
         ->append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(count));
@@ -50,23 +59,16 @@ int AppendGif(GifFileType* gif, const GifByteType* bytes, int count) {
 
 }  // namespace
 
-std::string EncodeSheetPng(const std::vector<Frame>& frames, int spacing, int widest, std::string& error) {
-    if (frames.empty()) {
-        error = "no frames";
-        return {};
-    }
+Result<std::string> EncodeSheetPng(const std::vector<Frame>& frames, int spacing, int widest) {
+    if (frames.empty()) return Unmade("no frames");
     const int w = frames.front().image.width();
     const int h = frames.front().image.height();
-    if (h + 2 * spacing > kLargestBitmapSide) {
-        error = "too tall with its spacing (" + std::to_string(h + 2 * spacing) + " rows)";
-        return {};
-    }
+    if (h + 2 * spacing > kLargestBitmapSide)
+        return Unmade("too tall with its spacing (" + std::to_string(h + 2 * spacing) + " rows)");
     const std::int64_t width = std::int64_t{w + spacing} * static_cast<std::int64_t>(frames.size()) + spacing;
-    if (width > widest) {
-        error = "too wide with its " + std::to_string(frames.size()) + " frames (" + std::to_string(width) +
-                " columns, more than the " + std::to_string(widest) + " read back)";
-        return {};
-    }
+    if (width > widest)
+        return Unmade("too wide with its " + std::to_string(frames.size()) + " frames (" + std::to_string(width) +
+                      " columns, more than the " + std::to_string(widest) + " read back)");
     // The frames side by side, each with the spacing above and below it, and
     // a white gap of the spacing before each and after the last.
     std::vector<Frame> sideBySide;
@@ -88,11 +90,8 @@ std::string EncodeSheetPng(const std::vector<Frame>& frames, int spacing, int wi
     return std::string(png.begin(), png.end());
 }
 
-std::string EncodeAnimatedGif(const std::vector<Frame>& frames, std::string& error) {
-    if (frames.empty()) {
-        error = "no frames";
-        return {};
-    }
+Result<std::string> EncodeAnimatedGif(const std::vector<Frame>& frames) {
+    if (frames.empty()) return Unmade("no frames");
     const int w = frames.front().image.width();
     const int h = frames.front().image.height();
     const bool alpha = HasMask(frames);
@@ -101,10 +100,7 @@ std::string EncodeAnimatedGif(const std::vector<Frame>& frames, std::string& err
     std::string out;
     int code = 0;
     GifFileType* gif = EGifOpen(&out, AppendGif, &code);
-    if (gif == nullptr) {
-        error = GifErrorString(code);
-        return {};
-    }
+    if (gif == nullptr) return Unmade(GifReason(code));
     EGifSetGifVersion(gif, true);
     ColorMapObject* palette = GifMakeMapObject(4, colours);
     bool ok = palette != nullptr && EGifPutScreenDesc(gif, w, h, 8, 1, palette) == GIF_OK;
@@ -131,13 +127,13 @@ std::string EncodeAnimatedGif(const std::vector<Frame>& frames, std::string& err
             ok = EGifPutLine(gif, line.data(), w) == GIF_OK;
         }
     }
-    if (!ok) error = GifErrorString(gif->Error);
+    // The first error is the one to tell.
+    std::optional<Failure> failed;
+    if (!ok) failed = Unmade(GifReason(gif->Error));
     GifFreeMapObject(palette);
-    if (EGifCloseFile(gif, &code) != GIF_OK && ok) {
-        ok = false;
-        error = GifErrorString(code);
-    }
-    return ok ? out : std::string();
+    if (EGifCloseFile(gif, &code) != GIF_OK && !failed) failed = Unmade(GifReason(code));
+    if (failed) return *failed;
+    return out;
 }
 
 std::string SheetPngName(const std::string& picturePath, const std::vector<Frame>& frames, int spacing) {

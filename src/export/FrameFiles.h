@@ -9,17 +9,19 @@
 #include <vector>
 
 #include "bitmap/PictureEntry.h"
+#include "files/Failure.h"
 
 namespace dw {
 
 // How long a frame of no known delay shows: one rate for all.
 inline constexpr int kDefaultFramesPerSecond = 8;
 
-// The file contents, or empty with `error` set. The frames are of the
-// first's size. A sheet wider than `widest` (the widest picture the decoder
-// reads, so that the sheet loads back) is refused.
-std::string EncodeSheetPng(const std::vector<Frame>& frames, int spacing, int widest, std::string& error);
-std::string EncodeAnimatedGif(const std::vector<Frame>& frames, std::string& error);
+// The file contents, or why there are none: a failure whose `what` is
+// empty, for the caller names the file. The frames are of the first's size.
+// A sheet wider than `widest` (the widest picture the decoder reads, so
+// that the sheet loads back) is refused.
+Result<std::string> EncodeSheetPng(const std::vector<Frame>& frames, int spacing, int widest);
+Result<std::string> EncodeAnimatedGif(const std::vector<Frame>& frames);
 
 // "hero_16x24.png" (or "hero_16x24_2.png" with spacing) for the frames of
 // the picture file `picturePath` ("sprites/hero.png", "hero_16x24.png").

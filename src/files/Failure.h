@@ -19,7 +19,8 @@ struct TextSelection {
 struct Failure {
     // What failed: the file's name for a file that could not be read or
     // written, the listing's words ("ko: bad image") for a picture; empty
-    // from a reader of a text that knows no file (the code parser).
+    // from a writer or reader that knows no file (the code parser, the
+    // frame files' encoders): its caller names the file.
     std::string what;
     std::string reason;  // why, when known: "no such file", "300x200"
     // Where in a text it lies, for a failure of reading one: the line from 1

@@ -151,17 +151,16 @@ void Session::savePicture() {
     const std::vector<Frame>& frames = m_state.imageSlots.front().frames();
     const bool gif = path.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive);
     const int spacing = m_view.options().output.frames.spacing;
-    std::string error;
-    const std::string bytes =
-        gif ? EncodeAnimatedGif(frames, error) : EncodeSheetPng(frames, spacing, kMaxDecodedSide, error);
+    const Result<std::string> bytes =
+        gif ? EncodeAnimatedGif(frames) : EncodeSheetPng(frames, spacing, kMaxDecodedSide);
     if (!gif && frames.size() > 1) {
         // Named by its frame size in the folder chosen, so that it loads back as the same frames.
         const QString folder = path.left(path.lastIndexOf('/') + 1);
         path = folder + QFile::decodeName(QByteArray::fromStdString(
                             SheetPngName(QFile::encodeName(path).toStdString(), frames, spacing)));
     }
-    takeSaveOutcome(path, error.empty() ? WriteWholeFile(NativePathOf(path), bytes)
-                                        : Result<void>(Failure{NativePathOf(path), error}));
+    takeSaveOutcome(path, bytes ? WriteWholeFile(NativePathOf(path), *bytes)
+                                : Result<void>(Failure{NativePathOf(path), bytes.failure().reason}));
 }
 
 void Session::save() {
