@@ -55,25 +55,27 @@ struct Header {
     bool holdsMasks() const { return bytes >= 52 && bytes != 64; }
 };
 
-// Empty when the header was read whole, else why not.
-std::string ReadHeader(ByteView file, Header& header) {
-    if (file.size() < kFileHeaderBytes + 4) return "the header is cut short";
+// The header read whole, or why not.
+Result<Header> ReadHeader(ByteView file) {
+    Header header;
+    if (file.size() < kFileHeaderBytes + 4) return Refused("the header is cut short");
     header.dataOffset = static_cast<std::int32_t>(U32(file, 10));
     header.bytes = U32(file, 14);
     if (header.os2()) {
-        if (file.size() < kFileHeaderBytes + kOs2HeaderBytes) return "the header is cut short";
+        if (file.size() < kFileHeaderBytes + kOs2HeaderBytes) return Refused("the header is cut short");
         header.width = U16(file, 18);
         header.height = U16(file, 20);
         header.planes = U16(file, 22);
         header.bits = U16(file, 24);
-        return {};
+        return header;
     }
     // 64 bytes: the OS/2 2.x header, whose first 40 bytes are Windows' own.
     const std::uint32_t known[] = {40, 52, 56, 64, 108, 124};
     if (std::find(std::begin(known), std::end(known), header.bytes) == std::end(known))
-        return file.size() < kFileHeaderBytes + 40 ? "the header is cut short"
-                                                   : "an unknown header of " + std::to_string(header.bytes) + " bytes";
-    if (file.size() < kFileHeaderBytes + header.bytes) return "the header is cut short";
+        return Refused(file.size() < kFileHeaderBytes + 40
+                           ? "the header is cut short"
+                           : "an unknown header of " + std::to_string(header.bytes) + " bytes");
+    if (file.size() < kFileHeaderBytes + header.bytes) return Refused("the header is cut short");
     header.width = static_cast<std::int32_t>(U32(file, 18));
     header.height = static_cast<std::int32_t>(U32(file, 22));
     header.planes = U16(file, 26);
@@ -82,20 +84,20 @@ std::string ReadHeader(ByteView file, Header& header) {
     header.coloursUsed = U32(file, 46);
     if (header.holdsMasks())
         for (std::size_t i = 0; i < (header.bytes >= 56 ? 4u : 3u); ++i) header.masks[i] = U32(file, 54 + 4 * i);
-    return {};
+    return header;
 }
 
-// What Qt's reader takes; empty when the layout is one of them.
-std::string CheckLayout(const Header& header) {
+// Done when the layout is one Qt's reader takes, else why not.
+Result<void> CheckLayout(const Header& header) {
     const std::uint32_t bits = header.bits;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-        return std::to_string(bits) + " bits a pixel";
-    if (header.planes != 1) return std::to_string(header.planes) + " planes";
+        return Refused(std::to_string(bits) + " bits a pixel");
+    if (header.planes != 1) return Refused(std::to_string(header.planes) + " planes");
     const std::uint32_t c = header.compression;
     if (!(c == kRgb || (c == kRle4 && bits == 4) || (c == kRle8 && bits == 8) ||
           (c == kBitFields && (bits == 16 || bits == 32))))
-        return "compression " + std::to_string(c) + " at " + std::to_string(bits) + " bits";
-    if (header.width <= 0 || header.height == 0) return "no pixels";
+        return Refused("compression " + std::to_string(c) + " at " + std::to_string(bits) + " bits");
+    if (header.width <= 0 || header.height == 0) return Refused("no pixels");
     return {};
 }
 
@@ -212,15 +214,15 @@ private:
     int y_ = 0;
 };
 
-// Empty when the stream reached its end mark or the last row, else why not.
-std::string ReadRunLengths(ByteView file, std::size_t at, const Header& header,
-                           const std::vector<std::uint32_t>& palette, Picture& picture) {
+// Done when the stream reached its end mark or the last row, else why not.
+Result<void> ReadRunLengths(ByteView file, std::size_t at, const Header& header,
+                            const std::vector<std::uint32_t>& palette, Picture& picture) {
     std::fill(picture.pixels.begin(), picture.pixels.end(), palette[0]);
     Painter paint(picture, palette, header.height > 0);
     const bool four = header.compression == kRle4;
     auto byte = [&file, &at]() { return static_cast<unsigned>(Byte(file, at++)); };
     while (!paint.pastEnd()) {
-        if (file.size() - at < 2) return "shorter than its pixel data";
+        if (file.size() - at < 2) return Refused("shorter than its pixel data");
         const unsigned count = byte();
         const unsigned value = byte();
         if (count > 0) {  // a run of one index, or of two alternating nibbles
@@ -232,14 +234,14 @@ std::string ReadRunLengths(ByteView file, std::size_t at, const Header& header,
         } else if (value == 1) {
             return {};  // the end of the picture; the rest stays colour 0
         } else if (value == 2) {
-            if (file.size() - at < 2) return "shorter than its pixel data";
+            if (file.size() - at < 2) return Refused("shorter than its pixel data");
             const auto dx = static_cast<int>(byte());
             const auto dy = static_cast<int>(byte());
             paint.move(dx, dy);
         } else {  // `value` indexes given literally, padded to a whole word
             const std::size_t bytes = four ? (value + 1) / 2 : value;
             const std::size_t padded = (bytes + 1) / 2 * 2;
-            if (file.size() - at < padded) return "shorter than its pixel data";
+            if (file.size() - at < padded) return Refused("shorter than its pixel data");
             for (unsigned i = 0; i < value; ++i) {
                 const unsigned packed = Byte(file, at + (four ? i / 2 : i));
                 paint.put(four ? ((i % 2 == 0) ? packed >> 4 : packed & 0x0f) : packed);
@@ -253,13 +255,14 @@ std::string ReadRunLengths(ByteView file, std::size_t at, const Header& header,
 }  // namespace
 
 DecodeResult DecodeBmpPicture(ByteView file, int maxSide, std::int64_t maxPixels) {
-    Header header;
-    if (std::string why = ReadHeader(file, header); !why.empty()) return Refused(std::move(why));
+    const Result<Header> read = ReadHeader(file);
+    if (!read) return read.failure();
+    const Header& header = *read;
     const int width = Side(header.width);
     const int height = Side(header.height);
     if (width > maxSide || height > maxSide || std::int64_t{width} * height > maxPixels)
         return DecodedPicture::tooLarge(PixelSize(width, height));
-    if (std::string why = CheckLayout(header); !why.empty()) return Refused(std::move(why));
+    if (const Result<void> layout = CheckLayout(header); !layout) return layout.failure();
 
     // After the info header: the palette of up to 256 colours, or the
     // three masks of BI_BITFIELDS where the header does not hold them.
@@ -287,8 +290,7 @@ DecodeResult DecodeBmpPicture(ByteView file, int maxSide, std::int64_t maxPixels
     if (!runLength && (file.size() - at) / rowBytes < static_cast<std::size_t>(height))
         return Refused("shorter than its pixel data");
     if (runLength) {
-        if (std::string why = ReadRunLengths(file, at, header, palette, picture); !why.empty())
-            return Refused(std::move(why));
+        if (const Result<void> run = ReadRunLengths(file, at, header, palette, picture); !run) return run.failure();
         picture.opaque = true;
     } else if (header.bits <= 8) {
         picture.opaque = ReadPaletteRows(file, at, header, palette, picture);
