@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdint>
 
+#include "picture/LoadFailure.h"
+
 namespace dw {
 
 namespace {
@@ -93,9 +95,13 @@ GifBlocks WalkGifBlocks(ContentView bytes) {
     return blocks;
 }
 
-std::string CheckGifBlocks(ContentView bytes) { return WalkGifBlocks(bytes).refusal; }
+Result<void> CheckGifBlocks(ContentView bytes) {
+    const std::string refusal = WalkGifBlocks(bytes).refusal;
+    if (!refusal.empty()) return DamagedFailure(refusal);
+    return {};
+}
 
-std::string CheckXbmValues(ContentView bytes) {
+Result<void> CheckXbmValues(ContentView bytes) {
     const PixelSize size = HeaderStatedSize(bytes, PictureFormat::Xbm);
     const std::size_t bits = bytes.find("_bits");
     // Qt's reader refuses a file without them, and tells a size past the bound.
@@ -109,12 +115,13 @@ std::string CheckXbmValues(ContentView bytes) {
             std::isxdigit(static_cast<unsigned char>(bytes[at + 3])))
             ++values;
     if (values == needed) return {};
-    return "cut short after " + std::to_string(values) + " of its " + std::to_string(needed) + " values";
+    return DamagedFailure("cut short after " + std::to_string(values) + " of its " + std::to_string(needed) +
+                          " values");
 }
 
-std::string CheckPsdSections(ContentView bytes) {
+Result<void> CheckPsdSections(ContentView bytes) {
     const Index size = Count(bytes);
-    if (size < 26) return "cut short in its header";
+    if (size < 26) return DamagedFailure("cut short in its header");
     const std::int64_t version = BigEndian(bytes, 4, 2);  // 2: a large document
     const std::int64_t channels = BigEndian(bytes, 12, 2);
     const std::int64_t rows = BigEndian(bytes, 14, 4);
@@ -126,25 +133,26 @@ std::string CheckPsdSections(ContentView bytes) {
     // Each section after its length; a large document's layers have 8 bytes of it.
     for (const char* section : {"colour data", "resources", "layers"}) {
         const int lengthBytes = version == 2 && std::string_view(section) == "layers" ? 8 : 4;
-        if (at + lengthBytes > size) return std::string("cut short in its ") + section;
+        if (at + lengthBytes > size) return DamagedFailure(std::string("cut short in its ") + section);
         const std::int64_t length = BigEndian(bytes, at, lengthBytes);
         at += lengthBytes;
-        if (length < 0 || length > size - at) return std::string("cut short in its ") + section;
+        if (length < 0 || length > size - at) return DamagedFailure(std::string("cut short in its ") + section);
         at += length;
     }
-    const std::string cut = "cut short in its merged picture";
+    const Failure cut = DamagedFailure("cut short in its merged picture");
     if (at + 2 > size) return cut;
     const std::int64_t compression = BigEndian(bytes, at, 2);
     at += 2;
     const std::int64_t planeRows = channels * rows;
-    if (compression == 0) return planeRows * ((columns * depth + 7) / 8) > size - at ? cut : std::string();
+    if (compression == 0)
+        return planeRows * ((columns * depth + 7) / 8) > size - at ? Result<void>(cut) : Result<void>();
     if (compression != 1) return {};  // ImageMagick reads no other merged picture
     // PackBits: the byte count of every row of every plane, then the rows.
     const int countBytes = version == 2 ? 4 : 2;
     if (planeRows * countBytes > size - at) return cut;
     std::int64_t packed = 0;
     for (std::int64_t row = 0; row < planeRows; ++row) packed += BigEndian(bytes, at + row * countBytes, countBytes);
-    return packed > size - at - planeRows * countBytes ? cut : std::string();
+    return packed > size - at - planeRows * countBytes ? Result<void>(cut) : Result<void>();
 }
 
 }  // namespace dw

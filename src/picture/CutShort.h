@@ -2,8 +2,8 @@
 // Files cut short that a reader would take without a word: a GIF reader and Qt's
 // XBM reader fill what is missing with the background, and ImageMagick
 // builds a Photoshop picture from its layers when the merged picture after
-// them is cut. The structure is walked here first. Each check is empty
-// when the file holds its whole picture, else the reason.
+// them is cut. The structure is walked here first. Each check is done
+// when the file holds its whole picture, else the damaged picture's failure.
 #include <cstdint>
 #include <string>
 
@@ -14,7 +14,7 @@ namespace dw {
 // The blocks, up to the trailer: the first picture must be whole. A file
 // may end without its trailer after a whole block (some encoders never
 // write one), never inside a block.
-std::string CheckGifBlocks(ContentView bytes);
+Result<void> CheckGifBlocks(ContentView bytes);
 
 // What the same walk finds: its refusal, the pictures whole in the file and
 // the pixels decoding them takes (each picture's own or the screen's,
@@ -30,10 +30,10 @@ struct GifBlocks {
 GifBlocks WalkGifBlocks(ContentView bytes);
 
 // The values of the bits array against the size the defines state.
-std::string CheckXbmValues(ContentView bytes);
+Result<void> CheckXbmValues(ContentView bytes);
 
 // The lengths of the sections and of the merged picture (raw or PackBits)
 // against the file's size.
-std::string CheckPsdSections(ContentView bytes);
+Result<void> CheckPsdSections(ContentView bytes);
 
 }  // namespace dw

@@ -67,8 +67,8 @@ const QtReaderPluginApi* QtReader() {
 }
 
 // What would make a reader spin, or what it would take cut short without a
-// word; empty when the content may be read.
-std::string ContentRefusal(ContentView bytes, PictureFormat format) {
+// word; done when the content may be read.
+Result<void> ContentRefusal(ContentView bytes, PictureFormat format) {
     switch (format) {
         case PictureFormat::Jpeg:
             return CheckJpegMarkers(bytes);
@@ -116,7 +116,7 @@ DecodeResult DecodeBytes(ContentView bytes, std::string_view name, PixelReading 
     // then the content.
     if (const PixelSize header = HeaderStatedSize(bytes, format); header.isValid() && !FitsDecoderLimit(header))
         return DecodedPicture::tooLarge(header);
-    if (const std::string refusal = ContentRefusal(bytes, format); !refusal.empty()) return DamagedFailure(refusal);
+    if (const Result<void> refusal = ContentRefusal(bytes, format); !refusal) return refusal.failure();
     if (format == PictureFormat::Gif) return DecodeGifPicture(file, kMaxDecodedSide, kMaxDecodedPixels);
     DecodeResult result = NotAPictureFailure();
     if (QtFormatName(format) != nullptr) result = DecodeWithQt(bytes, format);

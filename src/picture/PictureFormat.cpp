@@ -8,6 +8,7 @@
 
 #include "bitmap/Text.h"
 #include "picture/IffPicture.h"
+#include "picture/LoadFailure.h"
 #include "picture/PictureDecoder.h"
 
 namespace dw {
@@ -348,8 +349,8 @@ PixelSize HeaderStatedSize(ContentView bytes, PictureFormat format) {
     }
 }
 
-std::string CheckJpegMarkers(ContentView bytes) {
-    if (Count(bytes) > kMaxJpegFileBytes) return "larger than any JPEG of a picture we take";
+Result<void> CheckJpegMarkers(ContentView bytes) {
+    if (Count(bytes) > kMaxJpegFileBytes) return DamagedFailure("larger than any JPEG of a picture we take");
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
     const Index size = Count(bytes);
     int scans = 0;
@@ -371,14 +372,14 @@ std::string CheckJpegMarkers(ContentView bytes) {
         const Index length = (b[at] << 8) | b[at + 1];
         at += length;
         if (marker != 0xda) continue;
-        if (++scans > kMaxJpegScans) return "more than " + std::to_string(kMaxJpegScans) + " scans";
+        if (++scans > kMaxJpegScans) return DamagedFailure("more than " + std::to_string(kMaxJpegScans) + " scans");
         // The entropy-coded data ends at the first marker that is not a
         // stuffed zero or a restart.
         while (at + 1 < size && !(b[at] == 0xff && b[at + 1] != 0 && (b[at + 1] < 0xd0 || b[at + 1] > 0xd7))) ++at;
     }
     // libjpeg fills what is missing of a scan with grey, Qt's reader often
     // without a word.
-    return "cut short before its end (EOI)";
+    return DamagedFailure("cut short before its end (EOI)");
 }
 
 const char* QtFormatName(PictureFormat format) {

@@ -86,11 +86,11 @@ std::optional<ContentView> IconPng(ContentView bytes);
 // Each scan of a progressive JPEG is another pass over the whole picture,
 // so a file stuffed with empty scans decodes for minutes: the markers are
 // counted first, up to the end marker, without which the file is cut
-// short. Empty when the file may be decoded, else the reason.
+// short. Done when the file may be decoded, else the damaged picture's failure.
 inline constexpr int kMaxJpegScans = 100;
 // A JPEG of the largest picture we decode at two bytes a pixel (quality
 // 100 stays below that), with generous room for its metadata.
 inline constexpr std::int64_t kMaxJpegFileBytes = 4 * 1024 * 1024 + 2 * kMaxDecodedPixels;
-std::string CheckJpegMarkers(ContentView bytes);
+Result<void> CheckJpegMarkers(ContentView bytes);
 
 }  // namespace dw

@@ -40,25 +40,25 @@ bool Fits(std::uint32_t width, std::uint32_t height, int maxSide, std::int64_t m
 
 // Every chunk up to IEND lies whole inside the file: libpng is then never
 // asked for bytes past the end, and a file cut short says so.
-std::string CheckChunks(ByteView file) {
+Result<void> CheckChunks(ByteView file) {
     for (std::size_t at = 8; at + 12 <= file.size();) {
         const std::size_t length = U32(file, at);
-        if (length > file.size() - at - 12) return "a chunk is cut short";
+        if (length > file.size() - at - 12) return Damaged("a chunk is cut short");
         if (IsType(file, at + 4, "IEND")) return {};
         at += 12 + length;
     }
-    return "cut short before its end (IEND)";
+    return Damaged("cut short before its end (IEND)");
 }
 
 // libpng checks a chunk's CRC once it has read all of it: when it stops in
 // the middle of the chunk that holds the end of the picture's data, the CRC
-// of the chunk that holds byte `at` is checked here. Empty when it holds.
-std::string CheckCrcAt(ByteView file, std::size_t at) {
+// of the chunk that holds byte `at` is checked here. Done when it holds.
+Result<void> CheckCrcAt(ByteView file, std::size_t at) {
     for (std::size_t start = 8; start + 12 <= file.size();) {
         const std::size_t length = U32(file, start);
         if (at < start + 12 + length) {
             if (crc32_z(0, file.data() + start + 4, length + 4) == U32(file, start + 8 + length)) return {};
-            return std::string(reinterpret_cast<const char*>(file.data() + start + 4), 4) + ": CRC error";
+            return Damaged(std::string(reinterpret_cast<const char*>(file.data() + start + 4), 4) + ": CRC error");
         }
         start += 12 + length;
     }
@@ -370,7 +370,7 @@ DecodeResult DecodePngPicture(std::span<const char> file, int maxSide, std::int6
     // The size IHDR states, before anything else is read.
     if (bytes.size() >= 24 && IsType(bytes, 12, "IHDR") && !Fits(U32(bytes, 16), U32(bytes, 20), maxSide, maxPixels))
         return TooLarge(U32(bytes, 16), U32(bytes, 20));
-    if (std::string why = CheckChunks(bytes); !why.empty()) return Damaged(std::move(why));
+    if (const Result<void> chunks = CheckChunks(bytes); !chunks) return chunks.failure();
 
     Stream stream;
     stream.data = bytes.data();
@@ -409,8 +409,8 @@ DecodeResult DecodePngPicture(std::span<const char> file, int maxSide, std::int6
     RowPlace place;
     if (!ReadRows(reader.png, &header, &stream, &place, row.data(), picture.pixels.data()))
         return Damaged(stream.error);
-    if (std::string why = stream.stoppedInChunk ? CheckCrcAt(bytes, stream.at) : std::string(); !why.empty())
-        return Damaged(std::move(why));
+    if (stream.stoppedInChunk)
+        if (const Result<void> crc = CheckCrcAt(bytes, stream.at); !crc) return crc.failure();
     picture.opaque = (header.colourType & PNG_COLOR_MASK_ALPHA) == 0 && !header.transparent;
     return DecodedOrDamaged(std::move(picture));
 }
