@@ -52,15 +52,15 @@ fs::path PluginFolder(const fs::path& programFolder) {
     }
 }
 
-// Why a file or folder with this status could be changed by someone other
-// than root and the user running the program; empty when it cannot. In a
+// Done when the file or folder `path`, of this status, can be changed by no
+// one but root and the user running the program, else why it can. In a
 // sticky folder writable by all (/tmp) only an entry's owner can rename or
 // remove it, so such a folder may lie above the plugin's own.
-std::string Untrusted(const struct stat& info, bool stickyAllowed) {
-    if (info.st_uid != 0 && info.st_uid != ::geteuid()) return "owned by another user";
+Result<void> Trusted(const std::string& path, const struct stat& info, bool stickyAllowed) {
+    if (info.st_uid != 0 && info.st_uid != ::geteuid()) return Failure{path, "owned by another user"};
     if (stickyAllowed && S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX) != 0) return {};
-    if ((info.st_mode & S_IWOTH) != 0) return "writable by others";
-    if ((info.st_mode & S_IWGRP) != 0) return "writable by its group";
+    if ((info.st_mode & S_IWOTH) != 0) return Failure{path, "writable by others"};
+    if ((info.st_mode & S_IWGRP) != 0) return Failure{path, "writable by its group"};
     return {};
 }
 
@@ -70,7 +70,7 @@ Result<void> UntrustedFolder(const fs::path& folder) {
     for (fs::path at = folder;; at = at.parent_path()) {
         struct stat info {};
         if (::stat(at.c_str(), &info) != 0) return Failure{at.string(), SystemWords(errno)};
-        if (std::string why = Untrusted(info, at != folder); !why.empty()) return Failure{at.string(), std::move(why)};
+        if (Result<void> trusted = Trusted(at.string(), info, at != folder); !trusted) return trusted;
         if (at == at.parent_path()) return {};
     }
 }
@@ -88,12 +88,12 @@ std::string LoaderWords(const std::string& openedAs) {
     return words;
 }
 
-// Why the open file may not be loaded; empty when it may.
-std::string Unloadable(int fd) {
+// Done when the open file `file` may be loaded, else why not.
+Result<void> Loadable(int fd, const std::string& file) {
     struct stat info {};
-    if (::fstat(fd, &info) != 0) return SystemWords(errno);
-    if (!S_ISREG(info.st_mode)) return "not a regular file";
-    return Untrusted(info, false);
+    if (::fstat(fd, &info) != 0) return Failure{file, SystemWords(errno)};
+    if (!S_ISREG(info.st_mode)) return Failure{file, "not a regular file"};
+    return Trusted(file, info, false);
 }
 
 // Takes `fd`. The open file is checked, then loaded through its descriptor,
@@ -102,9 +102,9 @@ std::string Unloadable(int fd) {
 // cannot be unloaded, and would take a later file opened under the same
 // number for it: a descriptor that reached dlopen stays open.
 PluginEntry Load(int fd, const std::string& file, const char* entry) {
-    if (const std::string why = Unloadable(fd); !why.empty()) {
+    if (const Result<void> loadable = Loadable(fd, file); !loadable) {
         ::close(fd);
-        return Refused(file, why);
+        return {file, loadable.failure()};
     }
     const std::string openedAs = "/proc/self/fd/" + std::to_string(fd);
     void* module = ::dlopen(openedAs.c_str(), RTLD_NOW | RTLD_LOCAL);
