@@ -32,19 +32,15 @@ std::string PictureName(int frames) {
 
 }  // namespace
 
-GifBlocks WalkGifBlocks(ContentView bytes) {
+Result<GifBlocks> WalkGifBlocks(ContentView bytes) {
     GifBlocks blocks;
     const Index size = Count(bytes);
-    if (size < 13) {  // signature and logical screen
-        blocks.refusal = "cut short in its header";
-        return blocks;
-    }
+    if (size < 13) return DamagedFailure("cut short in its header");  // signature and logical screen
     const std::int64_t screen =
         std::int64_t{Byte(bytes, 6) | Byte(bytes, 7) << 8} * (Byte(bytes, 8) | Byte(bytes, 9) << 8);
     Index at = 13 + ColourTableBytes(Byte(bytes, 10));
     if (at > size) {
-        blocks.refusal = "cut short in its colour table";
-        return blocks;
+        return DamagedFailure("cut short in its colour table");
     }
     // Past a chain of data sub-blocks, each after its length, up to the
     // empty one that ends it; false when the file ends first.
@@ -62,8 +58,7 @@ GifBlocks WalkGifBlocks(ContentView bytes) {
         if (introducer == 0x21) {               // an extension: its label, then sub-blocks
             at += 2;
             if (!skipSubBlocks()) {
-                blocks.refusal = "cut short in an extension";
-                return blocks;
+                return DamagedFailure("cut short in an extension");
             }
         } else if (introducer == 0x2c) {  // a picture
             bool whole = at + 10 <= size;
@@ -76,28 +71,26 @@ GifBlocks WalkGifBlocks(ContentView bytes) {
                 // giflib reads no codes wider than a GIF's 8 bits a pixel
                 // start, and would call the file unreadable.
                 if (whole && Byte(bytes, at - 1) > 8) {
-                    blocks.refusal = PictureName(blocks.frames) + "'s LZW code size is " +
-                                     std::to_string(Byte(bytes, at - 1)) + ", more than 8";
-                    return blocks;
+                    return DamagedFailure(PictureName(blocks.frames) + "'s LZW code size is " +
+                                          std::to_string(Byte(bytes, at - 1)) + ", more than 8");
                 }
                 whole = whole && skipSubBlocks();
             }
             if (!whole) {
-                blocks.refusal = "cut short in " + PictureName(blocks.frames);
-                return blocks;
+                return DamagedFailure("cut short in " + PictureName(blocks.frames));
             }
             ++blocks.frames;
         } else {
             return blocks;  // no block: the reader judges what follows
         }
     }
-    if (blocks.frames == 0) blocks.refusal = "cut short before its first picture";
+    if (blocks.frames == 0) return DamagedFailure("cut short before its first picture");
     return blocks;
 }
 
 Result<void> CheckGifBlocks(ContentView bytes) {
-    const std::string refusal = WalkGifBlocks(bytes).refusal;
-    if (!refusal.empty()) return DamagedFailure(refusal);
+    const Result<GifBlocks> walked = WalkGifBlocks(bytes);
+    if (!walked) return walked.failure();
     return {};
 }
 

@@ -16,18 +16,17 @@ namespace dw {
 // write one), never inside a block.
 Result<void> CheckGifBlocks(ContentView bytes);
 
-// What the same walk finds: its refusal, the pictures whole in the file and
-// the pixels decoding them takes (each picture's own or the screen's,
+// What the same walk finds, or its refusal: the pictures whole in the file
+// and the pixels decoding them takes (each picture's own or the screen's,
 // whichever is larger), so that a GIF of too many frames, or frames that
 // claim far more pixels than its screen, is refused before any is decoded.
 // A picture whose LZW codes start wider than 8 bits is refused too, naming
 // its code size.
 struct GifBlocks {
-    std::string refusal;
     int frames = 0;
     std::int64_t pixels = 0;
 };
-GifBlocks WalkGifBlocks(ContentView bytes);
+Result<GifBlocks> WalkGifBlocks(ContentView bytes);
 
 // The values of the bits array against the size the defines state.
 Result<void> CheckXbmValues(ContentView bytes);

@@ -135,8 +135,9 @@ DecodeResult DecodeGifPicture(std::span<const char> file, int maxSide, std::int6
     if (width > maxSide || height > maxSide || std::int64_t{width} * height > maxPixels)
         return DecodedPicture::tooLarge(size);
     if (width == 0 || height == 0) return DamagedFailure("its screen is empty");
-    const GifBlocks blocks = WalkGifBlocks(content);
-    if (!blocks.refusal.empty()) return DamagedFailure(blocks.refusal);
+    const Result<GifBlocks> walked = WalkGifBlocks(content);
+    if (!walked) return walked.failure();
+    const GifBlocks& blocks = *walked;
     if (blocks.frames > kMaxGifFrames)
         return TooManyFailure(std::to_string(blocks.frames) + " frames, more than the " +
                               std::to_string(kMaxGifFrames) + " read");
@@ -201,12 +202,12 @@ DecodeResult DecodeGifPicture(std::span<const char> file, int maxSide, std::int6
 std::uint64_t GifDecodingBytes(std::span<const char> file) {
     const std::string_view content(file.data(), file.size());
     const PixelSize size = HeaderStatedSize(content, PictureFormat::Gif);
-    const GifBlocks blocks = WalkGifBlocks(content);
-    if (!size.isValid() || !FitsDecoderLimit(size) || !blocks.refusal.empty() || blocks.frames > kMaxGifFrames ||
-        blocks.pixels > kMaxDecodedPixels)
+    const Result<GifBlocks> blocks = WalkGifBlocks(content);
+    if (!size.isValid() || !FitsDecoderLimit(size) || !blocks || blocks->frames > kMaxGifFrames ||
+        blocks->pixels > kMaxDecodedPixels)
         return 0;
     const auto screen = static_cast<std::uint64_t>(std::int64_t{size.width()} * size.height());
-    return 4 * screen * static_cast<std::uint64_t>(blocks.frames + 2);
+    return 4 * screen * static_cast<std::uint64_t>(blocks->frames + 2);
 }
 
 }  // namespace dw

@@ -91,11 +91,10 @@ DecodeResult DecodeWithQt(ContentView bytes, PictureFormat format) {
         return DecodePngPicture(std::span(png->data(), png->size()), kMaxDecodedSide, kMaxDecodedPixels);
     bool askSize = true;
     if (format == PictureFormat::Mng) {
-        const MngFrames frames = CheckMngChunks(bytes);
-        if (!frames.refusal.empty()) return DamagedFailure(frames.refusal);
+        const Result<PixelSize> largest = CheckMngChunks(bytes);
+        if (!largest) return largest.failure();
         askSize = false;
-        if (frames.largest.isValid() && !FitsDecoderLimit(frames.largest))
-            return DecodedPicture::tooLarge(frames.largest);
+        if (largest->isValid() && !FitsDecoderLimit(*largest)) return DecodedPicture::tooLarge(*largest);
     }
     const QtReaderPluginApi* qt = QtReader();
     if (qt == nullptr) return NotInstalledFailure(gQtRefusal);
@@ -165,7 +164,7 @@ std::uint64_t DecodingMemory(ContentView bytes, std::string_view name) {
         case PictureFormat::Gif:
             return GifDecodingBytes(std::span(bytes.data(), bytes.size()));
         case PictureFormat::Mng:
-            size = CheckMngChunks(bytes).largest;
+            if (const Result<PixelSize> largest = CheckMngChunks(bytes)) size = *largest;
             break;
         case PictureFormat::Jpeg: {
             const JpegFrame frame = ReadJpegFrame(bytes);

@@ -107,12 +107,8 @@ PictureFormat DetectPictureFormat(ContentView bytes, std::string_view path) {
     return PictureFormat::Unknown;
 }
 
-MngFrames CheckMngChunks(ContentView bytes) {
-    MngFrames frames;
-    if (Count(bytes) < 24 || !HasAt(bytes, 12, "MHDR")) {
-        frames.refusal = "no MHDR chunk";
-        return frames;
-    }
+Result<PixelSize> CheckMngChunks(ContentView bytes) {
+    if (Count(bytes) < 24 || !HasAt(bytes, 12, "MHDR")) return DamagedFailure("no MHDR chunk");
     std::int64_t width = 0;
     std::int64_t height = 0;
     auto take = [&](Index at) {
@@ -123,22 +119,17 @@ MngFrames CheckMngChunks(ContentView bytes) {
         const std::int64_t length = U32Be(bytes, at);
         const ContentView type = bytes.substr(static_cast<std::size_t>(at + 4), 4);
         const Index data = at + 8;
-        if (length > Count(bytes) - data) {  // libmng would allocate it all
-            frames.refusal = "a chunk is cut short";
-            return frames;
-        }
-        if (type == "MAGN") {
-            frames.refusal = "magnified objects (MAGN) are not read";
-            return frames;
-        }
+        // libmng would allocate it all.
+        if (length > Count(bytes) - data) return DamagedFailure("a chunk is cut short");
+        if (type == "MAGN") return DamagedFailure("magnified objects (MAGN) are not read");
         if ((type == "MHDR" || type == "IHDR" || type == "JHDR" || type == "BASI") && length >= 8) take(data);
         if (type == "DHDR" && length >= 12) take(data + 4);
         if (type == "MEND") break;
         at = data + length + 4;
     }
     auto side = [](std::int64_t v) { return v > 0x7fffffff ? 0x7fffffff : static_cast<int>(v); };
-    if (width != 0 || height != 0) frames.largest = PixelSize(side(width), side(height));
-    return frames;
+    if (width == 0 && height == 0) return PixelSize();
+    return PixelSize(side(width), side(height));
 }
 
 namespace {

@@ -50,14 +50,11 @@ const char* QtFormatName(PictureFormat format);
 
 // Qt's MNG reader states no size, and libmng allocates what each chunk
 // asks for before checking it. The largest of the sizes in the frame header
-// (MHDR) and every embedded picture's header (IHDR, JHDR, BASI, DHDR), or
-// why the file is refused: a chunk that runs past the end of the file, or a
-// magnification (MAGN), on which libmng can loop for minutes.
-struct MngFrames {
-    PixelSize largest;  // invalid when the file states no size
-    std::string refusal;
-};
-MngFrames CheckMngChunks(ContentView bytes);
+// (MHDR) and every embedded picture's header (IHDR, JHDR, BASI, DHDR),
+// invalid when the file states no size; or the damaged picture's failure:
+// a chunk that runs past the end of the file, or a magnification (MAGN), on
+// which libmng can loop for minutes.
+Result<PixelSize> CheckMngChunks(ContentView bytes);
 
 // The size a GIF's logical screen, an icon's largest embedded picture, a
 // PNM header, an XBM's defines or a Photoshop header states, read here
