@@ -366,6 +366,15 @@ double ArtHint(const std::vector<std::string_view>& art, const std::vector<Bitma
     return !art.empty() && DrawsTheArt(art, ones) ? kCommentArt : 0;
 }
 
+// The count of frames the comments ("// frame 1") or a constant give: a
+// reading of another count goes against the author's word.
+constexpr double kOtherFrameCount = 6;
+double FrameCountHint(const CodeArray& array, std::size_t frames) {
+    const std::size_t stated =
+        array.namedFrames > 0 ? static_cast<std::size_t>(array.namedFrames) : array.frameComments;
+    return stated > 1 && frames != stated ? -kOtherFrameCount : 0;
+}
+
 bool SamePictures(const std::vector<Frame>& a, const std::vector<Frame>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -392,7 +401,8 @@ std::vector<LayoutReading> GuessLayouts(std::string_view code, const CodeArrays&
         reading.score = DrawingPoints(cost, reading.frames) + trial.hint +
                         PolarityHint(reading.frames, reading.settings) - (trial.settings.invert ? kInvertGiven : 0) +
                         PaddingHint(PaddingOf(arrays.arrays[index], reading)) + ArtHint(art, ones) +
-                        PlusMaskHint(arrays, index, reading) + kUpright * UprightSymmetry(ones);
+                        PlusMaskHint(arrays, index, reading) +
+                        FrameCountHint(arrays.arrays[index], reading.frames.size()) + kUpright * UprightSymmetry(ones);
         const auto same = std::find_if(readings.begin(), readings.end(), [&](const LayoutReading& other) {
             return SamePictures(other.frames, reading.frames);
         });

@@ -211,6 +211,14 @@ void GuessEvidenceTest::firstReading_data() {
            "  0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xe0, 0x40, 0xe0, 0x40, 0xf8, 0x70, 0xf8, 0x00, 0xf8\n};\n"
         << "arduboy2"
         << "16x16" << true;
+    // The comments count two frames of the image's 7x8, not one long thin picture.
+    QTest::newRow("a mask's frames are its image's")
+        << "PROGMEM const unsigned char Img[] = {7, 8, //frame0\n  0x3e, 0x41, 0x55, 0x41, 0x55, 0x41, 0x3e, "
+           "//frame1\n  0x3e, 0x41, 0x49, 0x41, 0x49, 0x41, 0x3e,\n};\n"
+           "PROGMEM const unsigned char Img_Mask[] = { //frame0\n  0x3e, 0x7f, 0x7f, 0x7f, 0x7f, 0x7f, 0x3e, "
+           "//frame1\n  0x3e, 0x7f, 0x7f, 0x7f, 0x7f, 0x7f, 0x3e,\n};\n"
+        << "ssd1306|arduboy2"
+        << "7x8" << false;
     // Two frames whose bytes taken in pairs stray outside the "mask": no plus mask.
     QTest::newRow("pairs that make no plus mask")
         << "const unsigned char PROGMEM blink[] = {\n  8, 8,\n  0x3c, 0x42, 0x81, 0x99, 0x99, 0x81, 0x42, 0x3c,\n"
