@@ -244,7 +244,7 @@ void MainWindow::createControls() {
 }
 
 void MainWindow::createSpriteControls() {
-    SpriteOptions = new QWidget(Body);
+    FrameOptions = new QWidget(Body);
     CustomOptions = new QWidget(Body);
     ScreenOptions = new QWidget(Body);
     const auto spin = [](QWidget* parent, int id, int maximum, const char* empty) {
@@ -254,14 +254,14 @@ void MainWindow::createSpriteControls() {
         return box;
     };
     InvertCheck = Named(new QCheckBox(QStringLiteral("&Invert"), Body), ids::InvertCheck);
-    FrameWidthSpin = spin(SpriteOptions, ids::FrameWidthSpin, 255, "whole");
-    FrameHeightSpin = spin(SpriteOptions, ids::FrameHeightSpin, 255, "whole");
-    SpacingSpin = spin(SpriteOptions, ids::SpacingSpin, 64, "");
-    MaskCombo = Named(new QComboBox(SpriteOptions), ids::MaskCombo);
+    FrameWidthSpin = spin(FrameOptions, ids::FrameWidthSpin, 255, "whole");
+    FrameHeightSpin = spin(FrameOptions, ids::FrameHeightSpin, 255, "whole");
+    SpacingSpin = spin(FrameOptions, ids::SpacingSpin, 64, "");
+    MaskCombo = Named(new QComboBox(FrameOptions), ids::MaskCombo);
     for (const char* mode : MaskWords()) MaskCombo->addItem(QString::fromLatin1(mode));
     MaskCombo->setCurrentIndex(static_cast<int>(MaskMode::Auto));
-    CompressCheck = Named(new QCheckBox(QStringLiteral("Co&mpressed"), SpriteOptions), ids::CompressCheck);
-    ConstantsCheck = Named(new QCheckBox(QStringLiteral("Cons&tants"), SpriteOptions), ids::ConstantsCheck);
+    CompressCheck = Named(new QCheckBox(QStringLiteral("Co&mpressed"), FrameOptions), ids::CompressCheck);
+    ConstantsCheck = Named(new QCheckBox(QStringLiteral("Cons&tants"), FrameOptions), ids::ConstantsCheck);
     ParseWidthSpin = spin(Body, ids::ParseWidthSpin, 255, "width");
     ParseHeightSpin = spin(Body, ids::ParseHeightSpin, 255, "height");
     const auto combo = [](QWidget* parent, int id, QStringList items) {

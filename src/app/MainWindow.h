@@ -143,7 +143,8 @@ public:
     QComboBox* ScreenCombo = nullptr;
     QPushButton* SaveXbmButton = nullptr;
     // The rows of options a format may not use, shown only where it does.
-    QWidget* SpriteOptions = nullptr;
+    QWidget* FrameOptions = nullptr;
+    QLabel* MaskCaption = nullptr;
     QWidget* CustomOptions = nullptr;
     QWidget* ScreenOptions = nullptr;
     // The frames: their strip under the canvas, the play preview beside it.

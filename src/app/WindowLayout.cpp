@@ -87,14 +87,15 @@ void MainWindow::createLayout() {
     columns->addLayout(canvasColumn, 1);
     columns->addLayout(codeColumn, 1);
 
-    // The sprite options, where the format has sprites.
-    QHBoxLayout* sprite = Row({Caption("F&rame", FrameWidthSpin, SpriteOptions), FrameWidthSpin,
-                               new QLabel(QStringLiteral("x"), SpriteOptions), FrameHeightSpin,
-                               Caption("spacing", SpacingSpin, SpriteOptions), SpacingSpin,
-                               Caption("Mas&k", MaskCombo, SpriteOptions), MaskCombo, CompressCheck, ConstantsCheck});
+    // Frames for every format; the mask and compression where the format has them.
+    MaskCaption = Caption("Mas&k", MaskCombo, FrameOptions);
+    QHBoxLayout* sprite = Row({Caption("F&rame", FrameWidthSpin, FrameOptions), FrameWidthSpin,
+                               new QLabel(QStringLiteral("x"), FrameOptions), FrameHeightSpin,
+                               Caption("spacing", SpacingSpin, FrameOptions), SpacingSpin, MaskCaption, MaskCombo,
+                               CompressCheck, ConstantsCheck});
     sprite->setContentsMargins(0, 0, 0, 0);
     sprite->addStretch(1);
-    SpriteOptions->setLayout(sprite);
+    FrameOptions->setLayout(sprite);
     QHBoxLayout* custom =
         Row({Caption("C&ustom", CustomBytesCombo, CustomOptions), CustomBytesCombo, CustomBitCombo, CustomOneCombo});
     custom->setContentsMargins(0, 0, 0, 0);
@@ -111,7 +112,7 @@ void MainWindow::createLayout() {
 
     auto* body = new QVBoxLayout(Body);
     body->addLayout(columns, 1);
-    body->addWidget(SpriteOptions);
+    body->addWidget(FrameOptions);
     body->addLayout(parseSize);
     body->addLayout(display);
     body->addWidget(StatusLabel);
@@ -121,7 +122,8 @@ void MainWindow::createLayout() {
 
 void MainWindow::showOptionsThatApply() {
     const OutputLayout& layout = LayoutOf(StoredFormat(storedFormatIndex()));
-    SpriteOptions->setVisible(layout.sprites);
+    MaskCaption->setVisible(layout.sprites);
+    MaskCombo->setVisible(layout.sprites);
     CompressCheck->setVisible(layout.compresses());
     CustomOptions->setVisible(layout.switchesFromUser);
     ScreenOptions->setVisible(layout.outlines == ScreenOutlines::ChosenScreen);

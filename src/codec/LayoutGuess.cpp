@@ -5,6 +5,7 @@
 
 #include "codec/DrawingScore.h"
 #include "codec/GuessEvidence.h"
+#include "codec/PlusMaskReading.h"
 #include "codec/SheetParser.h"
 
 namespace dw {
@@ -289,24 +290,50 @@ std::vector<Trial> TrialsOf(std::string_view code, const CodeArrays& arrays, std
     return trials;
 }
 
-// The padding bits of a reading's data: each row of a table of frames, or
-// the whole table, less its size header, holds whole frames.
+// The data of a reading, less its size header: each row of a table of
+// frames, or the whole table, holding whole frames.
+std::vector<Bytes> DataOf(const CodeArray& array, const LayoutReading& reading) {
+    const std::size_t header = !reading.header ? 0 : LayoutOf(reading.settings.format).fxImage ? 4 : 2;
+    std::vector<std::size_t> starts = array.rowStarts.size() > 1 ? array.rowStarts : std::vector<std::size_t>{0};
+    starts.push_back(array.values.size());
+    std::vector<Bytes> rows;
+    for (std::size_t row = 0; row + 1 < starts.size(); ++row) {
+        Bytes& data = rows.emplace_back();
+        for (std::size_t i = starts[row] + header; i < starts[row + 1]; ++i)
+            data.push_back(static_cast<std::uint8_t>(array.values[i].byte.value_or(0)));
+    }
+    return rows;
+}
+
 PaddingCount PaddingOf(const CodeArray& array, const LayoutReading& reading) {
     PaddingCount count;
     if (reading.settings.compress || reading.frames.empty()) return count;
     const Frame& frame = reading.frames.front();
     const Bytes used =
         UsedBits({frame.image.width(), frame.image.height()}, reading.settings.format, frame.mask.has_value());
-    const std::size_t header = !reading.header ? 0 : LayoutOf(reading.settings.format).fxImage ? 4 : 2;
-    std::vector<std::size_t> starts = array.rowStarts.size() > 1 ? array.rowStarts : std::vector<std::size_t>{0};
-    starts.push_back(array.values.size());
-    for (std::size_t row = 0; row + 1 < starts.size(); ++row) {
-        Bytes data;
-        for (std::size_t i = starts[row] + header; i < starts[row + 1]; ++i)
-            data.push_back(static_cast<std::uint8_t>(array.values[i].byte.value_or(0)));
-        CountPadding(data, used, count);
-    }
+    for (const Bytes& data : DataOf(array, reading)) CountPadding(data, used, count);
     return count;
+}
+
+// A plus mask the name says (not a mask sheet beside its image) or the
+// values show (each image byte inside the mask byte after it, which real
+// plus masks keep and frames rarely do) is the reading's; values that stray
+// from their masks say it is none.
+constexpr double kPlusMaskNamed = 16;
+constexpr double kPlusMaskNests = 12;
+double PlusMaskHint(const CodeArrays& arrays, std::size_t index, const LayoutReading& reading) {
+    if (reading.frames.empty() || !reading.frames.front().mask) return 0;
+    const CodeArray& array = arrays.arrays[index];
+    double hint = PlusMaskByName(arrays, array.name).value_or(false) ? kPlusMaskNamed : 0;
+    bool nests = true;
+    bool strays = false;
+    for (const Bytes& data : DataOf(array, reading)) {
+        const std::optional<bool> byValues = PlusMaskByValues(data);
+        nests = nests && byValues.value_or(false);
+        strays = strays || !byValues.value_or(true);
+    }
+    if (strays) return hint - kPlusMaskNests;
+    return hint + (nests ? kPlusMaskNests : 0);
 }
 
 double PaddingHint(const PaddingCount& padding) {
@@ -339,6 +366,15 @@ double ArtHint(const std::vector<std::string_view>& art, const std::vector<Bitma
     return !art.empty() && DrawsTheArt(art, ones) ? kCommentArt : 0;
 }
 
+// The count of frames the comments ("// frame 1") or a constant give: a
+// reading of another count goes against the author's word.
+constexpr double kOtherFrameCount = 6;
+double FrameCountHint(const CodeArray& array, std::size_t frames) {
+    const std::size_t stated =
+        array.namedFrames > 0 ? static_cast<std::size_t>(array.namedFrames) : array.frameComments;
+    return stated > 1 && frames != stated ? -kOtherFrameCount : 0;
+}
+
 bool SamePictures(const std::vector<Frame>& a, const std::vector<Frame>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -365,7 +401,8 @@ std::vector<LayoutReading> GuessLayouts(std::string_view code, const CodeArrays&
         reading.score = DrawingPoints(cost, reading.frames) + trial.hint +
                         PolarityHint(reading.frames, reading.settings) - (trial.settings.invert ? kInvertGiven : 0) +
                         PaddingHint(PaddingOf(arrays.arrays[index], reading)) + ArtHint(art, ones) +
-                        kUpright * UprightSymmetry(ones);
+                        PlusMaskHint(arrays, index, reading) +
+                        FrameCountHint(arrays.arrays[index], reading.frames.size()) + kUpright * UprightSymmetry(ones);
         const auto same = std::find_if(readings.begin(), readings.end(), [&](const LayoutReading& other) {
             return SamePictures(other.frames, reading.frames);
         });

@@ -59,9 +59,9 @@ Pointer ByCount(std::size_t count, std::size_t pairs) {
     return std::nullopt;
 }
 
-// NAMEMask or NAME_mask beside its image NAME is a mask sheet of its own,
-// drawn as frames; any other name holding "mask" is a sprite with its mask.
-Pointer ByName(const CodeArrays& arrays, const std::string& name) {
+}  // namespace
+
+std::optional<bool> PlusMaskByName(const CodeArrays& arrays, const std::string& name) {
     if (!NamesAMask(name)) return std::nullopt;
     const std::string lower = AsciiLower(name);
     for (const char* suffix : {"_mask", "mask"}) {
@@ -74,11 +74,7 @@ Pointer ByName(const CodeArrays& arrays, const std::string& name) {
     return true;
 }
 
-// In a plus mask each image byte is followed by its mask byte, and the
-// image's lit pixels lie inside the mask: the sprite routine sets an image
-// pixel whatever its mask says, so converters and artists keep the mask over
-// the image. Frames read that way have pixels outside nearly everywhere.
-Pointer ByValues(std::span<const std::uint8_t> data) {
+std::optional<bool> PlusMaskByValues(std::span<const std::uint8_t> data) {
     std::size_t lit = 0;
     std::size_t outside = 0;
     for (std::size_t i = 0; i + 1 < data.size(); i += 2) {
@@ -92,8 +88,6 @@ Pointer ByValues(std::span<const std::uint8_t> data) {
     return std::nullopt;
 }
 
-}  // namespace
-
 bool ReadsAsPlusMask(const CodeArrays& arrays, std::size_t index, std::span<const std::uint8_t> data,
                      std::size_t frameBytes) {
     const CodeArray& array = arrays.arrays[index];
@@ -106,12 +100,12 @@ bool ReadsAsPlusMask(const CodeArrays& arrays, std::size_t index, std::span<cons
     if (!pointer && labels == Labels::EveryFrame) pointer = false;
     if (!pointer && labels == Labels::ImageAndMask) pointer = true;
     if (!pointer) pointer = ByCount(array.frameComments, pairs);
-    if (!pointer) pointer = ByName(arrays, array.name);
+    if (!pointer) pointer = PlusMaskByName(arrays, array.name);
     if (!pointer) {
         for (const TableComment& comment : array.comments)
             if (comment.namesMask) pointer = true;
     }
-    if (!pointer) pointer = ByValues(data);
+    if (!pointer) pointer = PlusMaskByValues(data);
     // A label per frame and its mask, unless the values make no plus mask
     // (two frames a label, as animations are grouped).
     if (!pointer && labels == Labels::EveryOtherBoundary) pointer = true;

@@ -304,14 +304,15 @@ void TestMainWindow::formatShowsTheOptionsItUses() {
     MainWindow& window = app.open();
     window.FormatCombo->setCurrentIndex(window.FormatCombo->findText(format));
     window.command(ids::FormatCombo, ids::NotifySelectionConfirmed);
-    for (QWidget* w : {static_cast<QWidget*>(window.FrameWidthSpin), static_cast<QWidget*>(window.MaskCombo),
-                       static_cast<QWidget*>(window.CompressCheck), static_cast<QWidget*>(window.ConstantsCheck)})
+    for (QWidget* w : {static_cast<QWidget*>(window.MaskCombo), static_cast<QWidget*>(window.CompressCheck)})
         QCOMPARE(w->isVisible(), sprites);
     QCOMPARE(window.CustomBytesCombo->isVisible(), custom);
     QCOMPARE(window.ScreenCombo->isVisible(), screen);
-    // What every format uses stays.
+    // What every format uses stays: frames are written in every format.
     for (QWidget* w : {static_cast<QWidget*>(window.InvertCheck), static_cast<QWidget*>(window.ParseWidthSpin),
-                       static_cast<QWidget*>(window.SaveXbmButton), static_cast<QWidget*>(window.SizeCheck)})
+                       static_cast<QWidget*>(window.SaveXbmButton), static_cast<QWidget*>(window.SizeCheck),
+                       static_cast<QWidget*>(window.FrameWidthSpin), static_cast<QWidget*>(window.SpacingSpin),
+                       static_cast<QWidget*>(window.ConstantsCheck)})
         QVERIFY(w->isVisible());
 }
 
