@@ -36,6 +36,7 @@ constexpr double kHeaderAsData = 20;  // the decimal values of a header read as 
 // frames) is rarely there by chance: readings that take it for pixels, or
 // invent a shape for them, come after it.
 constexpr double kIgnoresHeader = 40;
+constexpr double kSameBits = 40;  // a reading of bits a better one shows already (see GuessLayouts)
 // The data as written needs no option: a format's background is its 0 bits,
 // so of a picture and its negative, which look alike, the plain one wins.
 constexpr double kInvertGiven = 10;
@@ -411,8 +412,20 @@ std::vector<LayoutReading> GuessLayouts(std::string_view code, const CodeArrays&
         else if (reading.score > same->score)
             *same = std::move(reading);
     }
-    std::stable_sort(readings.begin(), readings.end(),
-                     [](const LayoutReading& a, const LayoutReading& b) { return a.score > b.score; });
+    const auto byScore = [](const LayoutReading& a, const LayoutReading& b) { return a.score > b.score; };
+    std::stable_sort(readings.begin(), readings.end(), byScore);
+    // A reading of the same bits as a better one in another format's colours
+    // shows the user nothing new: the readings of other bits come before it.
+    std::vector<std::vector<Bitmap>> shown;
+    for (LayoutReading& reading : readings) {
+        std::vector<Bitmap> ones;
+        for (const Frame& frame : reading.frames) ones.push_back(OnePixels(frame, reading.settings));
+        if (std::find(shown.begin(), shown.end(), ones) != shown.end())
+            reading.score -= kSameBits;
+        else
+            shown.push_back(std::move(ones));
+    }
+    std::stable_sort(readings.begin(), readings.end(), byScore);
     return readings;
 }
 

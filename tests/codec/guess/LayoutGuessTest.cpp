@@ -11,6 +11,7 @@
 #include "codec/Generator.h"
 #include "codec/LayoutGuess.h"
 #include "codec/Parser.h"
+#include "codec/Sheet.h"
 
 using namespace dw;
 using namespace dw::test;
@@ -88,6 +89,7 @@ private slots:
     void drawingsCostLessThanNoise();
     void ditheredPicturesCostLessThanNoise();
     void findsTheLayoutOfGeneratedDrawings();
+    void theFirstThreeShowDifferentBits();
     void sheetsOfFramesReadAsTheirFrames();
     void plusMaskReadsAsOneMaskedFrame();
     void theSizeOfADrawingCallWins_data();
@@ -152,6 +154,37 @@ void LayoutGuessTest::findsTheLayoutOfGeneratedDrawings() {
     // as much: it comes second.
     QVERIFY2(all.first * 100 >= all.cases * 85, "the right reading first for fewer than 85%");
     QVERIFY2(all.topThree * 100 >= all.cases * 98, "the right reading among the first three for fewer than 98%");
+}
+
+// Gamebuino and Adafruit read the same bits in opposite colours: the second
+// and third places should mostly go to readings of other bits, which the
+// user may be after.
+void LayoutGuessTest::theFirstThreeShowDifferentBits() {
+    int cases = 0;
+    int repeated = 0;
+    for (const Written& written : Layouts()) {
+        for (const Drawing& drawing : Drawings()) {
+            const std::string code =
+                CodeOf(PictureEntry::of({Frame{AsWritten(drawing.ink, written.settings)}}), written.settings);
+            const CodeArrays arrays = FindArrays(code);
+            const std::vector<LayoutReading> readings = GuessLayouts(code, arrays, DefaultArray(arrays));
+            std::vector<std::vector<Bitmap>> firstThree;
+            for (std::size_t i = 0; i < readings.size() && i < 3; ++i) {
+                std::vector<Bitmap> ones;
+                for (const Frame& frame : readings[i].frames) ones.push_back(OnePixels(frame, readings[i].settings));
+                firstThree.push_back(std::move(ones));
+            }
+            ++cases;
+            const bool twice =
+                (firstThree.size() > 1 && firstThree[0] == firstThree[1]) ||
+                (firstThree.size() > 2 && (firstThree[2] == firstThree[0] || firstThree[2] == firstThree[1]));
+            repeated += twice ? 1 : 0;
+        }
+    }
+    qInfo("the same bits twice among the first three: %d of %d", repeated, cases);
+    // Where only one reading looks like a drawing, its twin may still come
+    // second; without the rule it did for nearly all (125 of 136).
+    QVERIFY(repeated * 3 <= cases);
 }
 
 void LayoutGuessTest::sheetsOfFramesReadAsTheirFrames() {
