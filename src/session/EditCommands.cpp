@@ -1,4 +1,6 @@
 // The editor's commands: the tools' strokes, the Image menu, the history.
+#include <functional>
+
 #include "bitmap/FileList.h"
 #include "codec/FrameBytes.h"
 #include "codec/OutputLayout.h"
@@ -173,44 +175,38 @@ void Session::paintStroke(PixelPoint at, bool shift) {
     showEditedFrame(std::move(frame), QRect(changed.x, changed.y, changed.width, changed.height));
 }
 
-void Session::applyOperation(Operation operation) {
-    if (!canEdit()) return;
-    placeSelection();
+void Session::editFrame(const QString& doing, const std::string& step, bool keepSelection,
+                        const std::function<std::optional<std::string>(Frame&)>& edit) {
     const EditSnapshot before = snapshot();
     Frame frame = editedFrame();
-    std::optional<PixelRect> area = m_state.editor.selection;
-    if (area && *area == WholeOf(frame)) area.reset();  // the whole frame turns, whatever its shape
     std::optional<QString> refusal;
-    if (const std::optional<std::string> reason = ApplyOperation(frame, operation, area))
+    if (const std::optional<std::string> reason = edit(frame))
         refusal = QString::fromStdString(*reason);
     else
         refusal = frameRefusal(frame);
     if (refusal) {
-        showFailureStatus(
-            QStringLiteral("Cannot %1: %2").arg(QString::fromUtf8(OperationCaption(operation)).toLower(), *refusal));
+        showFailureStatus(QStringLiteral("Cannot %1: %2").arg(doing, *refusal));
         return;
     }
-    if (!area) m_state.editor.selection.reset();
+    if (!keepSelection) m_state.editor.selection.reset();
     showEditedFrame(std::move(frame));
-    recordStep(OperationCaption(operation), before);
+    recordStep(step, before);
+}
+
+void Session::applyOperation(Operation operation) {
+    if (!canEdit()) return;
+    placeSelection();
+    std::optional<PixelRect> area = m_state.editor.selection;
+    if (area && *area == WholeOf(editedFrame())) area.reset();  // the whole frame turns, whatever its shape
+    editFrame(QString::fromUtf8(OperationCaption(operation)).toLower(), OperationCaption(operation), area.has_value(),
+              [&](Frame& frame) { return ApplyOperation(frame, operation, area); });
 }
 
 void Session::resizeCanvas(PictureSize size, ResizeAnchor anchor) {
     if (!canEdit()) return;
     placeSelection();
-    const EditSnapshot before = snapshot();
-    Frame frame = editedFrame();
-    if (const std::optional<std::string> refusal = ResizeFrame(frame, size, anchor)) {
-        showFailureStatus(QStringLiteral("Cannot resize the canvas: ") + QString::fromStdString(*refusal));
-        return;
-    }
-    if (const std::optional<QString> refusal = frameRefusal(frame)) {
-        showFailureStatus(QStringLiteral("Cannot resize the canvas: ") + *refusal);
-        return;
-    }
-    m_state.editor.selection.reset();
-    showEditedFrame(std::move(frame));
-    recordStep("Resize canvas", before);
+    editFrame(QStringLiteral("resize the canvas"), "Resize canvas", false,
+              [&](Frame& frame) { return ResizeFrame(frame, size, anchor); });
 }
 
 void Session::cropToSelection() {
@@ -220,19 +216,8 @@ void Session::cropToSelection() {
         showFailureStatus(QStringLiteral("Cannot crop: nothing is selected"));
         return;
     }
-    const EditSnapshot before = snapshot();
-    Frame frame = editedFrame();
-    if (const std::optional<std::string> refusal = CropFrame(frame, *m_state.editor.selection)) {
-        showFailureStatus(QStringLiteral("Cannot crop: ") + QString::fromStdString(*refusal));
-        return;
-    }
-    if (const std::optional<QString> refusal = frameRefusal(frame)) {
-        showFailureStatus(QStringLiteral("Cannot crop: ") + *refusal);
-        return;
-    }
-    m_state.editor.selection.reset();
-    showEditedFrame(std::move(frame));
-    recordStep("Crop", before);
+    const PixelRect area = *m_state.editor.selection;
+    editFrame(QStringLiteral("crop"), "Crop", false, [&](Frame& frame) { return CropFrame(frame, area); });
 }
 
 void Session::clearBitmap() {

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -229,6 +230,10 @@ private:
     Frame editedFrame() const;
     // `changed`: the pixels that may differ, redrawn alone; null: all.
     void showEditedFrame(Frame frame, QRect changed = {});
+    // Runs `edit` on a copy of the frame being edited and keeps it as the
+    // step `step`, unless the edit or the sheet refuses ("Cannot <doing>: <why>").
+    void editFrame(const QString& doing, const std::string& step, bool keepSelection,
+                   const std::function<std::optional<std::string>(Frame&)>& edit);
     // The frame as `state` held it (a stroke's base).
     Frame frameOf(const EditSnapshot& state) const;
     // What a button paints; nothing (said in the status line) for the middle
